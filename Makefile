@@ -1,0 +1,26 @@
+# The two commands of the README, plus the benchmarks.
+JOBS ?= $(shell nproc)
+DEBUG_DIR := build/debug
+RELEASE_DIR := build/release
+
+.PHONY: test demo bench build release deps clean
+
+deps:
+	scripts/install-deps
+
+build: deps
+	cmake -S . -B $(DEBUG_DIR) -DCMAKE_BUILD_TYPE=Debug -DZELVANA_SANITIZE=ON
+	cmake --build $(DEBUG_DIR) -j $(JOBS)
+
+test: build
+	cd $(DEBUG_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+release: deps
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DZELVANA_BENCH=ON -DZELVANA_TESTS=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+bench: release
+	scripts/run-benchmarks $(RELEASE_DIR)
+
+clean:
+	rm -rf build
