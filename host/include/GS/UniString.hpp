@@ -1,0 +1,196 @@
+// GS::UniString: the host's text type. It stores UTF-16 code units; every conversion to and
+// from 8-bit or wide text is total: invalid input is replaced by U+FFFD (or '?' in a legacy
+// single-byte encoding) instead of failing, so a bad byte in a model never stops a dialog.
+#pragma once
+
+#include "GS/Definitions.hpp"
+#include "GS/Hash.hpp"
+
+#include <cstdarg>
+#include <string>
+#include <string_view>
+
+namespace GS {
+
+template <typename T> class Array;
+
+// 8-bit encodings the host converts from and to. CC_Default is the host's own 8-bit encoding;
+// the stand-in host's is UTF-8. CC_Latin1 is ISO 8859-1 (characters above U+00FF become '?').
+enum CharEncoding {
+    CC_Default = 0,
+    CC_UTF8    = 1,
+    CC_Latin1  = 2,
+    CC_ASCII   = 3
+};
+
+enum CaseComparison {
+    CaseSensitive   = 0,
+    CaseInsensitive = 1
+};
+
+// A UTF-8 (or other 8-bit) copy of a text, alive as long as this object: the result of
+// UniString::ToCStr. It converts to const char* so that it can go straight into a C call.
+class CStrHolder {
+public:
+    explicit CStrHolder(std::string text) : text(std::move(text)) {}
+    const char* Get() const { return text.c_str(); }
+    operator const char*() const { return text.c_str(); }
+    std::size_t GetLength() const { return text.size(); }
+private:
+    std::string text;
+};
+
+class UniString {
+public:
+    UniString() = default;
+    UniString(const char* text, CharEncoding encoding = CC_UTF8);  // null reads as empty
+    UniString(const char* text, std::size_t byteCount, CharEncoding encoding);
+    UniString(const std::string& text, CharEncoding encoding = CC_UTF8);
+    UniString(const char16_t* units);                                // zero-terminated; null reads as empty
+    UniString(const char16_t* units, USize unitCount);
+    UniString(const std::u16string& units) : units(units) {}
+    UniString(std::u16string&& units) : units(std::move(units)) {}
+    UniString(const wchar_t* text);                                  // null reads as empty
+    UniString(const std::wstring& text);
+    UniString(USize count, UniChar fill) : units(count, fill) {}
+
+    // Factories, named so that the conversion is visible at the call site.
+    static UniString FromUtf8(std::string_view bytes);
+    static UniString FromLatin1(std::string_view bytes);
+    static UniString FromWide(std::wstring_view text);
+    static UniString FromCodePoint(char32_t codePoint);
+
+    // printf-style formatting. Conversions: the C ones (d i u x X o c e E f F g G a A p %, with
+    // flags, width, precision and the hh h l ll z t j L lengths); %s takes a UTF-8 const char*,
+    // %ls a const wchar_t*, %T a zero-terminated UTF-16 text (UniString::ToPrintf()).
+    static UniString Printf(const UniString& format, ...);
+    static UniString VPrintf(const UniString& format, va_list args);
+
+    // Size and access
+    USize    GetLength() const { return static_cast<USize>(units.size()); }
+    bool     IsEmpty() const { return units.empty(); }
+    UniChar  operator[](UIndex index) const;                     // throws past the end
+    UniChar& operator[](UIndex index);
+    UniChar  GetLast() const;                                    // throws when empty
+    const std::u16string& GetUnits() const { return units; }
+    const UniChar* ToUStr() const { return units.c_str(); }      // zero-terminated, lives with the text
+    const UniChar* ToPrintf() const { return units.c_str(); }    // argument of %T
+
+    // Conversions out
+    CStrHolder   ToCStr(CharEncoding encoding = CC_UTF8) const;
+    std::string  ToUtf8() const;
+    std::string  ToLatin1() const;
+    std::wstring ToWide() const;
+    std::string  ToStdString() const { return ToUtf8(); }
+
+    // Comparison. Plain operators compare code units, case-sensitively.
+    bool IsEqual(const UniString& other, CaseComparison cs = CaseSensitive) const;
+    int  Compare(const UniString& other, CaseComparison cs = CaseSensitive) const;  // <0, 0, >0
+    friend bool operator==(const UniString& a, const UniString& b) { return a.units == b.units; }
+    friend auto operator<=>(const UniString& a, const UniString& b) { return a.units <=> b.units; }
+    friend bool operator==(const UniString& a, const char* b) { return a == UniString(b); }
+
+    // Search. Positions are in code units; MaxUIndex means "not found".
+    UIndex FindFirst(const UniString& what, UIndex from = 0, CaseComparison cs = CaseSensitive) const;
+    UIndex FindFirst(UniChar what, UIndex from = 0) const;
+    UIndex FindLast(const UniString& what, CaseComparison cs = CaseSensitive) const;
+    UIndex FindLast(UniChar what) const;
+    UIndex FindFirstOneOf(const UniString& characters, UIndex from = 0) const;
+    bool   Contains(const UniString& what, CaseComparison cs = CaseSensitive) const;
+    bool   Contains(UniChar what) const;
+    bool   BeginsWith(const UniString& prefix, CaseComparison cs = CaseSensitive) const;
+    bool   EndsWith(const UniString& suffix, CaseComparison cs = CaseSensitive) const;
+    USize  Count(const UniString& what) const;  // non-overlapping occurrences
+
+    // Pieces. Out-of-range positions and lengths are clipped, never an error.
+    UniString GetSubstring(UIndex from, USize length) const;
+    UniString GetSubstring(UIndex from) const { return GetSubstring(from, MaxUSize); }
+    UniString GetPrefix(USize length) const { return GetSubstring(0, length); }
+    UniString GetSuffix(USize length) const;
+
+    // Split at every occurrence of `separator`, keeping empty pieces: "a;;b" gives "a", "",
+    // "b"; "" gives one empty piece; an empty separator gives the whole text. Returns the
+    // number of pieces, which are appended to `pieces`.
+    USize Split(const UniString& separator, Array<UniString>* pieces) const;
+    Array<UniString> Split(const UniString& separator) const;
+    // Split at any of `separators`, dropping empty pieces (white-space style splitting).
+    USize SplitAtAnyOf(const UniString& separators, Array<UniString>* pieces) const;
+
+    // Editing
+    UniString& Append(const UniString& text) { units += text.units; return *this; }
+    UniString& Append(UniChar c) { units += c; return *this; }
+    UniString& operator+=(const UniString& text) { return Append(text); }
+    UniString& operator+=(UniChar c) { return Append(c); }
+    UniString& operator+=(const char* text) { return Append(UniString(text)); }
+    UniString& Insert(UIndex at, const UniString& text);         // at is clipped to the length
+    UniString& Delete(UIndex from, USize length = 1);            // clipped
+    UniString& DeleteLast();                                     // no-op when empty
+    UniString& SetLength(USize length, UniChar fill = u' ');
+    void       Clear() { units.clear(); }
+    USize      ReplaceAll(const UniString& what, const UniString& with, CaseComparison cs = CaseSensitive);
+    USize      ReplaceAll(UniChar what, UniChar with);
+    UniString& ReplaceFirst(const UniString& what, const UniString& with);
+    void       Swap(UniString& other) { units.swap(other.units); }
+
+    // Case. The Set... forms change the text in place; the others return a changed copy.
+    UniString  ToLowerCase() const;
+    UniString  ToUpperCase() const;
+    UniString& SetToLowerCase();
+    UniString& SetToUpperCase();
+
+    // White space (space, tab, line ends, no-break space and the Unicode spaces).
+    UniString& Trim();
+    UniString& TrimLeft();
+    UniString& TrimRight();
+    UniString  GetTrimmed() const;
+    static bool IsWhiteSpace(UniChar c);
+
+    // Numbers. The whole text, less surrounding white space, must be the number.
+    bool ToDouble(double& value) const;
+    bool ToInt32(Int32& value) const;
+    bool ToInt64(Int64& value) const;
+    bool ToUInt32(UInt32& value) const;
+
+    std::size_t GetHashValue() const;
+
+    // Range-for over code units
+    auto begin() const { return units.begin(); }
+    auto end() const { return units.end(); }
+
+private:
+    std::u16string units;
+};
+
+inline UniString operator+(const UniString& a, const UniString& b) { UniString r(a); r += b; return r; }
+inline UniString operator+(const UniString& a, const char* b) { UniString r(a); r += UniString(b); return r; }
+inline UniString operator+(const char* a, const UniString& b) { UniString r(a); r += b; return r; }
+inline UniString operator+(const UniString& a, UniChar b) { UniString r(a); r += b; return r; }
+
+// Low-level converters behind UniString; exposed for code that works on raw buffers.
+namespace Utf {
+std::u16string Utf8ToUtf16(std::string_view bytes);
+std::string    Utf16ToUtf8(std::u16string_view units);
+std::u16string WideToUtf16(std::wstring_view text);
+std::wstring   Utf16ToWide(std::u16string_view units);
+}  // namespace Utf
+
+// The host's number <-> text conversions. Reals are written in the shortest form that reads
+// back as the same value ("0.053", "12.5", "1e+20"), with "." as decimal point, whatever the
+// process locale; integers in decimal. Reading accepts surrounding white space only.
+UniString ValueToUniString(double value);
+UniString ValueToUniString(float value);
+UniString ValueToUniString(Int32 value);
+UniString ValueToUniString(UInt32 value);
+UniString ValueToUniString(Int64 value);
+UniString ValueToUniString(UInt64 value);
+bool UniStringToValue(const UniString& text, double& value);
+bool UniStringToValue(const UniString& text, Int32& value);
+bool UniStringToValue(const UniString& text, Int64& value);
+bool UniStringToValue(const UniString& text, UInt32& value);
+
+}  // namespace GS
+
+template <>
+struct std::hash<GS::UniString> {
+    std::size_t operator()(const GS::UniString& s) const { return s.GetHashValue(); }
+};
