@@ -1,0 +1,5 @@
+// The host's XML framework: object-state conversion and the DOM reader.
+#pragma once
+
+#include "GSXML/DOMReader.hpp"
+#include "GSXML/ObjectStateXML.hpp"

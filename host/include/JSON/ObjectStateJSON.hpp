@@ -1,0 +1,23 @@
+// Conversion between object states and JSON text. Field order is kept both ways. JSON has no
+// separate unsigned numbers: integers read back as signed 64-bit values, those above the
+// signed range as unsigned ones; numbers with a fraction or exponent read as reals.
+#pragma once
+
+#include "GS/Definitions.hpp"
+#include "GS/ObjectState.hpp"
+#include "GS/UniString.hpp"
+
+#include <cstddef>
+
+namespace JSON {
+
+inline constexpr GSErrCode ErrParse     = -2110;  // not valid JSON
+inline constexpr GSErrCode ErrNotObject = -2111;  // valid JSON whose top level is not an object
+
+// UTF-8 JSON text of the object; `formatted` indents it for people to read.
+GS::UniString CreateFromObjectState(const GS::ObjectState& objectState, bool formatted = true);
+
+// Reads a JSON object into `objectState`, which is cleared first and left empty on failure.
+GSErrCode ConvertToObjectState(const char* utf8Text, std::size_t length, GS::ObjectState& objectState);
+
+}  // namespace JSON

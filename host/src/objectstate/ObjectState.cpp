@@ -1,0 +1,465 @@
+#include "GS/ObjectState.hpp"
+
+#include "GS/Exceptions.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace GS {
+
+namespace {
+
+// Reals convert to integers only when they hold an integral value in range, so that reading
+// a count never silently truncates 2.5 to 2.
+template <typename Int>
+bool RealToInt(double real, Int& value)
+{
+    if (!std::isfinite(real) || std::trunc(real) != real)
+        return false;
+    // The bounds are exact powers of two, so the comparisons are exact too.
+    const double lowest  = static_cast<double>(std::numeric_limits<Int>::lowest());
+    const double highest = std::ldexp(1.0, std::numeric_limits<Int>::digits);
+    if (real < lowest || real >= highest)
+        return false;
+    value = static_cast<Int>(real);
+    return true;
+}
+
+template <typename Int, typename From>
+bool IntToInt(From from, Int& value)
+{
+    if (!std::in_range<Int>(from))
+        return false;
+    value = static_cast<Int>(from);
+    return true;
+}
+
+template <typename Int>
+bool ReadInteger(const ObjectState::Value& v, Int& value)
+{
+    Int64 i = 0;
+    UInt64 u = 0;
+    double r = 0.0;
+    switch (v.GetType()) {
+        case ObjectState::FieldType::Int:  v.Get(i); return IntToInt(i, value);
+        case ObjectState::FieldType::UInt: v.Get(u); return IntToInt(u, value);
+        case ObjectState::FieldType::Real: v.Get(r); return RealToInt(r, value);
+        default: return false;
+    }
+}
+
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof(double)) == 0;
+}
+
+}  // namespace
+
+// ---- Value ---------------------------------------------------------------------------------
+
+ObjectState::Value::Value() : type(FieldType::Undefined), uintValue(0) {}
+ObjectState::Value::Value(bool value) : type(FieldType::Bool), uintValue(0) { boolValue = value; }
+ObjectState::Value::Value(Int64 value) : type(FieldType::Int), intValue(value) {}
+ObjectState::Value::Value(UInt64 value) : type(FieldType::UInt), uintValue(value) {}
+ObjectState::Value::Value(double value) : type(FieldType::Real), realValue(value) {}
+ObjectState::Value::Value(const UniString& value)
+    : type(FieldType::String), uintValue(0), text(std::make_unique<UniString>(value)) {}
+ObjectState::Value::Value(const ObjectState& value)
+    : type(FieldType::Object), uintValue(0), object(std::make_unique<ObjectState>(value)) {}
+ObjectState::Value::Value(const List& value)
+    : type(FieldType::List), uintValue(0), list(std::make_unique<List>(value)) {}
+
+ObjectState::Value::Value(const Value& other) : type(other.type), uintValue(other.uintValue)
+{
+    if (other.text)
+        text = std::make_unique<UniString>(*other.text);
+    if (other.object)
+        object = std::make_unique<ObjectState>(*other.object);
+    if (other.list)
+        list = std::make_unique<List>(*other.list);
+}
+
+ObjectState::Value::Value(Value&& other) noexcept
+    : type(other.type), uintValue(other.uintValue), text(std::move(other.text)),
+      object(std::move(other.object)), list(std::move(other.list))
+{
+    other.type = FieldType::Undefined;
+}
+
+ObjectState::Value& ObjectState::Value::operator=(const Value& other)
+{
+    if (this != &other) {
+        Value copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+ObjectState::Value& ObjectState::Value::operator=(Value&& other) noexcept
+{
+    if (this != &other) {
+        type = other.type;
+        uintValue = other.uintValue;
+        text = std::move(other.text);
+        object = std::move(other.object);
+        list = std::move(other.list);
+        other.type = FieldType::Undefined;
+    }
+    return *this;
+}
+
+ObjectState::Value::~Value() = default;
+
+bool ObjectState::Value::Get(bool& value) const
+{
+    if (type != FieldType::Bool)
+        return false;
+    value = boolValue;
+    return true;
+}
+
+bool ObjectState::Value::Get(Int32& value) const { return ReadInteger(*this, value); }
+bool ObjectState::Value::Get(UInt32& value) const { return ReadInteger(*this, value); }
+
+bool ObjectState::Value::Get(Int64& value) const
+{
+    if (type == FieldType::Int) {
+        value = intValue;
+        return true;
+    }
+    return ReadInteger(*this, value);
+}
+
+bool ObjectState::Value::Get(UInt64& value) const
+{
+    if (type == FieldType::UInt) {
+        value = uintValue;
+        return true;
+    }
+    return ReadInteger(*this, value);
+}
+
+bool ObjectState::Value::Get(double& value) const
+{
+    switch (type) {
+        case FieldType::Real: value = realValue; return true;
+        case FieldType::Int:  value = static_cast<double>(intValue); return true;
+        case FieldType::UInt: value = static_cast<double>(uintValue); return true;
+        default: return false;
+    }
+}
+
+bool ObjectState::Value::Get(UniString& value) const
+{
+    if (type != FieldType::String)
+        return false;
+    value = *text;
+    return true;
+}
+
+bool ObjectState::Value::Get(ObjectState& value) const
+{
+    if (type != FieldType::Object)
+        return false;
+    value = *object;
+    return true;
+}
+
+bool ObjectState::Value::Get(List& value) const
+{
+    if (type != FieldType::List)
+        return false;
+    value = *list;
+    return true;
+}
+
+const ObjectState* ObjectState::Value::GetObject() const { return object.get(); }
+ObjectState*       ObjectState::Value::GetObject() { return object.get(); }
+const ObjectState::List* ObjectState::Value::GetList() const { return list.get(); }
+ObjectState::List*       ObjectState::Value::GetList() { return list.get(); }
+
+void ObjectState::Value::Report(const String& name, Processor& processor) const
+{
+    switch (type) {
+        case FieldType::Bool:   processor.BoolFound(name, boolValue); break;
+        case FieldType::Int:    processor.IntFound(name, intValue); break;
+        case FieldType::UInt:   processor.UIntFound(name, uintValue); break;
+        case FieldType::Real:   processor.RealFound(name, realValue); break;
+        case FieldType::String: processor.StringFound(name, *text); break;
+        case FieldType::Object: processor.ObjectFound(name, *object); break;
+        case FieldType::List:   processor.ListFound(name, *list); break;
+        case FieldType::Undefined: break;
+    }
+}
+
+bool operator==(const ObjectState::Value& a, const ObjectState::Value& b)
+{
+    using FieldType = ObjectState::FieldType;
+    if (a.type != b.type)
+        return false;
+    switch (a.type) {
+        case FieldType::Undefined: return true;
+        case FieldType::Bool:      return a.boolValue == b.boolValue;
+        case FieldType::Int:       return a.intValue == b.intValue;
+        case FieldType::UInt:      return a.uintValue == b.uintValue;
+        case FieldType::Real:      return SameBits(a.realValue, b.realValue);
+        case FieldType::String:    return *a.text == *b.text;
+        case FieldType::Object:    return *a.object == *b.object;
+        case FieldType::List:      return *a.list == *b.list;
+    }
+    return false;
+}
+
+// ---- List ----------------------------------------------------------------------------------
+
+ObjectState::List::List() = default;
+ObjectState::List::List(const List& other) = default;
+ObjectState::List::List(List&& other) noexcept = default;
+ObjectState::List& ObjectState::List::operator=(const List& other) = default;
+ObjectState::List& ObjectState::List::operator=(List&& other) noexcept = default;
+ObjectState::List::~List() = default;
+
+USize ObjectState::List::GetSize() const { return static_cast<USize>(items.size()); }
+
+ObjectState::FieldType ObjectState::List::GetItemType(UIndex index) const
+{
+    return index < items.size() ? items[index].GetType() : FieldType::Undefined;
+}
+
+const ObjectState::Value& ObjectState::List::GetItem(UIndex index) const
+{
+    if (index >= items.size())
+        throw IndexOutOfRangeException("GS::ObjectState::List::GetItem: index past the end");
+    return items[index];
+}
+
+void ObjectState::List::Push(bool value) { items.emplace_back(value); }
+void ObjectState::List::Push(Int64 value) { items.emplace_back(value); }
+void ObjectState::List::Push(UInt64 value) { items.emplace_back(value); }
+void ObjectState::List::Push(double value) { items.emplace_back(value); }
+void ObjectState::List::Push(const UniString& value) { items.emplace_back(value); }
+void ObjectState::List::Push(const ObjectState& value) { items.emplace_back(value); }
+void ObjectState::List::Push(const List& value) { items.emplace_back(value); }
+void ObjectState::List::Push(const Value& value) { items.push_back(value); }
+
+bool ObjectState::List::GetItem(UIndex index, bool& value) const { return index < items.size() && items[index].Get(value); }
+bool ObjectState::List::GetItem(UIndex index, Int32& value) const { return index < items.size() && items[index].Get(value); }
+bool ObjectState::List::GetItem(UIndex index, UInt32& value) const { return index < items.size() && items[index].Get(value); }
+bool ObjectState::List::GetItem(UIndex index, Int64& value) const { return index < items.size() && items[index].Get(value); }
+bool ObjectState::List::GetItem(UIndex index, UInt64& value) const { return index < items.size() && items[index].Get(value); }
+bool ObjectState::List::GetItem(UIndex index, double& value) const { return index < items.size() && items[index].Get(value); }
+bool ObjectState::List::GetItem(UIndex index, UniString& value) const { return index < items.size() && items[index].Get(value); }
+bool ObjectState::List::GetItem(UIndex index, ObjectState& value) const { return index < items.size() && items[index].Get(value); }
+bool ObjectState::List::GetItem(UIndex index, List& value) const { return index < items.size() && items[index].Get(value); }
+
+void ObjectState::List::EnumerateItems(const String& name, Processor& processor) const
+{
+    for (const Value& item : items)
+        item.Report(name, processor);
+}
+
+bool operator==(const ObjectState::List& a, const ObjectState::List& b)
+{
+    return a.items == b.items;
+}
+
+// ---- Processor -----------------------------------------------------------------------------
+
+ObjectState::Processor::~Processor() = default;
+void ObjectState::Processor::BoolFound(const String&, bool) {}
+void ObjectState::Processor::IntFound(const String&, long long) {}
+void ObjectState::Processor::UIntFound(const String&, unsigned long long) {}
+void ObjectState::Processor::RealFound(const String&, double) {}
+void ObjectState::Processor::StringFound(const String&, const UniString&) {}
+
+void ObjectState::Processor::ObjectFound(const String& name, const ObjectState& value)
+{
+    ObjectEntered(name);
+    value.Enumerate(*this);
+    ObjectExited(name);
+}
+
+void ObjectState::Processor::ObjectEntered(const String&) {}
+void ObjectState::Processor::ObjectExited(const String&) {}
+
+void ObjectState::Processor::ListFound(const String& name, const List& value)
+{
+    ListEntered(name);
+    value.EnumerateItems(name, *this);
+    ListExited(name);
+}
+
+void ObjectState::Processor::ListEntered(const String&) {}
+void ObjectState::Processor::ListExited(const String&) {}
+
+// ---- ObjectState ---------------------------------------------------------------------------
+
+ObjectState::ObjectState() = default;
+ObjectState::ObjectState(const ObjectState& other) = default;
+ObjectState::ObjectState(ObjectState&& other) noexcept = default;
+ObjectState& ObjectState::operator=(const ObjectState& other) = default;
+ObjectState& ObjectState::operator=(ObjectState&& other) noexcept = default;
+ObjectState::~ObjectState() = default;
+
+ObjectState::Field* ObjectState::Find(const String& name)
+{
+    for (Field& field : fields)
+        if (field.name == name)
+            return &field;
+    return nullptr;
+}
+
+const ObjectState::Field* ObjectState::Find(const String& name) const
+{
+    for (const Field& field : fields)
+        if (field.name == name)
+            return &field;
+    return nullptr;
+}
+
+ObjectState::Value& ObjectState::Put(const String& name)
+{
+    if (Field* field = Find(name))
+        return field->value;
+    fields.push_back(Field{name, Value()});
+    return fields.back().value;
+}
+
+void ObjectState::Add(const String& name, bool value) { Put(name) = Value(value); }
+void ObjectState::Add(const String& name, Int64 value) { Put(name) = Value(value); }
+void ObjectState::Add(const String& name, UInt64 value) { Put(name) = Value(value); }
+void ObjectState::Add(const String& name, double value) { Put(name) = Value(value); }
+void ObjectState::Add(const String& name, const UniString& value) { Put(name) = Value(value); }
+
+void ObjectState::Add(const String& name, const ObjectState& value)
+{
+    // Copy first: `value` may be this object or live inside it.
+    Value copy(value);
+    Put(name) = std::move(copy);
+}
+
+void ObjectState::Add(const String& name, const List& value)
+{
+    Value copy(value);
+    Put(name) = std::move(copy);
+}
+
+void ObjectState::Add(const String& name, const Value& value)
+{
+    Value copy(value);
+    Put(name) = std::move(copy);
+}
+
+ObjectState& ObjectState::AddObject(const String& name)
+{
+    Value& slot = Put(name);
+    slot = Value(ObjectState());
+    return *slot.GetObject();
+}
+
+ObjectState::List& ObjectState::AddList(const String& name)
+{
+    Value& slot = Put(name);
+    slot = Value(List());
+    return *slot.GetList();
+}
+
+template <typename T>
+static bool GetField(const ObjectState::Value* value, T& out)
+{
+    if (value == nullptr)
+        return false;
+    T read{};
+    if (!value->Get(read))
+        return false;
+    out = std::move(read);
+    return true;
+}
+
+bool ObjectState::Get(const String& name, bool& value) const { return GetField(GetValue(name), value); }
+bool ObjectState::Get(const String& name, Int32& value) const { return GetField(GetValue(name), value); }
+bool ObjectState::Get(const String& name, UInt32& value) const { return GetField(GetValue(name), value); }
+bool ObjectState::Get(const String& name, Int64& value) const { return GetField(GetValue(name), value); }
+bool ObjectState::Get(const String& name, UInt64& value) const { return GetField(GetValue(name), value); }
+bool ObjectState::Get(const String& name, double& value) const { return GetField(GetValue(name), value); }
+bool ObjectState::Get(const String& name, UniString& value) const { return GetField(GetValue(name), value); }
+bool ObjectState::Get(const String& name, ObjectState& value) const { return GetField(GetValue(name), value); }
+bool ObjectState::Get(const String& name, List& value) const { return GetField(GetValue(name), value); }
+
+const ObjectState* ObjectState::GetObject(const String& name) const
+{
+    const Field* field = Find(name);
+    return field != nullptr ? field->value.GetObject() : nullptr;
+}
+
+ObjectState* ObjectState::GetObject(const String& name)
+{
+    Field* field = Find(name);
+    return field != nullptr ? field->value.GetObject() : nullptr;
+}
+
+const ObjectState::List* ObjectState::GetList(const String& name) const
+{
+    const Field* field = Find(name);
+    return field != nullptr ? field->value.GetList() : nullptr;
+}
+
+ObjectState::List* ObjectState::GetList(const String& name)
+{
+    Field* field = Find(name);
+    return field != nullptr ? field->value.GetList() : nullptr;
+}
+
+const ObjectState::Value* ObjectState::GetValue(const String& name) const
+{
+    const Field* field = Find(name);
+    return field != nullptr ? &field->value : nullptr;
+}
+
+bool ObjectState::Contains(const String& name) const { return Find(name) != nullptr; }
+
+ObjectState::FieldType ObjectState::GetFieldType(const String& name) const
+{
+    const Field* field = Find(name);
+    return field != nullptr ? field->value.GetType() : FieldType::Undefined;
+}
+
+USize ObjectState::GetFieldCount() const { return static_cast<USize>(fields.size()); }
+
+void ObjectState::GetFieldNames(Array<String>& names) const
+{
+    for (const Field& field : fields)
+        names.Push(field.name);
+}
+
+bool ObjectState::Remove(const String& name)
+{
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        if (it->name == name) {
+            fields.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ObjectState::Clear() { fields.clear(); }
+
+void ObjectState::Enumerate(Processor& processor) const
+{
+    for (const Field& field : fields)
+        field.value.Report(field.name, processor);
+}
+
+bool operator==(const ObjectState& a, const ObjectState& b)
+{
+    if (a.fields.size() != b.fields.size())
+        return false;
+    for (std::size_t i = 0; i < a.fields.size(); ++i)
+        if (!(a.fields[i].name == b.fields[i].name) || !(a.fields[i].value == b.fields[i].value))
+            return false;
+    return true;
+}
+
+}  // namespace GS

@@ -1,0 +1,91 @@
+#include "GSXML/ObjectStateXML.hpp"
+#include "RandomTree.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+GSErrCode ReadBack(const GS::UniString& xml, const char* root, GS::ObjectState& state)
+{
+    std::string bytes = xml.ToUtf8();
+    return GSXML::ConvertToObjectState(bytes.data(), bytes.size(), root, state);
+}
+
+TEST(ObjectStateXML, WritesTypedElementsAndListValues)
+{
+    GS::ObjectState state;
+    state.Add("grossFloorArea", 250.5);
+    GS::ObjectState source;
+    source.Add("source", GS::UniString("Electricity & <Heat>"));
+    state.AddObject("energySourcesFactor").Add("dataArray", GS::Array<GS::ObjectState>{source});
+    state.Add("flags", GS::Array<bool>{true});
+    state.Add("two words", 3);
+
+    std::string xml = GSXML::CreateFromObjectState(state, "root").ToUtf8();
+    EXPECT_EQ(xml,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<root>\n"
+              "  <grossFloorArea type=\"real\">250.5</grossFloorArea>\n"
+              "  <energySourcesFactor type=\"object\">\n"
+              "    <dataArray type=\"list\">\n"
+              "      <list_value type=\"object\">\n"
+              "        <source type=\"string\">Electricity &amp; &lt;Heat&gt;</source>\n"
+              "      </list_value>\n"
+              "    </dataArray>\n"
+              "  </energySourcesFactor>\n"
+              "  <flags type=\"list\">\n"
+              "    <list_value type=\"bool\">true</list_value>\n"
+              "  </flags>\n"
+              "  <field name=\"two words\" type=\"int\">3</field>\n"
+              "</root>\n");
+}
+
+TEST(ObjectStateXML, RandomTreesReadBackEqual)
+{
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        TestTrees::RandomTree random(seed);
+        GS::ObjectState original = random.Object(4);
+        GS::ObjectState read;
+        ASSERT_EQ(ReadBack(GSXML::CreateFromObjectState(original, "root"), "root", read), NoError) << seed;
+        ASSERT_EQ(read, original) << "seed " << seed << "\n" << GSXML::CreateFromObjectState(original, "root").ToUtf8();
+    }
+}
+
+TEST(ObjectStateXML, ReadingRefusesBadInputAndLeavesTheStateEmpty)
+{
+    struct Case { const char* name; const char* xml; const char* root; GSErrCode expected; };
+    const Case cases[] = {
+        {"not XML",          "<root><a>", "root", GSXML::ErrParse},
+        {"other root",       "<other/>", "root", GSXML::ErrWrongRoot},
+        {"bad real",         "<root><a type=\"real\">1,5</a></root>", "root", GSXML::ErrBadValue},
+        {"bad bool",         "<root><a type=\"bool\">yes</a></root>", "root", GSXML::ErrBadValue},
+        {"negative uint",    "<root><a type=\"uint\">-1</a></root>", "root", GSXML::ErrBadValue},
+        {"unknown type",     "<root><a type=\"date\">x</a></root>", "root", GSXML::ErrBadValue},
+        {"empty root name",  "<root/>", "", GSXML::ErrBadName},
+        {"entity expansion", "<!DOCTYPE root [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                             "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+                             "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]><root><x>&e;&e;&e;</x></root>", "root", GSXML::ErrParse},
+    };
+    for (const Case& c : cases) {
+        GS::ObjectState state;
+        state.Add("stale", 1);
+        EXPECT_EQ(GSXML::ConvertToObjectState(c.xml, std::strlen(c.xml), c.root, state), c.expected) << c.name;
+        EXPECT_TRUE(state.IsEmpty()) << c.name;
+    }
+}
+
+TEST(ObjectStateXML, UntypedElementsReadAsObjectsOrTexts)
+{
+    const char* xml = "<root><projectKeyValuesData><grossFloorArea>250</grossFloorArea></projectKeyValuesData></root>";
+    GS::ObjectState state;
+    ASSERT_EQ(GSXML::ConvertToObjectState(xml, std::strlen(xml), "root", state), NoError);
+    const GS::ObjectState* data = state.GetObject("projectKeyValuesData");
+    ASSERT_NE(data, nullptr);
+    GS::UniString area;
+    EXPECT_TRUE(data->Get("grossFloorArea", area));
+    EXPECT_EQ(area, "250");
+}
+
+}  // namespace
