@@ -1,0 +1,20 @@
+// The picture file types a workbook can embed, by file extension.
+#pragma once
+
+#include <string>
+
+namespace Xlsx {
+
+struct KnownExtEntry {
+    const char* extension;  // with the dot, lower case; "" ends the table
+    int imageType;          // 1 gif, 2 jpg, 3 jpeg, 4 png, 5 tif, 6 tiff; 0 none
+    const char* contentType;
+};
+
+extern const KnownExtEntry KnownExt[7];
+
+// The entry whose extension ends fileName (compared without regard to ASCII case), or the
+// terminating entry.
+const KnownExtEntry& FindKnownExt(const std::string& fileName);
+
+}  // namespace Xlsx

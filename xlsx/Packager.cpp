@@ -1,0 +1,121 @@
+// Which parts a workbook package holds, in which order they are written, and how they get
+// into the archive at the target path.
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Workbook.h"
+#include "Zip.h"
+
+namespace Xlsx {
+
+namespace {
+
+// Creates an empty file next to the target under a name nobody else uses, so that the
+// archive can be written completely before it takes the target's place. The file gets the
+// permissions a newly created file would get.
+std::string CreateSiblingFile(const std::string& target)
+{
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, ".%016llx", static_cast<unsigned long long>(random()));
+        const std::string candidate = folder + "." + name + suffix + ".tmp";
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return candidate;
+        }
+        if (errno != EEXIST)
+            return std::string();
+    }
+    return std::string();
+}
+
+// Adds every registered part and finishes the archive; true only when every step,
+// closing included, succeeded.
+bool WriteArchive(const std::string& archive, const std::string& base, const std::vector<std::string>& parts)
+{
+    HZIP zip = CreateZip(archive.c_str(), nullptr);
+    if (zip == nullptr)
+        return false;
+    bool ok = true;
+    for (const std::string& part : parts) {
+        if (ZipAdd(zip, part.c_str() + 1, (base + part).c_str()) != ZR_OK) {
+            ok = false;
+            break;
+        }
+    }
+    const ZRESULT closed = CloseZipZ(zip);
+    return ok && closed == ZR_OK;
+}
+
+}  // namespace
+
+bool CWorkbook::Save(const std::string& path)
+{
+    if (m_Saved)
+        return false;
+    m_Saved = true;
+
+    // Package-level parts first, then the sheets' tails; the order of these calls is the
+    // order of the entries after the worksheet parts, which were registered when the
+    // sheets were made.
+    bool ok = SaveCore();
+    ok = SaveApp() && ok;
+    ok = SaveContentType() && ok;
+    ok = SaveTheme() && ok;
+    ok = SaveSharedStrings() && ok;
+    ok = SaveStyles() && ok;
+    ok = SaveWorkbook() && ok;
+    for (const auto& sheet : m_Worksheets)
+        ok = sheet->Save() && ok;
+    for (const auto& drawing : m_Drawings)
+        ok = drawing->Save() && ok;
+    ok = ok && !m_PathManager->Failed() && !path.empty() && Pack(path);
+    m_PathManager->ClearTemp();
+    return ok;
+}
+
+bool CWorkbook::Save(const std::wstring& path)
+{
+    return Save(PathManager::PathEncode(path.c_str()));
+}
+
+bool CWorkbook::Pack(const std::string& path)
+{
+    const std::string base = m_PathManager->BasePath();
+    const std::vector<std::string>& parts = m_PathManager->Parts();
+
+    std::string target = path;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        // Replace the file the link points to, not the link.
+        char resolved[PATH_MAX];
+        if (::realpath(path.c_str(), resolved) != nullptr)
+            target = resolved;
+    }
+    if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        // A device or pipe is written in place: it cannot be replaced, and a failed write
+        // leaves nothing on a disk.
+        return WriteArchive(target, base, parts);
+    }
+
+    const std::string temporary = CreateSiblingFile(target);
+    if (temporary.empty())
+        return false;
+    if (WriteArchive(temporary, base, parts) && ::rename(temporary.c_str(), target.c_str()) == 0)
+        return true;
+    ::unlink(temporary.c_str());
+    return false;
+}
+
+}  // namespace Xlsx

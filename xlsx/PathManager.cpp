@@ -1,0 +1,113 @@
+#include "PathManager.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "UniString.h"
+
+namespace Xlsx {
+
+PathManager::~PathManager()
+{
+    ClearTemp();
+}
+
+std::string PathManager::TempRoot()
+{
+    for (const char* name : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0')
+            return value;
+    }
+    return "/tmp";
+}
+
+bool PathManager::EnsureBase()
+{
+    if (!m_Base.empty())
+        return true;
+    std::string root = TempRoot();
+    if (root.back() != '/')
+        root.push_back('/');
+    std::string pattern = root + "xlsx_XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        m_Failed = true;
+        return false;
+    }
+    m_Base = pattern;
+    return true;
+}
+
+std::string PathManager::RegisterFile(const std::string& partName)
+{
+    m_Parts.push_back(partName);
+    if (!EnsureBase())
+        return std::string();
+    const std::string full = m_Base + partName;
+    MakeDirectory(full);
+    return full;
+}
+
+bool PathManager::RegisterImage(const std::string& sourceFile, const std::string& partName)
+{
+    std::ifstream in(sourceFile, std::ios::binary);
+    if (!in)
+        return false;
+    const std::string full = RegisterFile(partName);
+    if (full.empty())
+        return false;
+    std::ofstream out(full, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    out << in.rdbuf();
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+bool PathManager::MakeDirectory(const std::string& path)
+{
+    if (path.empty())
+        return true;
+    std::string accumulated;
+    size_t start = 0;
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (path[i] != '/' && path[i] != '\\')
+            continue;
+        accumulated.append(path, start, i - start);
+        accumulated.push_back('/');
+        start = i + 1;
+        if (::mkdir(accumulated.c_str(), 0700) == 0)
+            m_Created.push_back(accumulated);
+        else if (errno == ENOENT)
+            return false;
+    }
+    return true;
+}
+
+void PathManager::ClearTemp()
+{
+    for (const std::string& part : m_Parts)
+        if (!m_Base.empty())
+            ::unlink((m_Base + part).c_str());
+    m_Parts.clear();
+    for (auto it = m_Created.rbegin(); it != m_Created.rend(); ++it)
+        ::rmdir(it->c_str());
+    m_Created.clear();
+    if (!m_Base.empty()) {
+        // The folder is ours alone (mkdtemp); whatever a failed step left in it goes too.
+        std::error_code ec;
+        std::filesystem::remove_all(m_Base, ec);
+        m_Base.clear();
+    }
+}
+
+std::string PathManager::PathEncode(const wchar_t* path)
+{
+    return path ? UTF8Encoder::From_wstring(path) : std::string();
+}
+
+}  // namespace Xlsx

@@ -1,0 +1,52 @@
+// The temporary folder of one workbook and the registry of the part files written into it.
+//
+// Every part is written as a file first and packed at the end; the registration order is
+// the order of the package entries. The folder is made on first use with mkdtemp (unique,
+// private to the user) below the first of TMPDIR, TMP, TEMP, TEMPDIR that is set, else
+// /tmp, and ClearTemp removes it with everything in it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Xlsx {
+
+class PathManager {
+public:
+    PathManager() = default;
+    ~PathManager();
+    PathManager(const PathManager&) = delete;
+    PathManager& operator=(const PathManager&) = delete;
+
+    // Full path of the part's file (folders on the way created), or "" when the temporary
+    // folder cannot be made; the part is registered either way, so packing fails later.
+    std::string RegisterFile(const std::string& partName);
+    // Copies a picture file into the package as partName.
+    bool RegisterImage(const std::string& sourceFile, const std::string& partName);
+    // Creates every folder of the path up to its last separator; false only when a parent
+    // is missing.
+    bool MakeDirectory(const std::string& path);
+    void ClearTemp();
+
+    // "" until the first registration made the folder.
+    const std::string& BasePath() const { return m_Base; }
+    const std::vector<std::string>& Parts() const { return m_Parts; }
+    const std::vector<std::string>& CreatedDirectories() const { return m_Created; }
+    // The temporary folder could not be made.
+    bool Failed() const { return m_Failed; }
+
+    // Paths are UTF-8 whatever the process locale.
+    static std::string PathEncode(const wchar_t* path);
+    // The folder below which workbooks make their temporary folder.
+    static std::string TempRoot();
+
+private:
+    bool EnsureBase();
+
+    std::string m_Base;
+    bool m_Failed = false;
+    std::vector<std::string> m_Created;
+    std::vector<std::string> m_Parts;
+};
+
+}  // namespace Xlsx

@@ -1,0 +1,163 @@
+#include "SheetNames.h"
+
+#include <cctype>
+
+#include "UniString.h"
+#include "Worksheet.h"
+
+namespace Xlsx {
+
+namespace {
+
+// Decodes the UTF-8 text; invalid bytes come out as U+FFFD.
+std::u32string Decode(const std::string& text)
+{
+    const std::wstring wide = UTF8Encoder::To_wstring(text);
+    std::u32string out;
+    for (size_t i = 0; i < wide.size(); ++i) {
+        char32_t c = static_cast<char32_t>(wide[i]);
+        if constexpr (sizeof(wchar_t) == 2) {
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size()) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(wide[i + 1]) - 0xDC00);
+                ++i;
+            }
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string Encode(const std::u32string& text)
+{
+    std::wstring wide(text.begin(), text.end());
+    return UTF8Encoder::From_wstring(wide);
+}
+
+size_t Utf16Units(char32_t c)
+{
+    return c >= 0x10000 ? 2 : 1;
+}
+
+// Simple case folding for the scripts a title is likely to use: ASCII, Latin-1, Latin
+// Extended-A, Greek and Cyrillic.
+char32_t Fold(char32_t c)
+{
+    if (c >= 'A' && c <= 'Z') return c + 32;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+    if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149 && c != 0x17F) {
+        const bool evenUpper = (c < 0x139) || (c > 0x148 && c < 0x178);
+        if (evenUpper ? (c % 2 == 0) : (c % 2 == 1)) return c + 1;
+        return c;
+    }
+    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;
+    if (c >= 0x410 && c <= 0x42F) return c + 32;
+    if (c >= 0x400 && c <= 0x40F) return c + 80;
+    return c;
+}
+
+std::u32string Cut(const std::u32string& text, size_t maxUnits)
+{
+    std::u32string out;
+    size_t units = 0;
+    for (char32_t c : text) {
+        if (units + Utf16Units(c) > maxUnits)
+            break;
+        units += Utf16Units(c);
+        out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string NormalizeSheetName(const std::string& name)
+{
+    std::u32string text = Decode(name);
+    for (char32_t& c : text) {
+        switch (c) {
+        case '*': case '/': case ':': case '?': case '[': case '\\': case ']':
+            c = '_';
+            break;
+        default:
+            if (c < 0x20 || c == 0x7F || c == 0xFFFE || c == 0xFFFF)
+                c = '_';
+            break;
+        }
+    }
+    text = Cut(text, kMaxSheetNameLength);
+    if (!text.empty() && text.front() == '\'')
+        text.front() = '_';
+    if (!text.empty() && text.back() == '\'')
+        text.back() = '_';
+    return Encode(text);
+}
+
+bool SheetNamesEqual(const std::string& a, const std::string& b)
+{
+    const std::u32string x = Decode(a), y = Decode(b);
+    if (x.size() != y.size())
+        return false;
+    for (size_t i = 0; i < x.size(); ++i)
+        if (Fold(x[i]) != Fold(y[i]))
+            return false;
+    return true;
+}
+
+std::string UniqueSheetName(const std::string& name, const std::vector<std::string>& taken)
+{
+    auto isTaken = [&taken](const std::string& candidate) {
+        for (const std::string& t : taken)
+            if (SheetNamesEqual(t, candidate))
+                return true;
+        return false;
+    };
+    if (!isTaken(name))
+        return name;
+    const std::u32string base = Decode(name);
+    for (size_t n = 2;; ++n) {
+        const std::string suffix = " (" + std::to_string(n) + ")";
+        std::u32string candidate = Cut(base, kMaxSheetNameLength - suffix.size());
+        const std::string result = Encode(candidate) + suffix;
+        if (!isTaken(result))
+            return result;
+    }
+}
+
+std::string QuoteSheetName(const std::string& name)
+{
+    bool plain = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0]));
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.')
+            plain = false;
+    // A plain name like "AB12" or "R1C1" would read as a reference.
+    if (plain) {
+        size_t i = 0;
+        while (i < name.size() && std::isalpha(static_cast<unsigned char>(name[i]))) ++i;
+        size_t j = i;
+        while (j < name.size() && std::isdigit(static_cast<unsigned char>(name[j]))) ++j;
+        if (j == name.size() && i > 0 && i <= 3 && j > i)
+            plain = false;
+        if (name.size() >= 1 && (name[0] == 'R' || name[0] == 'r' || name[0] == 'C' || name[0] == 'c'))
+            plain = false;
+    }
+    if (plain)
+        return name;
+    std::string out = "'";
+    for (char c : name) {
+        out.push_back(c);
+        if (c == '\'')
+            out.push_back('\'');
+    }
+    out.push_back('\'');
+    return out;
+}
+
+std::string RangeReference(const std::string& sheetName, const CellCoord& from, const CellCoord& to)
+{
+    std::string ref = QuoteSheetName(sheetName) + "!" + from.ToStringAbs();
+    if (from.row != to.row || from.col != to.col)
+        ref += ":" + to.ToStringAbs();
+    return ref;
+}
+
+}  // namespace Xlsx

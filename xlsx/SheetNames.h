@@ -1,0 +1,35 @@
+// Sheet titles: what a title may hold, keeping titles apart, and writing them in
+// references.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Xlsx {
+
+// Longest title a spreadsheet application accepts, in UTF-16 units.
+constexpr size_t kMaxSheetNameLength = 31;
+
+// Each of * / : ? [ \ ] becomes "_", an apostrophe at either end becomes "_" (readers
+// refuse such a title), invalid UTF-8 and control characters become U+FFFD and "_", and
+// the title is cut to 31 UTF-16 units on a character boundary.
+std::string NormalizeSheetName(const std::string& name);
+
+// True when the titles are equal without regard to case (as a spreadsheet application
+// compares them).
+bool SheetNamesEqual(const std::string& a, const std::string& b);
+
+// name itself when no title in taken equals it, else name with " (2)", " (3)" ... (the
+// name shortened to keep 31 units).
+std::string UniqueSheetName(const std::string& name, const std::vector<std::string>& taken);
+
+// The title as it prefixes a reference: quoted with apostrophes (an apostrophe inside
+// doubled) unless it consists of letters, digits, "_" and "." only and cannot be read as
+// a cell reference.
+std::string QuoteSheetName(const std::string& name);
+
+// "'Sheet name'!$A$1:$B$2" (or "...!$A$1" when from and to are the same cell).
+struct CellCoord;
+std::string RangeReference(const std::string& sheetName, const CellCoord& from, const CellCoord& to);
+
+}  // namespace Xlsx

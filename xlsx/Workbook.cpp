@@ -1,0 +1,128 @@
+#include "Workbook.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace Xlsx {
+
+namespace {
+
+UniString ResolveAuthor(const UniString& author)
+{
+    if (!author.empty())
+        return author;
+    if (const char* user = std::getenv("USERNAME"); user != nullptr && *user != '\0')
+        return UniString(user);
+    if (const char* login = ::getlogin(); login != nullptr && *login != '\0')
+        return UniString(login);
+    return UniString("Unknown");
+}
+
+}  // namespace
+
+CWorkbook::CWorkbook(const UniString& author)
+    : m_Author(ResolveAuthor(author)), m_PathManager(std::make_unique<PathManager>())
+{
+    // The two cell formats every workbook starts with: the default, and the gray125 fill
+    // that readers expect as the second fill.
+    Style builtIn;
+    builtIn.numFormat.id = 0;
+    m_Styles.Add(builtIn);
+    builtIn.numFormat.id = 1;
+    builtIn.fill.patternType = 17;
+    m_Styles.Add(builtIn);
+}
+
+CWorkbook::~CWorkbook()
+{
+    m_Worksheets.clear();
+    m_Drawings.clear();
+    if (m_PathManager)
+        m_PathManager->ClearTemp();
+}
+
+CDrawing& CWorkbook::CreateDrawing()
+{
+    m_Drawings.push_back(std::make_unique<CDrawing>(m_Drawings.size() + 1, *m_PathManager));
+    return *m_Drawings.back();
+}
+
+CWorksheet* CWorkbook::AddSheet(const std::string& title, const std::vector<ColumnWidth>& widths, bool hideGrid)
+{
+    return CreateSheet(UniString(title), widths, hideGrid);
+}
+
+CWorksheet* CWorkbook::CreateSheet(const UniString& title)
+{
+    const size_t id = m_NextSheetId++;
+    CDrawing& drawing = CreateDrawing();
+    return InitWorkSheet(std::make_unique<CWorksheet>(id, drawing, *m_PathManager), title);
+}
+
+CWorksheet* CWorkbook::CreateSheet(const UniString& title, const std::vector<ColumnWidth>& widths, bool hideGrid)
+{
+    const size_t id = m_NextSheetId++;
+    CDrawing& drawing = CreateDrawing();
+    return InitWorkSheet(std::make_unique<CWorksheet>(id, widths, hideGrid, drawing, *m_PathManager), title);
+}
+
+CWorksheet* CWorkbook::CreateSheet(const UniString& title, uint32_t frozenColumns, uint32_t frozenRows)
+{
+    const size_t id = m_NextSheetId++;
+    CDrawing& drawing = CreateDrawing();
+    return InitWorkSheet(std::make_unique<CWorksheet>(id, frozenColumns, frozenRows, drawing, *m_PathManager),
+                         title);
+}
+
+CWorksheet* CWorkbook::CreateSheet(const UniString& title, uint32_t frozenColumns, uint32_t frozenRows,
+                                   const std::vector<ColumnWidth>& widths)
+{
+    const size_t id = m_NextSheetId++;
+    CDrawing& drawing = CreateDrawing();
+    return InitWorkSheet(
+        std::make_unique<CWorksheet>(id, frozenColumns, frozenRows, widths, drawing, *m_PathManager), title);
+}
+
+CWorksheet* CWorkbook::InitWorkSheet(std::unique_ptr<CWorksheet> sheet, const UniString& title)
+{
+    std::vector<std::string> taken;
+    for (const auto& other : m_Worksheets)
+        taken.push_back(other->GetTitle().Utf8());
+    std::string name = NormalizeSheetName(title.Utf8());
+    if (name.empty())
+        name = sheet->GetTitle().Utf8();
+    sheet->SetTitle(UniString(UniqueSheetName(name, taken)));
+    sheet->SetSharedStrings(&m_SharedStrings);
+    m_Worksheets.push_back(std::move(sheet));
+    return m_Worksheets.back().get();
+}
+
+bool CWorkbook::DefineName(const std::string& name, const CWorksheet& sheet, CellCoord from, CellCoord to,
+                           const std::string& comment, const CWorksheet* localSheet)
+{
+    auto ours = [this](const CWorksheet* s) {
+        for (const auto& w : m_Worksheets)
+            if (w.get() == s)
+                return true;
+        return false;
+    };
+    if (name.empty() || !ours(&sheet) || (localSheet != nullptr && !ours(localSheet)) || from.row == 0 ||
+        to.row == 0 || from.row > kMaxRows || to.row > kMaxRows || from.col >= kMaxColumns || to.col >= kMaxColumns)
+        return false;
+    DefinedName entry;
+    entry.comment = comment;
+    entry.localSheetId = localSheet ? localSheet->GetSheetId() : 0;
+    entry.formula = RangeReference(sheet.GetTitle().Utf8(), from, to);
+    m_DefinedNames[name] = entry;
+    return true;
+}
+
+bool CWorkbook::HasFormulas() const
+{
+    for (const auto& sheet : m_Worksheets)
+        if (sheet->HasFormulas())
+            return true;
+    return false;
+}
+
+}  // namespace Xlsx

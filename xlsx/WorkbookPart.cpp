@@ -1,0 +1,76 @@
+// The workbook part and its relationships.
+#include <string>
+
+#include "PackageNames.h"
+#include "Workbook.h"
+#include "XMLWriter.h"
+
+namespace Xlsx {
+
+bool CWorkbook::SaveWorkbook()
+{
+    bool relsOk;
+    {
+        XMLWriter w(m_PathManager->RegisterFile("/xl/_rels/workbook.xml.rels"));
+        w.Tag("Relationships").Attr("xmlns", ns_relationships);
+        auto relationship = [&w](size_t id, const char* type, const std::string& target) {
+            w.TagL("Relationship").Attr("Id", "rId" + std::to_string(id)).Attr("Type", type).Attr("Target", target).EndL();
+        };
+        for (const auto& sheet : m_Worksheets)
+            relationship(sheet->GetSheetId(), type_sheet,
+                         "worksheets/sheet" + std::to_string(sheet->GetSheetId()) + ".xml");
+        size_t n = m_NextSheetId;
+        if (HasFormulas())
+            relationship(n++, type_chain, "calcChain.xml");
+        if (!m_SharedStrings.Empty())
+            relationship(n++, type_sharedStr, "sharedStrings.xml");
+        relationship(n, type_style, "styles.xml");
+        relationship(n + 1, type_theme, "theme/theme1.xml");
+        w.End("Relationships");
+        relsOk = w.Close();
+    }
+
+    XMLWriter w(m_PathManager->RegisterFile("/xl/workbook.xml"));
+    w.Tag("workbook").Attr("xmlns", ns_book).Attr("xmlns:r", ns_book_r);
+    w.TagL("fileVersion").Attr("appName", "xl").Attr("lastEdited", 5).Attr("lowestEdited", 5).Attr("rupBuild", 9303).EndL();
+    w.TagL("workbookPr").Attr("codeName", "ThisWorkbook").Attr("defaultThemeVersion", 124226).EndL();
+    w.Tag("bookViews");
+    w.TagL("workbookView")
+        .Attr("xWindow", 270)
+        .Attr("yWindow", 630)
+        .Attr("windowWidth", 24615)
+        .Attr("windowHeight", 11445)
+        .Attr("activeTab", m_ActiveSheet < m_NextSheetId - 1 ? m_ActiveSheet : 0)
+        .EndL();
+    w.End("bookViews");
+    if (m_Worksheets.empty())
+        return false;
+
+    w.Tag("sheets");
+    for (const auto& sheet : m_Worksheets)
+        w.TagL("sheet")
+            .Attr("name", sheet->GetTitle())
+            .Attr("sheetId", sheet->GetSheetId())
+            .Attr("r:id", "rId" + std::to_string(sheet->GetSheetId()))
+            .EndL();
+    w.End("sheets");
+
+    if (!m_DefinedNames.empty()) {
+        w.Tag("definedNames");
+        for (const auto& [name, entry] : m_DefinedNames) {
+            w.Tag("definedName").Attr("name", name);
+            if (!entry.comment.empty())
+                w.Attr("comment", entry.comment);
+            if (entry.localSheetId != 0)
+                w.Attr("localSheetId", entry.localSheetId - 1);
+            w.Content(entry.formula);
+            w.End("definedName");
+        }
+        w.End("definedNames");
+    }
+    w.TagL("calcPr").Attr("calcId", 124519).EndL();
+    w.End("workbook");
+    return w.Close() && relsOk;
+}
+
+}  // namespace Xlsx

@@ -1,0 +1,553 @@
+#include "Worksheet.h"
+
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "Drawing.h"
+#include "PackageNames.h"
+#include "PathManager.h"
+#include "SharedStrings.h"
+#include "XMLWriter.h"
+
+namespace Xlsx {
+
+namespace {
+
+// Longest reference a dimension can hold: "A1:XFD1048576".
+constexpr size_t kDimensionWidth = 13;
+
+size_t WriteLetters(uint32_t col, char* out)
+{
+    char tmp[8];
+    size_t n = 0;
+    tmp[n++] = static_cast<char>('A' + col % 26);
+    for (uint32_t rest = col / 26; rest > 0; rest = (rest - 1) / 26)
+        tmp[n++] = static_cast<char>('A' + (rest - 1) % 26);
+    for (size_t i = 0; i < n; ++i)
+        out[i] = tmp[n - 1 - i];
+    return n;
+}
+
+const char* FormatCoord(const CellCoord& c, char buffer[24], bool absolute)
+{
+    char* p = buffer;
+    if (absolute) *p++ = '$';
+    p += WriteLetters(c.col, p);
+    if (absolute) *p++ = '$';
+    p = std::to_chars(p, buffer + 23, c.row).ptr;
+    *p = '\0';
+    return buffer;
+}
+
+}  // namespace
+
+std::string CellCoord::ColumnLetters(uint32_t col)
+{
+    char buf[8];
+    return std::string(buf, WriteLetters(col, buf));
+}
+
+std::string CellCoord::ToString() const
+{
+    char buf[24];
+    return FormatCoord(*this, buf, false);
+}
+
+const char* CellCoord::ToString(char buffer[24]) const
+{
+    return FormatCoord(*this, buffer, false);
+}
+
+std::string CellCoord::ToStringAbs() const
+{
+    char buf[24];
+    return FormatCoord(*this, buf, true);
+}
+
+const char* CellCoord::ToStringAbs(char buffer[24]) const
+{
+    return FormatCoord(*this, buffer, true);
+}
+
+namespace {
+
+// Days from 1970-01-01 to the given proleptic Gregorian date.
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+bool IsLeap(unsigned y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+}  // namespace
+
+// 64-bit seconds throughout, so times after January 2038 are right.
+double CellDataTime::From_time_t(time_t t)
+{
+    struct tm local {};
+    localtime_r(&t, &local);
+    const int64_t days = DaysFromCivil(int64_t(local.tm_year) + 1900, unsigned(local.tm_mon + 1), unsigned(local.tm_mday));
+    const int64_t seconds = days * 86400 + int64_t(local.tm_hour) * 3600 + int64_t(local.tm_min) * 60 + local.tm_sec;
+    return (static_cast<double>(seconds) + 2208988800.0) / 86400.0 + 2.0;
+}
+
+double CellDataTime::FromGregorian(uint16_t year, uint16_t month, uint16_t day, uint16_t hour, uint16_t minute,
+                                   uint16_t second, uint16_t millisecond)
+{
+    static const unsigned DM[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1900 || year >= 10000 || month < 1 || month > 12 || hour > 23 || minute > 59 || second > 59 ||
+        millisecond > 999)
+        return std::nan("");
+    // The 1900 date system counts a 29 February 1900 that never was.
+    const unsigned monthLength = month == 2 && (IsLeap(year) || year == 1900) ? 29 : DM[month - 1];
+    if (day < 1 || day > monthLength)
+        return std::nan("");
+    double serial;
+    if (year == 1900 && month == 2 && day == 29) {
+        serial = 60;
+    } else {
+        serial = static_cast<double>(DaysFromCivil(year, month, day) - DaysFromCivil(1899, 12, 31));
+        if (serial >= 60)
+            serial += 1;
+    }
+    return serial + (hour * 3600.0 + minute * 60.0 + second + millisecond / 1000.0) / 86400.0;
+}
+
+CWorksheet::CWorksheet(size_t sheetId, CDrawing& drawing, PathManager& pathManager)
+    : CSheet(sheetId), m_PathManager(pathManager), m_Drawing(drawing)
+{
+    Init(0, 0, {}, false);
+}
+
+CWorksheet::CWorksheet(size_t sheetId, uint32_t frozenColumns, uint32_t frozenRows, CDrawing& drawing,
+                       PathManager& pathManager)
+    : CSheet(sheetId), m_PathManager(pathManager), m_Drawing(drawing)
+{
+    Init(frozenColumns, frozenRows, {}, false);
+}
+
+CWorksheet::CWorksheet(size_t sheetId, const std::vector<ColumnWidth>& widths, bool hide, CDrawing& drawing,
+                       PathManager& pathManager)
+    : CSheet(sheetId), m_PathManager(pathManager), m_Drawing(drawing)
+{
+    Init(0, 0, widths, hide);
+}
+
+CWorksheet::CWorksheet(size_t sheetId, uint32_t frozenColumns, uint32_t frozenRows,
+                       const std::vector<ColumnWidth>& widths, CDrawing& drawing, PathManager& pathManager)
+    : CSheet(sheetId), m_PathManager(pathManager), m_Drawing(drawing)
+{
+    Init(frozenColumns, frozenRows, widths, false);
+}
+
+CWorksheet::~CWorksheet() = default;
+
+void CWorksheet::Init(uint32_t x, uint32_t y, const std::vector<ColumnWidth>& widths, bool hide)
+{
+    m_Title = UniString("Sheet " + std::to_string(m_SheetId));
+    hideGrid = hide;
+    m_Writer = std::make_unique<XMLWriter>(
+        m_PathManager.RegisterFile("/xl/worksheets/sheet" + std::to_string(m_SheetId) + ".xml"));
+    XMLWriter& w = *m_Writer;
+    w.Tag("worksheet")
+        .Attr("xmlns", ns_book)
+        .Attr("xmlns:r", ns_book_r)
+        .Attr("xmlns:mc", ns_mc)
+        .Attr("mc:Ignorable", "x14ac")
+        .Attr("xmlns:x14ac", ns_x14ac);
+    // The extent is known only at the end; its place is kept and filled in by Save.
+    w.Tag("dimension");
+    m_DimensionPos = w.AttrReserved("ref", "A1", kDimensionWidth);
+    w.End("dimension");
+    WriteSheetViews(x, y);
+    WriteSheetFormatPr();
+    WriteCols(widths);
+    w.Tag("sheetData");
+}
+
+void CWorksheet::WriteSheetViews(uint32_t x, uint32_t y)
+{
+    XMLWriter& w = *m_Writer;
+    w.Tag("sheetViews");
+    w.Tag("sheetView").Attr("tabSelected", "0").Attr("showGridLines", hideGrid ? "0" : "1").Attr("workbookViewId", "0");
+    if (x != 0 || y != 0)
+        WritePane(x, y);
+    w.End("sheetView");
+    w.End("sheetViews");
+}
+
+void CWorksheet::WritePane(uint32_t x, uint32_t y)
+{
+    XMLWriter& w = *m_Writer;
+    const std::string topLeft = CellCoord(y + 1, x).ToString();
+    const char* active = x && y ? "bottomRight" : y ? "bottomLeft" : "topRight";
+    w.TagL("pane");
+    if (x) w.Attr("xSplit", x);
+    if (y) w.Attr("ySplit", y);
+    w.Attr("topLeftCell", topLeft).Attr("activePane", active).Attr("state", "frozen").EndL();
+    auto selection = [&w](const char* pane, const std::string& cell) {
+        w.TagL("selection").Attr("pane", pane).Attr("activeCell", cell).Attr("sqref", cell).EndL();
+    };
+    if (x && y) {
+        selection("topRight", CellCoord(y, x).ToString());
+        selection("bottomLeft", CellCoord(y + 1, x - 1).ToString());
+        selection("bottomRight", topLeft);
+    } else {
+        selection(active, topLeft);
+    }
+}
+
+void CWorksheet::WriteSheetFormatPr()
+{
+    m_Writer->TagL("sheetFormatPr").Attr("defaultRowHeight", "15").Attr("x14ac:dyDescent", "0.25").EndL();
+}
+
+void CWorksheet::WriteCols(const std::vector<ColumnWidth>& widths)
+{
+    if (widths.empty())
+        return;
+    XMLWriter& w = *m_Writer;
+    w.Tag("cols");
+    for (const ColumnWidth& c : widths)
+        w.TagL("col").Attr("min", c.first + 1).Attr("max", c.last + 1).Attr("width", c.width).EndL();
+    w.End("cols");
+}
+
+void CWorksheet::CloseRow()
+{
+    if (rowOpen) {
+        m_Writer->End("row");
+        rowOpen = false;
+    }
+}
+
+CWorksheet& CWorksheet::BeginRow(double height)
+{
+    if (!m_Writer) {
+        m_Refused = true;
+        return *this;
+    }
+    CloseRow();
+    ++currentRow;
+    currentColumn = 0;
+    m_LastColumnInRow = -1;
+    if (currentRow > kMaxRows) {
+        currentRow = kMaxRows + 1;  // stays past the limit; its cells are refused
+        return *this;
+    }
+    m_RowDigitsLen = static_cast<size_t>(std::to_chars(m_RowDigits, m_RowDigits + sizeof m_RowDigits, currentRow).ptr - m_RowDigits);
+    XMLWriter& w = *m_Writer;
+    w.Tag("row").Attr("r", currentRow).Attr("x14ac:dyDescent", "0.25");
+    if (height > 0)
+        w.Attr("ht", height).Attr("customHeight", "1");
+    rowOpen = true;
+    return *this;
+}
+
+CWorksheet& CWorksheet::AddRowHeader(size_t lastColumn, double height)
+{
+    BeginRow(0);
+    if (rowOpen) {
+        m_Writer->Attr("spans", "1:" + std::to_string(lastColumn + 1));
+        if (height > 0)
+            m_Writer->Attr("ht", height).Attr("customHeight", "1");
+    }
+    return *this;
+}
+
+CWorksheet& CWorksheet::EndRow()
+{
+    if (m_Writer)
+        CloseRow();
+    return *this;
+}
+
+bool CWorksheet::BeginCell(size_t style, const char* type)
+{
+    // A cell outside a row, past the sheet's limits or left of a cell already written
+    // would make the part invalid; it is refused and the save reports the loss.
+    if (!m_Writer || !rowOpen || currentColumn >= kMaxColumns ||
+        static_cast<int64_t>(currentColumn) <= m_LastColumnInRow) {
+        m_Refused = true;
+        ++currentColumn;
+        return false;
+    }
+    char ref[24];
+    size_t n = WriteLetters(currentColumn, ref);
+    std::memcpy(ref + n, m_RowDigits, m_RowDigitsLen);
+    ref[n + m_RowDigitsLen] = '\0';
+    XMLWriter& w = *m_Writer;
+    w.Tag("c").Attr("r", static_cast<const char*>(ref));
+    if (style != 0)
+        w.Attr("s", style);
+    if (type != nullptr)
+        w.Attr("t", type);
+
+    if (!m_HasCells) {
+        m_MinRow = m_MaxRow = currentRow;
+        m_MinCol = m_MaxCol = currentColumn;
+        m_HasCells = true;
+    } else {
+        m_MaxRow = currentRow;  // rows only go forward
+        if (currentColumn < m_MinCol) m_MinCol = currentColumn;
+        if (currentColumn > m_MaxCol) m_MaxCol = currentColumn;
+    }
+    m_LastColumnInRow = currentColumn;
+    return true;
+}
+
+void CWorksheet::EndCell()
+{
+    m_Writer->End("c");
+    ++currentColumn;
+}
+
+CWorksheet& CWorksheet::AddCell(const char* text, size_t style)
+{
+    if (text == nullptr || *text == '\0') {
+        if (style != 0) {
+            if (BeginCell(style, nullptr))
+                EndCell();
+        } else {
+            ++currentColumn;
+        }
+        return *this;
+    }
+    assert(m_SharedStrings != nullptr && "m_sharedStrings != NULL");
+    if (m_SharedStrings == nullptr) {
+        m_Refused = true;
+        ++currentColumn;
+        return *this;
+    }
+    if (BeginCell(style, "s")) {
+        m_Writer->TagOnlyContent("v", m_SharedStrings->Add(text));
+        EndCell();
+    }
+    return *this;
+}
+
+CWorksheet& CWorksheet::AddCell(double value, size_t style)
+{
+    if (!std::isfinite(value)) {
+        if (BeginCell(style, "e")) {
+            m_Writer->TagOnlyContent("v", "#NUM!");
+            EndCell();
+        }
+        return *this;
+    }
+    if (BeginCell(style, nullptr)) {
+        m_Writer->TagOnlyContent("v", value);
+        EndCell();
+    }
+    return *this;
+}
+
+CWorksheet& CWorksheet::AddCell(int value, size_t style)
+{
+    if (BeginCell(style, nullptr)) {
+        m_Writer->TagOnlyContent("v", value);
+        EndCell();
+    }
+    return *this;
+}
+
+CWorksheet& CWorksheet::AddCell(unsigned int value, size_t style)
+{
+    if (BeginCell(style, nullptr)) {
+        m_Writer->TagOnlyContent("v", value);
+        EndCell();
+    }
+    return *this;
+}
+
+CWorksheet& CWorksheet::AddCell(long long value, size_t style)
+{
+    if (BeginCell(style, nullptr)) {
+        m_Writer->TagOnlyContent("v", value);
+        EndCell();
+    }
+    return *this;
+}
+
+CWorksheet& CWorksheet::AddCell(unsigned long long value, size_t style)
+{
+    if (BeginCell(style, nullptr)) {
+        m_Writer->TagOnlyContent("v", value);
+        EndCell();
+    }
+    return *this;
+}
+
+CWorksheet& CWorksheet::AddCell(const CellDataTime& value)
+{
+    return AddCell(value.value, value.style);
+}
+
+CWorksheet& CWorksheet::AddFormula(const char* formula, size_t style)
+{
+    if (formula != nullptr && *formula == '=')
+        ++formula;
+    if (formula == nullptr || *formula == '\0') {
+        m_Refused = true;
+        ++currentColumn;
+        return *this;
+    }
+    const uint32_t column = currentColumn;
+    if (BeginCell(style, nullptr)) {
+        m_Writer->TagOnlyContent("f", formula);
+        EndCell();
+        hasFormulas = true;
+        formulaReferences.push_back(CellCoord(currentRow, column).ToString());
+    }
+    return *this;
+}
+
+CWorksheet& CWorksheet::MergeCells(CellCoord from, CellCoord to)
+{
+    if (from.row == 0 || to.row == 0)
+        return *this;
+    if (from.row > kMaxRows || to.row > kMaxRows || from.col >= kMaxColumns || to.col >= kMaxColumns) {
+        m_Refused = true;
+        return *this;
+    }
+    mergedRanges.push_back(from.ToString() + ":" + to.ToString());
+    return *this;
+}
+
+CWorksheet& CWorksheet::AddRowBreak(int id, int man, int max)
+{
+    rowBreaks.push_back(RowBreak{static_cast<uint32_t>(id), static_cast<uint32_t>(max), static_cast<uint32_t>(man)});
+    return *this;
+}
+
+CWorksheet& CWorksheet::AddColumnBreak(int id, int man, int max)
+{
+    columnBreaks.push_back(RowBreak{static_cast<uint32_t>(id), static_cast<uint32_t>(max), static_cast<uint32_t>(man)});
+    return *this;
+}
+
+CWorksheet& CWorksheet::ClearRowBreaks()
+{
+    rowBreaks.clear();
+    return *this;
+}
+
+CWorksheet& CWorksheet::ClearColumBreaks()
+{
+    columnBreaks.clear();
+    return *this;
+}
+
+CWorksheet& CWorksheet::SetMargin(const Margin& margin)
+{
+    margins = margin;
+    return *this;
+}
+
+CWorksheet& CWorksheet::SetMargin(double left, double right, double top, double bottom, double header, double footer)
+{
+    margins = Margin{left, right, top, bottom, header, footer};
+    return *this;
+}
+
+std::string CWorksheet::DimensionRef() const
+{
+    if (!m_HasCells)
+        return "A1";
+    const std::string first = CellCoord(m_MinRow, m_MinCol).ToString();
+    if (m_MinRow == m_MaxRow && m_MinCol == m_MaxCol)
+        return first;
+    return first + ":" + CellCoord(m_MaxRow, m_MaxCol).ToString();
+}
+
+void CWorksheet::WriteMergeCells()
+{
+    if (mergedRanges.empty())
+        return;
+    XMLWriter& w = *m_Writer;
+    w.Tag("mergeCells").Attr("count", mergedRanges.size());
+    for (const std::string& range : mergedRanges)
+        w.TagL("mergeCell").Attr("ref", range).EndL();
+    w.End("mergeCells");
+}
+
+void CWorksheet::WritePageMargins()
+{
+    m_Writer->TagL("pageMargins")
+        .Attr("left", margins.left)
+        .Attr("right", margins.right)
+        .Attr("top", margins.top)
+        .Attr("bottom", margins.bottom)
+        .Attr("header", margins.header)
+        .Attr("footer", margins.footer)
+        .EndL();
+}
+
+void CWorksheet::WritePageSetup()
+{
+    m_Writer->TagL("pageSetup").Attr("paperSize", "9")
+        .Attr("orientation", pageOrientation == 1 ? "landscape" : "portrait").EndL();
+}
+
+void CWorksheet::WriteBreaks(const char* tag, const std::vector<RowBreak>& breaks)
+{
+    if (breaks.empty())
+        return;
+    size_t manual = 0;
+    for (const RowBreak& b : breaks)
+        manual += b.man == 1;
+    XMLWriter& w = *m_Writer;
+    w.Tag(tag).Attr("count", breaks.size()).Attr("manualBreakCount", manual);
+    for (const RowBreak& b : breaks)
+        w.TagL("brk").Attr("id", b.id).Attr("max", b.max).Attr("man", b.man).EndL();
+    w.End(tag);
+}
+
+bool CWorksheet::Save()
+{
+    if (!m_Writer)
+        return false;
+    XMLWriter& w = *m_Writer;
+    CloseRow();
+    w.End("sheetData");
+    WriteMergeCells();
+    WritePageMargins();
+    WritePageSetup();
+    WriteBreaks("rowBreaks", rowBreaks);
+    WriteBreaks("colBreaks", columnBreaks);
+    const bool hasDrawing = !m_Drawing.Empty();
+    if (hasDrawing)
+        w.TagL("drawing").Attr("r:id", "rId1").EndL();
+    w.End("worksheet");
+    w.PatchReserved(m_DimensionPos, DimensionRef(), kDimensionWidth);
+    bool ok = w.Close();
+    m_Writer.reset();
+    if (hasDrawing)
+        ok = SaveSheetRels() && ok;
+    return ok && !m_Refused;
+}
+
+bool CWorksheet::SaveSheetRels()
+{
+    XMLWriter w(m_PathManager.RegisterFile("/xl/worksheets/_rels/sheet" + std::to_string(m_SheetId) + ".xml.rels"));
+    w.Tag("Relationships").Attr("xmlns", ns_relationships);
+    w.TagL("Relationship")
+        .Attr("Id", "rId1")
+        .Attr("Type", type_drawing)
+        .Attr("Target", "../drawings/drawing" + std::to_string(m_Drawing.GetIndex()) + ".xml")
+        .EndL();
+    w.End("Relationships");
+    return w.Close();
+}
+
+}  // namespace Xlsx

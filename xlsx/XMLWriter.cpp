@@ -1,0 +1,425 @@
+#include "XMLWriter.h"
+
+#include <cassert>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Xlsx {
+
+namespace {
+
+constexpr std::string_view kDeclaration =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// Length of the well-formed UTF-8 sequence at s (RFC 3629: no overlong forms, no
+// surrogates, nothing past U+10FFFF), 0 when it is not one.
+size_t SequenceLength(const unsigned char* s, size_t n)
+{
+    const unsigned char b = s[0];
+    if (b >= 0xC2 && b <= 0xDF)
+        return n >= 2 && (s[1] & 0xC0) == 0x80 ? 2 : 0;
+    if (b >= 0xE0 && b <= 0xEF) {
+        if (n < 3 || (s[1] & 0xC0) != 0x80 || (s[2] & 0xC0) != 0x80) return 0;
+        if (b == 0xE0 && s[1] < 0xA0) return 0;   // overlong
+        if (b == 0xED && s[1] >= 0xA0) return 0;  // UTF-16 surrogate
+        return 3;
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        if (n < 4 || (s[1] & 0xC0) != 0x80 || (s[2] & 0xC0) != 0x80 || (s[3] & 0xC0) != 0x80) return 0;
+        if (b == 0xF0 && s[1] < 0x90) return 0;   // overlong
+        if (b == 0xF4 && s[1] >= 0x90) return 0;  // past U+10FFFF
+        return 4;
+    }
+    return 0;
+}
+
+bool IsHex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// A literal "_xHHHH_" in cell text would be decoded by readers; it is protected by
+// escaping its underscore.
+bool StartsEscapeForm(std::string_view text, size_t i)
+{
+    return i + 7 <= text.size() && text[i + 1] == 'x' && IsHex(text[i + 2]) && IsHex(text[i + 3]) &&
+           IsHex(text[i + 4]) && IsHex(text[i + 5]) && text[i + 6] == '_';
+}
+
+void AppendEscapeForm(std::string& out, unsigned value)
+{
+    char buf[16];
+    const int n = std::snprintf(buf, sizeof buf, "_x%04X_", value);
+    out.append(buf, static_cast<size_t>(n));
+}
+
+}  // namespace
+
+XMLWriter::XMLWriter(const std::string& fileName)
+{
+    // An empty name is what the path manager hands out when it has no temporary folder;
+    // the part is then lost and the writer reports it.
+    m_Buffer.reserve(kFlushAt + 4096);
+    if (!fileName.empty())
+        m_Fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (m_Fd < 0)
+        m_Failed = true;
+    AppendRaw(kDeclaration);
+}
+
+XMLWriter::~XMLWriter()
+{
+    Close();
+}
+
+bool XMLWriter::Close()
+{
+    while (!m_Tags.empty())
+        End();
+    assert(m_LightTagCounter == 0 && "m_LightTagCounter == 0");
+    Flush();
+    if (m_Fd >= 0) {
+        if (::close(m_Fd) != 0)
+            m_Failed = true;
+        m_Fd = -1;
+    }
+    return !m_Failed;
+}
+
+void XMLWriter::Flush()
+{
+    if (m_Buffer.empty())
+        return;
+    if (m_Fd >= 0 && !m_Failed) {
+        const char* p = m_Buffer.data();
+        size_t left = m_Buffer.size();
+        while (left > 0) {
+            const ssize_t n = ::write(m_Fd, p, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                m_Failed = true;
+                break;
+            }
+            p += n;
+            left -= static_cast<size_t>(n);
+        }
+    }
+    m_Written += m_Buffer.size();
+    m_Buffer.clear();
+}
+
+void XMLWriter::CloseStartTag()
+{
+    if (m_TagOpen) {
+        m_Buffer.push_back('>');
+        m_TagOpen = false;
+    }
+}
+
+XMLWriter& XMLWriter::Tag(const char* name)
+{
+    assert(name != nullptr && "TagName != NULL");
+    CloseStartTag();
+    assert(m_LightTagCounter == 0 && "m_LightTagCounter == 0");
+    m_Buffer.push_back('<');
+    AppendRaw(name);
+    m_TagOpen = true;
+    m_Empty = true;
+    m_Tags.push_back(name);
+    return *this;
+}
+
+XMLWriter& XMLWriter::TagL(const char* name)
+{
+    assert(name != nullptr && "TagName != NULL");
+    assert(m_LightTagCounter == 0 && "m_LightTagCounter == 0");
+    ++m_LightTagCounter;
+    CloseStartTag();
+    m_Buffer.push_back('<');
+    AppendRaw(name);
+    m_TagOpen = true;
+    m_Empty = false;
+    return *this;
+}
+
+XMLWriter& XMLWriter::EndL()
+{
+    assert(m_LightTagCounter == 1 && "m_LightTagCounter == 1");
+    m_LightTagCounter = 0;
+    AppendRaw("/>");
+    m_TagOpen = false;
+    return *this;
+}
+
+XMLWriter& XMLWriter::End(const char* name)
+{
+    assert(!m_Tags.empty() && "! m_Tags.empty()");
+    assert(m_LightTagCounter == 0 && "m_LightTagCounter == 0");
+    if (m_Tags.empty())
+        return *this;
+    const char* top = m_Tags.back();
+    if (m_Empty) {
+        AppendRaw("/>");
+    } else {
+        CloseStartTag();
+        m_Buffer.append("</");
+        m_Buffer.append(top);
+        AppendRaw(">");
+    }
+    if (name != nullptr && std::string_view(name) != top) {
+        std::fprintf(stderr, "Wrong TagName for End: %s. Wanted: %s\n", name, top);
+        std::fflush(stderr);
+        assert(false && "m_Tags.top() == TagName");
+    }
+    m_Tags.pop_back();
+    m_TagOpen = false;
+    m_Empty = false;
+    return *this;
+}
+
+void XMLWriter::BeginAttr(const char* name)
+{
+    assert(name != nullptr && "AttrName != NULL");
+    assert(m_TagOpen && "m_TagOpen");
+    m_Buffer.push_back(' ');
+    m_Buffer.append(name);
+    m_Buffer.append("=\"");
+}
+
+XMLWriter& XMLWriter::Attr(const char* name, const char* value)
+{
+    BeginAttr(name);
+    m_Buffer.append(value ? value : "");
+    AppendRaw("\"");
+    return *this;
+}
+
+XMLWriter& XMLWriter::Attr(const char* name, const std::string& value)
+{
+    BeginAttr(name);
+    Escape(value, Context::Attribute);
+    AppendRaw("\"");
+    return *this;
+}
+
+XMLWriter& XMLWriter::Attr(const char* name, const UniString& value)
+{
+    return Attr(name, value.Utf8());
+}
+
+XMLWriter& XMLWriter::Attr(const char* name, double value)
+{
+    BeginAttr(name);
+    AppendDouble(value);
+    AppendRaw("\"");
+    return *this;
+}
+
+uint64_t XMLWriter::AttrReserved(const char* name, std::string_view value, size_t width)
+{
+    BeginAttr(name);
+    const uint64_t position = m_Written + m_Buffer.size();
+    m_Buffer.append(value);
+    m_Buffer.push_back('"');
+    m_Buffer.append(width > value.size() ? width - value.size() : 0, ' ');
+    Flush();
+    return position;
+}
+
+void XMLWriter::PatchReserved(uint64_t position, std::string_view value, size_t width)
+{
+    assert(value.size() <= width);
+    Flush();
+    if (m_Fd < 0 || m_Failed || value.size() > width)
+        return;
+    std::string text(value);
+    text.push_back('"');
+    text.append(width - value.size(), ' ');
+    if (::pwrite(m_Fd, text.data(), text.size(), static_cast<off_t>(position)) !=
+        static_cast<ssize_t>(text.size()))
+        m_Failed = true;
+}
+
+XMLWriter& XMLWriter::Content(const char* text)
+{
+    CloseStartTag();
+    Escape(text ? text : "", Context::Content);
+    m_Empty = false;
+    return *this;
+}
+
+XMLWriter& XMLWriter::Content(const std::string& text)
+{
+    CloseStartTag();
+    Escape(text, Context::Content);
+    m_Empty = false;
+    return *this;
+}
+
+XMLWriter& XMLWriter::Content(const UniString& text)
+{
+    return Content(text.Utf8());
+}
+
+XMLWriter& XMLWriter::CellText(std::string_view text)
+{
+    CloseStartTag();
+    Escape(text, Context::CellText);
+    m_Empty = false;
+    return *this;
+}
+
+void XMLWriter::OpenSimple(const char* name)
+{
+    assert(name != nullptr && "TagName != NULL");
+    CloseStartTag();
+    assert(m_LightTagCounter == 0 && "m_LightTagCounter == 0");
+    m_Buffer.push_back('<');
+    m_Buffer.append(name);
+    m_Buffer.push_back('>');
+}
+
+void XMLWriter::CloseSimple(const char* name)
+{
+    m_Buffer.append("</");
+    m_Buffer.append(name);
+    AppendRaw(">");
+    m_Empty = false;
+}
+
+XMLWriter& XMLWriter::TagOnlyContent(const char* name, const char* content)
+{
+    OpenSimple(name);
+    Escape(content ? content : "", Context::Content);
+    CloseSimple(name);
+    return *this;
+}
+
+XMLWriter& XMLWriter::TagOnlyContent(const char* name, const std::string& content)
+{
+    OpenSimple(name);
+    Escape(content, Context::Content);
+    CloseSimple(name);
+    return *this;
+}
+
+XMLWriter& XMLWriter::TagOnlyContent(const char* name, const UniString& content)
+{
+    return TagOnlyContent(name, content.Utf8());
+}
+
+XMLWriter& XMLWriter::TagOnlyContent(const char* name, double value)
+{
+    OpenSimple(name);
+    AppendDouble(value);
+    CloseSimple(name);
+    return *this;
+}
+
+XMLWriter& XMLWriter::WriteStringEscape(const char* text)
+{
+    Escape(text ? text : "", Context::Content);
+    return *this;
+}
+
+void XMLWriter::AppendDouble(double value)
+{
+    char buf[40];
+    // The general form with 16 significant digits, as printf's "%.16g" in the "C"
+    // locale; to_chars never looks at the process locale.
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 16);
+    m_Buffer.append(buf, r.ptr);
+    if (m_Buffer.size() >= kFlushAt)
+        Flush();
+}
+
+std::string XMLWriter::FormatNumber(double value)
+{
+    char buf[40];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 16);
+    return std::string(buf, r.ptr);
+}
+
+// The five markup characters become entities. Beyond that the text is made well-formed:
+// a byte sequence that is not UTF-8 becomes U+FFFD; a character XML 1.0 forbids (C0
+// controls but TAB, LF and CR; U+FFFE, U+FFFF) becomes U+FFFD, or in cell text the
+// _xHHHH_ form that keeps it. CR (and in attributes TAB and LF) is written as a character
+// reference, because a parser would otherwise normalise it away.
+void XMLWriter::Escape(std::string_view text, Context context)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    size_t run = 0;
+    size_t i = 0;
+    auto flushRun = [&](size_t end) {
+        if (end > run)
+            m_Buffer.append(text.data() + run, end - run);
+    };
+    while (i < n) {
+        const unsigned char b = s[i];
+        if (b >= 0x20 && b < 0x80) {
+            const char* entity = nullptr;
+            switch (b) {
+            case '"': entity = "&quot;"; break;
+            case '&': entity = "&amp;"; break;
+            case '\'': entity = "&apos;"; break;
+            case '<': entity = "&lt;"; break;
+            case '>': entity = "&gt;"; break;
+            case '_':
+                if (context == Context::CellText && StartsEscapeForm(text, i))
+                    entity = "_x005F_";
+                break;
+            default: break;
+            }
+            if (entity) {
+                flushRun(i);
+                m_Buffer.append(entity);
+                run = i + 1;
+            }
+            ++i;
+            continue;
+        }
+        if (b >= 0x80) {
+            const size_t len = SequenceLength(s + i, n - i);
+            const bool nonCharacter = len == 3 && b == 0xEF && s[i + 1] == 0xBF && s[i + 2] >= 0xBE;
+            if (len > 0 && !nonCharacter) {
+                i += len;
+                continue;
+            }
+            flushRun(i);
+            if (nonCharacter && context == Context::CellText)
+                AppendEscapeForm(m_Buffer, s[i + 2] == 0xBE ? 0xFFFEu : 0xFFFFu);
+            else
+                m_Buffer.append(kReplacement);
+            i += len > 0 ? len : 1;
+            run = i;
+            continue;
+        }
+        // C0 controls.
+        flushRun(i);
+        if (b == '\r')
+            m_Buffer.append("&#13;");
+        else if ((b == '\t' || b == '\n') && context != Context::Attribute)
+            m_Buffer.push_back(static_cast<char>(b));
+        else if (b == '\t')
+            m_Buffer.append("&#9;");
+        else if (b == '\n')
+            m_Buffer.append("&#10;");
+        else if (context == Context::CellText)
+            AppendEscapeForm(m_Buffer, b);
+        else
+            m_Buffer.append(kReplacement);
+        ++i;
+        run = i;
+    }
+    flushRun(n);
+    if (m_Buffer.size() >= kFlushAt)
+        Flush();
+}
+
+}  // namespace Xlsx

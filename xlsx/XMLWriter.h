@@ -1,0 +1,122 @@
+// Forward-only writer of one XML part file.
+//
+// Start tags are closed lazily, so an element that gets neither content nor a child ends in
+// the short form "/>". This is the only place that knows how text becomes XML: every text
+// value goes through the escaping here, which also makes sure the result is well-formed
+// XML 1.0 whatever bytes the caller hands in (see WriteStringEscape).
+//
+// Output is buffered in memory and written with plain descriptor writes; any failure
+// (file not created, disk full, close failing) is remembered and reported by Good() and
+// Close(), so a caller can refuse to pack a part that was not written completely.
+#pragma once
+
+#include <charconv>
+#include <concepts>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "UniString.h"
+
+namespace Xlsx {
+
+class XMLWriter {
+public:
+    explicit XMLWriter(const std::string& fileName);
+    ~XMLWriter();
+    XMLWriter(const XMLWriter&) = delete;
+    XMLWriter& operator=(const XMLWriter&) = delete;
+
+    // Element names are fixed texts of the code; the writer keeps the pointers.
+    XMLWriter& Tag(const char* name);
+    XMLWriter& TagL(const char* name);
+    XMLWriter& EndL();
+    XMLWriter& End(const char* name = nullptr);
+
+    // Value written verbatim: only for fixed words, namespace URIs and generated references.
+    XMLWriter& Attr(const char* name, const char* value);
+    XMLWriter& Attr(const char* name, const std::string& value);
+    XMLWriter& Attr(const char* name, const UniString& value);
+    XMLWriter& Attr(const char* name, double value);
+    XMLWriter& Attr(const char* name, float value) { return Attr(name, static_cast<double>(value)); }
+    template <std::integral T>
+    XMLWriter& Attr(const char* name, T value)
+    {
+        BeginAttr(name);
+        AppendInteger(value);
+        m_Buffer.push_back('"');
+        return *this;
+    }
+    XMLWriter& AttrInt(const char* name, int value) { return Attr(name, value); }
+
+    // Writes name="value" followed by blanks up to a fixed width, and returns the position
+    // of the value so that PatchReserved can replace it once it is known (the worksheet's
+    // dimension is only known at the end of the streamed sheet).
+    uint64_t AttrReserved(const char* name, std::string_view value, size_t width);
+    void PatchReserved(uint64_t position, std::string_view value, size_t width);
+
+    XMLWriter& Content(const char* text);
+    XMLWriter& Content(const std::string& text);
+    XMLWriter& Content(const UniString& text);
+    // Cell text: characters XML cannot carry are written in the _xHHHH_ form that
+    // spreadsheet readers decode, and a literal "_xHHHH_" in the text is protected.
+    XMLWriter& CellText(std::string_view text);
+
+    XMLWriter& TagOnlyContent(const char* name, const char* content);
+    XMLWriter& TagOnlyContent(const char* name, const std::string& content);
+    XMLWriter& TagOnlyContent(const char* name, const UniString& content);
+    XMLWriter& TagOnlyContent(const char* name, double value);
+    XMLWriter& TagOnlyContent(const char* name, float value) { return TagOnlyContent(name, static_cast<double>(value)); }
+    template <std::integral T>
+    XMLWriter& TagOnlyContent(const char* name, T value)
+    {
+        OpenSimple(name);
+        AppendInteger(value);
+        CloseSimple(name);
+        return *this;
+    }
+
+    // Escaped text without touching the element state (as in the C-string contract).
+    XMLWriter& WriteStringEscape(const char* text);
+
+    // Closes the open elements and the file; false when anything was lost on the way.
+    bool Close();
+    bool Good() const { return !m_Failed; }
+    bool IsOpen() const { return m_Fd >= 0; }
+
+    // Numbers as every part writes them: "C" locale, 16 significant digits, general form.
+    static std::string FormatNumber(double value);
+
+private:
+    void BeginAttr(const char* name);
+    void CloseStartTag();
+    void OpenSimple(const char* name);
+    void CloseSimple(const char* name);
+    void AppendRaw(std::string_view s) { m_Buffer.append(s); if (m_Buffer.size() >= kFlushAt) Flush(); }
+    void AppendDouble(double value);
+    template <std::integral T>
+    void AppendInteger(T value)
+    {
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, value);
+        m_Buffer.append(buf, r.ptr);
+        if (m_Buffer.size() >= kFlushAt) Flush();
+    }
+    enum class Context { Content, Attribute, CellText };
+    void Escape(std::string_view text, Context context);
+    void Flush();
+
+    static constexpr size_t kFlushAt = 1 << 16;
+
+    bool m_TagOpen = false;
+    bool m_Empty = true;
+    int m_Fd = -1;
+    bool m_Failed = false;
+    uint64_t m_Written = 0;
+    std::string m_Buffer;
+    std::vector<const char*> m_Tags;
+    size_t m_LightTagCounter = 0;
+};
+
+}  // namespace Xlsx

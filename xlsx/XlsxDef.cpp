@@ -1,0 +1,130 @@
+#include "XlsxDef.h"
+
+namespace Xlsx {
+
+void Font::Clear()
+{
+    size = 11;
+    name = "Calibri";
+    useTheme = true;
+    color.clear();
+    attributes = 0;
+}
+
+bool Font::operator==(const Font& other) const
+{
+    return size == other.size && name.Utf8() == other.name.Utf8() && useTheme == other.useTheme &&
+           color == other.color && attributes == other.attributes;
+}
+
+void Fill::Clear()
+{
+    patternType = 0;
+    fgColor.clear();
+    bgColor.clear();
+}
+
+// The diagonal is written like the four sides, so it is also reset and compared with
+// them: two borders differing only there are two different borders.
+void Border::Clear()
+{
+    diagonalUp = false;
+    diagonalDown = false;
+    left = right = bottom = top = diagonal = BorderItem{};
+}
+
+void NumFormat::Clear()
+{
+    id = kFirstCustomId;
+    customCode.clear();
+    numberStyle = 0;
+    colorPositive = colorNegative = colorZero = NSC_None;
+    thousands = false;
+    decimals = 2;
+}
+
+bool NumFormat::operator==(const NumFormat& other) const
+{
+    return customCode == other.customCode && numberStyle == other.numberStyle &&
+           decimals == other.decimals && colorPositive == other.colorPositive &&
+           colorNegative == other.colorNegative && colorZero == other.colorZero &&
+           thousands == other.thousands;
+}
+
+void Style::Clear()
+{
+    font.Clear();
+    fill.Clear();
+    border.Clear();
+    numFormat.Clear();
+    horizontal = vertical = 0;
+    wrapText = false;
+    textRotation = 0;
+}
+
+namespace {
+
+template <typename T>
+size_t FindOrAppend(std::vector<T>& list, const T& item)
+{
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i] == item)
+            return i;
+    list.push_back(item);
+    return list.size() - 1;
+}
+
+}  // namespace
+
+size_t StyleList::Add(Style& style)
+{
+    Indexes tuple(4, 0);
+    tuple[0] = FindOrAppend(borders, style.border);
+    tuple[1] = FindOrAppend(fonts, style.font);
+    tuple[2] = FindOrAppend(fills, style.fill);
+
+    bool found = false;
+    for (const NumFormat& nf : numFormats) {
+        if (nf == style.numFormat) {
+            tuple[3] = nf.id;
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        if (style.numFormat.id >= NumFormat::kFirstCustomId) {
+            style.numFormat.id = nextNumFmtId++;
+        }
+        tuple[3] = style.numFormat.id;
+        numFormats.push_back(style.numFormat);
+    }
+
+    const Alignment align{style.horizontal, style.vertical, style.wrapText, style.textRotation};
+    for (size_t i = 0; i < styleIndexes.size(); ++i)
+        if (styleIndexes[i] == tuple && styleAligns[i] == align)
+            return i;
+    styleAligns.push_back(align);
+    styleIndexes.push_back(std::move(tuple));
+    return styleIndexes.size() - 1;
+}
+
+const char* PatternName(uint32_t patternType)
+{
+    static const char* const names[] = {
+        "none", "solid", "mediumGray", "darkGray", "lightGray", "darkHorizontal", "darkVertical",
+        "darkDown", "darkUp", "darkGrid", "darkTrellis", "lightHorizontal", "lightVertical",
+        "lightDown", "lightUp", "lightGrid", "lightTrellis", "gray125", "gray0625",
+    };
+    return patternType < std::size(names) ? names[patternType] : nullptr;
+}
+
+const char* BorderStyleName(uint32_t style)
+{
+    static const char* const names[] = {
+        nullptr, "thin", "medium", "dashed", "dotted", "thick", "double", "hair",
+        "mediumDashed", "dashDot", "mediumDashDot", "dashDotDot", "mediumDashDotDot", "slantDashDot",
+    };
+    return style < std::size(names) ? names[style] : nullptr;
+}
+
+}  // namespace Xlsx

@@ -1,0 +1,138 @@
+// The cell-style model: fonts, fills, borders, number formats and alignment, and the
+// workbook's registry that keeps each of them once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "UniString.h"
+
+namespace Xlsx {
+
+struct Font {
+    enum Attribute : int32_t {
+        Bold = 1, Italic = 2, Underline = 4, Strike = 8,
+        Outline = 16, Shadow = 32, Condense = 64, Extend = 128,
+    };
+    UniString name;
+    std::string color;  // ARGB hex, used only when useTheme is false
+    int32_t size = 11;
+    int32_t attributes = 0;
+    bool useTheme = true;
+
+    Font() { Clear(); }
+    void Clear();
+    bool operator==(const Font& other) const;
+};
+
+struct Fill {
+    uint32_t patternType = 0;  // index into the pattern names; 1 solid, 17 gray125
+    std::string fgColor;
+    std::string bgColor;
+
+    Fill() { Clear(); }
+    void Clear();
+    bool operator==(const Fill& other) const = default;
+};
+
+struct Border {
+    struct BorderItem {
+        uint32_t style = 0;  // 0 none, 1 thin ... 13 slantDashDot
+        std::string color;
+        bool operator==(const BorderItem& other) const = default;
+    };
+    BorderItem left, right, bottom, top, diagonal;
+    bool diagonalUp = false;
+    bool diagonalDown = false;
+
+    Border() { Clear(); }
+    void Clear();
+    bool operator==(const Border& other) const = default;
+};
+
+enum ENumericStyleColor : uint32_t {
+    NSC_None = 0, NSC_Black, NSC_Green, NSC_White, NSC_Blue, NSC_Magenta, NSC_Yellow, NSC_Cyan, NSC_Red,
+};
+
+struct NumFormat {
+    enum Style : uint32_t {
+        General = 0, Number = 1, Percentage = 2, Scientific = 3, Accounting = 4,
+        Currency = 5, Date = 6, Time = 7, DateTime = 8,
+    };
+    static constexpr size_t kFirstCustomId = 164;
+
+    size_t id = kFirstCustomId;
+    std::string customCode;
+    uint32_t numberStyle = 0;
+    ENumericStyleColor colorPositive = NSC_None;
+    ENumericStyleColor colorNegative = NSC_None;
+    ENumericStyleColor colorZero = NSC_None;
+    bool thousands = false;
+    size_t decimals = 2;
+
+    NumFormat() { Clear(); }
+    void Clear();
+    // The id takes no part: it is assigned by the registry.
+    bool operator==(const NumFormat& other) const;
+};
+
+struct Style {
+    enum Horizontal : uint32_t { HNone = 0, Left = 1, HCenter = 2, Right = 3 };
+    enum Vertical : uint32_t { VNone = 0, Top = 1, VCenter = 2, Bottom = 3 };
+
+    Font font;
+    Fill fill;
+    Border border;
+    NumFormat numFormat;
+    uint32_t horizontal = 0;
+    uint32_t vertical = 0;
+    bool wrapText = false;
+    uint32_t textRotation = 0;
+
+    Style() { Clear(); }
+    void Clear();
+};
+
+class StyleList {
+public:
+    struct Alignment {
+        uint32_t horizontal = 0;
+        uint32_t vertical = 0;
+        bool wrapText = false;
+        uint32_t textRotation = 0;
+        bool operator==(const Alignment& other) const = default;
+        bool IsSet() const { return horizontal || vertical || wrapText || textRotation; }
+    };
+    // Per cell format: border, font, fill index and number-format id.
+    using Indexes = std::vector<size_t>;
+
+    // Registers the style and returns its cell-format index. A new custom number format
+    // gets the next free id, which is also written back into style.numFormat.id.
+    size_t Add(Style& style);
+
+    const std::vector<Border>& Borders() const { return borders; }
+    const std::vector<Font>& Fonts() const { return fonts; }
+    const std::vector<Fill>& Fills() const { return fills; }
+    const std::vector<NumFormat>& NumFormats() const { return numFormats; }
+    const std::vector<Indexes>& StyleIndexes() const { return styleIndexes; }
+    const std::vector<Alignment>& StyleAligns() const { return styleAligns; }
+    size_t Count() const { return styleIndexes.size(); }
+
+private:
+    size_t nextNumFmtId = NumFormat::kFirstCustomId;
+    std::vector<Border> borders;
+    std::vector<Font> fonts;
+    std::vector<Fill> fills;
+    std::vector<NumFormat> numFormats;
+    std::vector<Indexes> styleIndexes;
+    std::vector<Alignment> styleAligns;
+};
+
+// Names of the fill patterns and border styles as the stylesheet writes them; a value
+// past the table gives nullptr.
+const char* PatternName(uint32_t patternType);
+const char* BorderStyleName(uint32_t style);
+
+}  // namespace Xlsx
