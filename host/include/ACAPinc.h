@@ -4,3 +4,10 @@
 #include "GSRoot.hpp"
 #include "ACAPI/Errors.hpp"
 #include "ACAPI/PropertyTypes.hpp"
+// The add-on's life in the host: entry functions, menus, project events, services and
+// module commands, the process window.
+#include "ACAPI/AddOn.hpp"
+#include "ACAPI/AddOnIntegration.hpp"
+#include "ACAPI/MenuItem.hpp"
+#include "ACAPI/ProcessWindow.hpp"
+#include "ACAPI/ProjectOperation.hpp"
