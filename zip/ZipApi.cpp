@@ -1,9 +1,18 @@
 // The handle interface over TZip.
 #include "Zip.h"
 
+#include "TZip.h"
+
 #include <cstring>
+#include <new>
 
 ZRESULT lasterrorZ = ZR_OK;
+
+// What an HZIP points to.
+struct TZipHandleData {
+    unsigned flag;    // 2: an archive opened for writing
+    TZip* zip;
+};
 
 namespace {
 
@@ -49,4 +58,128 @@ unsigned FormatZipMessageZ(unsigned long code, char* buffer, unsigned length)
         buffer[n] = '\0';
     }
     return textLength;
+}
+
+namespace {
+
+constexpr unsigned kWritingHandle = 2;
+
+HZIP CreateZipInternal(void* target, unsigned length, unsigned kind, const char* password)
+{
+    TZip* zip = new (std::nothrow) TZip(password);
+    if (zip == nullptr) {
+        lasterrorZ = ZR_NOALLOC;
+        return nullptr;
+    }
+    lasterrorZ = zip->Create(target, length, kind);
+    if (lasterrorZ != ZR_OK) {
+        delete zip;
+        return nullptr;
+    }
+    HZIP handle = new (std::nothrow) TZipHandleData{kWritingHandle, zip};
+    if (handle == nullptr) {
+        zip->Close();
+        delete zip;
+        lasterrorZ = ZR_NOALLOC;
+    }
+    return handle;
+}
+
+// The archive behind a handle, or null with lasterrorZ set.
+TZip* ZipOf(HZIP hz)
+{
+    if (hz == nullptr) {
+        lasterrorZ = ZR_ARGS;
+        return nullptr;
+    }
+    if (hz->flag != kWritingHandle) {
+        lasterrorZ = ZR_ZMODE;
+        return nullptr;
+    }
+    return hz->zip;
+}
+
+ZRESULT AddInternal(HZIP hz, const char* name, void* source, unsigned length, unsigned kind)
+{
+    TZip* zip = ZipOf(hz);
+    if (zip == nullptr)
+        return lasterrorZ;
+    lasterrorZ = zip->Add(name, source, length, kind);
+    return lasterrorZ;
+}
+
+} // namespace
+
+HZIP CreateZip(const char* fileName, const char* password)
+{
+    return CreateZipInternal(const_cast<char*>(fileName), 0, ZIP_FILENAME, password);
+}
+
+HZIP CreateZipHandle(FILE* stream, const char* password)
+{
+    return CreateZipInternal(stream, 0, ZIP_HANDLE, password);
+}
+
+HZIP CreateZip(void* /*buffer*/, unsigned /*length*/, const char* /*password*/)
+{
+    lasterrorZ = ZR_ARGS;
+    return nullptr;
+}
+
+ZRESULT ZipAdd(HZIP hz, const char* name, const char* fileName)
+{
+    return AddInternal(hz, name, const_cast<char*>(fileName), 0, ZIP_FILENAME);
+}
+
+ZRESULT ZipAdd(HZIP hz, const char* name, void* source, unsigned length)
+{
+    return AddInternal(hz, name, source, length, ZIP_MEMORY);
+}
+
+ZRESULT ZipAddHandle(HZIP hz, const char* name, FILE* stream)
+{
+    return AddInternal(hz, name, stream, 0, ZIP_HANDLE);
+}
+
+ZRESULT ZipAddHandle(HZIP hz, const char* name, FILE* stream, unsigned length)
+{
+    return AddInternal(hz, name, stream, length, ZIP_HANDLE);
+}
+
+ZRESULT ZipAddFolder(HZIP hz, const char* name)
+{
+    return AddInternal(hz, name, nullptr, 0, ZIP_FOLDER);
+}
+
+ZRESULT ZipGetMemory(HZIP hz, void** buffer, unsigned long* length)
+{
+    if (hz == nullptr) {
+        if (buffer != nullptr)
+            *buffer = nullptr;
+        if (length != nullptr)
+            *length = 0;
+    }
+    TZip* zip = ZipOf(hz);
+    if (zip == nullptr)
+        return lasterrorZ;
+    lasterrorZ = zip->GetMemory(buffer, length);
+    return lasterrorZ;
+}
+
+ZRESULT CloseZipZ(HZIP hz)
+{
+    TZip* zip = ZipOf(hz);
+    if (zip == nullptr)
+        return lasterrorZ;
+    lasterrorZ = zip->Close();
+    delete zip;
+    delete hz;
+    return lasterrorZ;
+}
+
+bool IsZipHandleZ(HZIP hz)
+{
+    const bool ok = hz != nullptr && hz->flag == kWritingHandle;
+    lasterrorZ = ok ? ZR_OK : (hz == nullptr ? ZR_ARGS : ZR_ZMODE);
+    return ok;
 }

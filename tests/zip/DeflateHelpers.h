@@ -1,0 +1,125 @@
+// Compressing buffers with the archive's compressor, and inflating with zlib, for tests.
+#pragma once
+
+#include "Deflate.h"
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace ZipTest {
+
+struct MemoryIo {
+    const std::vector<uint8_t>* input = nullptr;
+    size_t pos = 0;
+    unsigned maxRead = 0;    // 0: as much as asked
+    std::vector<uint8_t> output;
+
+    static unsigned Read(void* param, char* buf, unsigned size)
+    {
+        auto* io = static_cast<MemoryIo*>(param);
+        size_t n = std::min<size_t>(size, io->input->size() - io->pos);
+        if (io->maxRead != 0)
+            n = std::min<size_t>(n, io->maxRead);
+        if (n != 0)
+            std::memcpy(buf, io->input->data() + io->pos, n);
+        io->pos += n;
+        return static_cast<unsigned>(n);
+    }
+    static unsigned Flush(void* param, const char* buf, unsigned* size)
+    {
+        auto* io = static_cast<MemoryIo*>(param);
+        io->output.insert(io->output.end(), buf, buf + *size);
+        const unsigned n = *size;
+        *size = 0;
+        return n;
+    }
+};
+
+struct Compressed {
+    std::vector<uint8_t> bytes;
+    uint64_t reportedLength = 0;
+    const char* error = nullptr;
+    unsigned short flags = 0;
+};
+
+inline Compressed CompressWith(ZipDeflate::TState& state, const std::vector<uint8_t>& input, unsigned maxRead = 0)
+{
+    MemoryIo io;
+    io.input = &input;
+    io.maxRead = maxRead;
+    Compressed c;
+    char outBuf[16384];
+    c.error = ZipDeflate::CompressEntry(state, 8, &io, MemoryIo::Read, MemoryIo::Flush, true, outBuf, sizeof outBuf,
+                                        &c.flags, &c.reportedLength);
+    c.bytes = std::move(io.output);
+    return c;
+}
+
+inline Compressed Compress(const std::vector<uint8_t>& input, unsigned maxRead = 0)
+{
+    auto state = ZipDeflate::NewState();
+    return CompressWith(*state, input, maxRead);
+}
+
+// Inflates a raw stream with zlib; ok only when the stream ends exactly at its last byte.
+struct Inflated {
+    bool ok = false;
+    std::string message;
+    std::vector<uint8_t> bytes;
+};
+
+inline Inflated InflateWithZlib(const std::vector<uint8_t>& stream, size_t expectedSize)
+{
+    Inflated r;
+    z_stream z{};
+    if (inflateInit2(&z, -15) != Z_OK) {
+        r.message = "inflateInit2";
+        return r;
+    }
+    r.bytes.resize(expectedSize + 1);
+    z.next_in = const_cast<Bytef*>(stream.data());
+    z.avail_in = static_cast<uInt>(stream.size());
+    z.next_out = r.bytes.data();
+    z.avail_out = static_cast<uInt>(r.bytes.size());
+    const int rc = inflate(&z, Z_FINISH);
+    r.bytes.resize(z.total_out);
+    if (rc != Z_STREAM_END)
+        r.message = "inflate returned " + std::to_string(rc) + (z.msg ? std::string(": ") + z.msg : "");
+    else if (z.avail_in != 0)
+        r.message = std::to_string(z.avail_in) + " bytes after the end of the stream";
+    else
+        r.ok = true;
+    inflateEnd(&z);
+    return r;
+}
+
+inline std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> v(n);
+    for (auto& b : v)
+        b = static_cast<uint8_t>(rng());
+    return v;
+}
+
+inline std::vector<uint8_t> TextBytes(size_t n, uint32_t seed)
+{
+    static const char* const kWords[] = {"<row r=\"", "\"><c t=\"s\"><v>", "</v></c>", "Concrete", "kgCO2e",
+                                         " ", "12.5", "GWP", "\n", "steel", "timber", "</row>"};
+    std::mt19937 rng(seed);
+    std::string s;
+    while (s.size() < n) {
+        s += kWords[rng() % 12];
+        if (rng() % 7 == 0)
+            s += std::to_string(rng() % 100000);
+    }
+    s.resize(n);
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+} // namespace ZipTest

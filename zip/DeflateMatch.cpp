@@ -1,0 +1,349 @@
+// The match-search half of the compressor: the sliding window, the hash chains, the lazy
+// evaluation of matches and the level table.
+//
+// How the search is made fast without searching less than the level allows:
+// - Chains are keyed by the next four bytes, not three. A chain then holds (apart from hash
+//   collisions) only positions that share four bytes with the current one, so the links the
+//   level permits are spent on candidates that can give matches of four or more. Three-byte
+//   matches come from a second table holding only the latest position per three-byte key:
+//   the nearest one is the only one worth having, since one farther than TOO_FAR is dropped.
+// - A candidate is rejected by one 32-bit comparison at the end of the best match so far
+//   (the byte that would make it longer, with its three predecessors) before its start is
+//   compared; most candidates fail there.
+// - Matches are extended eight bytes at a time, the first difference found by counting
+//   trailing zero bits of the XOR.
+// - Positions are 32-bit, so sliding the window is one pass of saturating subtraction.
+#include "DeflateState.h"
+
+#include <algorithm>
+#include <new>
+
+namespace ZipDeflate {
+
+namespace {
+
+struct Config {
+    uint16_t goodLength;   // reduce the chain search to a quarter above this match length
+    uint16_t maxLazy;      // do not look for a better match above this length
+    uint16_t niceLength;   // stop the search at a match this long
+    uint16_t maxChain;     // chain links followed at most
+};
+
+constexpr Config kConfigTable[10] = {
+    {0, 0, 0, 0},          // 0: store only (not used here)
+    {4, 4, 8, 4},          // 1 to 3: no lazy evaluation
+    {4, 5, 16, 8},
+    {4, 6, 32, 32},
+    {4, 4, 16, 16},        // 4 to 9: lazy evaluation
+    {8, 16, 32, 32},
+    {8, 16, 128, 128},
+    {8, 32, 128, 256},
+    {32, 128, 258, 1024},
+    {32, 258, 258, 4096},
+};
+
+inline uint32_t Load32(const uint8_t* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+inline uint64_t Load64(const uint8_t* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+inline uint32_t Hash4(const uint8_t* p)
+{
+    return (Load32(p) * 0x9E3779B1u) >> (32 - HASH4_BITS);
+}
+
+inline uint32_t Hash3(const uint8_t* p)
+{
+    return ((Load32(p) & 0xFFFFFFu) * 0x9E3779B1u) >> (32 - HASH3_BITS);
+}
+
+// Puts position pos at the head of its chains; returns the previous four-byte head and sets
+// *head3 to the previous three-byte head.
+inline uint32_t InsertString(TLocalState& ls, unsigned pos, uint32_t* head3)
+{
+    const uint8_t* p = ls.window + pos;
+    const uint32_t h4 = Hash4(p);
+    const uint32_t h3 = Hash3(p);
+    const uint32_t old4 = ls.head4[h4];
+    *head3 = ls.head3[h3];
+    ls.prev[pos & WMASK] = old4;
+    ls.head4[h4] = pos;
+    ls.head3[h3] = pos;
+    return old4;
+}
+
+inline void InsertOnly(TLocalState& ls, unsigned pos)
+{
+    const uint8_t* p = ls.window + pos;
+    const uint32_t h4 = Hash4(p);
+    ls.prev[pos & WMASK] = ls.head4[h4];
+    ls.head4[h4] = pos;
+    ls.head3[Hash3(p)] = pos;
+}
+
+// Length of the common prefix of a and b, from start up to limit (limit <= MAX_MATCH).
+inline unsigned CommonLength(const uint8_t* a, const uint8_t* b, unsigned start, unsigned limit)
+{
+    unsigned len = start;
+    while (len < limit) {
+        const uint64_t diff = Load64(a + len) ^ Load64(b + len);
+        if (diff != 0) {
+            len += static_cast<unsigned>(__builtin_ctzll(diff)) >> 3;
+            return std::min(len, limit);
+        }
+        len += 8;
+    }
+    return limit;
+}
+
+// Searches for a match at the current position longer than prevLength, among the
+// three-byte head and at most the level's chain links of the four-byte chain. Returns its
+// length, with ls.matchStart set, or 0 when there is none longer than prevLength.
+unsigned LongestMatch(TState& s, uint32_t chainHead, uint32_t head3)
+{
+    TLocalState& ls = s.ls;
+    const unsigned cur = ls.strStart;
+    const uint8_t* scan = ls.window + cur;
+    const unsigned limit = cur > MAX_DIST ? cur - MAX_DIST : 0;
+    const unsigned maxLen = std::min<unsigned>(MAX_MATCH, ls.lookahead);
+    const unsigned nice = std::min(ls.niceMatch, maxLen);
+    unsigned bestLen = ls.prevLength;
+    unsigned found = 0;
+    if (cur + maxLen > WINDOW_SIZE) {
+        SetError(s, "no future");
+        return 0;
+    }
+    unsigned chain = ls.maxChain;
+    if (ls.prevLength >= ls.goodMatch)
+        chain >>= 2;
+
+    if (bestLen < MIN_MATCH && head3 > limit && head3 < cur && cur - head3 <= TOO_FAR) {
+        const uint8_t* m = ls.window + head3;
+        if ((Load32(m) & 0xFFFFFFu) == (Load32(scan) & 0xFFFFFFu)) {
+            bestLen = CommonLength(m, scan, MIN_MATCH, maxLen);
+            ls.matchStart = head3;
+            found = bestLen;
+            if (bestLen >= nice)
+                return found;
+        }
+    }
+
+    const uint32_t first = Load32(scan);
+    uint32_t cand = chainHead;
+    while (cand > limit && chain-- != 0) {
+        const uint8_t* m = ls.window + cand;
+        // With bestLen < 4 the end test falls inside the start test and is skipped.
+        const bool endMatches = bestLen < 4 || Load32(m + bestLen - 3) == Load32(scan + bestLen - 3);
+        if (endMatches && Load32(m) == first) {
+            const unsigned len = CommonLength(m, scan, 4, maxLen);
+            if (len > bestLen) {
+                bestLen = len;
+                found = len;
+                ls.matchStart = cand;
+                if (len >= nice)
+                    break;
+            }
+        }
+        const uint32_t next = ls.prev[cand & WMASK];
+        if (next >= cand) {
+            SetError(s, "wild scan");
+            break;
+        }
+        cand = next;
+    }
+    return found;
+}
+
+// Slides the window when the current position nears its end and reads input until there is
+// MIN_LOOKAHEAD ahead or the input ends.
+void FillWindow(TState& s)
+{
+    TLocalState& ls = s.ls;
+    do {
+        if (ls.strStart >= WSIZE + MAX_DIST && ls.slidingAllowed) {
+            std::memcpy(ls.window, ls.window + WSIZE, WSIZE);
+            ls.matchStart = ls.matchStart >= WSIZE ? ls.matchStart - WSIZE : 0;
+            ls.strStart -= WSIZE;
+            ls.blockStart -= static_cast<long>(WSIZE);
+            for (uint32_t& h : ls.head4)
+                h = h >= WSIZE ? h - WSIZE : 0;
+            for (uint32_t& h : ls.head3)
+                h = h >= WSIZE ? h - WSIZE : 0;
+            for (uint32_t& p : ls.prev)
+                p = p >= WSIZE ? p - WSIZE : 0;
+        }
+        if (ls.eofile)
+            return;
+        const unsigned more = WINDOW_SIZE - ls.lookahead - ls.strStart;
+        if (more == 0) {
+            SetError(s, "more < 2");
+            ls.eofile = true;
+            return;
+        }
+        const unsigned n = s.readFunc(s.param, reinterpret_cast<char*>(ls.window + ls.strStart + ls.lookahead), more);
+        if (n == 0 || n > more)
+            ls.eofile = true;
+        else
+            ls.lookahead += n;
+    } while (ls.lookahead < MIN_LOOKAHEAD);
+}
+
+inline bool Tally(TState& s, unsigned dist, unsigned lc)
+{
+    if (dist != 0 && (dist > MAX_DIST || lc > MAX_MATCH - MIN_MATCH)) {
+        SetError(s, "ct_tally: bad match");
+        return false;
+    }
+    const TLocalState& ls = s.ls;
+    return ct_tally(s, dist, lc, static_cast<unsigned>(static_cast<long>(ls.strStart) - ls.blockStart));
+}
+
+inline void FlushBlock(TState& s, bool eof)
+{
+    TLocalState& ls = s.ls;
+    const uint8_t* buf = ls.blockStart >= 0 ? ls.window + ls.blockStart : nullptr;
+    flush_block(s, buf, static_cast<uint64_t>(static_cast<long>(ls.strStart) - ls.blockStart), eof);
+    ls.blockStart = ls.strStart;
+}
+
+} // namespace
+
+void lm_init(TState& s, int level, unsigned short* flags)
+{
+    TLocalState& ls = s.ls;
+    if (level < 1 || level > 9) {
+        SetError(s, "bad pack level");
+        level = 8;
+    }
+    s.level = level;
+    std::fill(std::begin(ls.head4), std::end(ls.head4), 0u);
+    std::fill(std::begin(ls.head3), std::end(ls.head3), 0u);
+    const Config& c = kConfigTable[level];
+    ls.goodMatch = c.goodLength;
+    ls.maxLazy = c.maxLazy;
+    ls.niceMatch = c.niceLength;
+    ls.maxChain = c.maxChain;
+    if (level >= 8)
+        *flags |= 2;
+    else if (level <= 2)
+        *flags |= 4;
+
+    ls.slidingAllowed = true;
+    ls.strStart = 0;
+    ls.blockStart = 0;
+    ls.matchStart = 0;
+    ls.prevLength = MIN_MATCH - 1;
+    ls.eofile = false;
+    ls.lookahead = 0;
+    const unsigned n = s.readFunc(s.param, reinterpret_cast<char*>(ls.window), WINDOW_SIZE);
+    if (n == 0 || n > WINDOW_SIZE) {
+        ls.eofile = true;
+        return;
+    }
+    ls.lookahead = n;
+    if (ls.lookahead < MIN_LOOKAHEAD)
+        FillWindow(s);
+}
+
+// The lazy matcher: a match found at p is emitted only if the match at p + 1 is not
+// longer; otherwise p goes out as a literal and the decision moves on. The lower levels use
+// the same loop, which only makes them a little slower than a greedy one would be.
+uint64_t deflate(TState& s)
+{
+    TLocalState& ls = s.ls;
+    unsigned matchLength = MIN_MATCH - 1;
+    bool matchAvailable = false;
+
+    while (ls.lookahead != 0) {
+        if (ls.lookahead < MIN_LOOKAHEAD && !ls.eofile)
+            SetError(s, "insufficient lookahead");
+        uint32_t head4 = 0;
+        uint32_t head3 = 0;
+        if (ls.lookahead >= MIN_MATCH)
+            head4 = InsertString(ls, ls.strStart, &head3);
+
+        ls.prevLength = matchLength;
+        const unsigned prevMatch = ls.matchStart;
+        matchLength = MIN_MATCH - 1;
+
+        const unsigned limit = ls.strStart > MAX_DIST ? ls.strStart - MAX_DIST : 0;
+        if ((head4 > limit || head3 > limit) && ls.prevLength < ls.maxLazy && ls.lookahead >= MIN_MATCH) {
+            const unsigned len = LongestMatch(s, head4, head3);
+            if (len != 0) {
+                matchLength = len;
+                if (matchLength == MIN_MATCH && ls.strStart - ls.matchStart > TOO_FAR)
+                    matchLength = MIN_MATCH - 1;
+            } else {
+                ls.matchStart = prevMatch;
+            }
+        }
+
+        if (ls.prevLength >= MIN_MATCH && matchLength <= ls.prevLength) {
+            // The match that started at the previous position wins.
+            const unsigned maxInsert = ls.strStart + ls.lookahead - MIN_MATCH;
+            const bool flush = Tally(s, ls.strStart - 1 - prevMatch, ls.prevLength - MIN_MATCH);
+            ls.lookahead -= ls.prevLength - 1;
+            for (unsigned k = ls.prevLength - 2; k != 0; --k) {
+                ++ls.strStart;
+                if (ls.strStart <= maxInsert)
+                    InsertOnly(ls, ls.strStart);
+            }
+            ++ls.strStart;
+            matchAvailable = false;
+            matchLength = MIN_MATCH - 1;
+            if (flush)
+                FlushBlock(s, false);
+        } else if (matchAvailable) {
+            if (Tally(s, 0, ls.window[ls.strStart - 1]))
+                FlushBlock(s, false);
+            ++ls.strStart;
+            --ls.lookahead;
+        } else {
+            matchAvailable = true;
+            ++ls.strStart;
+            --ls.lookahead;
+        }
+        if (ls.lookahead < MIN_LOOKAHEAD)
+            FillWindow(s);
+    }
+    if (matchAvailable)
+        Tally(s, 0, ls.window[ls.strStart - 1]);
+    FlushBlock(s, true);
+    return (s.ts.compressedLen + 7) >> 3;
+}
+
+void StateDeleter::operator()(TState* state) const
+{
+    delete state;
+}
+
+StatePtr NewState()
+{
+    return StatePtr(new (std::nothrow) TState{});
+}
+
+const char* CompressEntry(TState& s, int level, void* param, ReadFunc read, FlushFunc flush, bool seekable,
+                          char* outBuf, unsigned outSize, unsigned short* flags, uint64_t* compressedBytes)
+{
+    s.param = param;
+    s.readFunc = read;
+    s.flushFunc = flush;
+    s.seekable = seekable;
+    s.err = nullptr;
+    bi_init(s, outBuf, outSize);
+    ct_init(s, flags);
+    lm_init(s, level, flags);
+    *compressedBytes = deflate(s);
+    return s.err;
+}
+
+} // namespace ZipDeflate
