@@ -4,6 +4,15 @@
 #include "GSRoot.hpp"
 #include "ACAPI/Errors.hpp"
 #include "ACAPI/PropertyTypes.hpp"
+#include "ACAPI/Attribute.hpp"
+#include "ACAPI/Classification.hpp"
+#include "ACAPI/Database.hpp"
+#include "ACAPI/Element.hpp"
+#include "ACAPI/LibraryPart.hpp"
+#include "ACAPI/ProjectInfo.hpp"
+#include "ACAPI/Property.hpp"
+#include "ACAPI/Teamwork.hpp"
+#include "ACAPI/Undo.hpp"
 // The add-on's life in the host: entry functions, menus, project events, services and
 // module commands, the process window.
 #include "ACAPI/AddOn.hpp"

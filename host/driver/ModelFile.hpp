@@ -1,0 +1,38 @@
+// Reading and writing whole projects as JSON model files (format: docs/model-format.md).
+#pragma once
+
+#include "ProjectModel.hpp"
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace Host {
+
+// A model file that cannot be used. what() reads "<file>: <where>: <problem>", where <where>
+// is "line L, column C" for a syntax error and a JSON pointer for anything else.
+class ModelFileError : public std::runtime_error {
+public:
+    ModelFileError(std::string file, std::string where, std::string problem);
+
+    const std::string& File() const { return file; }
+    const std::string& Where() const { return where; }
+    const std::string& Problem() const { return problem; }
+
+private:
+    std::string file, where, problem;
+};
+
+namespace ModelFile {
+
+// Reads and checks a whole project; throws ModelFileError and returns nothing on any fault.
+Project Load(const std::filesystem::path& path);
+// The same from text; `fileName` only names the source in messages.
+Project Parse(const std::string& text, const std::string& fileName);
+
+// Writes the project; a failure (ModelFileError) leaves an existing file as it was.
+void Save(const Project& project, const std::filesystem::path& path);
+std::string Serialize(const Project& project);
+
+}  // namespace ModelFile
+}  // namespace Host

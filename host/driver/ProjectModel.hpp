@@ -1,0 +1,301 @@
+// The open project of the stand-in host, as plain data: what a model file holds and what the
+// ACAPI functions read and change. Tests and the command line reach it through ProjectDriver;
+// the add-on never sees it, only the ACAPI records made from it.
+//
+// Texts are UTF-8. Attribute, library-part and element references are by index or GUID, as the
+// host's own records refer to each other.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Host {
+
+struct Guid {
+    std::array<std::uint8_t, 16> bytes{};
+
+    bool IsNull() const;
+    // Upper-case 8-4-4-4-12 form without braces.
+    std::string ToString() const;
+    // Accepts the 8-4-4-4-12 form, with or without braces, in either case.
+    static std::optional<Guid> Parse(std::string_view text);
+    // A fresh random (version 4) GUID.
+    static Guid Generate();
+
+    bool operator==(const Guid&) const = default;
+    auto operator<=>(const Guid&) const = default;
+};
+
+struct Rgb {
+    int red = 0, green = 0, blue = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+// The host's codes, shared with the ACAPI records.
+enum AttributeType : int {
+    LayerType = 1, PenType = 2, FillType = 3, SurfaceType = 5, BuildingMaterialType = 12
+};
+enum ValueType : int { UndefinedValue = 0, IntegerValue = 1, RealValue = 2, StringValue = 3, BooleanValue = 4, GuidValue = 5 };
+enum CollectionType : int { SingleCollection = 1, ListCollection = 2, SingleEnumCollection = 3, MultipleEnumCollection = 4 };
+enum WindowType : int {
+    FloorPlanWindow = 1, SectionWindow = 2, DetailWindow = 3, Model3DWindow = 4, LayoutWindow = 5,
+    MasterLayoutWindow = 9, ElevationWindow = 10, InteriorElevationWindow = 11, WorksheetWindow = 12
+};
+enum ElementType : int {
+    WallElement = 1, ColumnElement = 2, BeamElement = 3, WindowElement = 4, DoorElement = 5,
+    ObjectElement = 6, LampElement = 7, SlabElement = 8, RoofElement = 9, MeshElement = 10,
+    ZoneElement = 17, HotspotElement = 24
+};
+enum ParameterType : int {
+    IntegerParameter = 1, LengthParameter = 2, AngleParameter = 3, RealParameter = 4,
+    LineTypeParameter = 8, SurfaceParameter = 9, FillParameter = 10, PenParameter = 11,
+    TextParameter = 12, BooleanParameter = 13, SeparatorParameter = 14, TitleParameter = 15
+};
+bool IsTextParameter(int type);
+bool IsNumberParameter(int type);
+bool IsKnownParameterType(int type);
+
+// One scalar of a property value. Enumeration values hold the key GUID of a possible value.
+struct Variant {
+    int type = UndefinedValue;
+    std::int64_t integer = 0;
+    double real = 0.0;
+    bool boolean = false;
+    std::string text;
+    Guid guid;
+
+    static Variant Integer(std::int64_t v) { Variant x; x.type = IntegerValue; x.integer = v; return x; }
+    static Variant Real(double v)          { Variant x; x.type = RealValue; x.real = v; return x; }
+    static Variant Boolean(bool v)         { Variant x; x.type = BooleanValue; x.boolean = v; return x; }
+    static Variant Text(std::string v)     { Variant x; x.type = StringValue; x.text = std::move(v); return x; }
+    static Variant Key(Guid v)             { Variant x; x.type = GuidValue; x.guid = v; return x; }
+
+    bool operator==(const Variant& o) const;
+};
+
+// A property value: one variant for single values and single-choice enumerations, any number
+// for lists and multiple-choice enumerations.
+struct PropertyValue {
+    std::vector<Variant> items;
+    bool operator==(const PropertyValue&) const = default;
+};
+
+struct EnumValue {
+    Guid key;
+    std::string displayText;
+    bool operator==(const EnumValue&) const = default;
+};
+
+struct PropertyDefinition {
+    Guid guid;
+    std::string name;
+    std::string description;
+    int valueType = StringValue;
+    int collectionType = SingleCollection;
+    int measureType = 0;
+    bool editable = true;
+    PropertyValue defaultValue;
+    std::vector<EnumValue> enumValues;
+    std::vector<Guid> availability;
+    bool operator==(const PropertyDefinition&) const = default;
+};
+
+enum PropertyGroupType : int { StaticGroup = 1, CustomGroup = 2 };
+
+struct PropertyGroup {
+    Guid guid;
+    std::string name;
+    std::string description;
+    int type = CustomGroup;
+    std::vector<PropertyDefinition> definitions;
+    bool operator==(const PropertyGroup&) const = default;
+};
+
+// A value that differs from its definition's default.
+struct StoredValue {
+    Guid definition;
+    PropertyValue value;
+    bool operator==(const StoredValue&) const = default;
+};
+
+struct ClassificationItem {
+    Guid guid;
+    std::string id;
+    std::string name;
+    std::string description;
+    std::vector<ClassificationItem> children;
+    bool operator==(const ClassificationItem&) const = default;
+};
+
+struct Date {
+    int year = 2000, month = 1, day = 1;
+    bool operator==(const Date&) const = default;
+};
+
+struct ClassificationSystem {
+    Guid guid;
+    std::string name;
+    std::string description;
+    std::string source;
+    std::string editionVersion;
+    Date editionDate;
+    std::vector<ClassificationItem> items;
+    bool operator==(const ClassificationSystem&) const = default;
+};
+
+// One attribute of any type; the fields that a type does not use stay at their defaults.
+struct Attribute {
+    int type = LayerType;
+    int index = 0;
+    Guid guid;
+    std::string name;
+    // layers
+    bool hidden = false;
+    bool locked = false;
+    // pens and surfaces
+    Rgb color;
+    double width = 0.0;
+    // fills
+    std::array<std::uint8_t, 8> pattern{};
+    // building materials
+    std::string id;
+    double density = 0.0;
+    int cutFill = 0;
+    int cutFillPen = 0;
+    int cutFillBackgroundPen = 0;
+    int surface = 0;
+    // classifications and property values (building materials; other types keep them empty)
+    std::vector<Guid> classifications;
+    std::vector<StoredValue> properties;
+    bool operator==(const Attribute&) const = default;
+};
+
+struct Parameter {
+    std::string name;
+    int type = RealParameter;
+    int flags = 0;
+    std::string description;
+    bool isArray = false;
+    double number = 0.0;         // single numbers
+    std::string text;            // single texts
+    int dim1 = 0, dim2 = 0;      // arrays
+    std::vector<double> numbers; // number arrays, row by row
+    std::vector<std::string> texts;
+    bool operator==(const Parameter&) const = default;
+};
+
+struct LibraryPart {
+    int index = 0;
+    std::string name;
+    std::string unId;
+    int type = 4;
+    double a = 1.0, b = 1.0;
+    std::vector<Parameter> parameters;
+    bool operator==(const LibraryPart&) const = default;
+};
+
+struct Database {
+    Guid guid;
+    int type = FloorPlanWindow;
+    std::string name;
+    bool operator==(const Database&) const = default;
+};
+
+struct CompositeQuantity {
+    int buildingMaterial = 0;
+    double volume = 0.0;
+    double projectedArea = 0.0;
+    bool operator==(const CompositeQuantity&) const = default;
+};
+
+struct Element {
+    Guid guid;
+    int type = WallElement;
+    Guid database;              // the floor plan when null in a file
+    int layer = 1;
+    int floor = 0;
+    bool locked = false;
+    bool shownIn3D = true;
+    std::vector<Guid> classifications;
+    std::vector<StoredValue> properties;
+    bool hasQuantities = false;
+    double volume = 0.0;
+    double surface = 0.0;
+    std::vector<CompositeQuantity> composites;
+    Guid owner;
+    int libraryPart = 0;
+    double x = 0.0, y = 0.0, angle = 0.0;
+    std::vector<Parameter> parameters;
+    bool operator==(const Element&) const = default;
+};
+
+struct TeamworkMember {
+    int id = 0;
+    std::string login;
+    std::string fullName;
+    bool operator==(const TeamworkMember&) const = default;
+};
+
+struct LockableSet {
+    std::string name;
+    Guid guid;
+    int owner = 0;  // 0 free, else the member who reserved it
+    bool operator==(const LockableSet&) const = default;
+};
+
+struct Teamwork {
+    bool enabled = false;
+    bool online = true;
+    std::vector<TeamworkMember> members;
+    std::vector<LockableSet> lockableSets;
+    bool operator==(const Teamwork&) const = default;
+};
+
+struct ProjectInfo {
+    std::string name;
+    std::string path;
+    bool untitled = false;
+    int userId = 0;
+    bool operator==(const ProjectInfo&) const = default;
+};
+
+struct Project {
+    ProjectInfo info;
+    Teamwork teamwork;
+    std::vector<Attribute> pens, fills, surfaces, layers, buildingMaterials;
+    std::vector<ClassificationSystem> classificationSystems;
+    std::vector<PropertyGroup> propertyGroups;
+    std::vector<LibraryPart> libraryParts;
+    std::vector<Database> databases;
+    std::vector<Element> elements;
+    bool operator==(const Project&) const = default;
+
+    // The attribute list of a type, or null for types the project does not keep.
+    std::vector<Attribute>* Attributes(int type);
+    const std::vector<Attribute>* Attributes(int type) const;
+    Attribute* FindAttribute(int type, int index);
+    Element* FindElement(const Guid& guid);
+    PropertyGroup* FindGroup(const Guid& guid);
+    // The definition and, when asked, its group.
+    PropertyDefinition* FindDefinition(const Guid& guid, PropertyGroup** group = nullptr);
+    const PropertyDefinition* FindDefinition(const Guid& guid) const;
+    ClassificationItem* FindClassificationItem(const Guid& guid, ClassificationSystem** system = nullptr);
+    LibraryPart* FindLibraryPart(int index);
+    Database* FindDatabase(const Guid& guid);
+    const Database* FloorPlan() const;
+    LockableSet* FindLockableSet(std::string_view name);
+    // Whether anything in the project already has this GUID.
+    bool UsesGuid(const Guid& guid) const;
+    // Adds a floor plan when there is none, and in a Teamwork project the lockable sets that
+    // guard properties, classifications and building materials.
+    void AddMissingEssentials();
+};
+
+// An empty, untitled solo project with one floor plan and one layer.
+Project NewEmptyProject();
+
+}  // namespace Host

@@ -1,0 +1,354 @@
+// Elements: records, memos, quantities, property values, locking and placing objects.
+#include "Session.hpp"
+
+#include "ACAPI/Element.hpp"
+
+using namespace Host;
+
+static Element* Find(const API_Guid& guid)
+{
+    return CurrentProject().FindElement(FromApi(guid));
+}
+
+static bool HasLibraryPart(int type)
+{
+    return type == WindowElement || type == DoorElement || type == ObjectElement || type == LampElement || type == ZoneElement;
+}
+
+static void FillHeader(const Element& e, API_Elem_Head& h)
+{
+    h = API_Elem_Head{};
+    h.type = API_ElemType(static_cast<API_ElemTypeID>(e.type));
+    h.guid = ToApi(e.guid);
+    h.layer = e.layer;
+    h.floorInd = static_cast<short>(e.floor);
+    h.lockId = e.locked ? 1 : 0;
+    h.hasMemo = !e.parameters.empty();
+}
+
+static void Fill(const Element& e, API_Element& out)
+{
+    out = API_Element{};
+    FillHeader(e, out.header);
+    switch (e.type) {
+        case WindowElement:
+        case DoorElement: {
+            API_WindowType& w = e.type == WindowElement ? out.window : out.door;
+            w.openingBase.libInd = e.libraryPart;
+            w.owner = ToApi(e.owner);
+            break;
+        }
+        case ObjectElement:
+        case LampElement: {
+            API_ObjectType& o = e.type == ObjectElement ? out.object : out.lamp;
+            o.libInd = e.libraryPart;
+            o.pos = API_Coord{e.x, e.y};
+            o.angle = e.angle;
+            o.owner = ToApi(e.owner);
+            break;
+        }
+        case ZoneElement:
+            out.zone.libInd = e.libraryPart;
+            break;
+        default:
+            break;
+    }
+}
+
+// Whether the element may be read in the current database (or from the floor plan).
+static bool Reachable(const Element& e, UInt32 mask)
+{
+    Project& p = CurrentProject();
+    if ((mask & APIElemMask_FromFloorplan) != 0)
+        return p.FloorPlan() != nullptr && e.database == p.FloorPlan()->guid;
+    return e.database == CurrentDatabaseGuid();
+}
+
+GSErrCode ACAPI_Element_GetElemList(const API_ElemType& type, GS::Array<API_Guid>* elemList, API_ElemFilterFlags filterBits,
+                                    const API_Guid& databaseGuid)
+{
+    if (elemList == nullptr)
+        return APIERR_BADPARS;
+    elemList->Clear();
+    Project& p = CurrentProject();
+    Guid db;
+    if ((filterBits & APIFilt_FromFloorplan) != 0)
+        db = p.FloorPlan() != nullptr ? p.FloorPlan()->guid : Guid{};
+    else if (!databaseGuid.IsNull())
+        db = FromApi(databaseGuid);
+    else
+        db = CurrentDatabaseGuid();
+    if (p.FindDatabase(db) == nullptr)
+        return APIERR_BADDATABASE;
+    for (const Element& e : p.elements) {
+        if (e.database != db)
+            continue;
+        if (type.typeID != API_ZombieElemID && e.type != type.typeID)
+            continue;
+        const Attribute* layer = p.FindAttribute(LayerType, e.layer);
+        if ((filterBits & APIFilt_In3D) != 0 && !e.shownIn3D)
+            continue;
+        if ((filterBits & APIFilt_OnVisLayer) != 0 && (layer == nullptr || layer->hidden))
+            continue;
+        if ((filterBits & APIFilt_IsEditable) != 0 && (layer == nullptr || layer->locked || e.locked))
+            continue;
+        elemList->Push(ToApi(e.guid));
+    }
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_Get(API_Element* element, UInt32 mask)
+{
+    if (element == nullptr)
+        return APIERR_BADPARS;
+    Element* e = Find(element->header.guid);
+    if (e == nullptr || !Reachable(*e, mask))
+        return APIERR_BADID;
+    Fill(*e, *element);
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_GetHeader(API_Elem_Head* header, UInt32 mask)
+{
+    if (header == nullptr)
+        return APIERR_BADPARS;
+    Element* e = Find(header->guid);
+    if (e == nullptr || !Reachable(*e, mask))
+        return APIERR_BADID;
+    FillHeader(*e, *header);
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_GetMemo(const API_Guid& guid, API_ElementMemo* memo, UInt64 mask)
+{
+    if (memo == nullptr)
+        return APIERR_BADPARS;
+    Element* e = Find(guid);
+    if (e == nullptr)
+        return APIERR_BADID;
+    *memo = API_ElementMemo{};
+    if ((mask & APIMemoMask_AddPars) != 0 && HasLibraryPart(e->type)) {
+        memo->params = ToHandle(e->parameters);
+        if (memo->params == nullptr)
+            return APIERR_MEMFULL;
+    }
+    return NoError;
+}
+
+// Why the host would refuse to change the element, or NoError.
+static GSErrCode EditRefusal(const Element& e)
+{
+    const Attribute* layer = CurrentProject().FindAttribute(LayerType, e.layer);
+    if (layer == nullptr || layer->locked || layer->hidden)
+        return APIERR_LAYERLOCKED;
+    if (e.locked)
+        return APIERR_ELEMLOCKED;
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_ChangeMemo(const API_Guid& guid, UInt64 mask, const API_ElementMemo* memo)
+{
+    if (memo == nullptr)
+        return APIERR_BADPARS;
+    Element* e = Find(guid);
+    if (e == nullptr)
+        return APIERR_BADID;
+    if (GSErrCode err = CheckChange(ChangeArea::Model); err != NoError)
+        return err;
+    if (GSErrCode err = EditRefusal(*e); err != NoError)
+        return err;
+    if ((mask & APIMemoMask_AddPars) != 0) {
+        if (!HasLibraryPart(e->type))
+            return APIERR_BADPARS;
+        auto parameters = FromHandle(memo->params);
+        if (!parameters)
+            return APIERR_BADPARS;
+        e->parameters = std::move(*parameters);
+    }
+    return NoError;
+}
+
+GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo)
+{
+    if (memo == nullptr)
+        return APIERR_BADPARS;
+    DisposeParameterHandle(&memo->params);
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_GetDefaults(API_Element* element, API_ElementMemo* memo)
+{
+    if (element == nullptr)
+        return APIERR_BADPARS;
+    API_ElemType type = element->header.type;
+    if (type.typeID == API_ZombieElemID)
+        return APIERR_BADPARS;
+    Project& p = CurrentProject();
+    *element = API_Element{};
+    element->header.type = type;
+    element->header.layer = p.layers.empty() ? 0 : p.layers.front().index;
+    if (memo != nullptr)
+        *memo = API_ElementMemo{};
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo)
+{
+    if (element == nullptr)
+        return APIERR_BADPARS;
+    int type = element->header.type.typeID;
+    if (type != ObjectElement && type != LampElement)
+        return APIERR_NOTSUPPORTED;
+    if (GSErrCode err = CheckChange(ChangeArea::Model); err != NoError)
+        return err;
+    Project& p = CurrentProject();
+    const API_ObjectType& o = type == ObjectElement ? element->object : element->lamp;
+    LibraryPart* part = p.FindLibraryPart(o.libInd);
+    if (part == nullptr)
+        return APIERR_BADINDEX;
+    Element e;
+    e.type = type;
+    e.database = CurrentDatabaseGuid();
+    e.layer = element->header.layer != 0 ? element->header.layer : (p.layers.empty() ? 0 : p.layers.front().index);
+    const Attribute* layer = p.FindAttribute(LayerType, e.layer);
+    if (layer == nullptr)
+        return APIERR_BADINDEX;
+    if (layer->locked)
+        return APIERR_LAYERLOCKED;
+    e.floor = element->header.floorInd;
+    e.libraryPart = part->index;
+    e.x = o.pos.x;
+    e.y = o.pos.y;
+    e.angle = o.angle;
+    if (memo != nullptr && memo->params != nullptr) {
+        auto parameters = FromHandle(memo->params);
+        if (!parameters)
+            return APIERR_BADPARS;
+        e.parameters = std::move(*parameters);
+    } else {
+        e.parameters = part->parameters;
+    }
+    do
+        e.guid = FromApi(GS::GenerateGuid());
+    while (p.UsesGuid(e.guid));
+    p.elements.push_back(e);
+    Fill(p.elements.back(), *element);
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_GetQuantities(const API_Guid& guid, const API_QuantityPar*, API_Quantities* quantities,
+                                      const API_QuantitiesMask* mask)
+{
+    if (quantities == nullptr)
+        return APIERR_BADPARS;
+    Element* e = Find(guid);
+    if (e == nullptr)
+        return APIERR_BADID;
+    API_QuantitiesMask all = API_QuantitiesMaskFull();
+    if (mask == nullptr)
+        mask = &all;
+    if (quantities->elements != nullptr && mask->elements != 0) {
+        quantities->elements->volume = e->volume;
+        quantities->elements->surface = e->surface;
+    }
+    if (quantities->composites != nullptr && mask->composites != 0) {
+        quantities->composites->Clear();
+        for (const CompositeQuantity& c : e->composites) {
+            API_CompositeQuantity q;
+            q.buildMatIndex = c.buildingMaterial;
+            q.volume = c.volume;
+            q.projectedArea = c.projectedArea;
+            quantities->composites->Push(q);
+        }
+    }
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_GetPropertyDefinitions(const API_Guid& guid, API_PropertyDefinitionFilter filter,
+                                               GS::Array<API_PropertyDefinition>& definitions)
+{
+    Element* e = Find(guid);
+    if (e == nullptr)
+        return APIERR_BADID;
+    return GetAvailableDefinitions(e->classifications, filter, definitions);
+}
+
+GSErrCode ACAPI_Element_GetPropertyValues(const API_Guid& guid, const GS::Array<API_PropertyDefinition>& definitions,
+                                          GS::Array<API_Property>& properties)
+{
+    Element* e = Find(guid);
+    if (e == nullptr)
+        return APIERR_BADID;
+    return GetValues(e->classifications, e->properties, definitions, properties);
+}
+
+GSErrCode ACAPI_Element_SetProperties(const API_Guid& guid, const GS::Array<API_Property>& properties)
+{
+    Element* e = Find(guid);
+    if (e == nullptr)
+        return APIERR_BADID;
+    if (GSErrCode err = CheckChange(ChangeArea::Model); err != NoError)
+        return err;
+    return SetValues(PropertyOwner{&e->classifications, &e->properties}, properties);
+}
+
+GSErrCode ACAPI_Element_SetProperty(const API_Guid& guid, const API_Property& property)
+{
+    GS::Array<API_Property> one;
+    one.Push(property);
+    return ACAPI_Element_SetProperties(guid, one);
+}
+
+GSErrCode ACAPI_Element_GetClassificationItems(const API_Guid& guid, GS::Array<GS::Pair<API_Guid, API_Guid>>& systemItemPairs)
+{
+    Element* e = Find(guid);
+    if (e == nullptr)
+        return APIERR_BADID;
+    return GetClassifications(e->classifications, systemItemPairs);
+}
+
+GSErrCode ACAPI_Element_AddClassificationItem(const API_Guid& guid, const API_Guid& itemGuid)
+{
+    Element* e = Find(guid);
+    if (e == nullptr)
+        return APIERR_BADID;
+    if (GSErrCode err = CheckChange(ChangeArea::Model); err != NoError)
+        return err;
+    std::vector<Guid> classifications = e->classifications;
+    if (GSErrCode err = AddClassification(classifications, itemGuid); err != NoError)
+        return err;
+    e->classifications = std::move(classifications);
+    std::erase_if(e->properties, [&](const StoredValue& v) {
+        const PropertyDefinition* def = CurrentProject().FindDefinition(v.definition);
+        return def == nullptr || !IsAvailable(*def, e->classifications);
+    });
+    return NoError;
+}
+
+GSErrCode ACAPI_Grouping_Tool(const GS::Array<API_Guid>& elemGuids, API_ToolCmdID command, void*)
+{
+    if (command != APITool_Lock && command != APITool_Unlock)
+        return APIERR_BADPARS;
+    if (GSErrCode err = CheckChange(ChangeArea::Model); err != NoError)
+        return err;
+    std::vector<Element*> targets;
+    for (const API_Guid& g : elemGuids) {
+        Element* e = Find(g);
+        if (e == nullptr)
+            return APIERR_BADID;
+        targets.push_back(e);
+    }
+    for (Element* e : targets)
+        e->locked = command == APITool_Lock;
+    return NoError;
+}
+
+GSErrCode ACAPI_LibraryManagement_RunGDLParScript(const API_Elem_Head* elemHead, Int32)
+{
+    if (elemHead == nullptr)
+        return APIERR_BADPARS;
+    Element* e = Find(elemHead->guid);
+    if (e == nullptr)
+        return APIERR_BADID;
+    return HasLibraryPart(e->type) ? NoError : APIERR_BADPARS;
+}

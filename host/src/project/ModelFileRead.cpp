@@ -1,0 +1,863 @@
+// Reading a model file: the JSON is parsed whole, every field is checked where it stands, and
+// the references between parts (layers, materials, definitions, classification items, library
+// parts, databases) are checked before the project is handed out. The first fault ends the
+// load with a message naming the file, the place and the problem.
+#include "ModelFile.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace Host {
+
+ModelFileError::ModelFileError(std::string f, std::string w, std::string p) :
+    std::runtime_error(f + ": " + w + ": " + p), file(std::move(f)), where(std::move(w)), problem(std::move(p))
+{
+}
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char* TypeName(const Json& j)
+{
+    switch (j.type()) {
+        case Json::value_t::null:            return "null";
+        case Json::value_t::object:          return "an object";
+        case Json::value_t::array:           return "an array";
+        case Json::value_t::string:          return "a text";
+        case Json::value_t::boolean:         return "true/false";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "an integer";
+        case Json::value_t::number_float:    return "a number";
+        default:                             return "something else";
+    }
+}
+
+class Loader {
+public:
+    explicit Loader(std::string fileName) : file(std::move(fileName)) {}
+
+    Project Read(const Json& root);
+
+private:
+    std::string file;
+    std::map<Guid, std::string> guidsSeen;
+    Project project;
+
+    [[noreturn]] void Fail(const std::string& where, const std::string& problem) const
+    {
+        throw ModelFileError(file, where.empty() ? "/" : where, problem);
+    }
+
+    static std::string At(const std::string& ptr, const std::string& key) { return ptr + "/" + key; }
+    static std::string At(const std::string& ptr, std::size_t i) { return ptr + "/" + std::to_string(i); }
+
+    void Object(const Json& j, const std::string& ptr, std::initializer_list<const char*> allowed) const
+    {
+        if (!j.is_object())
+            Fail(ptr, std::string("expected an object, found ") + TypeName(j));
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            bool known = false;
+            for (const char* a : allowed)
+                known = known || it.key() == a;
+            if (!known)
+                Fail(At(ptr, it.key()), "unknown key \"" + it.key() + "\"");
+        }
+    }
+
+    const Json* Find(const Json& obj, const std::string& ptr, const char* key, bool required) const
+    {
+        auto it = obj.find(key);
+        if (it == obj.end()) {
+            if (required)
+                Fail(ptr, std::string("missing key \"") + key + "\"");
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    std::string Text(const Json& obj, const std::string& ptr, const char* key, const char* def = nullptr) const
+    {
+        const Json* j = Find(obj, ptr, key, def == nullptr);
+        if (j == nullptr)
+            return def;
+        if (!j->is_string())
+            Fail(At(ptr, key), std::string("expected a text, found ") + TypeName(*j));
+        return j->get<std::string>();
+    }
+
+    bool Bool(const Json& obj, const std::string& ptr, const char* key, std::optional<bool> def = std::nullopt) const
+    {
+        const Json* j = Find(obj, ptr, key, !def.has_value());
+        if (j == nullptr)
+            return *def;
+        if (!j->is_boolean())
+            Fail(At(ptr, key), std::string("expected true or false, found ") + TypeName(*j));
+        return j->get<bool>();
+    }
+
+    std::int64_t IntegerOf(const Json& j, const std::string& where, std::int64_t lo, std::int64_t hi) const
+    {
+        if (!j.is_number_integer())
+            Fail(where, std::string("expected an integer, found ") + TypeName(j));
+        if (j.is_number_unsigned() && j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            Fail(where, "integer out of range");
+        std::int64_t v = j.get<std::int64_t>();
+        if (v < lo || v > hi)
+            Fail(where, "expected an integer from " + std::to_string(lo) + " to " + std::to_string(hi) + ", found " + std::to_string(v));
+        return v;
+    }
+
+    int Int(const Json& obj, const std::string& ptr, const char* key, std::optional<int> def = std::nullopt,
+            int lo = std::numeric_limits<int>::min(), int hi = std::numeric_limits<int>::max()) const
+    {
+        const Json* j = Find(obj, ptr, key, !def.has_value());
+        if (j == nullptr)
+            return *def;
+        return static_cast<int>(IntegerOf(*j, At(ptr, key), lo, hi));
+    }
+
+    double NumberOf(const Json& j, const std::string& where) const
+    {
+        if (!j.is_number())
+            Fail(where, std::string("expected a number, found ") + TypeName(j));
+        double v = j.get<double>();
+        if (!std::isfinite(v))
+            Fail(where, "number out of range");
+        return v;
+    }
+
+    double Number(const Json& obj, const std::string& ptr, const char* key, std::optional<double> def = std::nullopt) const
+    {
+        const Json* j = Find(obj, ptr, key, !def.has_value());
+        if (j == nullptr)
+            return *def;
+        return NumberOf(*j, At(ptr, key));
+    }
+
+    Guid GuidOf(const Json& j, const std::string& where) const
+    {
+        if (!j.is_string())
+            Fail(where, std::string("expected a GUID text, found ") + TypeName(j));
+        auto g = Guid::Parse(j.get<std::string>());
+        if (!g)
+            Fail(where, "\"" + j.get<std::string>() + "\" is not a GUID");
+        if (g->IsNull())
+            Fail(where, "the null GUID cannot name anything");
+        return *g;
+    }
+
+    Guid GuidField(const Json& obj, const std::string& ptr, const char* key, bool required = true) const
+    {
+        const Json* j = Find(obj, ptr, key, required);
+        return j == nullptr ? Guid{} : GuidOf(*j, At(ptr, key));
+    }
+
+    // A GUID that names a new thing: it must be unique in the whole file.
+    Guid NewGuid(const Json& obj, const std::string& ptr)
+    {
+        Guid g = GuidField(obj, ptr, "guid");
+        auto [it, fresh] = guidsSeen.emplace(g, At(ptr, "guid"));
+        if (!fresh)
+            Fail(At(ptr, "guid"), "GUID " + g.ToString() + " is already used at " + it->second);
+        return g;
+    }
+
+    const Json& ArrayOf(const Json& j, const std::string& where) const
+    {
+        if (!j.is_array())
+            Fail(where, std::string("expected an array, found ") + TypeName(j));
+        return j;
+    }
+
+    // An optional array member; an empty array stands in for a missing key.
+    const Json& List(const Json& obj, const std::string& ptr, const char* key) const
+    {
+        static const Json empty = Json::array();
+        const Json* j = Find(obj, ptr, key, false);
+        return j == nullptr ? empty : ArrayOf(*j, At(ptr, key));
+    }
+
+    std::vector<Guid> GuidList(const Json& obj, const std::string& ptr, const char* key) const
+    {
+        std::vector<Guid> out;
+        const Json& list = List(obj, ptr, key);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            Guid g = GuidOf(list[i], At(At(ptr, key), i));
+            for (const Guid& o : out)
+                if (o == g)
+                    Fail(At(At(ptr, key), i), "GUID " + g.ToString() + " is listed twice");
+            out.push_back(g);
+        }
+        return out;
+    }
+
+    Rgb Color(const Json& obj, const std::string& ptr, const char* key) const
+    {
+        const Json* j = Find(obj, ptr, key, false);
+        if (j == nullptr)
+            return {};
+        std::string where = At(ptr, key);
+        if (!j->is_array() || j->size() != 3)
+            Fail(where, "expected [red, green, blue]");
+        Rgb c;
+        c.red = static_cast<int>(IntegerOf((*j)[0], At(where, 0), 0, 255));
+        c.green = static_cast<int>(IntegerOf((*j)[1], At(where, 1), 0, 255));
+        c.blue = static_cast<int>(IntegerOf((*j)[2], At(where, 2), 0, 255));
+        return c;
+    }
+
+    void ReadProjectInfo(const Json& root);
+    void ReadTeamwork(const Json& root);
+    void ReadClassifications(const Json& root);
+    ClassificationItem ReadItem(const Json& j, const std::string& ptr, std::set<std::string>& ids);
+    void ReadPropertyGroups(const Json& root);
+    PropertyDefinition ReadDefinition(const Json& j, const std::string& ptr);
+    Variant ReadScalar(const Json& j, const std::string& where, int valueType) const;
+    PropertyValue ReadValue(const Json& j, const std::string& where, const PropertyDefinition& def) const;
+    std::vector<StoredValue> ReadValues(const Json& owner, const std::string& ptr, const std::vector<Guid>& classifications);
+    void ReadAttributes(const Json& root);
+    Attribute ReadAttribute(const Json& j, const std::string& ptr, int type);
+    Parameter ReadParameter(const Json& j, const std::string& ptr) const;
+    std::vector<Parameter> ReadParameters(const Json& owner, const std::string& ptr) const;
+    void ReadLibraryParts(const Json& root);
+    void ReadDatabases(const Json& root);
+    void ReadElements(const Json& root);
+    void CheckClassifications(const std::vector<Guid>& items, const std::string& where);
+};
+
+Project Loader::Read(const Json& root)
+{
+    Object(root, "", {"format", "version", "project", "teamwork", "attributes", "classificationSystems",
+                      "propertyGroups", "libraryParts", "databases", "elements"});
+    if (Text(root, "", "format") != "zelvana-model")
+        Fail("/format", "expected \"zelvana-model\"");
+    int version = Int(root, "", "version");
+    if (version != 1)
+        Fail("/version", "version " + std::to_string(version) + " is not supported (this host reads version 1)");
+
+    ReadProjectInfo(root);
+    ReadTeamwork(root);
+    ReadClassifications(root);
+    ReadPropertyGroups(root);
+    ReadAttributes(root);
+    ReadLibraryParts(root);
+    ReadDatabases(root);
+    ReadElements(root);
+    project.AddMissingEssentials();
+    return std::move(project);
+}
+
+void Loader::ReadProjectInfo(const Json& root)
+{
+    const Json* j = Find(root, "", "project", false);
+    if (j == nullptr)
+        return;
+    Object(*j, "/project", {"name", "path", "untitled", "userId"});
+    project.info.name = Text(*j, "/project", "name", "");
+    project.info.path = Text(*j, "/project", "path", "");
+    project.info.untitled = Bool(*j, "/project", "untitled", false);
+    project.info.userId = Int(*j, "/project", "userId", 0, 0, 32767);
+}
+
+void Loader::ReadTeamwork(const Json& root)
+{
+    const Json* j = Find(root, "", "teamwork", false);
+    if (j == nullptr)
+        return;
+    const std::string ptr = "/teamwork";
+    Object(*j, ptr, {"enabled", "online", "members", "lockableSets"});
+    Teamwork& tw = project.teamwork;
+    tw.enabled = Bool(*j, ptr, "enabled");
+    tw.online = Bool(*j, ptr, "online", true);
+    const Json& members = List(*j, ptr, "members");
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        std::string p = At(At(ptr, "members"), i);
+        Object(members[i], p, {"id", "login", "fullName"});
+        TeamworkMember m;
+        m.id = Int(members[i], p, "id", std::nullopt, 1, 32767);
+        m.login = Text(members[i], p, "login");
+        m.fullName = Text(members[i], p, "fullName", "");
+        for (const auto& o : tw.members)
+            if (o.id == m.id)
+                Fail(At(p, "id"), "member id " + std::to_string(m.id) + " is used twice");
+        tw.members.push_back(m);
+    }
+    const Json& sets = List(*j, ptr, "lockableSets");
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        std::string p = At(At(ptr, "lockableSets"), i);
+        Object(sets[i], p, {"name", "guid", "owner"});
+        LockableSet s;
+        s.name = Text(sets[i], p, "name");
+        s.guid = NewGuid(sets[i], p);
+        s.owner = Int(sets[i], p, "owner", 0, 0, 32767);
+        if (project.FindLockableSet(s.name) != nullptr)
+            Fail(At(p, "name"), "lockable set \"" + s.name + "\" is listed twice");
+        bool known = s.owner == 0;
+        for (const auto& m : tw.members)
+            known = known || m.id == s.owner;
+        if (!known)
+            Fail(At(p, "owner"), "no member with id " + std::to_string(s.owner));
+        tw.lockableSets.push_back(s);
+    }
+    if (tw.enabled) {
+        bool known = false;
+        for (const auto& m : tw.members)
+            known = known || m.id == project.info.userId;
+        if (!known)
+            Fail("/project/userId", "the current user (" + std::to_string(project.info.userId) + ") is not a Teamwork member");
+    }
+}
+
+ClassificationItem Loader::ReadItem(const Json& j, const std::string& ptr, std::set<std::string>& ids)
+{
+    Object(j, ptr, {"guid", "id", "name", "description", "children"});
+    ClassificationItem item;
+    item.guid = NewGuid(j, ptr);
+    item.id = Text(j, ptr, "id");
+    if (item.id.empty())
+        Fail(At(ptr, "id"), "a classification item needs an id");
+    if (!ids.insert(item.id).second)
+        Fail(At(ptr, "id"), "item id \"" + item.id + "\" is used twice in this system");
+    item.name = Text(j, ptr, "name", "");
+    item.description = Text(j, ptr, "description", "");
+    const Json& children = List(j, ptr, "children");
+    for (std::size_t i = 0; i < children.size(); ++i)
+        item.children.push_back(ReadItem(children[i], At(At(ptr, "children"), i), ids));
+    return item;
+}
+
+void Loader::ReadClassifications(const Json& root)
+{
+    const Json& systems = List(root, "", "classificationSystems");
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        std::string p = At("/classificationSystems", i);
+        const Json& j = systems[i];
+        Object(j, p, {"guid", "name", "description", "source", "editionVersion", "editionDate", "items"});
+        ClassificationSystem s;
+        s.guid = NewGuid(j, p);
+        s.name = Text(j, p, "name");
+        if (s.name.empty())
+            Fail(At(p, "name"), "a classification system needs a name");
+        s.description = Text(j, p, "description", "");
+        s.source = Text(j, p, "source", "");
+        s.editionVersion = Text(j, p, "editionVersion", "");
+        std::string date = Text(j, p, "editionDate", "2000-01-01");
+        int y = 0, m = 0, d = 0;
+        char tail = 0;
+        if (std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3 || date.size() != 10 ||
+            m < 1 || m > 12 || d < 1 || d > 31)
+            Fail(At(p, "editionDate"), "expected a date as YYYY-MM-DD, found \"" + date + "\"");
+        s.editionDate = Date{y, m, d};
+        for (const auto& o : project.classificationSystems)
+            if (o.name == s.name && o.editionVersion == s.editionVersion)
+                Fail(At(p, "name"), "classification system \"" + s.name + "\" " + s.editionVersion + " is listed twice");
+        std::set<std::string> ids;
+        const Json& items = List(j, p, "items");
+        for (std::size_t k = 0; k < items.size(); ++k)
+            s.items.push_back(ReadItem(items[k], At(At(p, "items"), k), ids));
+        project.classificationSystems.push_back(std::move(s));
+    }
+}
+
+void Loader::CheckClassifications(const std::vector<Guid>& items, const std::string& where)
+{
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (project.FindClassificationItem(items[i]) == nullptr)
+            Fail(At(where, i), "no classification item " + items[i].ToString());
+}
+
+static int ValueTypeCode(const std::string& name)
+{
+    if (name == "integer") return IntegerValue;
+    if (name == "real")    return RealValue;
+    if (name == "string")  return StringValue;
+    if (name == "boolean") return BooleanValue;
+    return 0;
+}
+
+static int CollectionCode(const std::string& name)
+{
+    if (name == "single")       return SingleCollection;
+    if (name == "list")         return ListCollection;
+    if (name == "singleEnum")   return SingleEnumCollection;
+    if (name == "multipleEnum") return MultipleEnumCollection;
+    return 0;
+}
+
+Variant Loader::ReadScalar(const Json& j, const std::string& where, int valueType) const
+{
+    switch (valueType) {
+        case IntegerValue:
+            return Variant::Integer(IntegerOf(j, where, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+        case RealValue:
+            return Variant::Real(NumberOf(j, where));
+        case BooleanValue:
+            if (!j.is_boolean())
+                Fail(where, std::string("expected true or false, found ") + TypeName(j));
+            return Variant::Boolean(j.get<bool>());
+        default:
+            if (!j.is_string())
+                Fail(where, std::string("expected a text, found ") + TypeName(j));
+            return Variant::Text(j.get<std::string>());
+    }
+}
+
+PropertyValue Loader::ReadValue(const Json& j, const std::string& where, const PropertyDefinition& def) const
+{
+    PropertyValue v;
+    auto key = [&](const Json& k, const std::string& w) {
+        Guid g = GuidOf(k, w);
+        for (const auto& e : def.enumValues)
+            if (e.key == g)
+                return Variant::Key(g);
+        Fail(w, "GUID " + g.ToString() + " is none of the definition's enumeration keys");
+    };
+    switch (def.collectionType) {
+        case SingleCollection:
+            v.items.push_back(ReadScalar(j, where, def.valueType));
+            break;
+        case ListCollection:
+            ArrayOf(j, where);
+            for (std::size_t i = 0; i < j.size(); ++i)
+                v.items.push_back(ReadScalar(j[i], At(where, i), def.valueType));
+            break;
+        case SingleEnumCollection:
+            v.items.push_back(key(j, where));
+            break;
+        default:
+            ArrayOf(j, where);
+            for (std::size_t i = 0; i < j.size(); ++i)
+                v.items.push_back(key(j[i], At(where, i)));
+            break;
+    }
+    return v;
+}
+
+PropertyDefinition Loader::ReadDefinition(const Json& j, const std::string& ptr)
+{
+    Object(j, ptr, {"guid", "name", "description", "valueType", "collectionType", "measureType", "editable",
+                    "default", "enumValues", "availability"});
+    PropertyDefinition d;
+    d.guid = NewGuid(j, ptr);
+    d.name = Text(j, ptr, "name");
+    if (d.name.empty())
+        Fail(At(ptr, "name"), "a property definition needs a name");
+    d.description = Text(j, ptr, "description", "");
+    std::string vt = Text(j, ptr, "valueType");
+    d.valueType = ValueTypeCode(vt);
+    if (d.valueType == 0)
+        Fail(At(ptr, "valueType"), "unknown value type \"" + vt + "\" (integer, real, string or boolean)");
+    std::string ct = Text(j, ptr, "collectionType", "single");
+    d.collectionType = CollectionCode(ct);
+    if (d.collectionType == 0)
+        Fail(At(ptr, "collectionType"), "unknown collection type \"" + ct + "\" (single, list, singleEnum or multipleEnum)");
+    d.measureType = Int(j, ptr, "measureType", 0, 0, 1000);
+    d.editable = Bool(j, ptr, "editable", true);
+    const Json& enums = List(j, ptr, "enumValues");
+    bool isEnum = d.collectionType == SingleEnumCollection || d.collectionType == MultipleEnumCollection;
+    if (!isEnum && !enums.empty())
+        Fail(At(ptr, "enumValues"), "only enumerations have possible values");
+    for (std::size_t i = 0; i < enums.size(); ++i) {
+        std::string p = At(At(ptr, "enumValues"), i);
+        Object(enums[i], p, {"key", "displayText"});
+        EnumValue e;
+        e.key = GuidField(enums[i], p, "key");
+        e.displayText = Text(enums[i], p, "displayText");
+        for (const auto& o : d.enumValues)
+            if (o.key == e.key)
+                Fail(At(p, "key"), "enumeration key " + e.key.ToString() + " is used twice");
+        d.enumValues.push_back(e);
+    }
+    d.availability = GuidList(j, ptr, "availability");
+    CheckClassifications(d.availability, At(ptr, "availability"));
+    if (const Json* def = Find(j, ptr, "default", false))
+        d.defaultValue = ReadValue(*def, At(ptr, "default"), d);
+    else if (d.collectionType == SingleCollection)
+        d.defaultValue.items.push_back(ReadScalar(d.valueType == IntegerValue ? Json(0) : d.valueType == RealValue ? Json(0.0)
+                                                  : d.valueType == BooleanValue ? Json(false) : Json(""), ptr, d.valueType));
+    else if (d.collectionType == SingleEnumCollection && !d.enumValues.empty())
+        d.defaultValue.items.push_back(Variant::Key(d.enumValues.front().key));
+    return d;
+}
+
+void Loader::ReadPropertyGroups(const Json& root)
+{
+    const Json& groups = List(root, "", "propertyGroups");
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        std::string p = At("/propertyGroups", i);
+        const Json& j = groups[i];
+        Object(j, p, {"guid", "name", "description", "type", "definitions"});
+        PropertyGroup g;
+        g.guid = NewGuid(j, p);
+        g.name = Text(j, p, "name");
+        if (g.name.empty())
+            Fail(At(p, "name"), "a property group needs a name");
+        g.description = Text(j, p, "description", "");
+        std::string type = Text(j, p, "type", "custom");
+        if (type != "custom" && type != "static")
+            Fail(At(p, "type"), "unknown group type \"" + type + "\" (custom or static)");
+        g.type = type == "custom" ? CustomGroup : StaticGroup;
+        for (const auto& o : project.propertyGroups)
+            if (o.name == g.name)
+                Fail(At(p, "name"), "property group \"" + g.name + "\" is listed twice");
+        const Json& defs = List(j, p, "definitions");
+        for (std::size_t k = 0; k < defs.size(); ++k) {
+            std::string dp = At(At(p, "definitions"), k);
+            PropertyDefinition d = ReadDefinition(defs[k], dp);
+            for (const auto& o : g.definitions)
+                if (o.name == d.name)
+                    Fail(At(dp, "name"), "group \"" + g.name + "\" already has a definition named \"" + d.name + "\"");
+            g.definitions.push_back(std::move(d));
+        }
+        project.propertyGroups.push_back(std::move(g));
+    }
+}
+
+std::vector<StoredValue> Loader::ReadValues(const Json& owner, const std::string& ptr, const std::vector<Guid>& classifications)
+{
+    std::vector<StoredValue> out;
+    const Json& list = List(owner, ptr, "properties");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::string p = At(At(ptr, "properties"), i);
+        Object(list[i], p, {"definition", "value"});
+        StoredValue v;
+        v.definition = GuidField(list[i], p, "definition");
+        const PropertyDefinition* def = project.FindDefinition(v.definition);
+        if (def == nullptr)
+            Fail(At(p, "definition"), "no property definition " + v.definition.ToString());
+        bool available = false;
+        for (const Guid& item : classifications)
+            for (const Guid& a : def->availability)
+                available = available || a == item;
+        if (!available)
+            Fail(At(p, "definition"), "definition \"" + def->name + "\" is not available for this owner's classifications");
+        for (const auto& o : out)
+            if (o.definition == v.definition)
+                Fail(At(p, "definition"), "a second value for definition \"" + def->name + "\"");
+        const Json* value = Find(list[i], p, "value", true);
+        v.value = ReadValue(*value, At(p, "value"), *def);
+        out.push_back(std::move(v));
+    }
+    return out;
+}
+
+Attribute Loader::ReadAttribute(const Json& j, const std::string& ptr, int type)
+{
+    switch (type) {
+        case PenType:     Object(j, ptr, {"index", "name", "guid", "color", "width"}); break;
+        case FillType:    Object(j, ptr, {"index", "name", "guid", "pattern"}); break;
+        case SurfaceType: Object(j, ptr, {"index", "name", "guid", "color"}); break;
+        case LayerType:   Object(j, ptr, {"index", "name", "guid", "hidden", "locked"}); break;
+        default:
+            Object(j, ptr, {"index", "name", "guid", "id", "density", "cutFill", "cutFillPen", "cutFillBackgroundPen",
+                            "surface", "classifications", "properties"});
+            break;
+    }
+    Attribute a;
+    a.type = type;
+    a.index = Int(j, ptr, "index", std::nullopt, 1, 32767);
+    a.name = Text(j, ptr, "name");
+    if (a.name.empty())
+        Fail(At(ptr, "name"), "an attribute needs a name");
+    a.guid = NewGuid(j, ptr);
+    switch (type) {
+        case PenType:
+            a.color = Color(j, ptr, "color");
+            a.width = Number(j, ptr, "width", 0.0);
+            break;
+        case SurfaceType:
+            a.color = Color(j, ptr, "color");
+            break;
+        case FillType: {
+            const Json& pattern = List(j, ptr, "pattern");
+            if (!pattern.empty() && pattern.size() != 8)
+                Fail(At(ptr, "pattern"), "expected 8 pattern rows");
+            for (std::size_t i = 0; i < pattern.size(); ++i)
+                a.pattern[i] = static_cast<std::uint8_t>(IntegerOf(pattern[i], At(At(ptr, "pattern"), i), 0, 255));
+            break;
+        }
+        case LayerType:
+            a.hidden = Bool(j, ptr, "hidden", false);
+            a.locked = Bool(j, ptr, "locked", false);
+            break;
+        default: {
+            a.id = Text(j, ptr, "id", "");
+            a.density = Number(j, ptr, "density", 0.0);
+            auto ref = [&](const char* key, int refType, const char* what) {
+                int index = Int(j, ptr, key, 0, 0, 32767);
+                if (index != 0 && project.FindAttribute(refType, index) == nullptr)
+                    Fail(At(ptr, key), std::string("no ") + what + " with index " + std::to_string(index));
+                return index;
+            };
+            a.cutFill = ref("cutFill", FillType, "fill");
+            a.cutFillPen = ref("cutFillPen", PenType, "pen");
+            a.cutFillBackgroundPen = ref("cutFillBackgroundPen", PenType, "pen");
+            a.surface = ref("surface", SurfaceType, "surface");
+            a.classifications = GuidList(j, ptr, "classifications");
+            CheckClassifications(a.classifications, At(ptr, "classifications"));
+            a.properties = ReadValues(j, ptr, a.classifications);
+            break;
+        }
+    }
+    return a;
+}
+
+void Loader::ReadAttributes(const Json& root)
+{
+    const Json* j = Find(root, "", "attributes", false);
+    if (j == nullptr)
+        return;
+    Object(*j, "/attributes", {"pens", "fills", "surfaces", "layers", "buildingMaterials"});
+    // Building materials refer to pens, fills and surfaces, so those come first.
+    const std::pair<const char*, int> lists[] = {
+        {"pens", PenType}, {"fills", FillType}, {"surfaces", SurfaceType}, {"layers", LayerType}, {"buildingMaterials", BuildingMaterialType}};
+    for (const auto& [key, type] : lists) {
+        const Json& list = List(*j, "/attributes", key);
+        std::string lp = At("/attributes", key);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            std::string p = At(lp, i);
+            Attribute a = ReadAttribute(list[i], p, type);
+            for (const auto& o : *project.Attributes(type)) {
+                if (o.index == a.index)
+                    Fail(At(p, "index"), "index " + std::to_string(a.index) + " is used twice in " + key);
+                if (o.name == a.name)
+                    Fail(At(p, "name"), "name \"" + a.name + "\" is used twice in " + key);
+            }
+            project.Attributes(type)->push_back(std::move(a));
+        }
+    }
+}
+
+Parameter Loader::ReadParameter(const Json& j, const std::string& ptr) const
+{
+    Object(j, ptr, {"name", "type", "description", "flags", "value", "dim1", "dim2", "values"});
+    Parameter par;
+    par.name = Text(j, ptr, "name");
+    if (par.name.empty() || par.name.size() > 31)
+        Fail(At(ptr, "name"), "a parameter name has 1 to 31 bytes");
+    par.type = Int(j, ptr, "type");
+    if (!IsKnownParameterType(par.type))
+        Fail(At(ptr, "type"), "unknown parameter type " + std::to_string(par.type));
+    par.description = Text(j, ptr, "description", "");
+    par.flags = Int(j, ptr, "flags", 0, 0, 0xFFFF);
+    bool text = IsTextParameter(par.type);
+    const Json* values = Find(j, ptr, "values", false);
+    const Json* value = Find(j, ptr, "value", false);
+    if (values != nullptr && value != nullptr)
+        Fail(ptr, "a parameter has either \"value\" or \"values\", not both");
+    if (values != nullptr) {
+        par.isArray = true;
+        par.dim1 = Int(j, ptr, "dim1", std::nullopt, 0, 1 << 20);
+        par.dim2 = Int(j, ptr, "dim2", 0, 0, 1 << 20);
+        std::string vp = At(ptr, "values");
+        ArrayOf(*values, vp);
+        std::size_t expected = static_cast<std::size_t>(par.dim1) * static_cast<std::size_t>(std::max(par.dim2, 1));
+        if (values->size() != expected)
+            Fail(vp, "expected dim1 x max(dim2, 1) = " + std::to_string(expected) + " values, found " + std::to_string(values->size()));
+        for (std::size_t i = 0; i < values->size(); ++i) {
+            const Json& v = (*values)[i];
+            if (text) {
+                if (!v.is_string())
+                    Fail(At(vp, i), std::string("expected a text, found ") + TypeName(v));
+                par.texts.push_back(v.get<std::string>());
+            } else {
+                par.numbers.push_back(NumberOf(v, At(vp, i)));
+            }
+        }
+    } else {
+        if (Find(j, ptr, "dim1", false) || Find(j, ptr, "dim2", false))
+            Fail(ptr, "dimensions belong to array parameters, which have \"values\"");
+        if (value != nullptr) {
+            if (text) {
+                if (!value->is_string())
+                    Fail(At(ptr, "value"), std::string("expected a text, found ") + TypeName(*value));
+                par.text = value->get<std::string>();
+            } else {
+                par.number = NumberOf(*value, At(ptr, "value"));
+            }
+        }
+    }
+    return par;
+}
+
+std::vector<Parameter> Loader::ReadParameters(const Json& owner, const std::string& ptr) const
+{
+    std::vector<Parameter> out;
+    const Json& list = List(owner, ptr, "parameters");
+    for (std::size_t i = 0; i < list.size(); ++i)
+        out.push_back(ReadParameter(list[i], At(At(ptr, "parameters"), i)));
+    return out;
+}
+
+void Loader::ReadLibraryParts(const Json& root)
+{
+    const Json& parts = List(root, "", "libraryParts");
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        std::string p = At("/libraryParts", i);
+        const Json& j = parts[i];
+        Object(j, p, {"index", "name", "unId", "type", "a", "b", "parameters"});
+        LibraryPart part;
+        part.index = Int(j, p, "index", std::nullopt, 1, 1 << 30);
+        part.name = Text(j, p, "name");
+        part.unId = Text(j, p, "unId");
+        if (part.unId.size() < 38 || !Guid::Parse(part.unId.substr(0, 38)))
+            Fail(At(p, "unId"), "expected {main GUID}-{revision GUID}, found \"" + part.unId + "\"");
+        part.type = Int(j, p, "type", 4, 1, 20);
+        part.a = Number(j, p, "a", 1.0);
+        part.b = Number(j, p, "b", 1.0);
+        part.parameters = ReadParameters(j, p);
+        for (const auto& o : project.libraryParts) {
+            if (o.index == part.index)
+                Fail(At(p, "index"), "library index " + std::to_string(part.index) + " is used twice");
+            if (o.unId == part.unId)
+                Fail(At(p, "unId"), "unique id " + part.unId + " is used twice");
+        }
+        project.libraryParts.push_back(std::move(part));
+    }
+}
+
+void Loader::ReadDatabases(const Json& root)
+{
+    const Json& list = List(root, "", "databases");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::string p = At("/databases", i);
+        Object(list[i], p, {"guid", "type", "name"});
+        Database d;
+        d.guid = NewGuid(list[i], p);
+        d.type = Int(list[i], p, "type");
+        static const int known[] = {FloorPlanWindow, SectionWindow, DetailWindow, LayoutWindow, MasterLayoutWindow,
+                                    ElevationWindow, InteriorElevationWindow, WorksheetWindow};
+        if (std::find(std::begin(known), std::end(known), d.type) == std::end(known))
+            Fail(At(p, "type"), "window type " + std::to_string(d.type) + " has no database");
+        if (d.type == FloorPlanWindow && project.FloorPlan() != nullptr)
+            Fail(At(p, "type"), "a project has one floor plan");
+        d.name = Text(list[i], p, "name", "");
+        project.databases.push_back(d);
+    }
+    if (project.FloorPlan() == nullptr)
+        project.AddMissingEssentials();
+}
+
+void Loader::ReadElements(const Json& root)
+{
+    const Json& list = List(root, "", "elements");
+    // Owners are elements too and may come later in the file.
+    std::vector<std::pair<Guid, std::string>> owners;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::string p = At("/elements", i);
+        const Json& j = list[i];
+        Object(j, p, {"guid", "type", "database", "layer", "floor", "locked", "shownIn3D", "classifications",
+                      "properties", "quantities", "composites", "owner", "libraryPart", "position", "angle", "parameters"});
+        Element e;
+        e.guid = NewGuid(j, p);
+        e.type = Int(j, p, "type", std::nullopt, 1, 200);
+        Guid db = GuidField(j, p, "database", false);
+        if (db.IsNull())
+            e.database = project.FloorPlan()->guid;
+        else if (project.FindDatabase(db) == nullptr)
+            Fail(At(p, "database"), "no database " + db.ToString());
+        else
+            e.database = db;
+        e.layer = Int(j, p, "layer", std::nullopt, 1, 32767);
+        if (project.FindAttribute(LayerType, e.layer) == nullptr)
+            Fail(At(p, "layer"), "no layer with index " + std::to_string(e.layer));
+        e.floor = Int(j, p, "floor", 0, -1000, 1000);
+        e.locked = Bool(j, p, "locked", false);
+        e.shownIn3D = Bool(j, p, "shownIn3D", true);
+        e.classifications = GuidList(j, p, "classifications");
+        CheckClassifications(e.classifications, At(p, "classifications"));
+        e.properties = ReadValues(j, p, e.classifications);
+        if (const Json* q = Find(j, p, "quantities", false)) {
+            std::string qp = At(p, "quantities");
+            Object(*q, qp, {"volume", "surface"});
+            e.hasQuantities = true;
+            e.volume = Number(*q, qp, "volume", 0.0);
+            e.surface = Number(*q, qp, "surface", 0.0);
+        }
+        const Json& composites = List(j, p, "composites");
+        for (std::size_t k = 0; k < composites.size(); ++k) {
+            std::string cp = At(At(p, "composites"), k);
+            Object(composites[k], cp, {"buildingMaterial", "volume", "projectedArea"});
+            CompositeQuantity c;
+            c.buildingMaterial = Int(composites[k], cp, "buildingMaterial", std::nullopt, 1, 32767);
+            if (project.FindAttribute(BuildingMaterialType, c.buildingMaterial) == nullptr)
+                Fail(At(cp, "buildingMaterial"), "no building material with index " + std::to_string(c.buildingMaterial));
+            c.volume = Number(composites[k], cp, "volume", 0.0);
+            c.projectedArea = Number(composites[k], cp, "projectedArea", 0.0);
+            e.composites.push_back(c);
+        }
+        e.owner = GuidField(j, p, "owner", false);
+        if (!e.owner.IsNull())
+            owners.emplace_back(e.owner, At(p, "owner"));
+        e.libraryPart = Int(j, p, "libraryPart", 0, 0, 1 << 30);
+        if (e.libraryPart != 0 && project.FindLibraryPart(e.libraryPart) == nullptr)
+            Fail(At(p, "libraryPart"), "no library part with index " + std::to_string(e.libraryPart));
+        if (const Json* pos = Find(j, p, "position", false)) {
+            if (!pos->is_array() || pos->size() != 2)
+                Fail(At(p, "position"), "expected [x, y]");
+            e.x = NumberOf((*pos)[0], At(At(p, "position"), 0));
+            e.y = NumberOf((*pos)[1], At(At(p, "position"), 1));
+        }
+        e.angle = Number(j, p, "angle", 0.0);
+        e.parameters = ReadParameters(j, p);
+        project.elements.push_back(std::move(e));
+    }
+    for (const auto& [guid, where] : owners)
+        if (project.FindElement(guid) == nullptr)
+            Fail(where, "no element " + guid.ToString());
+}
+
+// Line and column (from 1) of a byte offset, for syntax errors.
+std::string LineAndColumn(const std::string& text, std::size_t offset)
+{
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
+
+Project ModelFile::Parse(const std::string& text, const std::string& fileName)
+{
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        // The library's message starts with its own position prefix; keep only the problem.
+        std::string message = e.what();
+        auto colon = message.find("]: ");
+        if (colon != std::string::npos)
+            message = message.substr(colon + 3);
+        std::size_t byte = e.byte == 0 ? 0 : e.byte - 1;
+        throw ModelFileError(fileName, LineAndColumn(text, byte), message);
+    }
+    return Loader(fileName).Read(root);
+}
+
+Project ModelFile::Load(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw ModelFileError(path.string(), "/", "cannot open the file for reading");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        throw ModelFileError(path.string(), "/", "cannot read the file");
+    return Parse(text.str(), path.string());
+}
+
+}  // namespace Host

@@ -1,0 +1,372 @@
+// Writing a model file. Keys are written in the order docs/model-format.md lists them; keys
+// whose value is the documented default are left out so that small models stay readable.
+#include "ModelFile.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+namespace Host {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json ColorJson(const Rgb& c) { return Json::array({c.red, c.green, c.blue}); }
+
+Json GuidList(const std::vector<Guid>& list)
+{
+    Json out = Json::array();
+    for (const Guid& g : list)
+        out.push_back(g.ToString());
+    return out;
+}
+
+Json ScalarJson(const Variant& v)
+{
+    switch (v.type) {
+        case IntegerValue: return v.integer;
+        case RealValue:    return v.real;
+        case BooleanValue: return v.boolean;
+        case GuidValue:    return v.guid.ToString();
+        default:           return v.text;
+    }
+}
+
+Json ValueJson(const PropertyValue& value, int collectionType)
+{
+    if (collectionType == SingleCollection || collectionType == SingleEnumCollection)
+        return value.items.empty() ? Json() : ScalarJson(value.items.front());
+    Json out = Json::array();
+    for (const Variant& v : value.items)
+        out.push_back(ScalarJson(v));
+    return out;
+}
+
+const char* ValueTypeName(int type)
+{
+    switch (type) {
+        case IntegerValue: return "integer";
+        case RealValue:    return "real";
+        case BooleanValue: return "boolean";
+        default:           return "string";
+    }
+}
+
+const char* CollectionName(int type)
+{
+    switch (type) {
+        case ListCollection:         return "list";
+        case SingleEnumCollection:   return "singleEnum";
+        case MultipleEnumCollection: return "multipleEnum";
+        default:                     return "single";
+    }
+}
+
+Json DefinitionJson(const PropertyDefinition& d)
+{
+    Json j;
+    j["guid"] = d.guid.ToString();
+    j["name"] = d.name;
+    if (!d.description.empty())
+        j["description"] = d.description;
+    j["valueType"] = ValueTypeName(d.valueType);
+    j["collectionType"] = CollectionName(d.collectionType);
+    if (d.measureType != 0)
+        j["measureType"] = d.measureType;
+    if (!d.editable)
+        j["editable"] = false;
+    // An enumeration without a default has no value to write; the reader gives it none again
+    // only when it has no possible values, so write an empty list for the other case.
+    if (!d.defaultValue.items.empty() || d.collectionType == ListCollection || d.collectionType == MultipleEnumCollection)
+        j["default"] = ValueJson(d.defaultValue, d.collectionType);
+    if (!d.enumValues.empty()) {
+        Json list = Json::array();
+        for (const auto& e : d.enumValues)
+            list.push_back(Json{{"key", e.key.ToString()}, {"displayText", e.displayText}});
+        j["enumValues"] = list;
+    }
+    if (!d.availability.empty())
+        j["availability"] = GuidList(d.availability);
+    return j;
+}
+
+Json ValuesJson(const Project& project, const std::vector<StoredValue>& values)
+{
+    Json list = Json::array();
+    for (const auto& v : values) {
+        const PropertyDefinition* def = project.FindDefinition(v.definition);
+        list.push_back(Json{{"definition", v.definition.ToString()},
+                            {"value", ValueJson(v.value, def != nullptr ? def->collectionType : SingleCollection)}});
+    }
+    return list;
+}
+
+Json ItemJson(const ClassificationItem& item)
+{
+    Json j;
+    j["guid"] = item.guid.ToString();
+    j["id"] = item.id;
+    if (!item.name.empty())
+        j["name"] = item.name;
+    if (!item.description.empty())
+        j["description"] = item.description;
+    if (!item.children.empty()) {
+        Json children = Json::array();
+        for (const auto& c : item.children)
+            children.push_back(ItemJson(c));
+        j["children"] = children;
+    }
+    return j;
+}
+
+Json ParameterJson(const Parameter& p)
+{
+    Json j;
+    j["name"] = p.name;
+    j["type"] = p.type;
+    if (!p.description.empty())
+        j["description"] = p.description;
+    if (p.flags != 0)
+        j["flags"] = p.flags;
+    bool text = IsTextParameter(p.type);
+    if (p.isArray) {
+        j["dim1"] = p.dim1;
+        j["dim2"] = p.dim2;
+        Json values = Json::array();
+        if (text)
+            for (const auto& t : p.texts)
+                values.push_back(t);
+        else
+            for (double d : p.numbers)
+                values.push_back(d);
+        j["values"] = values;
+    } else if (text) {
+        j["value"] = p.text;
+    } else {
+        j["value"] = p.number;
+    }
+    return j;
+}
+
+Json ParametersJson(const std::vector<Parameter>& list)
+{
+    Json out = Json::array();
+    for (const auto& p : list)
+        out.push_back(ParameterJson(p));
+    return out;
+}
+
+Json AttributeJson(const Project& project, const Attribute& a)
+{
+    Json j;
+    j["index"] = a.index;
+    j["name"] = a.name;
+    j["guid"] = a.guid.ToString();
+    switch (a.type) {
+        case PenType:
+            j["color"] = ColorJson(a.color);
+            j["width"] = a.width;
+            break;
+        case SurfaceType:
+            j["color"] = ColorJson(a.color);
+            break;
+        case FillType: {
+            Json pattern = Json::array();
+            for (auto b : a.pattern)
+                pattern.push_back(b);
+            j["pattern"] = pattern;
+            break;
+        }
+        case LayerType:
+            if (a.hidden)
+                j["hidden"] = true;
+            if (a.locked)
+                j["locked"] = true;
+            break;
+        default:
+            j["id"] = a.id;
+            j["density"] = a.density;
+            if (a.cutFill != 0) j["cutFill"] = a.cutFill;
+            if (a.cutFillPen != 0) j["cutFillPen"] = a.cutFillPen;
+            if (a.cutFillBackgroundPen != 0) j["cutFillBackgroundPen"] = a.cutFillBackgroundPen;
+            if (a.surface != 0) j["surface"] = a.surface;
+            if (!a.classifications.empty())
+                j["classifications"] = GuidList(a.classifications);
+            if (!a.properties.empty())
+                j["properties"] = ValuesJson(project, a.properties);
+            break;
+    }
+    return j;
+}
+
+Json ElementJson(const Project& project, const Element& e)
+{
+    Json j;
+    j["guid"] = e.guid.ToString();
+    j["type"] = e.type;
+    const Database* plan = project.FloorPlan();
+    if (plan == nullptr || e.database != plan->guid)
+        j["database"] = e.database.ToString();
+    j["layer"] = e.layer;
+    if (e.floor != 0) j["floor"] = e.floor;
+    if (e.locked) j["locked"] = true;
+    if (!e.shownIn3D) j["shownIn3D"] = false;
+    if (!e.classifications.empty())
+        j["classifications"] = GuidList(e.classifications);
+    if (!e.properties.empty())
+        j["properties"] = ValuesJson(project, e.properties);
+    if (e.hasQuantities)
+        j["quantities"] = Json{{"volume", e.volume}, {"surface", e.surface}};
+    if (!e.composites.empty()) {
+        Json list = Json::array();
+        for (const auto& c : e.composites)
+            list.push_back(Json{{"buildingMaterial", c.buildingMaterial}, {"volume", c.volume}, {"projectedArea", c.projectedArea}});
+        j["composites"] = list;
+    }
+    if (!e.owner.IsNull()) j["owner"] = e.owner.ToString();
+    if (e.libraryPart != 0) j["libraryPart"] = e.libraryPart;
+    if (e.x != 0.0 || e.y != 0.0) j["position"] = Json::array({e.x, e.y});
+    if (e.angle != 0.0) j["angle"] = e.angle;
+    if (!e.parameters.empty()) j["parameters"] = ParametersJson(e.parameters);
+    return j;
+}
+
+}  // namespace
+
+std::string ModelFile::Serialize(const Project& project)
+{
+    Json root;
+    root["format"] = "zelvana-model";
+    root["version"] = 1;
+
+    Json info;
+    if (!project.info.name.empty()) info["name"] = project.info.name;
+    if (!project.info.path.empty()) info["path"] = project.info.path;
+    if (project.info.untitled) info["untitled"] = true;
+    if (project.info.userId != 0) info["userId"] = project.info.userId;
+    root["project"] = info.is_null() ? Json::object() : info;
+
+    if (project.teamwork.enabled || !project.teamwork.members.empty() || !project.teamwork.lockableSets.empty() || !project.teamwork.online) {
+        Json tw;
+        tw["enabled"] = project.teamwork.enabled;
+        tw["online"] = project.teamwork.online;
+        Json members = Json::array();
+        for (const auto& m : project.teamwork.members)
+            members.push_back(Json{{"id", m.id}, {"login", m.login}, {"fullName", m.fullName}});
+        tw["members"] = members;
+        Json sets = Json::array();
+        for (const auto& s : project.teamwork.lockableSets)
+            sets.push_back(Json{{"name", s.name}, {"guid", s.guid.ToString()}, {"owner", s.owner}});
+        tw["lockableSets"] = sets;
+        root["teamwork"] = tw;
+    }
+
+    Json attributes;
+    const std::pair<const char*, const std::vector<Attribute>*> lists[] = {
+        {"pens", &project.pens}, {"fills", &project.fills}, {"surfaces", &project.surfaces},
+        {"layers", &project.layers}, {"buildingMaterials", &project.buildingMaterials}};
+    for (const auto& [key, list] : lists) {
+        Json out = Json::array();
+        for (const auto& a : *list)
+            out.push_back(AttributeJson(project, a));
+        attributes[key] = out;
+    }
+    root["attributes"] = attributes;
+
+    Json systems = Json::array();
+    for (const auto& s : project.classificationSystems) {
+        Json j;
+        j["guid"] = s.guid.ToString();
+        j["name"] = s.name;
+        if (!s.description.empty()) j["description"] = s.description;
+        if (!s.source.empty()) j["source"] = s.source;
+        j["editionVersion"] = s.editionVersion;
+        char date[32];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", s.editionDate.year, s.editionDate.month, s.editionDate.day);
+        j["editionDate"] = date;
+        Json items = Json::array();
+        for (const auto& item : s.items)
+            items.push_back(ItemJson(item));
+        j["items"] = items;
+        systems.push_back(j);
+    }
+    root["classificationSystems"] = systems;
+
+    Json groups = Json::array();
+    for (const auto& g : project.propertyGroups) {
+        Json j;
+        j["guid"] = g.guid.ToString();
+        j["name"] = g.name;
+        if (!g.description.empty()) j["description"] = g.description;
+        j["type"] = g.type == CustomGroup ? "custom" : "static";
+        Json defs = Json::array();
+        for (const auto& d : g.definitions)
+            defs.push_back(DefinitionJson(d));
+        j["definitions"] = defs;
+        groups.push_back(j);
+    }
+    root["propertyGroups"] = groups;
+
+    Json parts = Json::array();
+    for (const auto& p : project.libraryParts) {
+        Json j;
+        j["index"] = p.index;
+        j["name"] = p.name;
+        j["unId"] = p.unId;
+        j["type"] = p.type;
+        j["a"] = p.a;
+        j["b"] = p.b;
+        j["parameters"] = ParametersJson(p.parameters);
+        parts.push_back(j);
+    }
+    root["libraryParts"] = parts;
+
+    Json databases = Json::array();
+    for (const auto& d : project.databases)
+        databases.push_back(Json{{"guid", d.guid.ToString()}, {"type", d.type}, {"name", d.name}});
+    root["databases"] = databases;
+
+    Json elements = Json::array();
+    for (const auto& e : project.elements)
+        elements.push_back(ElementJson(project, e));
+    root["elements"] = elements;
+
+    return root.dump(2) + "\n";
+}
+
+void ModelFile::Save(const Project& project, const std::filesystem::path& path)
+{
+    std::string text;
+    try {
+        text = Serialize(project);
+    } catch (const std::exception& e) {
+        throw ModelFileError(path.string(), "/", std::string("cannot write the project: ") + e.what());
+    }
+    // Written beside the target and renamed over it, so a failed write leaves the old file.
+    std::filesystem::path temp = path;
+    temp += ".saving";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out)
+            throw ModelFileError(path.string(), "/", "cannot open the file for writing");
+        out << text;
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+            throw ModelFileError(path.string(), "/", "cannot write the file");
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        throw ModelFileError(path.string(), "/", "cannot replace the file: " + ec.message());
+    }
+}
+
+}  // namespace Host

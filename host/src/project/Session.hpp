@@ -1,0 +1,90 @@
+// The host's state behind the ACAPI functions: the open project and what goes with it while
+// the host runs (current window and database, the undoable command in progress, handlers).
+// Also the conversions between the project's plain data and the ACAPI records.
+#pragma once
+
+#include "ProjectModel.hpp"
+
+#include "ACAPI/Attribute.hpp"
+#include "ACAPI/Element.hpp"
+#include "ACAPI/Errors.hpp"
+#include "ACAPI/LibraryPart.hpp"
+#include "ACAPI/PropertyTypes.hpp"
+#include "ACAPI/Teamwork.hpp"
+#include "GS/HashSet.hpp"
+#include "GS/UniString.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Host {
+
+struct Session {
+    Project project = NewEmptyProject();
+    int currentWindowType = FloorPlanWindow;
+    Guid currentDatabase;             // null: the floor plan
+    bool inUndoableCommand = false;
+    std::vector<std::string> undoSteps;
+    APILockChangeHandlerProc* lockHandler = nullptr;
+    std::optional<GS::HashSet<API_Guid>> lockFilter;
+};
+
+Session& CurrentSession();
+inline Project& CurrentProject() { return CurrentSession().project; }
+// The current database, falling back to the floor plan.
+Guid CurrentDatabaseGuid();
+
+// What a change needs. Each area is guarded by a lockable set in Teamwork.
+enum class ChangeArea { Model, PropertiesAndClassifications, BuildingMaterials, Layers };
+// NoError when the project may be changed now: inside an undoable command and, in Teamwork,
+// with the area's set reserved by the current user.
+GSErrCode CheckChange(ChangeArea area);
+// The area that guards changes of an attribute type.
+ChangeArea AreaOf(int attributeType);
+
+// Tells the add-on's reservation handler that a set changed hands.
+void NotifyReservationChange(const LockableSet& set);
+
+// Conversions
+API_Guid ToApi(const Guid& g);
+Guid FromApi(const API_Guid& g);
+GS::UniString ToUni(const std::string& text);
+std::string FromUni(const GS::UniString& text);
+// Copies UTF-8 text into a fixed char field, cut at a character boundary, zero-terminated.
+void CopyToField(const std::string& text, char* field, std::size_t size);
+void CopyToField(const std::string& text, GS::uchar_t* field, std::size_t units);
+std::string FieldToString(const GS::uchar_t* field, std::size_t units);
+
+API_PropertyGroup ToApi(const PropertyGroup& group);
+API_PropertyDefinition ToApi(const PropertyDefinition& def, const Guid& group);
+// The API form of a value under its definition.
+API_PropertyValue ToApi(const PropertyValue& value, const PropertyDefinition& def);
+// Checks an API value against the definition and converts it; nullopt when it does not fit.
+std::optional<PropertyValue> FromApi(const API_PropertyValue& value, const PropertyDefinition& def);
+// Checks and converts a definition record (without the guid and group). APIERR_BADPROPERTY
+// with a definition the host cannot keep.
+GSErrCode FromApi(const API_PropertyDefinition& api, PropertyDefinition& out);
+
+// The properties of one owner (an element or an attribute).
+struct PropertyOwner {
+    std::vector<Guid>* classifications;
+    std::vector<StoredValue>* values;
+};
+bool IsAvailable(const PropertyDefinition& def, const std::vector<Guid>& classifications);
+GSErrCode GetAvailableDefinitions(const std::vector<Guid>& classifications, API_PropertyDefinitionFilter filter,
+                                  GS::Array<API_PropertyDefinition>& definitions);
+GSErrCode GetValues(const std::vector<Guid>& classifications, const std::vector<StoredValue>& values,
+                    const GS::Array<API_PropertyDefinition>& definitions, GS::Array<API_Property>& properties);
+// Checks all, then writes all: a refusal leaves the owner as it was.
+GSErrCode SetValues(PropertyOwner owner, const GS::Array<API_Property>& properties);
+GSErrCode GetClassifications(const std::vector<Guid>& classifications, GS::Array<GS::Pair<API_Guid, API_Guid>>& pairs);
+GSErrCode AddClassification(std::vector<Guid>& classifications, const API_Guid& item);
+
+// Parameter lists: the project's parameters to a handle of records, and back.
+API_AddParType** ToHandle(const std::vector<Parameter>& parameters);
+// nullopt when the handle is not a list of well-formed records.
+std::optional<std::vector<Parameter>> FromHandle(API_AddParType** handle);
+void DisposeParameterHandle(API_AddParType*** handle);
+
+}  // namespace Host

@@ -1,0 +1,290 @@
+// Model files: lossless load/save, the shipped example, and refusal of malformed files with a
+// message that names the file, the place and the problem.
+#include "ModelFile.hpp"
+#include "ProjectDriver.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+using namespace Host;
+
+namespace {
+
+const std::filesystem::path examplePath = std::filesystem::path(ZELVANA_SOURCE_DIR) / "examples" / "lca-house.json";
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::filesystem::path TempDir()
+{
+    auto dir = std::filesystem::temp_directory_path() / ("zelvana-model-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// A project that uses every kind of data the format has, with awkward values.
+Project RichProject(unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> real(-1e6, 1e6);
+    Project p = NewEmptyProject();
+    p.info = ProjectInfo{"Prøject \"quoted\" ✓", "/tmp/x.pln", false, 2};
+    p.teamwork.enabled = true;
+    p.teamwork.online = false;
+    p.teamwork.members = {{1, "anna", "Anna Ä"}, {2, "ben", ""}};
+    p.teamwork.lockableSets = {{"ClassificationsAndProperties", Guid::Generate(), 1}, {"BuildingMaterials", Guid::Generate(), 0}};
+    p.AddMissingEssentials();
+
+    ClassificationSystem sys{Guid::Generate(), "Sys", "d", "src", "1.0", Date{2024, 2, 29}, {}};
+    ClassificationItem root{Guid::Generate(), "R", "Root", "", {}};
+    root.children.push_back(ClassificationItem{Guid::Generate(), "R.1", "", "child", {}});
+    sys.items.push_back(root);
+    p.classificationSystems.push_back(sys);
+    Guid item = sys.items[0].children[0].guid;
+
+    PropertyGroup grp{Guid::Generate(), "G", "group", CustomGroup, {}};
+    auto def = [&](std::string name, int vt, int ct) {
+        PropertyDefinition d;
+        d.guid = Guid::Generate();
+        d.name = std::move(name);
+        d.valueType = vt;
+        d.collectionType = ct;
+        d.availability = {item};
+        return d;
+    };
+    PropertyDefinition dInt = def("int", IntegerValue, SingleCollection);
+    dInt.defaultValue.items = {Variant::Integer(-7)};
+    PropertyDefinition dReal = def("real", RealValue, SingleCollection);
+    dReal.defaultValue.items = {Variant::Real(0.1)};
+    PropertyDefinition dList = def("list", StringValue, ListCollection);
+    dList.defaultValue.items = {Variant::Text("a;b=c"), Variant::Text("")};
+    PropertyDefinition dEnum = def("enum", StringValue, SingleEnumCollection);
+    dEnum.enumValues = {{Guid::Generate(), "m3"}, {Guid::Generate(), "m2"}};
+    dEnum.defaultValue.items = {Variant::Key(dEnum.enumValues[1].key)};
+    dEnum.editable = false;
+    dEnum.measureType = 1;
+    PropertyDefinition dMulti = def("multi", StringValue, MultipleEnumCollection);
+    dMulti.enumValues = {{Guid::Generate(), "x"}, {Guid::Generate(), "y"}};
+    PropertyDefinition dBool = def("bool", BooleanValue, SingleCollection);
+    dBool.defaultValue.items = {Variant::Boolean(true)};
+    grp.definitions = {dInt, dReal, dList, dEnum, dMulti, dBool};
+    p.propertyGroups.push_back(grp);
+
+    Attribute pen;
+    pen.type = PenType; pen.index = 3; pen.guid = Guid::Generate(); pen.name = "P"; pen.color = {1, 2, 3}; pen.width = 0.35;
+    p.pens.push_back(pen);
+    Attribute fill;
+    fill.type = FillType; fill.index = 1; fill.guid = Guid::Generate(); fill.name = "F"; fill.pattern = {1, 2, 4, 8, 16, 32, 64, 128};
+    p.fills.push_back(fill);
+    Attribute surf;
+    surf.type = SurfaceType; surf.index = 9; surf.guid = Guid::Generate(); surf.name = "S"; surf.color = {255, 0, 17};
+    p.surfaces.push_back(surf);
+    p.layers[0].hidden = true;
+    Attribute bm;
+    bm.type = BuildingMaterialType; bm.index = 4; bm.guid = Guid::Generate(); bm.name = "BM"; bm.id = "id;=";
+    bm.density = real(rng); bm.cutFill = 1; bm.cutFillPen = 3; bm.cutFillBackgroundPen = 3; bm.surface = 9;
+    bm.classifications = {item};
+    bm.properties = {{dReal.guid, {{Variant::Real(real(rng))}}}, {dMulti.guid, {{Variant::Key(dMulti.enumValues[1].key)}}},
+                     {dList.guid, {}}, {dInt.guid, {{Variant::Integer(2147483647)}}}};
+    p.buildingMaterials.push_back(bm);
+
+    p.libraryParts.push_back(LibraryPart{7, "Part", "{BFD2234E-6658-4AC6-9F8E-667246531455}-{3380CEB5-E9DA-4725-AC37-2CCA427100AA}", 4, 0.5, 2.0,
+        {Parameter{"num", RealParameter, 0, "", false, 1.0 / 3.0, "", 0, 0, {}, {}},
+         Parameter{"txt", TextParameter, 0x80, "desc", false, 0.0, "t\u00e4xt", 0, 0, {}, {}},
+         Parameter{"arr", TextParameter, 0, "", true, 0.0, "", 2, 0, {}, {"a", ""}},
+         Parameter{"nums", LengthParameter, 0, "", true, 0.0, "", 2, 2, {1e-300, -0.0, 5e300, 2}, {}}}});
+    p.databases.push_back(Database{Guid::Generate(), WorksheetWindow, "W"});
+
+    Element wall;
+    wall.guid = Guid::Generate();
+    wall.layer = 1;
+    wall.floor = -2;
+    wall.locked = true;
+    wall.shownIn3D = false;
+    wall.classifications = {item};
+    wall.properties = {{dBool.guid, {{Variant::Boolean(false)}}}};
+    wall.hasQuantities = true;
+    wall.volume = real(rng);
+    wall.surface = 0.0;
+    wall.composites = {{4, real(rng), real(rng)}, {4, 0.1, 0.2}};
+    p.elements.push_back(wall);
+    Element obj;
+    obj.guid = Guid::Generate();
+    obj.type = ObjectElement;
+    obj.database = p.databases.back().guid;
+    obj.layer = 1;
+    obj.libraryPart = 7;
+    obj.owner = wall.guid;
+    obj.x = real(rng); obj.y = -0.5; obj.angle = 3.14159;
+    obj.parameters = p.libraryParts[0].parameters;
+    p.elements.push_back(obj);
+    for (auto& e : p.elements)
+        if (e.database.IsNull())
+            e.database = p.FloorPlan()->guid;
+    return p;
+}
+
+}  // namespace
+
+TEST(ModelFile, ExampleLoadsAndSurvivesSaveAndLoad)
+{
+    Project first = ModelFile::Load(examplePath);
+    EXPECT_EQ(first.buildingMaterials.size(), 5u);
+    EXPECT_EQ(first.elements.size(), 9u);
+    std::string saved = ModelFile::Serialize(first);
+    Project second = ModelFile::Parse(saved, "saved");
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(saved, ModelFile::Serialize(second));
+}
+
+TEST(ModelFile, EveryKindOfDataSurvivesSaveAndLoad)
+{
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+        Project p = RichProject(seed);
+        std::string text = ModelFile::Serialize(p);
+        Project back = ModelFile::Parse(text, "rich");
+        EXPECT_EQ(p, back) << text;
+        EXPECT_EQ(text, ModelFile::Serialize(back));
+    }
+}
+
+TEST(ModelFile, SaveWritesAFileThatLoadsBack)
+{
+    auto path = TempDir() / "saved.json";
+    Project p = RichProject(11);
+    ModelFile::Save(p, path);
+    EXPECT_EQ(ModelFile::Load(path), p);
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".saving"));
+}
+
+TEST(ModelFile, SaveIntoAMissingFolderFailsWithTheFileName)
+{
+    auto path = TempDir() / "no-such-folder" / "x.json";
+    try {
+        ModelFile::Save(RichProject(1), path);
+        FAIL() << "saved into a missing folder";
+    } catch (const ModelFileError& e) {
+        EXPECT_EQ(e.File(), path.string());
+    }
+}
+
+TEST(ModelFile, MissingFileIsReportedByName)
+{
+    try {
+        ModelFile::Load("/nonexistent/model.json");
+        FAIL();
+    } catch (const ModelFileError& e) {
+        EXPECT_EQ(e.File(), "/nonexistent/model.json");
+        EXPECT_NE(std::string(e.what()).find("cannot open"), std::string::npos);
+    }
+}
+
+TEST(ModelFile, SyntaxErrorsNameLineAndColumn)
+{
+    std::string text = "{\n  \"format\": \"zelvana-model\",\n  \"version\": 1,\n  \"elements\": [ }\n}\n";
+    try {
+        ModelFile::Parse(text, "broken.json");
+        FAIL();
+    } catch (const ModelFileError& e) {
+        EXPECT_EQ(e.File(), "broken.json");
+        EXPECT_EQ(e.Where(), "line 4, column 17");
+        EXPECT_EQ(std::string(e.what()).rfind("broken.json: line 4, column 17: ", 0), 0u) << e.what();
+    }
+}
+
+// Each case changes the example at one place; the load must fail there and say why.
+struct BadCase {
+    const char* name;
+    const char* find;     // text in the example to replace
+    const char* replace;  // its replacement
+    const char* where;    // expected JSON pointer (prefix)
+    const char* problem;  // expected part of the message
+};
+
+class MalformedModel : public testing::TestWithParam<BadCase> {};
+
+TEST_P(MalformedModel, IsRefusedAtThePlace)
+{
+    const BadCase& c = GetParam();
+    std::string text = ReadFile(examplePath);
+    auto at = text.find(c.find);
+    ASSERT_NE(at, std::string::npos) << c.find;
+    text.replace(at, std::string(c.find).size(), c.replace);
+    try {
+        ModelFile::Parse(text, "house.json");
+        FAIL() << "accepted: " << c.name;
+    } catch (const ModelFileError& e) {
+        EXPECT_EQ(e.File(), "house.json");
+        EXPECT_EQ(e.Where().rfind(c.where, 0), 0u) << e.what();
+        EXPECT_NE(e.Problem().find(c.problem), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MalformedModel, testing::Values(
+    BadCase{"wrong format", "\"zelvana-model\"", "\"other\"", "/format", "zelvana-model"},
+    BadCase{"future version", "\"version\": 1", "\"version\": 2", "/version", "not supported"},
+    BadCase{"unknown top key", "\"version\": 1,", "\"version\": 1, \"extra\": 0,", "/extra", "unknown key"},
+    BadCase{"layer missing", "\"type\": 8,\n      \"layer\": 2", "\"type\": 8,\n      \"layer\": 42", "/elements/3/layer", "no layer with index 42"},
+    BadCase{"layer not a number", "\"type\": 8,\n      \"layer\": 2", "\"type\": 8,\n      \"layer\": \"2\"", "/elements/3/layer", "expected an integer"},
+    BadCase{"material missing", "\"buildingMaterial\": 4", "\"buildingMaterial\": 9", "/elements/0/composites/0/buildingMaterial", "no building material with index 9"},
+    BadCase{"bad guid", "\"Black 0.13\",\n        \"guid\": \"", "\"Black 0.13\",\n        \"guid\": \"x", "/attributes/pens/0/guid", "is not a GUID"},
+    BadCase{"duplicate attribute index", "\"index\": 2,\n        \"name\": \"Brick Masonry\"", "\"index\": 1,\n        \"name\": \"Brick Masonry\"", "/attributes/buildingMaterials/1/index", "used twice"},
+    BadCase{"enum key not of definition", "\"value\": 60", "\"value\": 60.5", "/attributes/buildingMaterials/0/properties/2/value", "expected an integer"},
+    BadCase{"string value for real", "\"value\": 80.0", "\"value\": \"80\"", "/elements/1/properties/0/value", "expected a number"},
+    BadCase{"unknown value type", "\"valueType\": \"integer\"", "\"valueType\": \"date\"", "/propertyGroups/0/definitions/2/valueType", "unknown value type"},
+    BadCase{"array size", "\"dim1\": 3,\n          \"dim2\": 0,\n          \"values\": [\n            \"\",", "\"dim1\": 4,\n          \"dim2\": 0,\n          \"values\": [\n            \"\",", "/libraryParts/2/parameters/3/values", "expected dim1 x max(dim2, 1) = 4"},
+    BadCase{"database missing", "\"type\": 6,\n      \"database\": \"", "\"type\": 6,\n      \"database\": \"0", "/elements/8/database", ""},
+    BadCase{"bad date", "\"2026-11-20\"", "\"2026-13-20\"", "/classificationSystems/0/editionDate", "YYYY-MM-DD"},
+    BadCase{"second floor plan", "\"type\": 2,\n      \"name\": \"S-01 Section\"", "\"type\": 1,\n      \"name\": \"S-01 Section\"", "/databases/1/type", "one floor plan"},
+    BadCase{"colour out of range", "\"color\": [\n          0,", "\"color\": [\n          256,", "/attributes/pens/0/color/0", "from 0 to 255"},
+    BadCase{"unknown key in a material", "\"classifications\": [\n          \"", "\"classifications\": [],\n        \"x\": [\n          \"", "/attributes/buildingMaterials/0/x", "unknown key"}
+));
+
+TEST(ModelFile, DuplicateGuidNamesBothPlaces)
+{
+    Project p = RichProject(3);
+    p.elements[1].guid = p.elements[0].guid;
+    try {
+        ModelFile::Parse(ModelFile::Serialize(p), "dup.json");
+        FAIL();
+    } catch (const ModelFileError& e) {
+        EXPECT_EQ(e.Where(), "/elements/1/guid");
+        EXPECT_NE(e.Problem().find("/elements/0/guid"), std::string::npos) << e.what();
+    }
+}
+
+TEST(ModelFile, ValueOfUnavailableDefinitionIsRefused)
+{
+    Project p = RichProject(4);
+    p.buildingMaterials[0].classifications.clear();
+    try {
+        ModelFile::Parse(ModelFile::Serialize(p), "x.json");
+        FAIL();
+    } catch (const ModelFileError& e) {
+        EXPECT_EQ(e.Where(), "/attributes/buildingMaterials/0/properties/0/definition");
+        EXPECT_NE(e.Problem().find("not available"), std::string::npos);
+    }
+}
+
+TEST(ModelFile, FailedOpenLeavesTheOpenProjectAsItWas)
+{
+    ProjectDriver::OpenFile(examplePath);
+    Project before = ProjectDriver::Model();
+    auto path = TempDir() / "half.json";
+    std::string text = ReadFile(examplePath);
+    // Valid up to the last element, which names a missing layer.
+    auto at = text.rfind("\"layer\": 4");
+    text.replace(at, 10, "\"layer\": 99");
+    std::ofstream(path) << text;
+    EXPECT_THROW(ProjectDriver::OpenFile(path), ModelFileError);
+    EXPECT_EQ(ProjectDriver::Model(), before);
+}
