@@ -4,6 +4,7 @@
 #include "GSRoot.hpp"
 #include "ACAPI/Errors.hpp"
 #include "ACAPI/PropertyTypes.hpp"
+#include "ACAPI/Resources.hpp"
 #include "ACAPI/Attribute.hpp"
 #include "ACAPI/Classification.hpp"
 #include "ACAPI/Database.hpp"
