@@ -21,3 +21,6 @@
 #include "ACAPI/MenuItem.hpp"
 #include "ACAPI/ProcessWindow.hpp"
 #include "ACAPI/ProjectOperation.hpp"
+// Palette registrations and menu-item texts and flags.
+#include "ACAPI/MenuItemText.hpp"
+#include "ACAPI/Palettes.hpp"
