@@ -60,18 +60,7 @@ size_t SharedStrings::Add(std::string_view text)
     return index;
 }
 
-namespace {
-
-bool NeedsSpacePreserved(std::string_view text)
-{
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    return !text.empty() && (isSpace(text.front()) || isSpace(text.back()));
-}
-
-}  // namespace
-
-// Strings in index order. Text with blanks at either end carries xml:space="preserve",
-// without which readers strip them (the report's "Total: " label would lose its blank).
+// Strings in index order.
 bool CWorkbook::SaveSharedStrings()
 {
     if (m_SharedStrings.Empty())
@@ -81,11 +70,7 @@ bool CWorkbook::SaveSharedStrings()
         .Attr("uniqueCount", m_SharedStrings.Count());
     for (size_t i = 0; i < m_SharedStrings.Count(); ++i) {
         const std::string_view text = m_SharedStrings.Text(i);
-        w.Tag("si").Tag("t");
-        if (NeedsSpacePreserved(text))
-            w.Attr("xml:space", "preserve");
-        w.CellText(text);
-        w.End("t").End("si");
+        w.Tag("si").Tag("t").CellText(text).End("t").End("si");
     }
     w.End("sst");
     return w.Close();

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "SheetNames.h"
+#include "TestSupport.h"
+#include "Workbook.h"
+
+using namespace Xlsx;
+
+TEST(SheetNamesTest, Normalize)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"a*b/c:d?e[f\\g]h", "a_b_c_d_e_f_g_h"},
+        {std::string(40, 'x'), std::string(31, 'x')},
+        {std::string(31, 'y'), std::string(31, 'y')},
+        // 30 ASCII letters then a two-byte letter fits; a third byte would not be cut in two.
+        {std::string(30, 'a') + "\xC3\xA9\xC3\xA9", std::string(30, 'a') + "\xC3\xA9"},
+        {std::string(30, 'a') + "\xE2\x82\xAC", std::string(30, 'a') + "\xE2\x82\xAC"},
+        // A character outside the basic plane counts two units, as the reader counts.
+        {std::string(30, 'a') + "\xF0\x9F\x98\x80", std::string(30, 'a')},
+        {"'quoted'", "_quoted_"},
+        {"O'Brien", "O'Brien"},
+        {"tab\there", "tab_here"},
+        {"bad\xFFz", "bad\xEF\xBF\xBDz"},
+        {"", ""},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(NormalizeSheetName(in), out) << in;
+}
+
+TEST(SheetNamesTest, UniqueWithoutRegardToCase)
+{
+    EXPECT_TRUE(SheetNamesEqual("Report", "REPORT"));
+    EXPECT_TRUE(SheetNamesEqual("\xC3\x84pfel", "\xC3\xA4PFEL"));  // Äpfel
+    EXPECT_TRUE(SheetNamesEqual("\xD0\x94\xD0\xB0", "\xD0\xB4\xD0\x90"));  // Cyrillic
+    EXPECT_FALSE(SheetNamesEqual("Report", "Report 2"));
+    EXPECT_EQ(UniqueSheetName("Data", {"data"}), "Data (2)");
+    EXPECT_EQ(UniqueSheetName("Data", {"data", "DATA (2)"}), "Data (3)");
+    EXPECT_EQ(UniqueSheetName(std::string(31, 'z'), {std::string(31, 'Z')}), std::string(27, 'z') + " (2)");
+}
+
+TEST(SheetNamesTest, QuotingInReferences)
+{
+    EXPECT_EQ(QuoteSheetName("Data"), "Data");
+    EXPECT_EQ(QuoteSheetName("O'Brien"), "'O''Brien'");
+    EXPECT_EQ(QuoteSheetName("Zelvana report"), "'Zelvana report'");
+    EXPECT_EQ(QuoteSheetName("AB12"), "'AB12'");
+    EXPECT_EQ(QuoteSheetName("R1C1"), "'R1C1'");
+    EXPECT_EQ(QuoteSheetName("2024"), "'2024'");
+    EXPECT_EQ(RangeReference("it's", CellCoord(1, 0), CellCoord(3, 2)), "'it''s'!$A$1:$C$3");
+    EXPECT_EQ(RangeReference("Data", CellCoord(2, 1), CellCoord(2, 1)), "Data!$B$2");
+}
+
+TEST(SheetNamesTest, WorkbookTitles)
+{
+    XlsxTest::ScratchFolder scratch("titles");
+    CWorkbook book;
+    EXPECT_EQ(book.AddSheet("", {}, false)->GetTitle().Utf8(), "Sheet 1");
+    EXPECT_EQ(book.AddSheet("sheet 1", {}, false)->GetTitle().Utf8(), "sheet 1 (2)");
+    EXPECT_EQ(book.CreateSheet(UniString(""))->GetTitle().Utf8(), "Sheet 3");
+    EXPECT_EQ(book.AddSheet("Sheet 4", {}, false)->GetTitle().Utf8(), "Sheet 4");
+    EXPECT_EQ(book.CreateSheet(UniString(""), 1u, 1u)->GetTitle().Utf8(), "Sheet 5");
+    EXPECT_EQ(book.AddSheet("A[1]", {}, false)->GetTitle().Utf8(), "A_1_");
+}

@@ -1,0 +1,81 @@
+// Helpers shared by the spreadsheet writer's tests.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace XlsxTest {
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline const char* Declaration()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+}
+
+// A fresh folder for one test, used as TMPDIR too, so that a test can tell whether the
+// writer left anything behind.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& name)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / ("xlsx-test-" + name + "-XXXXXX")).string();
+        path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
+        const char* old = std::getenv("TMPDIR");
+        hadTmp_ = old != nullptr;
+        if (old) oldTmp_ = old;
+        tmp_ = path_ + "/tmp";
+        std::filesystem::create_directory(tmp_);
+        ::setenv("TMPDIR", tmp_.c_str(), 1);
+    }
+    ~ScratchFolder()
+    {
+        if (hadTmp_) ::setenv("TMPDIR", oldTmp_.c_str(), 1);
+        else ::unsetenv("TMPDIR");
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& Path() const { return path_; }
+    const std::string& Tmp() const { return tmp_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    bool TmpEmpty() const { return std::filesystem::is_empty(tmp_); }
+    // Names in the folder itself (not the temporary folder), sorted.
+    std::string Listing() const
+    {
+        std::string out;
+        for (const auto& e : std::filesystem::directory_iterator(path_))
+            if (e.path().filename() != "tmp")
+                out += e.path().filename().string() + ";";
+        return out;
+    }
+
+private:
+    std::string path_, tmp_, oldTmp_;
+    bool hadTmp_ = false;
+};
+
+// Runs a command, returns its exit status and its output.
+inline int Run(const std::string& command, std::string* output = nullptr)
+{
+    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+    if (!p) return -1;
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int status = ::pclose(p);
+    if (output) *output = out;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace XlsxTest
