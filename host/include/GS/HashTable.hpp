@@ -11,6 +11,8 @@
 
 #include <cstddef>
 #include <iterator>
+#include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -19,41 +21,42 @@ namespace GS {
 
 template <typename K, typename V, typename Hash = Hasher<K>>
 class HashTable {
-    struct Entry {
-        K key;
-        V value;
-    };
-
 public:
     // What range-for yields: the key (read-only) and the value (writable through a non-const
-    // table). `for (const auto& [key, value] : table)` works as well.
-    template <typename ValueRef>
-    struct EntryRef {
-        const K& key;
-        ValueRef value;
+    // table). `for (auto& entry : table)` gives entry.key and entry.value;
+    // `for (const auto& [key, value] : table)` works as well.
+    struct Entry {
+        const K key;
+        V       value;
     };
 
+private:
+    // Entries live in their own blocks, so a reference to one stays valid while others are
+    // added or deleted, and the key can stay const.
+    using EntryVector = std::vector<std::unique_ptr<Entry>>;
+
+public:
     template <bool IsConst>
     class Iterator {
-        using EntryVector = std::conditional_t<IsConst, const std::vector<Entry>, std::vector<Entry>>;
-        using ValueRef    = std::conditional_t<IsConst, const V&, V&>;
+        using Base = typename EntryVector::const_iterator;
 
     public:
         using iterator_category = std::forward_iterator_tag;
-        using value_type        = EntryRef<ValueRef>;
+        using value_type        = Entry;
         using difference_type   = std::ptrdiff_t;
-        using pointer           = void;
-        using reference         = value_type;
+        using pointer           = std::conditional_t<IsConst, const Entry*, Entry*>;
+        using reference         = std::conditional_t<IsConst, const Entry&, Entry&>;
 
-        Iterator(EntryVector* entries, std::size_t pos) : entries(entries), pos(pos) {}
-        value_type operator*() const { auto& e = (*entries)[pos]; return value_type{e.key, e.value}; }
-        Iterator&  operator++() { ++pos; return *this; }
-        Iterator   operator++(int) { Iterator old = *this; ++pos; return old; }
-        bool operator==(const Iterator& other) const { return pos == other.pos; }
+        Iterator() = default;
+        explicit Iterator(Base it) : it(it) {}
+        reference operator*() const { return **it; }
+        pointer   operator->() const { return it->get(); }
+        Iterator& operator++() { ++it; return *this; }
+        Iterator  operator++(int) { Iterator old = *this; ++it; return old; }
+        bool operator==(const Iterator& other) const { return it == other.it; }
 
     private:
-        EntryVector* entries;
-        std::size_t  pos;
+        Base it {};
     };
 
     using iterator       = Iterator<false>;
@@ -65,6 +68,22 @@ public:
         for (const auto& [k, v] : list)
             Add(k, v);
     }
+    HashTable(const HashTable& other)
+    {
+        for (const auto& e : other.entries)
+            Add(e->key, e->value);
+    }
+    HashTable(HashTable&&) noexcept = default;
+    HashTable& operator=(const HashTable& other)
+    {
+        if (this != &other) {
+            HashTable copy(other);
+            *this = std::move(copy);
+        }
+        return *this;
+    }
+    HashTable& operator=(HashTable&&) noexcept = default;
+    ~HashTable() = default;
 
     USize GetSize() const { return static_cast<USize>(entries.size()); }
     bool  IsEmpty() const { return entries.empty(); }
@@ -75,8 +94,7 @@ public:
     {
         if (index.find(key) != index.end())
             return false;
-        index.emplace(key, entries.size());
-        entries.push_back(Entry{key, value});
+        Append(key, value);
         return true;
     }
     // Adds at the end, or overwrites the value of a present key where it stands.
@@ -84,18 +102,17 @@ public:
     {
         auto it = index.find(key);
         if (it != index.end()) {
-            entries[it->second].value = value;
+            entries[it->second]->value = value;
             return;
         }
-        index.emplace(key, entries.size());
-        entries.push_back(Entry{key, value});
+        Append(key, value);
     }
 
     bool ContainsKey(const K& key) const { return index.find(key) != index.end(); }
     bool ContainsValue(const V& value) const
     {
-        for (const Entry& e : entries)
-            if (e.value == value)
+        for (const auto& e : entries)
+            if (e->value == value)
                 return true;
         return false;
     }
@@ -103,10 +120,10 @@ public:
     // The value of a present key; throws GS::NoEntryException for a missing one.
     V& Get(const K& key)
     {
-        auto it = index.find(key);
-        if (it == index.end())
+        V* found = GetPtr(key);
+        if (found == nullptr)
             throw NoEntryException("GS::HashTable::Get: no such key");
-        return entries[it->second].value;
+        return *found;
     }
     const V& Get(const K& key) const { return const_cast<HashTable*>(this)->Get(key); }
     V&       operator[](const K& key)       { return Get(key); }
@@ -122,11 +139,11 @@ public:
             *value = *found;
         return true;
     }
-    // Pointer to the stored value, or nullptr. Valid until the table is next changed.
+    // Pointer to the stored value, or nullptr. Valid until that entry is deleted.
     V* GetPtr(const K& key)
     {
         auto it = index.find(key);
-        return it == index.end() ? nullptr : &entries[it->second].value;
+        return it == index.end() ? nullptr : &entries[it->second]->value;
     }
     const V* GetPtr(const K& key) const { return const_cast<HashTable*>(this)->GetPtr(key); }
     V*       Retrieve(const K& key)       { return GetPtr(key); }
@@ -160,31 +177,31 @@ public:
     Array<K> GetKeys() const
     {
         Array<K> keys;
-        for (const Entry& e : entries)
-            keys.Push(e.key);
+        for (const auto& e : entries)
+            keys.Push(e->key);
         return keys;
     }
     Array<V> GetValues() const
     {
         Array<V> values;
-        for (const Entry& e : entries)
-            values.Push(e.value);
+        for (const auto& e : entries)
+            values.Push(e->value);
         return values;
     }
 
     template <typename F>
-    void Enumerate(F&& f) { for (Entry& e : entries) f(static_cast<const K&>(e.key), e.value); }
+    void Enumerate(F&& f) { for (auto& e : entries) f(e->key, e->value); }
     template <typename F>
-    void Enumerate(F&& f) const { for (const Entry& e : entries) f(e.key, e.value); }
+    void Enumerate(F&& f) const { for (const auto& e : entries) f(e->key, static_cast<const V&>(e->value)); }
     template <typename F>
-    void EnumerateKeys(F&& f) const { for (const Entry& e : entries) f(e.key); }
+    void EnumerateKeys(F&& f) const { for (const auto& e : entries) f(e->key); }
     template <typename F>
-    void EnumerateValues(F&& f) const { for (const Entry& e : entries) f(e.value); }
+    void EnumerateValues(F&& f) const { for (const auto& e : entries) f(static_cast<const V&>(e->value)); }
 
-    iterator       begin()       { return iterator(&entries, 0); }
-    iterator       end()         { return iterator(&entries, entries.size()); }
-    const_iterator begin() const { return const_iterator(&entries, 0); }
-    const_iterator end() const   { return const_iterator(&entries, entries.size()); }
+    iterator       begin()       { return iterator(entries.cbegin()); }
+    iterator       end()         { return iterator(entries.cend()); }
+    const_iterator begin() const { return const_iterator(entries.cbegin()); }
+    const_iterator end() const   { return const_iterator(entries.cend()); }
 
     // Equal when both hold the same keys with equal values, in the same order.
     friend bool operator==(const HashTable& a, const HashTable& b)
@@ -192,14 +209,25 @@ public:
         if (a.entries.size() != b.entries.size())
             return false;
         for (std::size_t i = 0; i < a.entries.size(); ++i)
-            if (!(a.entries[i].key == b.entries[i].key) || !(a.entries[i].value == b.entries[i].value))
+            if (!(a.entries[i]->key == b.entries[i]->key) || !(a.entries[i]->value == b.entries[i]->value))
                 return false;
         return true;
     }
 
 private:
-    std::vector<Entry>                     entries;
-    std::unordered_map<K, std::size_t, Hash> index;
+    void Append(const K& key, const V& value)
+    {
+        entries.push_back(std::unique_ptr<Entry>(new Entry{key, value}));
+        try {
+            index.emplace(key, entries.size() - 1);
+        } catch (...) {
+            entries.pop_back();
+            throw;
+        }
+    }
+
+    EntryVector                                entries;
+    std::unordered_map<K, std::size_t, Hash>   index;
 };
 
 }  // namespace GS

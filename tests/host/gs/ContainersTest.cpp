@@ -69,19 +69,36 @@ TEST(HashTable, LookupDeleteAndMissingKeys)
     t.Add(2, "again");
     using E = std::pair<int, GS::UniString>;
     EXPECT_EQ(Entries(t), (std::vector<E>{{1, "one"}, {3, "three"}, {2, "again"}}));
+    EXPECT_EQ(t.GetKeys(), (GS::Array<int>{1, 3, 2}));
 
     GS::UniString out("untouched");
     EXPECT_FALSE(t.Get(9, &out));
     EXPECT_EQ(out, "untouched");
     EXPECT_THROW(t.Get(9), GS::NoEntryException);
 
-    for (auto entry : t)
+    for (auto& entry : t)
         entry.value += "!";
     EXPECT_EQ(t.Get(1), "one!");
+    for (auto& [key, value] : t)
+        value += std::to_string(key).c_str();
+    EXPECT_EQ(t.Get(3), "three!3");
+    // A reference to an entry's value survives growth and the deletion of other entries.
+    GS::UniString* kept = t.GetPtr(1);
+    for (int k = 10; k < 200; ++k)
+        t.Add(k, "x");
+    t.Delete(3);
+    EXPECT_EQ(kept, t.GetPtr(1));
+    EXPECT_EQ(*kept, "one!1");
+    for (int k = 10; k < 200; ++k)
+        t.Delete(k);
 
     GS::HashTable<int, GS::UniString> copy = t;
     copy.Put(1, "changed");
-    EXPECT_EQ(t.Get(1), "one!");
+    EXPECT_EQ(t.Get(1), "one!1");
+    copy = t;
+    EXPECT_EQ(copy, t);
+    copy.Delete(1);
+    EXPECT_TRUE(t.ContainsKey(1));
     t.Clear();
     EXPECT_TRUE(t.IsEmpty());
     EXPECT_EQ(t.begin(), t.end());
