@@ -1,0 +1,180 @@
+// deflate-bench FILE...
+//
+// For each file: compresses it with our compressor, with zlib at level 8 (raw, windowBits
+// -15) and with libdeflate at level 8, inflates every output with zlib and checks it equals
+// the input, and prints one line per file and codec:
+//     <file> <codec> <input bytes> <output bytes> <MB/s>
+// MB/s is the median of the runs (MB = 10^6 bytes). Then one line per file for CRC-32:
+//     <file> crc32 <bytes> ours <MB/s> zlib <MB/s>
+// Exits non-zero when an output does not round-trip or the CRC values differ.
+#include "Crc32.h"
+#include "Deflate.h"
+
+#include <libdeflate.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 5;
+
+struct Io {
+    const std::vector<uint8_t>* in;
+    size_t pos;
+    std::vector<uint8_t>* out;
+};
+
+unsigned ReadInput(void* param, char* buf, unsigned size)
+{
+    auto* io = static_cast<Io*>(param);
+    const size_t n = std::min<size_t>(size, io->in->size() - io->pos);
+    if (n != 0)
+        std::memcpy(buf, io->in->data() + io->pos, n);
+    io->pos += n;
+    return static_cast<unsigned>(n);
+}
+
+unsigned FlushOutput(void* param, const char* buf, unsigned* size)
+{
+    auto* io = static_cast<Io*>(param);
+    io->out->insert(io->out->end(), buf, buf + *size);
+    const unsigned n = *size;
+    *size = 0;
+    return n;
+}
+
+bool Ours(ZipDeflate::TState& state, const std::vector<uint8_t>& in, std::vector<uint8_t>& out)
+{
+    out.clear();
+    Io io{&in, 0, &out};
+    static char buffer[16384];
+    unsigned short flags = 0;
+    uint64_t length = 0;
+    return ZipDeflate::CompressEntry(state, 8, &io, ReadInput, FlushOutput, true, buffer, sizeof buffer, &flags,
+                                     &length) == nullptr;
+}
+
+bool Zlib8(const std::vector<uint8_t>& in, std::vector<uint8_t>& out)
+{
+    z_stream z{};
+    if (deflateInit2(&z, 8, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    out.resize(deflateBound(&z, static_cast<uLong>(in.size())));
+    z.next_in = const_cast<Bytef*>(in.data());
+    z.avail_in = static_cast<uInt>(in.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return rc == Z_STREAM_END;
+}
+
+bool Libdeflate8(libdeflate_compressor* c, const std::vector<uint8_t>& in, std::vector<uint8_t>& out)
+{
+    out.resize(libdeflate_deflate_compress_bound(c, in.size()));
+    const size_t n = libdeflate_deflate_compress(c, in.data(), in.size(), out.data(), out.size());
+    out.resize(n);
+    return n != 0;
+}
+
+bool RoundTrips(const std::vector<uint8_t>& stream, const std::vector<uint8_t>& original)
+{
+    z_stream z{};
+    if (inflateInit2(&z, -15) != Z_OK)
+        return false;
+    std::vector<uint8_t> back(original.size() + 1);
+    z.next_in = const_cast<Bytef*>(stream.data());
+    z.avail_in = static_cast<uInt>(stream.size());
+    z.next_out = back.data();
+    z.avail_out = static_cast<uInt>(back.size());
+    const int rc = inflate(&z, Z_FINISH);
+    const bool ok = rc == Z_STREAM_END && z.avail_in == 0 && z.total_out == original.size() &&
+                    std::memcmp(back.data(), original.data(), original.size()) == 0;
+    inflateEnd(&z);
+    return ok;
+}
+
+template <class F>
+double MedianMBps(size_t bytes, F&& run)
+{
+    std::vector<double> rates;
+    for (int i = 0; i < kRuns; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        run();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        rates.push_back(static_cast<double>(bytes) / 1e6 / std::max(s, 1e-9));
+    }
+    std::sort(rates.begin(), rates.end());
+    return rates[rates.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s FILE...\n", argv[0]);
+        return 2;
+    }
+    auto state = ZipDeflate::NewState();
+    libdeflate_compressor* ld = libdeflate_alloc_compressor(8);
+    if (!state || ld == nullptr) {
+        std::fprintf(stderr, "out of memory\n");
+        return 2;
+    }
+    bool allOk = true;
+    for (int a = 1; a < argc; ++a) {
+        const char* file = argv[a];
+        std::ifstream f(file, std::ios::binary);
+        if (!f) {
+            std::fprintf(stderr, "%s: cannot read\n", file);
+            allOk = false;
+            continue;
+        }
+        const std::vector<uint8_t> in((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> out;
+
+        struct Codec {
+            const char* name;
+            std::function<bool(std::vector<uint8_t>&)> run;
+        };
+        const Codec codecs[] = {
+            {"ours", [&](std::vector<uint8_t>& o) { return Ours(*state, in, o); }},
+            {"zlib-8", [&](std::vector<uint8_t>& o) { return Zlib8(in, o); }},
+            {"libdeflate-8", [&](std::vector<uint8_t>& o) { return Libdeflate8(ld, in, o); }},
+        };
+        for (const Codec& c : codecs) {
+            bool ok = true;
+            const double rate = MedianMBps(in.size(), [&] { ok = c.run(out) && ok; });
+            if (!ok || !RoundTrips(out, in)) {
+                std::fprintf(stderr, "%s %s: output does not round-trip\n", file, c.name);
+                allOk = false;
+            }
+            std::printf("%s %s %zu %zu %.1f\n", file, c.name, in.size(), out.size(), rate);
+            std::fflush(stdout);
+        }
+
+        uint32_t ours = 0, theirs = 0;
+        const double oursRate = MedianMBps(in.size(), [&] { ours = ZipCrc::Update(0, in.data(), in.size()); });
+        const double zlibRate = MedianMBps(in.size(), [&] {
+            theirs = static_cast<uint32_t>(crc32(0, in.data(), static_cast<uInt>(in.size())));
+        });
+        if (ours != theirs) {
+            std::fprintf(stderr, "%s: CRC-32 %08x differs from zlib's %08x\n", file, ours, theirs);
+            allOk = false;
+        }
+        std::printf("%s crc32 %zu ours %.1f zlib %.1f\n", file, in.size(), oursRate, zlibRate);
+    }
+    libdeflate_free_compressor(ld);
+    return allOk ? 0 : 1;
+}
