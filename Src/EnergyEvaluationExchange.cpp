@@ -1,0 +1,263 @@
+#include "EnergyEvaluationExchange.hpp"
+
+#include "GSXML.hpp"
+#include "ObjectStateProcessor.hpp"
+
+#include <xercesc/dom/DOM.hpp>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Builds a parameter list, sends it and frees it; the first failing step ends the call with
+// its error. `fill` adds the records and may read the answers back after the call.
+template <typename Fill, typename ReadBack>
+GSErrCode SendWithParameters(const API_ModulID& eds, GSType command, Fill&& fill, ReadBack&& readBack)
+{
+    GSHandle params = nullptr;
+    GSErrCode err = ACAPI_AddOnAddOnCommunication_InitMDCLParameterList(&params);
+    if (err == NoError)
+        err = fill(params);
+    if (err == NoError)
+        err = ACAPI_AddOnAddOnCommunication_Call(&eds, command, EDSCommandVersion, params, nullptr, false);
+    if (err == NoError)
+        err = readBack(params);
+    ACAPI_AddOnAddOnCommunication_FreeMDCLParameterList(&params);
+    return err;
+}
+
+GSErrCode NoReadBack(GSHandle) { return NoError; }
+
+API_MDCLParameter Parameter(const char* name, Int32 type)
+{
+    API_MDCLParameter parameter {};
+    parameter.name = name;
+    parameter.type = type;
+    return parameter;
+}
+
+GSErrCode AddModuleId(GSHandle params, const API_ModulID& own)
+{
+    API_MDCLParameter mdid = Parameter("mdid", MDCLPar_pointer);
+    mdid.ptr_par = const_cast<API_ModulID*>(&own);
+    return ACAPI_AddOnAddOnCommunication_AddMDCLParameter(params, &mdid);
+}
+
+// The direct children of `element` that are elements named `tag`.
+int CountChildren(const xercesc::DOMElement* element, const char* tag)
+{
+    if (element == nullptr || tag == nullptr)
+        return 0;
+    GS::UniString wanted(tag);
+    int count = 0;
+    for (const xercesc::DOMElement* child = element->getFirstElementChild(); child != nullptr;
+         child = child->getNextElementSibling())
+        if (GS::UniString(child->getTagName()) == wanted)
+            ++count;
+    return count;
+}
+
+double ReadReal(const GSXML::DOMReader& reader, const char* name)
+{
+    double value = 0.0;
+    if (reader.ReadValue(name, value) != NoError)
+        return 0.0;
+    return value;
+}
+
+void NoteStore(EDSResultTarget& target, GSErrCode& firstStoreError)
+{
+    GSErrCode err = target.Store();
+    if (firstStoreError == NoError)
+        firstStoreError = err;
+}
+
+void ReadElectricity(GSXML::DOMReader& reader, EDSResultTarget& target, GSErrCode& storeError)
+{
+    if (reader.StartElement("energySourcesFactor") != NoError)
+        return;
+    if (reader.StartElement("dataArray") == NoError) {
+        int entries = CountChildren(reader.GetCurrentElement(), "list_value");
+        for (int i = 0; i < entries; ++i) {
+            if (reader.StartElement("list_value") != NoError)
+                break;
+            GS::UniString source;
+            reader.ReadValue("source", source);
+            if (source == "Electricity") {
+                target.TakeElectricityFactor(ReadReal(reader, "carbonFootprint"));
+                NoteStore(target, storeError);
+            }
+            reader.EndElement();
+        }
+        reader.EndElement();
+    }
+    reader.EndElement();
+}
+
+void ReadAreaAndEmission(GSXML::DOMReader& reader, EDSResultTarget& target, GSErrCode& storeError)
+{
+    if (reader.StartElement("projectKeyValuesData") != NoError)
+        return;
+    target.TakeAreaAndEmission(ReadReal(reader, "grossFloorArea"), ReadReal(reader, "co2emission"));
+    NoteStore(target, storeError);
+    reader.EndElement();
+}
+
+GSErrCode ReadSolarEntry(GSXML::DOMReader& reader, EDSResultTarget& target, GSErrCode& storeError)
+{
+    GSErrCode err = reader.StartElement("first");
+    if (err != NoError)
+        return err;
+    GS::UniString category;
+    reader.ReadValue("energyCatagoriesToXLSReportDesc", category);
+    reader.EndElement();
+    if (category != "SolarPhotovoltaic")
+        return NoError;
+    if ((err = reader.StartElement("second")) != NoError)
+        return err;
+    target.TakeSolarProduction(ReadReal(reader, "values"));
+    NoteStore(target, storeError);
+    reader.EndElement();
+    return NoError;
+}
+
+GSErrCode ReadSolar(GSXML::DOMReader& reader, EDSResultTarget& target, GSErrCode& storeError)
+{
+    static const char* const path[] = {"xlsValues", "multiThermalBlockXLSData", "list_value", "xlsQuantities"};
+    int opened = 0;
+    GSErrCode result = NoError;
+    for (const char* step : path) {
+        if ((result = reader.StartElement(step)) != NoError)
+            break;
+        ++opened;
+    }
+    if (opened == 4) {
+        int entries = CountChildren(reader.GetCurrentElement(), "list_value");
+        for (int i = 0; i < entries; ++i) {
+            if ((result = reader.StartElement("list_value")) != NoError)
+                break;
+            result = ReadSolarEntry(reader, target, storeError);
+            reader.EndElement();
+        }
+    }
+    for (; opened > 0; --opened)
+        reader.EndElement();
+    return result;
+}
+
+}  // namespace
+
+bool IsEcoDesignerStarEnabled(const API_ModulID& eds)
+{
+    bool enabled = false;
+    GSErrCode err = SendWithParameters(
+        eds, EDSIsEnabledCmd,
+        [](GSHandle params) {
+            API_MDCLParameter question = Parameter("isEcoDesignerStarEnabled", MDCLPar_int);
+            return ACAPI_AddOnAddOnCommunication_AddMDCLParameter(params, &question);
+        },
+        [&](GSHandle params) {
+            API_MDCLParameter answer = Parameter("isEcoDesignerStarEnabled", MDCLPar_int);
+            GSErrCode readErr = ACAPI_AddOnAddOnCommunication_GetMDCLParameter(params, &answer);
+            enabled = readErr == NoError && answer.type == MDCLPar_int && answer.int_par == 1;
+            return readErr;
+        });
+    return err == NoError && enabled;
+}
+
+GSErrCode EnableEcoDesignerStar(const API_ModulID& eds)
+{
+    if (IsEcoDesignerStarEnabled(eds))
+        return NoError;
+    return ACAPI_AddOnAddOnCommunication_Call(&eds, EDSEnableCmd, EDSCommandVersion, nullptr, nullptr, false);
+}
+
+GSErrCode RegisterExternalAddonToEDS(const API_ModulID& own, const API_ModulID& eds)
+{
+    if (GSErrCode err = EnableEcoDesignerStar(eds); err != NoError)
+        return err;
+    std::vector<char> uiText(1024, '\0');
+    ACAPI_Resource_GetLocStr(uiText.data(), 32555, 1, ACAPI_GetOwnResModule(), uiText.size());
+    return SendWithParameters(
+        eds, EDSRegisterExportCmd,
+        [&](GSHandle params) {
+            GSErrCode err = AddModuleId(params, own);
+            if (err == NoError) {
+                API_MDCLParameter ui = Parameter("uiStr", MDCLPar_string);
+                ui.string_par = uiText.data();
+                err = ACAPI_AddOnAddOnCommunication_AddMDCLParameter(params, &ui);
+            }
+            if (err == NoError) {
+                API_MDCLParameter exportType = Parameter("exportType", MDCLPar_int);
+                exportType.int_par = 1;
+                err = ACAPI_AddOnAddOnCommunication_AddMDCLParameter(params, &exportType);
+            }
+            return err;
+        },
+        NoReadBack);
+}
+
+GSErrCode UnregisterExternalAddonFromEDS(const API_ModulID& own, const API_ModulID& eds)
+{
+    return SendWithParameters(
+        eds, EDSUnregisterExportCmd, [&](GSHandle params) { return AddModuleId(params, own); }, NoReadBack);
+}
+
+GSErrCode DisableDefaultSimulation(const API_ModulID& own, const API_ModulID& eds)
+{
+    return SendWithParameters(
+        eds, EDSDisableDefaultSimCmd,
+        [&](GSHandle params) {
+            GSErrCode err = AddModuleId(params, own);
+            if (err == NoError) {
+                API_MDCLParameter disable = Parameter("disableDefaultSimulation", MDCLPar_int);
+                disable.int_par = 1;
+                err = ACAPI_AddOnAddOnCommunication_AddMDCLParameter(params, &disable);
+            }
+            return err;
+        },
+        NoReadBack);
+}
+
+const GS::ObjectState* EDSObjectStateOf(GSHandle params)
+{
+    if (params == nullptr || *params == nullptr || BMGetHandleSize(params) < static_cast<GSSize>(sizeof(GS::ObjectState*)))
+        return nullptr;
+    const GS::ObjectState* object = nullptr;
+    std::memcpy(&object, *params, sizeof object);
+    return object;
+}
+
+GSErrCode EDSBuildResultSchema(GSHandle params, GSPtr resultData)
+{
+    if (params == nullptr)
+        return EDSNoParameterHandle;
+    const GS::ObjectState* schema = EDSObjectStateOf(params);
+    if (schema == nullptr || resultData == nullptr)
+        return EDSNoObjectState;
+
+    Extensions::Utilities::ObjectStateProcessor processor;
+    for (const char* resultList : {"projectKeyValuesData", "energySourcesFactor", "xlsValues"}) {
+        processor.AddValueToModify("enableExport", resultList, true);
+        processor.AddValueToModify("levelOfDetail", resultList, GS::UniString("Yearly"));
+    }
+    schema->Enumerate(processor);
+    *reinterpret_cast<GS::ObjectState*>(resultData) = processor.GetCopiedObjectState();
+    return NoError;
+}
+
+GSErrCode EDSReadResultData(const GS::ObjectState& data, EDSResultTarget& target)
+{
+    std::string xml = GSXML::CreateFromObjectState(data, "root").ToUtf8();
+    GSXML::DOMReader reader(xml.c_str(), xml.size(), "root");
+    if (reader.GetStatus() != NoError)
+        return reader.GetStatus();
+
+    GSErrCode storeError = NoError;
+    ReadElectricity(reader, target, storeError);
+    ReadAreaAndEmission(reader, target, storeError);
+    GSErrCode result = ReadSolar(reader, target, storeError);
+    return storeError != NoError ? storeError : result;
+}

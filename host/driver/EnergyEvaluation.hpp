@@ -1,0 +1,82 @@
+// The stand-in for the host's energy-evaluation add-on (EcoDesigner Star). It answers, under
+// its own module id, the calls add-ons make to it (is it enabled, enable it, disable the
+// default simulation, register and unregister an export target), and it runs an export of
+// simulation results to the registered targets: first the result schema ('GRSC'), whose
+// answer says which result lists the target wants, then the result data ('SRDT') holding
+// only those lists.
+//
+// The results come from a JSON file: an object whose top-level fields are the result lists
+// (for example "projectKeyValuesData", "energySourcesFactor", "xlsValues"). The schema offers
+// each of them with "enableExport" false and "levelOfDetail" "Monthly"; the stand-in holds
+// yearly figures only and delivers them whatever level the target asks for.
+#pragma once
+
+#include "ACAPI/AddOn.hpp"
+#include "GS/Memory.hpp"
+#include "GS/ObjectState.hpp"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Host {
+
+class EnergyEvaluation {
+public:
+    static constexpr API_ModulID ModuleId {0x47732F64u, 0x4A819AE7u};
+
+    struct ExportTarget {
+        API_ModulID mdid;
+        std::string menuText;    // "uiStr" of the registration
+        Int32       exportType = 0;
+    };
+
+    struct ExportRun {
+        API_ModulID     target;
+        GSErrCode       schemaResult = NoError;
+        GSErrCode       dataResult = NoError;
+        GS::ObjectState schemaSent;
+        GS::ObjectState schemaReturned;
+        GS::ObjectState dataSent;  // empty when the schema step failed or nothing was wanted
+        bool            dataDelivered = false;
+    };
+
+    // Installs the stand-in under ModuleId; it stays until destroyed. `enabled` is its state
+    // at start: a disabled module refuses registrations until enabled ('EEDS').
+    explicit EnergyEvaluation(bool enabled = false);
+    ~EnergyEvaluation();
+    EnergyEvaluation(const EnergyEvaluation&) = delete;
+    EnergyEvaluation& operator=(const EnergyEvaluation&) = delete;
+
+    bool IsEnabled() const { return enabled; }
+    const std::vector<ExportTarget>& Targets() const { return targets; }
+    const std::vector<API_ModulID>&  DefaultSimulationDisabledFor() const { return defaultSimulationDisabled; }
+    // Every command received, as its four characters, in order.
+    const std::vector<std::string>&  Calls() const { return calls; }
+
+    // Loads the results to export. False with `error` set when the file cannot be read or is
+    // not a JSON object.
+    bool LoadResults(const std::filesystem::path& resultFile, std::string& error);
+    void SetResults(const GS::ObjectState& results) { this->results = results; }
+
+    // The schema offered for the loaded results.
+    GS::ObjectState MakeSchema() const;
+    // The data the returned schema asks for: the result lists whose "enableExport" is true.
+    GS::ObjectState SelectData(const GS::ObjectState& returnedSchema) const;
+
+    // Exports the loaded results to one target / to every registered target, in registration
+    // order.
+    ExportRun              ExportTo(const API_ModulID& target) const;
+    std::vector<ExportRun> ExportToAll() const;
+
+private:
+    GSErrCode HandleCommand(GSType cmdID, Int32 cmdVersion, GSHandle params, GSPtr resultData);
+
+    bool                      enabled;
+    std::vector<ExportTarget> targets;
+    std::vector<API_ModulID>  defaultSimulationDisabled;
+    std::vector<std::string>  calls;
+    GS::ObjectState           results;
+};
+
+}  // namespace Host

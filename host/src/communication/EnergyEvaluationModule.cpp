@@ -1,0 +1,209 @@
+#include "EnergyEvaluation.hpp"
+
+#include "ACAPI/AddOnAddOnCommunication.hpp"
+#include "ACAPI/Errors.hpp"
+#include "AddOnLoader.hpp"
+#include "JSON/ObjectStateJSON.hpp"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace Host {
+
+namespace {
+
+constexpr GSType Code(const char (&text)[5])
+{
+    return (GSType(UInt8(text[0])) << 24) | (GSType(UInt8(text[1])) << 16) | (GSType(UInt8(text[2])) << 8) | GSType(UInt8(text[3]));
+}
+
+std::string CodeText(GSType code)
+{
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        text += static_cast<char>((code >> shift) & 0xFF);
+    return text;
+}
+
+bool ReadParameter(GSHandle params, const char* name, Int32 type, API_MDCLParameter& parameter)
+{
+    parameter = API_MDCLParameter {};
+    parameter.name = name;
+    return ACAPI_AddOnAddOnCommunication_GetMDCLParameter(params, &parameter) == NoError && parameter.type == type;
+}
+
+bool ReadModuleId(GSHandle params, API_ModulID& mdid)
+{
+    API_MDCLParameter parameter;
+    if (!ReadParameter(params, "mdid", MDCLPar_pointer, parameter) || parameter.ptr_par == nullptr)
+        return false;
+    mdid = *static_cast<const API_ModulID*>(parameter.ptr_par);
+    return true;
+}
+
+// A parameter handle whose first bytes hold the object's address, as module commands with
+// structured data expect it.
+GSHandle ObjectHandle(const GS::ObjectState* object)
+{
+    GSHandle handle = BMAllocateHandle(sizeof object, ALLOCATE_CLEAR, 0);
+    if (handle != nullptr)
+        std::memcpy(*handle, &object, sizeof object);
+    return handle;
+}
+
+}  // namespace
+
+EnergyEvaluation::EnergyEvaluation(bool enabled) : enabled(enabled)
+{
+    InstallForeignAddOn(ModuleId, [this](GSType cmdID, Int32 cmdVersion, GSHandle params, GSPtr resultData, bool) {
+        return HandleCommand(cmdID, cmdVersion, params, resultData);
+    });
+}
+
+EnergyEvaluation::~EnergyEvaluation()
+{
+    RemoveForeignAddOn(ModuleId);
+}
+
+GSErrCode EnergyEvaluation::HandleCommand(GSType cmdID, Int32 cmdVersion, GSHandle params, GSPtr)
+{
+    calls.push_back(CodeText(cmdID));
+    if (cmdVersion != 1)
+        return APIERR_MODULCMDNOTSUPPORTED;
+    API_MDCLParameter parameter;
+    API_ModulID mdid;
+    switch (cmdID) {
+        case Code("IESE"): {
+            if (!ReadParameter(params, "isEcoDesignerStarEnabled", MDCLPar_int, parameter))
+                return APIERR_BADPARS;
+            parameter.int_par = enabled ? 1 : 0;
+            return ACAPI_AddOnAddOnCommunication_ChangeMDCLParameter(params, &parameter);
+        }
+        case Code("EEDS"):
+            enabled = true;
+            return NoError;
+        case Code("DDS "): {
+            if (!ReadModuleId(params, mdid) || !ReadParameter(params, "disableDefaultSimulation", MDCLPar_int, parameter))
+                return APIERR_BADPARS;
+            std::erase(defaultSimulationDisabled, mdid);
+            if (parameter.int_par != 0)
+                defaultSimulationDisabled.push_back(mdid);
+            return NoError;
+        }
+        case Code("LESR"): {
+            if (!enabled)
+                return APIERR_REFUSEDCMD;
+            API_MDCLParameter ui, type;
+            if (!ReadModuleId(params, mdid) || !ReadParameter(params, "uiStr", MDCLPar_string, ui) ||
+                !ReadParameter(params, "exportType", MDCLPar_int, type))
+                return APIERR_BADPARS;
+            ExportTarget target {mdid, ui.string_par != nullptr ? ui.string_par : "", type.int_par};
+            // A second registration of the same add-on replaces the first: one menu entry each.
+            for (ExportTarget& existing : targets) {
+                if (existing.mdid == mdid) {
+                    existing = target;
+                    return NoError;
+                }
+            }
+            targets.push_back(target);
+            return NoError;
+        }
+        case Code("LESU"): {
+            if (!ReadModuleId(params, mdid))
+                return APIERR_BADPARS;
+            auto removed = std::erase_if(targets, [&](const ExportTarget& t) { return t.mdid == mdid; });
+            return removed > 0 ? NoError : APIERR_BADID;
+        }
+        default:
+            return APIERR_MODULCMDNOTSUPPORTED;
+    }
+}
+
+bool EnergyEvaluation::LoadResults(const std::filesystem::path& resultFile, std::string& error)
+{
+    std::ifstream in(resultFile, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + resultFile.string();
+        return false;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    std::string bytes = content.str();
+    GS::ObjectState read;
+    GSErrCode err = JSON::ConvertToObjectState(bytes.data(), bytes.size(), read);
+    if (err != NoError) {
+        error = resultFile.string() + (err == JSON::ErrNotObject ? ": the results must be a JSON object" : ": not valid JSON");
+        return false;
+    }
+    results = std::move(read);
+    return true;
+}
+
+GS::ObjectState EnergyEvaluation::MakeSchema() const
+{
+    GS::ObjectState schema;
+    GS::Array<GS::String> lists;
+    results.GetFieldNames(lists);
+    for (const GS::String& name : lists) {
+        if (results.GetFieldType(name) != GS::ObjectState::FieldType::Object)
+            continue;
+        GS::ObjectState& entry = schema.AddObject(name);
+        entry.Add("enableExport", false);
+        entry.Add("levelOfDetail", GS::UniString("Monthly"));
+        GS::Array<GS::String> fields;
+        results.GetObject(name)->GetFieldNames(fields);
+        GS::Array<GS::UniString> fieldNames;
+        for (const GS::String& field : fields)
+            fieldNames.Push(field.ToUniString());
+        entry.Add("fields", fieldNames);
+    }
+    return schema;
+}
+
+GS::ObjectState EnergyEvaluation::SelectData(const GS::ObjectState& returnedSchema) const
+{
+    GS::ObjectState data;
+    GS::Array<GS::String> lists;
+    results.GetFieldNames(lists);
+    for (const GS::String& name : lists) {
+        const GS::ObjectState* entry = returnedSchema.GetObject(name);
+        bool wanted = false;
+        if (entry != nullptr && entry->Get("enableExport", wanted) && wanted)
+            data.Add(name, *results.GetObject(name));
+    }
+    return data;
+}
+
+EnergyEvaluation::ExportRun EnergyEvaluation::ExportTo(const API_ModulID& target) const
+{
+    ExportRun run;
+    run.target = target;
+    run.schemaSent = MakeSchema();
+    GSHandle schemaParams = ObjectHandle(&run.schemaSent);
+    run.schemaResult = ACAPI_AddOnAddOnCommunication_Call(&target, Code("GRSC"), 1, schemaParams,
+                                                         reinterpret_cast<GSPtr>(&run.schemaReturned), false);
+    BMKillHandle(&schemaParams);
+    if (run.schemaResult != NoError)
+        return run;
+
+    run.dataSent = SelectData(run.schemaReturned);
+    if (run.dataSent.IsEmpty())
+        return run;
+    GSHandle dataParams = ObjectHandle(&run.dataSent);
+    run.dataResult = ACAPI_AddOnAddOnCommunication_Call(&target, Code("SRDT"), 1, dataParams, nullptr, false);
+    run.dataDelivered = true;
+    BMKillHandle(&dataParams);
+    return run;
+}
+
+std::vector<EnergyEvaluation::ExportRun> EnergyEvaluation::ExportToAll() const
+{
+    std::vector<ExportRun> runs;
+    std::vector<ExportTarget> registered = targets;  // a target may unregister while it runs
+    for (const ExportTarget& target : registered)
+        runs.push_back(ExportTo(target.mdid));
+    return runs;
+}
+
+}  // namespace Host

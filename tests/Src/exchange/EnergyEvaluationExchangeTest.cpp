@@ -1,0 +1,240 @@
+#include "EnergyEvaluationExchange.hpp"
+
+#include "ACAPI/Errors.hpp"
+#include "AddOnLoader.hpp"
+#include "EnergyEvaluation.hpp"
+#include "GSXML/ObjectStateXML.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+static_assert(EDSGetResultSchemaCmd == 0x47525343u && EDSSetResultDataCmd == 0x53524454u);
+static_assert(EDSDisableDefaultSimCmd == 0x44445320u && EDSRegisterExportCmd == 0x4C455352u);
+
+const API_ModulID OwnId {0x5A454C56u, 0x00000001u};
+const API_ModulID EdsId = Host::EnergyEvaluation::ModuleId;
+
+TEST(EnergyEvaluationCalls, RegistrationEnablesTheModuleFirstAndOffersTheMenuText)
+{
+    Host::EnergyEvaluation eds(false);
+    EXPECT_FALSE(IsEcoDesignerStarEnabled(EdsId));
+    ASSERT_EQ(RegisterExternalAddonToEDS(OwnId, EdsId), NoError);
+    EXPECT_TRUE(eds.IsEnabled());
+    EXPECT_EQ(eds.Calls(), (std::vector<std::string>{"IESE", "IESE", "EEDS", "LESR"}));
+    ASSERT_EQ(eds.Targets().size(), 1u);
+    EXPECT_EQ(eds.Targets()[0].mdid, OwnId);
+    EXPECT_EQ(eds.Targets()[0].menuText, "Export to Zelvana");
+    EXPECT_EQ(eds.Targets()[0].exportType, 1);
+
+    // Already enabled: no second enabling call; registering again keeps one entry.
+    ASSERT_EQ(RegisterExternalAddonToEDS(OwnId, EdsId), NoError);
+    EXPECT_EQ(eds.Calls().back(), "LESR");
+    EXPECT_EQ(std::count(eds.Calls().begin(), eds.Calls().end(), "EEDS"), 1);
+    EXPECT_EQ(eds.Targets().size(), 1u);
+
+    EXPECT_EQ(UnregisterExternalAddonFromEDS(OwnId, EdsId), NoError);
+    EXPECT_TRUE(eds.Targets().empty());
+    EXPECT_EQ(DisableDefaultSimulation(OwnId, EdsId), NoError);
+    EXPECT_EQ(eds.DefaultSimulationDisabledFor(), (std::vector<API_ModulID>{OwnId}));
+}
+
+TEST(EnergyEvaluationCalls, WithoutTheModuleEveryCallFailsQuietly)
+{
+    EXPECT_FALSE(IsEcoDesignerStarEnabled(EdsId));
+    EXPECT_NE(RegisterExternalAddonToEDS(OwnId, EdsId), NoError);
+    EXPECT_NE(UnregisterExternalAddonFromEDS(OwnId, EdsId), NoError);
+    EXPECT_NE(DisableDefaultSimulation(OwnId, EdsId), NoError);
+}
+
+// ---- the result schema -----------------------------------------------------------------------
+
+GS::ObjectState Schema()
+{
+    GS::ObjectState schema;
+    for (const char* name : {"projectKeyValuesData", "energySourcesFactor", "xlsValues", "monthlyBalance"}) {
+        GS::ObjectState& list = schema.AddObject(name);
+        list.Add("enableExport", false);
+        list.Add("levelOfDetail", GS::UniString("Hourly"));
+        list.Add("fields", GS::Array<GS::UniString>{"a", "b"});
+    }
+    return schema;
+}
+
+GSHandle HandleHolding(const GS::ObjectState* object)
+{
+    GSHandle handle = BMAllocateHandle(sizeof object, ALLOCATE_CLEAR, 0);
+    std::memcpy(*handle, &object, sizeof object);
+    return handle;
+}
+
+TEST(EnergyEvaluationSchema, ChangesExactlyTheSixFieldsOfTheThreeLists)
+{
+    GS::ObjectState incoming = Schema();
+    GS::ObjectState answer;
+    GSHandle params = HandleHolding(&incoming);
+    ASSERT_EQ(EDSBuildResultSchema(params, reinterpret_cast<GSPtr>(&answer)), NoError);
+    BMKillHandle(&params);
+
+    GS::ObjectState expected = Schema();
+    for (const char* name : {"projectKeyValuesData", "energySourcesFactor", "xlsValues"}) {
+        expected.GetObject(name)->Add("enableExport", true);
+        expected.GetObject(name)->Add("levelOfDetail", GS::UniString("Yearly"));
+    }
+    EXPECT_EQ(answer, expected);
+    EXPECT_EQ(incoming, Schema());
+}
+
+TEST(EnergyEvaluationSchema, MissingHandleObjectOrResultIsAnErrorNotACrash)
+{
+    GS::ObjectState incoming = Schema();
+    GS::ObjectState answer;
+    GSHandle empty = HandleHolding(nullptr);
+    GSHandle tooSmall = BMAllocateHandle(2, ALLOCATE_CLEAR, 0);
+    GSHandle good = HandleHolding(&incoming);
+    EXPECT_EQ(EDSBuildResultSchema(nullptr, reinterpret_cast<GSPtr>(&answer)), EDSNoParameterHandle);
+    EXPECT_EQ(EDSNoParameterHandle, static_cast<GSErrCode>(0x81060068u));
+    EXPECT_EQ(EDSBuildResultSchema(empty, reinterpret_cast<GSPtr>(&answer)), -7003);
+    EXPECT_EQ(EDSBuildResultSchema(tooSmall, reinterpret_cast<GSPtr>(&answer)), -7003);
+    EXPECT_EQ(EDSBuildResultSchema(good, nullptr), -7003);
+    EXPECT_TRUE(answer.IsEmpty());
+    BMKillHandle(&empty);
+    BMKillHandle(&tooSmall);
+    BMKillHandle(&good);
+}
+
+// ---- the result data -------------------------------------------------------------------------
+
+class RecordingTarget : public EDSResultTarget {
+public:
+    std::optional<double> electricity, area, emission, solar;
+    int                   stores = 0;
+    GSErrCode             storeAnswer = NoError;
+    void TakeElectricityFactor(double v) override { electricity = v; }
+    void TakeAreaAndEmission(double a, double e) override { area = a; emission = e; }
+    void TakeSolarProduction(double v) override { solar = v; }
+    GSErrCode Store() override { ++stores; return storeAnswer; }
+};
+
+GS::ObjectState Source(const char* name, std::optional<double> factor)
+{
+    GS::ObjectState s;
+    s.Add("source", GS::UniString(name));
+    if (factor)
+        s.Add("carbonFootprint", *factor);
+    return s;
+}
+
+GS::ObjectState Quantity(const char* category, double value)
+{
+    GS::ObjectState q;
+    q.AddObject("first").Add("energyCatagoriesToXLSReportDesc", GS::UniString(category));
+    q.AddObject("second").Add("values", value);
+    return q;
+}
+
+GS::ObjectState Data(bool electricity, bool keyValues, std::optional<GS::Array<GS::ObjectState>> quantities)
+{
+    GS::ObjectState data;
+    if (electricity)
+        data.AddObject("energySourcesFactor").Add("dataArray", GS::Array<GS::ObjectState>{Source("Gas", 0.2), Source("Electricity", 0.35)});
+    if (keyValues) {
+        GS::ObjectState& kv = data.AddObject("projectKeyValuesData");
+        kv.Add("grossFloorArea", 250);
+        kv.Add("co2emission", 1200.0);
+    }
+    if (quantities) {
+        GS::ObjectState block;
+        block.Add("xlsQuantities", *quantities);
+        data.AddObject("xlsValues").Add("multiThermalBlockXLSData", GS::Array<GS::ObjectState>{block});
+    }
+    return data;
+}
+
+TEST(EnergyEvaluationData, ValuesTakenStoresAndResultPerDelivery)
+{
+    using Q = GS::Array<GS::ObjectState>;
+    struct Case {
+        const char*           what;
+        GS::ObjectState       data;
+        std::optional<double> electricity, area, solar;
+        int                   stores;
+        GSErrCode             result;
+    };
+    GS::ObjectState noElectricity;
+    noElectricity.AddObject("energySourcesFactor").Add("dataArray", GS::Array<GS::ObjectState>{Source("Gas", 0.2), Source("electricity", 9.0)});
+    GS::ObjectState noFactor;
+    noFactor.AddObject("energySourcesFactor").Add("dataArray", GS::Array<GS::ObjectState>{Source("Electricity", std::nullopt)});
+    GS::ObjectState noBlock;
+    noBlock.AddObject("xlsValues").Add("multiThermalBlockXLSData", Q{});
+
+    const Case cases[] = {
+        {"key values only", Data(false, true, std::nullopt), std::nullopt, 250.0, std::nullopt, 1, GSXML::ErrNoSuchElement},
+        {"everything", Data(true, true, Q{Quantity("Heating", 10), Quantity("SolarPhotovoltaic", 3500)}), 0.35, 250.0, 3500.0, 3, NoError},
+        {"without a solar entry", Data(true, true, Q{Quantity("Heating", 10)}), 0.35, 250.0, std::nullopt, 2, NoError},
+        {"no quantities at all", Data(true, false, Q{}), 0.35, std::nullopt, std::nullopt, 1, NoError},
+        {"no electricity source", noElectricity, std::nullopt, std::nullopt, std::nullopt, 0, GSXML::ErrNoSuchElement},
+        {"electricity without a factor reads 0", noFactor, 0.0, std::nullopt, std::nullopt, 1, GSXML::ErrNoSuchElement},
+        {"no thermal block", noBlock, std::nullopt, std::nullopt, std::nullopt, 0, GSXML::ErrNoSuchElement},
+        {"empty delivery", GS::ObjectState(), std::nullopt, std::nullopt, std::nullopt, 0, GSXML::ErrNoSuchElement},
+    };
+    for (const Case& c : cases) {
+        RecordingTarget target;
+        EXPECT_EQ(EDSReadResultData(c.data, target), c.result) << c.what;
+        EXPECT_EQ(target.electricity, c.electricity) << c.what;
+        EXPECT_EQ(target.area, c.area) << c.what;
+        EXPECT_EQ(target.solar, c.solar) << c.what;
+        EXPECT_EQ(target.stores, c.stores) << c.what;
+        if (c.area) {
+            EXPECT_EQ(target.emission, 1200.0) << c.what;
+        }
+    }
+}
+
+TEST(EnergyEvaluationData, ADeliveryThatCannotBeStoredReportsTheStoreError)
+{
+    RecordingTarget target;
+    target.storeAnswer = APIERR_NOTMINE;
+    EXPECT_EQ(EDSReadResultData(Data(true, true, GS::Array<GS::ObjectState>{Quantity("SolarPhotovoltaic", 1)}), target), APIERR_NOTMINE);
+    EXPECT_EQ(target.stores, 3);
+}
+
+// ---- an export run from the stand-in energy-evaluation module --------------------------------
+
+TEST(EnergyEvaluationExport, SchemaFirstThenOnlyTheWantedLists)
+{
+    Host::EnergyEvaluation eds(true);
+    const API_ModulID addOnId {0x5A454C56u, 2};
+    RecordingTarget target;
+    std::vector<std::string> received;
+    Host::InstallForeignAddOn(addOnId, [&](GSType cmd, Int32, GSHandle params, GSPtr result, bool) -> GSErrCode {
+        if (cmd == EDSGetResultSchemaCmd) {
+            received.push_back("GRSC");
+            return EDSBuildResultSchema(params, result);
+        }
+        received.push_back("SRDT");
+        const GS::ObjectState* data = EDSObjectStateOf(params);
+        return data != nullptr ? EDSReadResultData(*data, target) : -7003;
+    });
+    GS::ObjectState results = Data(true, true, GS::Array<GS::ObjectState>{Quantity("SolarPhotovoltaic", 4200)});
+    results.AddObject("monthlyBalance").Add("january", 1.0);
+    eds.SetResults(results);
+
+    Host::EnergyEvaluation::ExportRun run = eds.ExportTo(addOnId);
+    Host::RemoveForeignAddOn(addOnId);
+    EXPECT_EQ(received, (std::vector<std::string>{"GRSC", "SRDT"}));
+    EXPECT_EQ(run.schemaResult, NoError);
+    EXPECT_EQ(run.dataResult, NoError);
+    EXPECT_TRUE(run.dataDelivered);
+    EXPECT_FALSE(run.dataSent.Contains("monthlyBalance"));
+    EXPECT_TRUE(run.dataSent.Contains("xlsValues"));
+    EXPECT_EQ(target.solar, 4200.0);
+    EXPECT_EQ(target.area, 250.0);
+}
+
+}  // namespace
