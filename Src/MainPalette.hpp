@@ -1,0 +1,116 @@
+// The add-on's dockable palette: the category list with its GWP values, the charts, and the
+// buttons for settings, recalculation, the reports and the placing of the result object.
+//
+// The object also carries the results of the last calculation (the three accumulators) and
+// of the last list refresh (row values, column sums, cell texts, category colours), which the
+// charts, the placed report objects and the spreadsheet report read; nothing else recomputes
+// them. Sources: MainPalette.cpp (construction), MainPaletteCalculation.cpp (the calculation),
+// MainPaletteRows.cpp (the rows), MainPaletteWindow.cpp (the window and its messages).
+#pragma once
+
+#include "ACAPinc.h"
+#include "CDialogBase.hpp"
+#include "CDialogResizer.hpp"
+#include "DG/ListBoxUpdateEventArg.hpp"
+#include "LCAElemType.hpp"
+#include "MaterialCO2ReportDialog.hpp"
+#include "ZelvanaSettingsDialog.hpp"
+
+class MainPalette : public CDialogBase {
+public:
+    static constexpr short LayoutId = 32406;
+    static const char      paletteGuidText[];
+
+    // Items of layout 32406 that the rows and the calculation touch.
+    enum Item : short {
+        ServiceLifeEditItem = 1,
+        ElementListItem     = 5,
+        LastUpdateTextItem  = 14,
+        PieChartItem        = 15,
+        BarChartItem        = 16,
+        PlaceButtonItem     = 18
+    };
+    // Rows of the list: the units row, one per category from CategoryFirstRow, the total.
+    static constexpr short UnitsRow         = 1;
+    static constexpr short CategoryFirstRow = 2;
+    static constexpr short TotalRow         = CategoryFirstRow + LCAElemTypeCount;
+    static constexpr int   CellColumns      = 7;
+    static constexpr int   CellRows         = 10;  // headers, units, seven categories, total
+    // Floor areas closer to 0 than this count as none: the per-area values become "-" and 0.
+    static constexpr double AreaEpsilon     = 0.00001;
+
+    MainPalette();
+    ~MainPalette() override;
+
+    short DialogHandler(short message, short dialId, short item, long long msgData) override;
+    // The host's requests to disable and enable the palette's controls leave its items alone.
+    void EnableControls() override {}
+    void DisableControls() override {}
+
+    // --- calculation -----------------------------------------------------------------------
+    // Recomputes the accumulators and the main object's per-layer material table from every
+    // element shown in 3D on the floor plan, with the host's process window.
+    void UpdateGWPValues();
+    // Adds one layer share `gwp` to the per-layer table under the element's layer and the
+    // composite's building material.
+    void CalculateGWP(API_Element& element, API_CompositeQuantity& composite, double gwp);
+    // How many times something of `serviceLife` years is built over `period` years: the
+    // period divided by the life, rounded up, so something that outlives the period counts
+    // once. 0 when the period or the life is 0 or less.
+    static int Replacements(int period, int serviceLife);
+
+    // --- rows ------------------------------------------------------------------------------
+    // Turns the accumulators and the project data into the row values, column sums, cell
+    // texts and colours, and, while the palette is open, into its list: keepRows false
+    // rebuilds the rows, true rewrites the texts of the existing ones.
+    void RefreshElementList(bool keepRows);
+    void SetOperatingEmission(int category);
+    void SetBuildingComponents(int category);
+    void SetDoors(int category, LCAElemType type, double);
+    void SetWindows(int category, LCAElemType type, double);
+    void SetInventory(int category, LCAElemType type, double);
+    void SetInstallations(int category, LCAElemType type, double);
+    void SetBuildingProcess(int category, LCAElemType type);
+    void SetTotal();
+    // The list's number text: a fixed two-decimal form for every value; "-" for a value that
+    // is not a finite number.
+    static GS::UniString NumberText(double value);
+
+    // --- window (MainPaletteWindow.cpp) ----------------------------------------------------
+    void Init();
+    void Update();
+    void UpdateTWState();
+    void ChangePlaceButtonEnable();
+
+    // --- members, in construction order ----------------------------------------------------
+    ZelvanaSettingsDialog   settingsDialog;  // the palette's own; the Settings button uses the main object's
+    CDialogResizer          resizer;
+    MaterialCO2ReportDialog materialCO2ReportDialog;
+
+    double columnSums[3] = {0.0, 0.0, 0.0};  // GWP, per area, per area and year
+    double rowGWP[LCAElemTypeCount] = {};
+    double rowGWPPerArea[LCAElemTypeCount] = {};
+    double rowGWPPerAreaYear[LCAElemTypeCount] = {};
+    // Inventory, installations and construction process: their share before replacements.
+    double rowBaseGWP[LCAElemTypeCount] = {};
+    double componentsSum = 0.0;
+    double windowsSum = 0.0;
+    double doorsSum = 0.0;
+
+    GS::PagedArray<double>        pieValues;
+    GS::PagedArray<GS::UniString> cellTexts;       // CellRows rows of CellColumns texts after a refresh
+    GS::PagedArray<double>        categoryColors;  // red, green, blue of each category
+    GS::UniString                 lastUpdateTime;
+    GS::Array<GS::Pair<GS::UniString, double>> barData;
+
+private:
+    // Fills the per-area values of a row from its rowGWP and adds the row to the column
+    // sums; returns the texts of tabs 6 to 8.
+    void FinishRow(int category, double divisor, GS::UniString texts[3]);
+    // Writes one row's texts into the list (while open) and into cellTexts.
+    void PutRow(short row, const GS::UniString& name, const GS::UniString& serviceLife,
+                const GS::UniString& contribution, const GS::UniString gwpTexts[3]);
+    // The service-life alert and the replacement count of categories 2 to 5.
+    int CategoryReplacements(LCAElemType type);
+    bool IsOpen() const { return GetDialogType() != 0; }
+};
