@@ -261,3 +261,50 @@ GSErrCode EDSReadResultData(const GS::ObjectState& data, EDSResultTarget& target
     GSErrCode result = ReadSolar(reader, target, storeError);
     return storeError != NoError ? storeError : result;
 }
+
+EDSProjectDataTarget::EDSProjectDataTarget(LCAProjectData& data) : data(data), lastStored(data)
+{
+}
+
+void EDSProjectDataTarget::TakeElectricityFactor(double carbonFootprint)
+{
+    data.SetFloorSettingsValue(ElectricityFactor, true, carbonFootprint);
+    data.SetElectricityEco(true);
+}
+
+void EDSProjectDataTarget::TakeAreaAndEmission(double grossFloorArea, double co2Emission)
+{
+    data.SetFloorSettingsValue(GrossFloorArea, true, grossFloorArea);
+    data.floorSettings[ReferenceFloorArea] = grossFloorArea;
+    data.SetFloorSettingsValue(OperationalCO2Emission, true, co2Emission);
+    data.SetOperationalCO2EmissionEco(true);
+    data.SetGrossFloorAreaEco(true);
+}
+
+void EDSProjectDataTarget::TakeSolarProduction(double production)
+{
+    data.SetFloorSettingsValue(SolarPanels, true, production);
+    data.SetSolarPanelsEco(true);
+    data.SetMaxSolarContribution(false);
+}
+
+GSErrCode EDSProjectDataTarget::Store()
+{
+    GSErrCode err = data.StoreToACProperties();
+    if (err == NoError)
+        lastStored = data;
+    else
+        data = lastStored;
+    return err;
+}
+
+GSErrCode EDSTakeResultData(GSHandle params, LCAProjectData& data)
+{
+    if (params == nullptr)
+        return EDSNoParameterHandle;
+    const GS::ObjectState* delivery = EDSObjectStateOf(params);
+    if (delivery == nullptr)
+        return EDSNoObjectState;
+    EDSProjectDataTarget target(data);
+    return EDSReadResultData(*delivery, target);
+}

@@ -6,6 +6,7 @@
 #include "ACAPinc.h"
 #include "ACAPI/AddOnAddOnCommunication.hpp"
 #include "GS/ObjectState.hpp"
+#include "LCAProjectData.hpp"
 
 // A four-character command code from its text, first character in the highest byte.
 constexpr GSType EDSCommandCode(const char (&text)[5])
@@ -59,3 +60,27 @@ public:
 // the error of the solar-yield walk (missing elements of the "xlsValues" path), or, before
 // that, the first store that failed: a delivery that could not be saved is not a success.
 GSErrCode EDSReadResultData(const GS::ObjectState& data, EDSResultTarget& target);
+
+// Takes the values into the project data as values of the energy evaluation and stores the
+// whole project data after each one, as the settings dialog would show them: the gross floor
+// area is also the reference floor area, and a solar production replaces the limit of the
+// solar contribution. When a store fails, the data in memory goes back to what was last
+// stored, so that nothing shows figures the project does not hold.
+class EDSProjectDataTarget : public EDSResultTarget {
+public:
+    explicit EDSProjectDataTarget(LCAProjectData& data);
+
+    void      TakeElectricityFactor(double carbonFootprint) override;
+    void      TakeAreaAndEmission(double grossFloorArea, double co2Emission) override;
+    void      TakeSolarProduction(double production) override;
+    GSErrCode Store() override;
+
+private:
+    LCAProjectData& data;
+    LCAProjectData  lastStored;
+};
+
+// The work of the result-data command on the project data: a null handle gives
+// EDSNoParameterHandle and a handle without an object EDSNoObjectState, both without touching
+// the data; otherwise the delivery is read into `data` (EDSReadResultData).
+GSErrCode EDSTakeResultData(GSHandle params, LCAProjectData& data);

@@ -3,7 +3,9 @@
 #include "ACAPI/Errors.hpp"
 #include "AddOnLoader.hpp"
 #include "EnergyEvaluation.hpp"
+#include "ACAPI/Undo.hpp"
 #include "GSXML/ObjectStateXML.hpp"
+#include "ProjectDriver.hpp"
 
 #include <gtest/gtest.h>
 
@@ -202,6 +204,76 @@ TEST(EnergyEvaluationData, ADeliveryThatCannotBeStoredReportsTheStoreError)
     target.storeAnswer = APIERR_NOTMINE;
     EXPECT_EQ(EDSReadResultData(Data(true, true, GS::Array<GS::ObjectState>{Quantity("SolarPhotovoltaic", 1)}), target), APIERR_NOTMINE);
     EXPECT_EQ(target.stores, 3);
+}
+
+// ---- the delivery taken into the project data ------------------------------------------------
+
+LCAProjectData Stored()
+{
+    LCAProjectData stored;
+    EXPECT_EQ(stored.RestoreFromACProperties(), NoError);
+    return stored;
+}
+
+TEST(EnergyEvaluationProjectData, ADeliveryBecomesStoredEcoValues)
+{
+    Host::ProjectDriver::NewProject();
+    LCAProjectData data;
+    data.SetMaxSolarContribution(true);
+    data.SetFloorSettingsValue(GrossFloorArea, false, 99.0);
+    GS::ObjectState delivery = Data(true, true, GS::Array<GS::ObjectState>{Quantity("SolarPhotovoltaic", 3500)});
+    GSHandle params = HandleHolding(&delivery);
+    EXPECT_EQ(EDSTakeResultData(params, data), NoError);
+    BMKillHandle(&params);
+
+    for (const LCAProjectData& d : {data, Stored()}) {
+        EXPECT_DOUBLE_EQ(d.GetFloorSettingsValue(ElectricityFactor, true), 0.35);
+        EXPECT_DOUBLE_EQ(d.GetFloorSettingsValue(GrossFloorArea, true), 250.0);
+        EXPECT_DOUBLE_EQ(d.GetFloorSettingsValue(GrossFloorArea, false), 99.0);  // the typed value stays
+        EXPECT_DOUBLE_EQ(d.floorSettings[ReferenceFloorArea], 250.0);
+        EXPECT_DOUBLE_EQ(d.GetFloorSettingsValue(OperationalCO2Emission, true), 1200.0);
+        EXPECT_DOUBLE_EQ(d.GetFloorSettingsValue(SolarPanels, true), 3500.0);
+        EXPECT_TRUE(d.IsElectricityEco() && d.IsGrossFloorAreaEco() && d.IsOperationalCO2EmissionEco() && d.IsSolarPanelsEco());
+        EXPECT_FALSE(d.IsMaxSolarContribution());
+    }
+    // One store, each in its own undoable command, per value taken.
+    EXPECT_EQ(Host::ProjectDriver::UndoSteps().size(), 3u);
+}
+
+TEST(EnergyEvaluationProjectData, NullHandleOrObjectLeavesTheDataAlone)
+{
+    Host::ProjectDriver::NewProject();
+    LCAProjectData data;
+    GSHandle empty = HandleHolding(nullptr);
+    EXPECT_EQ(EDSTakeResultData(nullptr, data), EDSNoParameterHandle);
+    EXPECT_EQ(EDSTakeResultData(empty, data), EDSNoObjectState);
+    BMKillHandle(&empty);
+    EXPECT_FALSE(data.IsGrossFloorAreaEco());
+    EXPECT_TRUE(Host::ProjectDriver::UndoSteps().empty());
+}
+
+TEST(EnergyEvaluationProjectData, ARefusedStoreIsReportedAndNothingChangesInMemory)
+{
+    Host::ProjectDriver::NewProject();
+    LCAProjectData data;
+    data.SetFloorSettingsValue(GrossFloorArea, true, 10.0);
+    ASSERT_EQ(data.StoreToACProperties(), NoError);
+    const LCAProjectData before = data;
+    GS::ObjectState delivery = Data(true, true, std::nullopt);
+    GSHandle params = HandleHolding(&delivery);
+    GSErrCode result = NoError;
+    // The host refuses a store while another command runs: the delivery must not look stored.
+    ASSERT_EQ(ACAPI_CallUndoableCommand("other", [&]() -> GSErrCode {
+                  result = EDSTakeResultData(params, data);
+                  return NoError;
+              }),
+              NoError);
+    BMKillHandle(&params);
+    EXPECT_EQ(result, APIERR_REFUSEDCMD);
+    EXPECT_DOUBLE_EQ(data.GetFloorSettingsValue(GrossFloorArea, true), 10.0);
+    EXPECT_FALSE(data.IsElectricityEco());
+    EXPECT_EQ(data.floorSettings[GrossFloorArea], before.floorSettings[GrossFloorArea]);
+    EXPECT_DOUBLE_EQ(Stored().GetFloorSettingsValue(GrossFloorArea, true), 10.0);
 }
 
 // ---- an export run from the stand-in energy-evaluation module --------------------------------
