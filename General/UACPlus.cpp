@@ -37,7 +37,7 @@ GSHandle ReplaceArrayHandle(API_AddParType* par, std::size_t count, std::size_t 
     Int32 d = dim2 != 0 ? dim2 : par->dim2;
     // One-dimensional arrays have dimension 2 = 0; they hold one value per row.
     UInt32 rowUnits = static_cast<UInt32>(std::max(d, 1));
-    if (rowLength != 0 && d > rowLength)
+    if (rowLength > 0 && d > rowLength)
         units += (static_cast<UInt32>(count) / static_cast<UInt32>(rowLength)) * static_cast<UInt32>(d - rowLength);
     GSHandle h = BMAllocateHandle(static_cast<GSSize>(units * unitSize), ALLOCATE_CLEAR, 0);
     if (h == nullptr)

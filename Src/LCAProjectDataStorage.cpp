@@ -4,6 +4,7 @@
 // definitions by their markers wherever they are and decodes them.
 #include "LCAProjectData.hpp"
 
+#include "LCAClassification.hpp"
 #include "LCAProperties.hpp"
 #include "LCAStoredText.hpp"
 #include "UACPlus.hpp"
@@ -148,23 +149,10 @@ GSErrCode LCAProjectData::StoreToACProperties()
     // whatever was written before it.
     return ACAPI_CallUndoableCommand("Undo", [&]() -> GSErrCode {
         if (projectGroup.IsNull()) {
-            API_PropertyGroup group;
-            group.groupType = API_PropertyCustomGroupType;
-            RSGetIndString(&group.name, NamesListId, ProjectGroupNameIndex, ACAPI_GetOwnResModule());
-            GSErrCode created = ACAPI_Property_CreatePropertyGroup(group);
-            if (created == NoError) {
-                projectGroup = group.guid;
-            } else {
-                GS::Array<API_PropertyGroup> existing;
-                ACAPI_Property_GetPropertyGroups(existing);
-                for (const API_PropertyGroup& g : existing)
-                    if (g.name == group.name) {
-                        projectGroup = g.guid;
-                        break;
-                    }
-                if (projectGroup.IsNull())
-                    return created;
-            }
+            GSErrCode err = NoError;
+            projectGroup = FindOrCreatePropertyGroup(ProjectGroupNameIndex, &err);
+            if (projectGroup.IsNull())
+                return err;
         }
         for (int id = FirstProjectID; id <= LastProjectID; ++id) {
             API_PropertyDefinition def = slots[id].value_or(API_PropertyDefinition{});

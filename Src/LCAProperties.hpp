@@ -90,3 +90,8 @@ bool FillPropertyDefinition(ID id, API_PropertyDefinition& definition);
 GS::UniString GetElemTypeID(LCAElemType type);
 
 }  // namespace LCAProperties
+
+// The readers and writers of the values kept under these definitions.
+#include "LCAElementProperties.hpp"
+#include "LCAMaterialProperties.hpp"
+#include "LCAPhaseText.hpp"

@@ -1,0 +1,70 @@
+#include "LCAElementProperties.hpp"
+
+#include "LCAProperties.hpp"
+
+namespace LCAProperties {
+
+namespace {
+
+bool ReadElement(const API_Guid& element, GS::Array<API_Property>& properties)
+{
+    GS::Array<API_PropertyDefinition> definitions;
+    return ACAPI_Element_GetPropertyDefinitions(element, API_PropertyDefinitionFilter_All, definitions) == NoError &&
+           ACAPI_Element_GetPropertyValues(element, definitions, properties) == NoError;
+}
+
+// The value of a property that has one of `type`, or null.
+const API_Variant* ValueOf(const API_Property& property, API_VariantType type)
+{
+    if (property.status != API_Property_HasValue || property.value.variantStatus != API_VariantStatusNormal)
+        return nullptr;
+    const API_Variant& value = property.value.singleVariant.variant;
+    return value.type == type ? &value : nullptr;
+}
+
+}  // namespace
+
+void GetElementProperties(const API_Guid& element, double& gwp, bool& include, double& percentage)
+{
+    GS::Array<API_Property> properties;
+    if (!ReadElement(element, properties))
+        return;
+    for (const API_Property& property : properties) {
+        switch (Get_LCA_ID(property.definition.description)) {
+            case GWP:
+                if (const API_Variant* v = ValueOf(property, API_PropertyRealValueType))
+                    gwp = v->doubleValue;
+                break;
+            case Include:
+                if (const API_Variant* v = ValueOf(property, API_PropertyBooleanValueType))
+                    include = v->boolValue;
+                break;
+            case GWPPercentage:
+                if (const API_Variant* v = ValueOf(property, API_PropertyRealValueType))
+                    percentage = v->doubleValue;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+GSErrCode SetElementProperties(const API_Guid& element, double gwp)
+{
+    GS::Array<API_Property> properties;
+    if (!ReadElement(element, properties))
+        return APIERR_BADID;
+    for (API_Property& property : properties) {
+        if (Get_LCA_ID(property.definition.description) != GWP || property.status != API_Property_HasValue)
+            continue;
+        // Only this one is written back: the element's other values are not ours to rewrite.
+        property.value.variantStatus = API_VariantStatusNormal;
+        property.value.singleVariant.variant.type = API_PropertyRealValueType;
+        property.value.singleVariant.variant.doubleValue = gwp;
+        property.isDefault = false;
+        return ACAPI_Element_SetProperty(element, property);
+    }
+    return APIERR_BADPROPERTY;
+}
+
+}  // namespace LCAProperties
