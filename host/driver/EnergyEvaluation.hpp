@@ -69,6 +69,11 @@ public:
     ExportRun              ExportTo(const API_ModulID& target) const;
     std::vector<ExportRun> ExportToAll() const;
 
+    // An export as the user starts it from the module's menu: the loaded results go to every
+    // registered target. False, with `error` telling why, when no add-on is registered, when
+    // a target refused the schema or the data, or when a target wanted none of the results.
+    bool DeliverToAll(std::string& error) const;
+
 private:
     GSErrCode HandleCommand(GSType cmdID, Int32 cmdVersion, GSHandle params, GSPtr resultData);
 

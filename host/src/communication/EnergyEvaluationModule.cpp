@@ -206,4 +206,28 @@ std::vector<EnergyEvaluation::ExportRun> EnergyEvaluation::ExportToAll() const
     return runs;
 }
 
+bool EnergyEvaluation::DeliverToAll(std::string& error) const
+{
+    if (targets.empty()) {
+        error = "no add-on is registered to receive the energy-evaluation results";
+        return false;
+    }
+    for (const ExportRun& run : ExportToAll()) {
+        std::string target = std::to_string(run.target.developerID) + ":" + std::to_string(run.target.localID);
+        if (run.schemaResult != NoError) {
+            error = "add-on " + target + " refused the result schema (error " + std::to_string(run.schemaResult) + ")";
+            return false;
+        }
+        if (!run.dataDelivered) {
+            error = "add-on " + target + " asked for none of the results";
+            return false;
+        }
+        if (run.dataResult != NoError) {
+            error = "add-on " + target + " could not take the results (error " + std::to_string(run.dataResult) + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace Host

@@ -1,0 +1,231 @@
+#include "ACAPI/AddOnAddOnCommunication.hpp"
+#include "ACAPI/Errors.hpp"
+#include "AddOnLoader.hpp"
+#include "EnergyEvaluation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Host::EnergyEvaluation;
+
+constexpr GSType Code(const char (&text)[5])
+{
+    return (GSType(UInt8(text[0])) << 24) | (GSType(UInt8(text[1])) << 16) | (GSType(UInt8(text[2])) << 8) | GSType(UInt8(text[3]));
+}
+
+const API_ModulID Target {0x5A454C56u, 7};
+
+// Sends a command to the module with the records given, as an add-on would.
+struct Call {
+    GSHandle list = nullptr;
+    Call() { ACAPI_AddOnAddOnCommunication_InitMDCLParameterList(&list); }
+    ~Call() { ACAPI_AddOnAddOnCommunication_FreeMDCLParameterList(&list); }
+    Call& Int(const char* name, Int32 value)
+    {
+        API_MDCLParameter p;
+        p.name = name;
+        p.type = MDCLPar_int;
+        p.int_par = value;
+        ACAPI_AddOnAddOnCommunication_AddMDCLParameter(list, &p);
+        return *this;
+    }
+    Call& Text(const char* name, const char* value)
+    {
+        API_MDCLParameter p;
+        p.name = name;
+        p.type = MDCLPar_string;
+        p.string_par = value;
+        ACAPI_AddOnAddOnCommunication_AddMDCLParameter(list, &p);
+        return *this;
+    }
+    Call& Id(const API_ModulID& id)
+    {
+        API_MDCLParameter p;
+        p.name = "mdid";
+        p.type = MDCLPar_pointer;
+        p.ptr_par = const_cast<API_ModulID*>(&id);
+        ACAPI_AddOnAddOnCommunication_AddMDCLParameter(list, &p);
+        return *this;
+    }
+    GSErrCode Send(const char (&code)[5], Int32 version = 1)
+    {
+        return ACAPI_AddOnAddOnCommunication_Call(&EnergyEvaluation::ModuleId, Code(code), version, list, nullptr, false);
+    }
+};
+
+TEST(EnergyEvaluationModule, AnswersTheCallsOfAnAddOn)
+{
+    EnergyEvaluation eds(false);
+    {
+        Call c;
+        c.Int("isEcoDesignerStarEnabled", 7);
+        ASSERT_EQ(c.Send("IESE"), NoError);
+        API_MDCLParameter answer;
+        answer.name = "isEcoDesignerStarEnabled";
+        ASSERT_EQ(ACAPI_AddOnAddOnCommunication_GetMDCLParameter(c.list, &answer), NoError);
+        EXPECT_EQ(answer.int_par, 0);
+    }
+    // A disabled module refuses registrations until enabled.
+    EXPECT_EQ(Call().Id(Target).Text("uiStr", "Export").Int("exportType", 1).Send("LESR"), APIERR_REFUSEDCMD);
+    EXPECT_EQ(Call().Send("EEDS"), NoError);
+    EXPECT_TRUE(eds.IsEnabled());
+
+    struct Case { const char* what; GSErrCode expected; std::function<GSErrCode()> send; };
+    const Case cases[] = {
+        {"registration", NoError, [] { return Call().Id(Target).Text("uiStr", "Export").Int("exportType", 1).Send("LESR"); }},
+        {"registration without menu text", APIERR_BADPARS, [] { return Call().Id(Target).Int("exportType", 1).Send("LESR"); }},
+        {"unknown command", APIERR_MODULCMDNOTSUPPORTED, [] { return Call().Send("XXXX"); }},
+        {"other version", APIERR_MODULCMDNOTSUPPORTED, [] { return Call().Send("EEDS", 2); }},
+        {"question without its record", APIERR_BADPARS, [] { return Call().Send("IESE"); }},
+        {"disable default simulation", NoError, [] { return Call().Id(Target).Int("disableDefaultSimulation", 1).Send("DDS "); }},
+        {"disabling without module id", APIERR_BADPARS, [] { return Call().Int("disableDefaultSimulation", 1).Send("DDS "); }},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.send(), c.expected) << c.what;
+    ASSERT_EQ(eds.Targets().size(), 1u);
+    EXPECT_EQ(eds.Targets()[0].menuText, "Export");
+    EXPECT_EQ(eds.DefaultSimulationDisabledFor(), (std::vector<API_ModulID>{Target}));
+    EXPECT_EQ(Call().Id(Target).Int("disableDefaultSimulation", 0).Send("DDS "), NoError);
+    EXPECT_TRUE(eds.DefaultSimulationDisabledFor().empty());
+
+    EXPECT_EQ(Call().Id(Target).Send("LESU"), NoError);
+    EXPECT_EQ(Call().Id(Target).Send("LESU"), APIERR_BADID);  // not registered any more
+    EXPECT_TRUE(eds.Targets().empty());
+    EXPECT_EQ(eds.Calls().front(), "IESE");
+}
+
+TEST(EnergyEvaluationModule, GoneWhenDestroyed)
+{
+    { EnergyEvaluation eds(true); }
+    EXPECT_EQ(Call().Send("EEDS"), APIERR_MODULNOTINSTALLED);
+}
+
+TEST(EnergyEvaluationModule, ResultFiles)
+{
+    fs::path folder = fs::temp_directory_path() / ("eds-results-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    auto write = [&](const char* name, const char* text) {
+        std::ofstream(folder / name) << text;
+        return folder / name;
+    };
+    EnergyEvaluation eds(true);
+    std::string error;
+    EXPECT_FALSE(eds.LoadResults(folder / "missing.json", error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos);
+    EXPECT_FALSE(eds.LoadResults(write("broken.json", "{\"a\": "), error));
+    EXPECT_NE(error.find("not valid JSON"), std::string::npos);
+    EXPECT_FALSE(eds.LoadResults(write("array.json", "[1, 2]"), error));
+    EXPECT_NE(error.find("must be a JSON object"), std::string::npos);
+
+    ASSERT_TRUE(eds.LoadResults(fs::path(ZELVANA_SOURCE_DIR) / "examples" / "lca-house-energy.json", error)) << error;
+    GS::ObjectState schema = eds.MakeSchema();
+    EXPECT_EQ(schema.GetFieldCount(), 4u);
+    bool enabled = true;
+    GS::UniString level;
+    ASSERT_NE(schema.GetObject("xlsValues"), nullptr);
+    EXPECT_TRUE(schema.GetObject("xlsValues")->Get("enableExport", enabled) && !enabled);
+    EXPECT_TRUE(schema.GetObject("xlsValues")->Get("levelOfDetail", level) && level == "Monthly");
+
+    // Only the lists the returned schema enables are delivered, whole.
+    schema.GetObject("projectKeyValuesData")->Add("enableExport", true);
+    schema.Remove("xlsValues");
+    GS::ObjectState data = eds.SelectData(schema);
+    EXPECT_EQ(data.GetFieldCount(), 1u);
+    double area = 0.0;
+    ASSERT_NE(data.GetObject("projectKeyValuesData"), nullptr);
+    EXPECT_TRUE(data.GetObject("projectKeyValuesData")->Get("grossFloorArea", area));
+    EXPECT_EQ(area, 142.5);
+    fs::remove_all(folder);
+}
+
+TEST(EnergyEvaluationModule, ExportRunsSchemaThenDataAndStopsWhenTheSchemaIsRefused)
+{
+    EnergyEvaluation eds(true);
+    GS::ObjectState results;
+    results.AddObject("projectKeyValuesData").Add("grossFloorArea", 100.0);
+    results.AddObject("xlsValues").Add("x", 1);
+    eds.SetResults(results);
+    ASSERT_EQ(Call().Id(Target).Text("uiStr", "Export").Int("exportType", 1).Send("LESR"), NoError);
+
+    std::vector<std::string> received;
+    GSErrCode schemaAnswer = NoError;
+    GS::ObjectState delivered;
+    Host::InstallForeignAddOn(Target, [&](GSType cmd, Int32, GSHandle params, GSPtr result, bool) -> GSErrCode {
+        const GS::ObjectState* in = nullptr;
+        std::memcpy(&in, *params, sizeof in);
+        if (cmd == Code("GRSC")) {
+            received.push_back("GRSC");
+            GS::ObjectState answer = *in;
+            answer.GetObject("xlsValues")->Add("enableExport", true);
+            *reinterpret_cast<GS::ObjectState*>(result) = answer;
+            return schemaAnswer;
+        }
+        received.push_back("SRDT");
+        delivered = *in;
+        return NoError;
+    });
+    std::vector<EnergyEvaluation::ExportRun> runs = eds.ExportToAll();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(received, (std::vector<std::string>{"GRSC", "SRDT"}));
+    EXPECT_TRUE(runs[0].dataDelivered);
+    EXPECT_EQ(delivered.GetFieldCount(), 1u);
+    EXPECT_TRUE(delivered.Contains("xlsValues"));
+
+    std::string error;
+    EXPECT_TRUE(eds.DeliverToAll(error)) << error;
+
+    received.clear();
+    schemaAnswer = APIERR_GENERAL;
+    EXPECT_FALSE(eds.DeliverToAll(error));
+    EXPECT_NE(error.find("refused the result schema (error -1000)"), std::string::npos) << error;
+    received.clear();
+    EnergyEvaluation::ExportRun refused = eds.ExportTo(Target);
+    Host::RemoveForeignAddOn(Target);
+    EXPECT_EQ(received, (std::vector<std::string>{"GRSC"}));
+    EXPECT_EQ(refused.schemaResult, APIERR_GENERAL);
+    EXPECT_FALSE(refused.dataDelivered);
+}
+
+TEST(EnergyEvaluationModule, DeliveryFailsWithoutTargetsOrWhenNothingIsWanted)
+{
+    EnergyEvaluation eds(true);
+    GS::ObjectState results;
+    results.AddObject("projectKeyValuesData").Add("grossFloorArea", 100.0);
+    eds.SetResults(results);
+    std::string error;
+    EXPECT_FALSE(eds.DeliverToAll(error));
+    EXPECT_NE(error.find("no add-on is registered"), std::string::npos) << error;
+
+    ASSERT_EQ(Call().Id(Target).Text("uiStr", "Export").Int("exportType", 1).Send("LESR"), NoError);
+    GSErrCode dataAnswer = NoError;
+    bool wantSome = false;
+    Host::InstallForeignAddOn(Target, [&](GSType cmd, Int32, GSHandle params, GSPtr result, bool) -> GSErrCode {
+        if (cmd != Code("GRSC"))
+            return dataAnswer;
+        const GS::ObjectState* in = nullptr;
+        std::memcpy(&in, *params, sizeof in);
+        GS::ObjectState answer = *in;
+        answer.GetObject("projectKeyValuesData")->Add("enableExport", wantSome);
+        *reinterpret_cast<GS::ObjectState*>(result) = answer;
+        return NoError;
+    });
+    EXPECT_FALSE(eds.DeliverToAll(error));
+    EXPECT_NE(error.find("asked for none of the results"), std::string::npos) << error;
+    wantSome = true;
+    dataAnswer = APIERR_NOTMINE;
+    EXPECT_FALSE(eds.DeliverToAll(error));
+    EXPECT_NE(error.find("could not take the results"), std::string::npos) << error;
+    dataAnswer = NoError;
+    EXPECT_TRUE(eds.DeliverToAll(error));
+    Host::RemoveForeignAddOn(Target);
+}
+
+}  // namespace
