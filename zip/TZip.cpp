@@ -264,7 +264,13 @@ bool TZip::oseek(uint64_t position)
         RecordError(ZR_SEEK);
         return false;
     }
-    return fseeko(obuf, static_cast<off_t>(ooffset + position), SEEK_SET) == 0;
+    if (fseeko(obuf, static_cast<off_t>(ooffset + position), SEEK_SET) != 0) {
+        // A seek first writes out what the stream buffers; when that write fails, the
+        // archive is short, which later additions must not build on.
+        RecordError(std::ferror(obuf) ? ZR_WRITE : ZR_SEEK);
+        return false;
+    }
+    return true;
 }
 
 unsigned TZip::swrite(void* param, const char* buf, unsigned size)
@@ -316,6 +322,7 @@ ZRESULT TZip::open_handle(FILE* stream, unsigned length)
     crc = 0;
     ired = 0;
     readError = false;
+    inputTooLarge = false;
     if (std::fseek(stream, 0, SEEK_CUR) == 0) {
         struct stat st {};
         if (::fstat(fileno(stream), &st) != 0) {
@@ -350,6 +357,7 @@ ZRESULT TZip::open_mem(void* source, unsigned length)
     crc = 0;
     ired = 0;
     readError = false;
+    inputTooLarge = false;
     iseekable = true;
     attr = 0x80000000u;
     isize = length;
@@ -363,6 +371,7 @@ ZRESULT TZip::open_dir()
     crc = 0;
     ired = 0;
     readError = false;
+    inputTooLarge = false;
     iseekable = true;
     attr = 0x41C00010u;
     isize = 0;
@@ -378,6 +387,10 @@ unsigned TZip::read(char* out, unsigned size)
         std::memcpy(out, bufin + posin, n);
         posin += n;
     } else if (hfin != nullptr) {
+        // An input of unknown size is not read past what a ZIP32 entry can hold: one byte
+        // more shows it is too large, and the entry fails instead of wrapping its sizes.
+        if (ired + size > ZIP_MAX_OFFSET + 1)
+            size = static_cast<unsigned>(ZIP_MAX_OFFSET + 1 - ired);
         // fread may return short before the end (a pipe); keep reading until the request
         // is met, the input ends or fails.
         while (n < size) {
@@ -394,6 +407,10 @@ unsigned TZip::read(char* out, unsigned size)
     }
     ired += n;
     crc = ZipCrc::Update(crc, out, n);
+    if (ired > ZIP_MAX_OFFSET) {
+        inputTooLarge = true;
+        return 0;
+    }
     return n;
 }
 
@@ -604,6 +621,8 @@ ZRESULT TZip::AddEntry(const char* name, void* source, unsigned length, unsigned
         return oerr;
     if (readFailed)
         return ZR_READ;
+    if (inputTooLarge)
+        return ZR_ARGS;
     if (dataResult != ZR_OK)
         return ZR_WRITE;
 
@@ -623,11 +642,11 @@ ZRESULT TZip::AddEntry(const char* name, void* source, unsigned length, unsigned
             z->flg &= static_cast<uint16_t>(~8u);
         z->lflg = z->flg;
         if (!oseek(z->off - ooffset))
-            return ZR_SEEK;
+            return oerr;
         if (WriteLocalHeader(*z, localExtra) != ZR_OK)
             return ZR_WRITE;
         if (!oseek(writ))
-            return ZR_SEEK;
+            return oerr;
     } else {
         if (method == STORE && anticipated != z->siz)
             return ZR_NOCHANGE;

@@ -125,6 +125,7 @@ private:
     FILE* hfin = nullptr;
     bool selfclosehf = false;
     bool readError = false;
+    bool inputTooLarge = false;   // an input of unknown size went past the ZIP32 limit
     const char* bufin = nullptr;
     uint64_t lenin = 0, posin = 0;
 
