@@ -7,6 +7,7 @@
 
 GS::Array<int>          CDialogBase::paletteIdentifiers;
 GS::Array<CDialogBase*> CDialogBase::paletteDialogs;
+GS::Array<unsigned char> CDialogBase::paletteHostRegistered;
 
 namespace {
 
@@ -67,10 +68,12 @@ CDialogBase::~CDialogBase ()
     for (UIndex i = paletteDialogs.GetSize (); i-- > 0;) {
         if (paletteDialogs[i] != this)
             continue;
-        if (paletteIdentifiers[i] != 0)
+        if (i < paletteHostRegistered.GetSize () && paletteHostRegistered[i])
             ACAPI_UnregisterModelessWindow (paletteIdentifiers[i]);
         paletteDialogs.Delete (i);
         paletteIdentifiers.Delete (i);
+        if (i < paletteHostRegistered.GetSize ())
+            paletteHostRegistered.Delete (i);
     }
     if (initRegisteredId != 0) {
         ACAPI_UnregisterModelessWindow (initRegisteredId);
@@ -148,6 +151,7 @@ short CDialogBase::MakePaletteDialog (int flags, bool, short, short, short, shor
     if (!IsRegistered ()) {
         paletteIdentifiers.Push (0);
         paletteDialogs.Push (this);
+        paletteHostRegistered.Push (0);
     }
     if (id == 0 || dialogType == Closed) {
         MarkClosed ();
@@ -373,13 +377,16 @@ void CDialogBase::AddPaletteToCallback (int referenceId, CDialogBase* dialog)
     ACAPI_RegisterModelessWindow (referenceId, PaletteCallBack, dialog->controlFlags, dialog->paletteGuid);
     paletteIdentifiers.Push (referenceId);
     paletteDialogs.Push (dialog);
+    paletteHostRegistered.Push (1);
 }
 
 void CDialogBase::UnregisterPalettes ()
 {
     for (UIndex i = 0; i < paletteIdentifiers.GetSize (); ++i)
-        if (paletteIdentifiers[i] != 0)   // 0: added when opened, never registered with the host
+        if (i < paletteHostRegistered.GetSize () && paletteHostRegistered[i]) {
             ACAPI_UnregisterModelessWindow (paletteIdentifiers[i]);
+            paletteHostRegistered[i] = 0;
+        }
 }
 
 CDialogBase* CDialogBase::GetPaletteDialog (short id)

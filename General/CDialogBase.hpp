@@ -111,6 +111,10 @@ protected:
     GSResModule stringResModule;
 
 private:
+    // Parallel to the registry: whether the entry was registered with the host (reference id 0
+    // is a real one when a GUID's words sum to it).
+    static GS::Array<unsigned char> paletteHostRegistered;
+
     void InitCDialogBase ();
     void RememberLayoutId ();
     void MarkClosed ();
