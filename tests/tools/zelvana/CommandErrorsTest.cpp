@@ -1,0 +1,122 @@
+// The program's answers to inputs it cannot use: one line naming the file and the problem,
+// a documented exit status, and no file written.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Program = std::string(ZELVANA_BINARY_DIR) + "/zelvana";
+
+struct Result {
+    int         status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+Result RunProgram(const std::string& arguments)
+{
+    Result result;
+    FILE*  pipe = ::popen((Program + " " + arguments + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    char        buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    result.status    = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+class Scratch {
+public:
+    Scratch()
+    {
+        std::string pattern = (fs::temp_directory_path() / "zelvana-cmd-XXXXXX").string();
+        folder = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+    }
+    ~Scratch()
+    {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    std::string Write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(folder / name, std::ios::binary) << text;
+        return (folder / name).string();
+    }
+    std::string Path(const std::string& name) const { return (folder / name).string(); }
+    std::size_t Count() const
+    {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder))
+            ++n;
+        return n;
+    }
+    fs::path folder;
+};
+
+std::string ValidModelWithElementType(int type)
+{
+    return R"({"format": "zelvana-model", "version": 1,
+  "attributes": {"layers": [{"index": 1, "name": "Walls", "guid": "13DEEF86-AB10-41D0-B646-E1F40A097C97"}]},
+  "elements": [{"guid": "58D5563D-AB2C-431E-A315-128862C33A4F", "type": )" +
+           std::to_string(type) + R"(, "layer": 1}]})";
+}
+
+}  // namespace
+
+TEST(CommandErrors, UnusableInputsAndOutputs)
+{
+    Scratch           s;
+    const std::string good = s.Write("good.json", ValidModelWithElementType(1));
+    const std::string bad  = s.Write("broken.json", "{\"format\": \"zelvana-model\", \"version\": 1,\n  \"elements\": [\n");
+    const std::string type = s.Write("typo.json", ValidModelWithElementType(99));
+    fs::create_directory(s.folder / "already-a-folder.xlsx");
+    const std::size_t filesBefore = s.Count();
+
+    struct Case {
+        std::string arguments;
+        int         status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"report " + s.Path("missing.json") + " -o " + s.Path("r.xlsx"), 1, s.Path("missing.json") + ": no such file"},
+        {"report " + bad + " -o " + s.Path("r.xlsx"), 1, bad + ": line 3, column 1: "},
+        {"report " + type + " -o " + s.Path("r.xlsx"), 1, type + ": /elements/0/type: unknown element type 99"},
+        {"report " + good + " -o " + s.Path("no-folder/r.xlsx"), 3,
+         s.Path("no-folder/r.xlsx") + ": folder " + s.Path("no-folder") + " does not exist"},
+        {"report " + good + " -o " + s.Path("already-a-folder.xlsx"), 3, "already-a-folder.xlsx: is a folder, not a file"},
+        {"report " + good + " -o " + s.Path("b.xls"), 3, "b.xls: the file name \"b.xls\" is too short"},
+        {"report " + good + " -o " + s.Path("r.xlsx") + " --save " + s.Path("gone/m.json"), 3,
+         s.Path("gone/m.json") + ": folder " + s.Path("gone") + " does not exist"},
+        {"report " + good + " -o " + s.Path("r.xlsx") + " --save " + s.Path("r.xlsx"), 2,
+         "the model cannot be saved over the report"},
+        {"report " + good + " -o " + s.Path("r.xlsx") + " --addon " + s.Path("none.so"), 4,
+         s.Path("none.so") + ": no add-on module here"},
+        {"report " + good, 2, "zelvana: report: where to? the report needs -o OUT.xlsx\nTry 'zelvana --help'.\n"},
+        {"frobnicate", 2, "unknown command \"frobnicate\""},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunProgram(c.arguments);
+        EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.arguments << "\ngot: " << r.output;
+        EXPECT_EQ(r.output.rfind("zelvana: ", 0), 0u) << r.output;
+        EXPECT_EQ(s.Count(), filesBefore) << c.arguments << ": something was written";
+    }
+}
+
+TEST(CommandErrors, HelpExplainsTheCommands)
+{
+    const Result r = RunProgram("--help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("zelvana report MODEL.json -o OUT.xlsx [--save MODEL_OUT.json]"), std::string::npos);
+    EXPECT_NE(r.output.find("Exit status"), std::string::npos);
+}

@@ -1,0 +1,148 @@
+#include "CommandLine.hpp"
+
+#include <functional>
+
+namespace Zelvana::Cli {
+
+namespace {
+
+// One option of the report command: its spellings, the name of its value for messages and
+// help, and where the value goes.
+struct Option {
+    std::vector<std::string>                            names;
+    std::string                                         valueName;
+    std::string                                         help;
+    std::function<std::filesystem::path&(Arguments&)>  target;
+};
+
+const std::vector<Option>& ReportOptions()
+{
+    static const std::vector<Option> options = {
+        {{"-o", "--output"}, "OUT.xlsx", "the report workbook to write (required)",
+         [](Arguments& a) -> std::filesystem::path& { return a.output; }},
+        {{"--save"}, "MODEL_OUT.json", "also write the project back, with what the add-on stored in it",
+         [](Arguments& a) -> std::filesystem::path& { return a.save; }},
+        {{"--addon"}, "Zelvana.so", "the add-on module to run (default: the one beside this program)",
+         [](Arguments& a) -> std::filesystem::path& { return a.addOn; }},
+    };
+    return options;
+}
+
+const Option* FindOption(const std::string& word)
+{
+    for (const Option& option : ReportOptions())
+        for (const std::string& name : option.names)
+            if (name == word)
+                return &option;
+    return nullptr;
+}
+
+ParseResult Fail(std::string message)
+{
+    ParseResult result;
+    result.error = std::move(message);
+    return result;
+}
+
+ParseResult ParseReport(const std::vector<std::string>& args)
+{
+    ParseResult result;
+    Arguments&  a = result.arguments;
+    a.command     = Command::Report;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (word == "-h" || word == "--help") {
+            a.command = Command::Help;
+            return result;
+        }
+        // "--option=value" and "--option value" both work.
+        std::string name = word, value;
+        bool        inlineValue = false;
+        if (word.rfind("--", 0) == 0 && word.find('=') != std::string::npos) {
+            name        = word.substr(0, word.find('='));
+            value       = word.substr(word.find('=') + 1);
+            inlineValue = true;
+        }
+        if (const Option* option = FindOption(name)) {
+            if (!inlineValue) {
+                if (i + 1 >= args.size())
+                    return Fail("option " + name + " needs a value (" + option->valueName + ")");
+                value = args[++i];
+            }
+            if (value.empty())
+                return Fail("option " + name + " needs a value (" + option->valueName + ")");
+            std::filesystem::path& target = option->target(a);
+            if (!target.empty())
+                return Fail("option " + name + " is given twice");
+            target = value;
+            continue;
+        }
+        if (word.size() > 1 && word[0] == '-')
+            return Fail("unknown option " + word);
+        if (!a.model.empty())
+            return Fail("one model file only; \"" + word + "\" is one too many");
+        a.model = word;
+    }
+    if (a.model.empty())
+        return Fail("report: which model? (zelvana report MODEL.json -o OUT.xlsx)");
+    if (a.output.empty())
+        return Fail("report: where to? the report needs -o OUT.xlsx");
+    return result;
+}
+
+}  // namespace
+
+ParseResult Parse(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        return Fail("no command given");
+    const std::string& command = args[0];
+    if (command == "-h" || command == "--help" || command == "help") {
+        ParseResult result;
+        result.arguments.command = Command::Help;
+        return result;
+    }
+    if (command == "report")
+        return ParseReport(args);
+    return Fail("unknown command \"" + command + "\"");
+}
+
+std::string HelpText()
+{
+    std::string text =
+        "Usage:\n"
+        "  zelvana report MODEL.json -o OUT.xlsx [--save MODEL_OUT.json]\n"
+        "  zelvana --help\n"
+        "\n"
+        "report   Opens the model in the stand-in host, loads the Zelvana add-on, opens its\n"
+        "         palette, presses \"Update results\" and then \"Generate LCA report...\", and\n"
+        "         writes the LCA report workbook to OUT.xlsx, as a user at the host would.\n"
+        "\n"
+        "Options of report:\n";
+    for (const Option& option : ReportOptions()) {
+        std::string names;
+        for (const std::string& name : option.names)
+            names += (names.empty() ? "" : ", ") + name;
+        std::string line = "  " + names + " " + option.valueName;
+        if (line.size() < 32)
+            line.resize(32, ' ');
+        else
+            line += "\n" + std::string(32, ' ');
+        text += line + option.help + "\n";
+    }
+    text +=
+        "\n"
+        "Model files are JSON (docs/model-format.md); examples/ holds sample buildings.\n"
+        "Nothing is left half-written: an output appears complete or not at all, and an\n"
+        "earlier file at its place stays as it was when writing fails.\n"
+        "\n"
+        "Exit status:\n"
+        "  0  done\n"
+        "  1  the model file is missing, unreadable or not a valid model\n"
+        "  2  the command line is wrong\n"
+        "  3  the report or the saved model could not be written\n"
+        "  4  the add-on module could not be loaded or did not finish its work\n";
+    return text;
+}
+
+}  // namespace Zelvana::Cli
