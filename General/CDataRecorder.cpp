@@ -235,6 +235,18 @@ bool CDataRecorder::SeekByteStream (const char* pattern, unsigned long size)
     return true;
 }
 
+unsigned long long CDataRecorder::Available ()
+{
+    if (IsCount ())
+        return ~0ull;
+    if (IsMemory ())
+        return memoryStart == nullptr ? 0 : static_cast<unsigned long long> (memoryStart + memorySize - memoryCursor);
+    if (file == nullptr)
+        return 0;
+    const unsigned int size = GetSize (), position = GetPosition ();
+    return size > position ? size - position : 0;
+}
+
 // --- values -------------------------------------------------------------------------------
 
 template <typename T>
@@ -312,7 +324,7 @@ bool CDataRecorder::operator>> (std::string& text)
     if (count < 1)
         return true;
     // A count larger than what is left cannot be real: refuse before allocating for it.
-    if ((IsMemory () && static_cast<unsigned long> (count) > static_cast<unsigned long> (memoryStart + memorySize - memoryCursor)))
+    if (static_cast<unsigned long long> (count) > Available ())
         return false;
     std::string read (static_cast<size_t> (count), '\0');
     if (!LoadData (read.data (), read.size ()))
@@ -329,7 +341,7 @@ bool CDataRecorder::operator>> (GS::UniString& text)
     text.Clear ();
     if (count < 1)
         return true;
-    if (IsMemory () && static_cast<unsigned long> (count) * 2 > static_cast<unsigned long> (memoryStart + memorySize - memoryCursor))
+    if (static_cast<unsigned long long> (count) * 2 > Available ())
         return false;
     std::u16string units (static_cast<size_t> (count), u'\0');
     if (!LoadData (units.data (), units.size () * sizeof (char16_t)))

@@ -119,7 +119,8 @@ private:
     bool Swapped () const { return sourceSign != GS::Act_Platform_Sign; }
     template <typename T> bool Write (T value);
     template <typename T> bool Read (T& value);
-    bool FlushCache ();
+    // Bytes left to read from the memory block or the file; unlimited for the counting types.
+    unsigned long long Available ();
 
     signed char       dataVersion = -17;
     int               textState = 0;
