@@ -41,12 +41,22 @@ FloorSetting FloorSettingOf(int id)
     }
 }
 
-void Append(GS::UniString& text, const GS::UniString& item)
-{
-    if (!text.IsEmpty())
-        text += u';';
-    text += item;
-}
+// Items joined by ";". The separator goes between items, not after a non-empty text, so that
+// empty items (an unnamed phase) keep their places.
+class ItemList {
+public:
+    void Add(const GS::UniString& item)
+    {
+        if (count++ > 0)
+            text += u';';
+        text += item;
+    }
+    const GS::UniString& Text() const { return text; }
+
+private:
+    GS::UniString text;
+    UIndex count = 0;
+};
 
 GS::UniString Entry(const GS::UniString& name, const GS::UniString& value) { return name + u'=' + value; }
 
@@ -55,47 +65,47 @@ GS::UniString Flag(bool value) { return UACPlus::ValueToUniString(value); }
 // The text of a key's default value.
 GS::UniString EncodeText(const LCAProjectData& data, int id)
 {
-    GS::UniString text;
+    ItemList text;
     switch (id) {
         case GWPStandards:
             for (const auto& standard : data.gwpStandards)
-                Append(text, Entry(Text::EscapeName(standard.first), UACPlus::ValueToUniString(standard.second)));
+                text.Add(Entry(Text::EscapeName(standard.first), UACPlus::ValueToUniString(standard.second)));
             break;
         case Phases:
             for (const GS::UniString& phase : data.usedPhases)
-                Append(text, Text::EscapeName(phase));
+                text.Add(Text::EscapeName(phase));
             break;
         case Contribution:
             for (const auto& [type, included] : data.elemIncluded)
-                Append(text, Entry(LCAProjectData::GetElemId(type) + u"_contribution", Flag(included)));
+                text.Add(Entry(LCAProjectData::GetElemId(type) + u"_contribution", Flag(included)));
             for (const auto& [type, percent] : data.elemContributions)
-                Append(text, Entry(LCAProjectData::GetElemId(type), UACPlus::ValueToUniString(percent)));
+                text.Add(Entry(LCAProjectData::GetElemId(type), UACPlus::ValueToUniString(percent)));
             for (const auto& [type, gwp] : data.elemGWPs)
-                Append(text, Entry(LCAProjectData::GetElemId(type) + u"_gwp", UACPlus::ValueToUniString(gwp)));
+                text.Add(Entry(LCAProjectData::GetElemId(type) + u"_gwp", UACPlus::ValueToUniString(gwp)));
             break;
         case ElemLives:
             for (const auto& [type, years] : data.elemServiceLives)
-                Append(text, Entry(LCAProjectData::GetElemId(type), UACPlus::ValueToUniString(years)));
+                text.Add(Entry(LCAProjectData::GetElemId(type), UACPlus::ValueToUniString(years)));
             break;
         case ElemColors:
             for (const auto& [type, color] : data.elemColors) {
                 GS::UniString rgb = UACPlus::ValueToUniString(color.GetRed()) + u',' + UACPlus::ValueToUniString(color.GetGreen()) +
                                     u',' + UACPlus::ValueToUniString(color.GetBlue());
-                Append(text, Entry(LCAProjectData::GetElemId(type), rgb));
+                text.Add(Entry(LCAProjectData::GetElemId(type), rgb));
             }
             break;
         case FloorSettings:
             for (const auto& [setting, value] : data.floorSettingsEcoValues)
-                Append(text, Entry(GetFloorSettingKey(setting) + u"_E", UACPlus::ValueToUniString(value)));
+                text.Add(Entry(GetFloorSettingKey(setting) + u"_E", UACPlus::ValueToUniString(value)));
             for (const auto& [setting, value] : data.floorSettingsManualValues)
-                Append(text, Entry(GetFloorSettingKey(setting) + u"_M", UACPlus::ValueToUniString(value)));
+                text.Add(Entry(GetFloorSettingKey(setting) + u"_M", UACPlus::ValueToUniString(value)));
             for (const auto& [setting, eco] : data.floorSettingsEco)
-                Append(text, Entry(GetFloorSettingKey(setting) + u"_C", Flag(eco)));
+                text.Add(Entry(GetFloorSettingKey(setting) + u"_C", Flag(eco)));
             break;
         default:
             break;
     }
-    return text;
+    return text.Text();
 }
 
 void SetDefaultValue(const LCAProjectData& data, int id, API_PropertyDefinition& def)
