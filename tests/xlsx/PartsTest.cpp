@@ -258,6 +258,35 @@ TEST_F(PartsTest, DrawingParts)
                   "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" xmlns:r=\"" + kRel +
                   "\" r:id=\"rId2\"/></a:graphicData></a:graphic></xdr:graphicFrame><xdr:clientData/>"
                   "</xdr:twoCellAnchor></xdr:wsDr>");
+
+    // The page-filling chart anchor and the two-cell picture anchor.
+    CDrawing page(4, paths);
+    CDrawing::DrawingInfo absolute;
+    absolute.chart = &chart;
+    absolute.anchorKind = CDrawing::ChartAbsolute;
+    absolute.from = {5, 5, 5, 5};  // not read for this kind
+    EXPECT_TRUE(page.AddObject(absolute));
+    CDrawing::DrawingInfo stretched;
+    stretched.image = &image;
+    stretched.anchorKind = CDrawing::PictureTwoCell;
+    stretched.from = {0, 1, 2, 3};
+    stretched.to = {4, 5, 6, 7};
+    EXPECT_TRUE(page.AddObject(stretched));
+    ASSERT_TRUE(page.Save());
+    const std::string part = XlsxTest::ReadFile(base + "/xl/drawings/drawing4.xml");
+    EXPECT_NE(part.find("<xdr:absoluteAnchor><xdr:pos x=\"0\" y=\"0\"/><xdr:ext cx=\"9312088\" cy=\"6084794\"/>"
+                        "<xdr:graphicFrame macro=\"\"><xdr:nvGraphicFramePr><xdr:cNvPr id=\"1\" "),
+              std::string::npos)
+        << part;
+    EXPECT_NE(part.find("r:id=\"rId1\"/></a:graphicData></a:graphic></xdr:graphicFrame><xdr:clientData/>"
+                        "</xdr:absoluteAnchor><xdr:twoCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:colOff>1"
+                        "</xdr:colOff><xdr:row>2</xdr:row><xdr:rowOff>3</xdr:rowOff></xdr:from><xdr:to><xdr:col>4"
+                        "</xdr:col><xdr:colOff>5</xdr:colOff><xdr:row>6</xdr:row><xdr:rowOff>7</xdr:rowOff></xdr:to>"
+                        "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"2\" name=\"image1.png\"/>"),
+              std::string::npos)
+        << part;
+    EXPECT_NE(part.find("r:embed=\"rId2\"/>"), std::string::npos) << part;
+    EXPECT_NE(part.find("</xdr:pic><xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>"), std::string::npos) << part;
 }
 
 }  // namespace
