@@ -1,0 +1,15 @@
+// Large, regular building models for benchmarks: a dozen building materials with their LCA
+// values, a score of layers, and elements of three skins each (walls, slabs, roofs, columns,
+// beams in turn), every tenth element also carrying a window or door.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace ReportBench {
+
+// Writes a model of `elements` elements (walls and the like; the openings come on top, one for
+// every tenth) to `path`. False when the file cannot be written.
+bool WriteModel(const std::string& path, std::size_t elements);
+
+}  // namespace ReportBench

@@ -1,0 +1,99 @@
+// `zelvana report` on generated models of 10,000 and 100,000 elements (three skins each):
+// wall time and peak resident memory of the whole command, measured from outside as a user
+// would see them. Target: 100,000 elements in under 2 s and 300 MB.
+//
+// report-bench [ELEMENTS...]   (default 10000 100000)
+#include "ModelGenerator.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Measure {
+    int    status = -1;
+    double seconds = 0.0;
+    double peakMB = 0.0;
+};
+
+Measure RunCommand(const std::vector<std::string>& args)
+{
+    Measure m;
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid  = ::fork();
+    if (pid == 0) {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int           status = 0;
+    struct rusage usage {};
+    ::wait4(pid, &status, 0, &usage);
+    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    m.status  = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    m.peakMB  = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    return m;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::size_t> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(static_cast<std::size_t>(std::atoll(argv[i])));
+    if (sizes.empty())
+        sizes = {10000, 100000};
+
+    std::string pattern = (fs::temp_directory_path() / "zelvana-report-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const fs::path folder = pattern;
+    int            failures = 0;
+    std::printf("%10s %10s %12s %10s %12s %s\n", "elements", "model MB", "report KB", "time s", "peak RSS MB", "");
+    for (std::size_t n : sizes) {
+        const fs::path model  = folder / ("model-" + std::to_string(n) + ".json");
+        const fs::path report = folder / ("report-" + std::to_string(n) + ".xlsx");
+        if (!ReportBench::WriteModel(model.string(), n)) {
+            std::fprintf(stderr, "cannot write %s\n", model.c_str());
+            return 1;
+        }
+        // The best of three runs: the figure is the command's, not the machine's hiccups.
+        Measure best;
+        for (int run = 0; run < 3; ++run) {
+            const Measure m = RunCommand({ZELVANA_COMMAND, "report", model.string(), "-o", report.string()});
+            if (m.status != 0) {
+                best = m;
+                break;
+            }
+            if (run == 0 || m.seconds < best.seconds)
+                best.seconds = m.seconds, best.status = 0;
+            if (m.peakMB > best.peakMB)
+                best.peakMB = m.peakMB;
+        }
+        std::error_code ec;
+        const double modelMB  = static_cast<double>(fs::file_size(model, ec)) / (1024.0 * 1024.0);
+        const double reportKB = static_cast<double>(fs::file_size(report, ec)) / 1024.0;
+        const bool   target   = n < 100000 || (best.seconds < 2.0 && best.peakMB < 300.0);
+        std::printf("%10zu %10.1f %12.1f %10.3f %12.1f %s\n", n, modelMB, reportKB, best.seconds, best.peakMB,
+                    best.status != 0 ? "FAILED" : (n >= 100000 ? (target ? "within 2 s / 300 MB" : "OVER TARGET") : ""));
+        failures += best.status != 0;
+    }
+    fs::remove_all(folder);
+    return failures == 0 ? 0 : 1;
+}
