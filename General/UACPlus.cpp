@@ -124,7 +124,8 @@ bool UACPlus::ForceChangeMemo(API_Guid* guid, const API_ElementMemo* memo, long 
 
     API_Element element;
     element.header.guid = *guid;
-    ACAPI_Element_GetHeader(&element.header, 0);
+    if (ACAPI_Element_GetHeader(&element.header, 0) != NoError)
+        return false;  // without its header there is no layer or lock to open
     GS::Array<API_Guid> elements;
     bool elementLocked = element.header.lockId > 0;
     if (elementLocked)
