@@ -1,0 +1,180 @@
+// The GWP calculation over the model.
+//
+// One pass over the elements shown in 3D, read from the floor plan. Windows and doors count
+// with their own element GWP; every other included element counts, layer by layer, the
+// material's GWP factor times the layer's quantity in the material's unit times the number of
+// replacements over the considered period, scaled by the element's percentage.
+//
+// A building material's properties do not change while the calculation runs, so each is
+// read from the host once per calculation: large models repeat a handful of materials over
+// hundreds of thousands of layers, and the property lookup is by far the dearest step.
+#include "MainPalette.hpp"
+
+#include "LCAElementProperties.hpp"
+#include "LCAMaterialProperties.hpp"
+#include "Zelvana.hpp"
+
+#include <unordered_map>
+
+namespace {
+
+constexpr short ProcessStringList = 32550;
+constexpr Int32 ProcessTitleIndex = 9;
+constexpr Int32 ProcessPhaseIndex = 10;
+constexpr Int32 ProgressUpdates   = 20;
+
+struct MaterialData {
+    double        factor = 0.0;  // kg CO2e per unit, summed over the used phases
+    GS::UniString unit;
+    int           serviceLife = 0;
+    double        density = 0.0;
+};
+
+GS::UniString ProcessText(Int32 index)
+{
+    GS::UniString text;
+    RSGetIndString(&text, ProcessStringList, index, ACAPI_GetOwnResModule());
+    return text;
+}
+
+}  // namespace
+
+int MainPalette::Replacements(int period, int serviceLife)
+{
+    if (period <= 0 || serviceLife <= 0)
+        return 0;
+    return period / serviceLife + (period % serviceLife > 0 ? 1 : 0);
+}
+
+void MainPalette::UpdateGWPValues()
+{
+    LCAProjectData& data = addOn->projectData;
+    data.RestoreFromACProperties();
+
+    addOn->layerMaterialGWP.Clear();
+    componentsSum = 0.0;
+    windowsSum = 0.0;
+    doorsSum = 0.0;
+
+    API_DatabaseInfo previousDatabase {};
+    ACAPI_Database_GetCurrentDatabase(&previousDatabase);
+    const bool switchedDatabase = previousDatabase.typeID != APIWind_FloorPlanID;
+    if (switchedDatabase) {
+        API_DatabaseInfo floorPlan {};
+        floorPlan.typeID = APIWind_FloorPlanID;
+        ACAPI_Database_ChangeCurrentDatabase(&floorPlan);
+    }
+
+    GS::Array<API_Guid> elements;
+    ACAPI_Element_GetElemList(API_ElemType(), &elements, APIFilt_In3D | APIFilt_FromFloorplan, APINULLGuid);
+    Int32 count = static_cast<Int32>(elements.GetSize());
+
+    GS::UniString title = ProcessText(ProcessTitleIndex);
+    GS::UniString phase = ProcessText(ProcessPhaseIndex);
+    Int32 phases = 1;
+    bool showPercent = true;
+    ACAPI_ProcessWindow_InitProcessWindow(&title, &phases, API_MenuCommandEnabled);
+    ACAPI_ProcessWindow_SetNextProcessPhase(&phase, &count, &showPercent);
+    const Int32 step = count / ProgressUpdates > 0 ? count / ProgressUpdates : 1;
+    Int32 progress = 1;
+    ACAPI_ProcessWindow_SetProcessValue(&progress);
+
+    const int period = data.serviceLife;
+    const GS::Array<GS::UniString>& usedPhases = data.usedPhases;
+    std::unordered_map<API_AttributeIndex, MaterialData> materials;
+    GS::Array<API_CompositeQuantity> composites;
+
+    Int32 i = 0;
+    for (; i < count; ++i) {
+        if (i % step == 0) {
+            progress = i;
+            ACAPI_ProcessWindow_SetProcessValue(&progress);
+        }
+        API_Element element {};
+        element.header.guid = elements[static_cast<UIndex>(i)];
+        ACAPI_Element_Get(&element, APIElemMask_FromFloorplan);
+
+        double gwp = 0.0;
+        bool include = true;
+        double percent = 100.0;
+        LCAProperties::GetElementProperties(element.header.guid, gwp, include, percent);
+        if (!include)
+            continue;
+        const double share = percent / 100.0;
+
+        const API_ElemTypeID type = element.header.type.typeID;
+        if (type == API_WindowID) {
+            windowsSum += share * gwp;
+            continue;
+        }
+        if (type == API_DoorID) {
+            doorsSum += share * gwp;
+            continue;
+        }
+
+        composites.Clear();
+        API_ElementQuantity elementQuantity;
+        API_Quantities quantities;
+        quantities.elements = &elementQuantity;
+        quantities.composites = &composites;
+        API_QuantityPar quantityPar {};
+        API_QuantitiesMask mask = API_QuantitiesMaskFull();
+        ACAPI_Element_GetQuantities(element.header.guid, &quantityPar, &quantities, &mask);
+
+        for (UIndex c = 0; c < composites.GetSize(); ++c) {
+            API_CompositeQuantity& composite = composites[c];
+            auto found = materials.find(composite.buildMatIndex);
+            if (found == materials.end()) {
+                MaterialData material;
+                LCAProperties::GetBuildingMaterialProperties(composite.buildMatIndex, usedPhases, material.factor,
+                                                             material.unit, material.serviceLife, material.density);
+                found = materials.emplace(composite.buildMatIndex, std::move(material)).first;
+            }
+            const MaterialData& material = found->second;
+
+            double g = share * material.factor;
+            if (material.unit == "m3")
+                g *= composite.volume;
+            else if (material.unit == "m2")
+                g *= composite.projectedArea;
+            else
+                g *= composite.volume * material.density;
+            if (material.serviceLife > 0)
+                g *= Replacements(period, material.serviceLife);
+
+            componentsSum += g;
+            CalculateGWP(element, composite, g);
+        }
+    }
+
+    progress = i;
+    ACAPI_ProcessWindow_SetProcessValue(&progress);
+    ACAPI_ProcessWindow_CloseProcessWindow();
+
+    if (switchedDatabase)
+        ACAPI_Database_ChangeCurrentDatabase(&previousDatabase);
+}
+
+void MainPalette::CalculateGWP(API_Element& element, API_CompositeQuantity& composite, double gwp)
+{
+    const int layer = element.header.layer;
+    const int material = composite.buildMatIndex;
+    LayerMaterialGWPTable& table = addOn->layerMaterialGWP;
+
+    for (UIndex e = 0; e < table.GetSize(); ++e) {
+        if (table[e].first != layer)
+            continue;
+        MaterialGWPList& pairs = table[e].second;
+        for (UIndex p = 0; p < pairs.GetSize(); ++p) {
+            if (pairs[p].first == material) {
+                pairs[p].second += gwp;
+                return;
+            }
+        }
+        pairs.Push(GS::Pair<int, double>(material, gwp));
+        return;
+    }
+    MaterialGWPList pairs;
+    pairs.Push(GS::Pair<int, double>(material, gwp));
+    table.Push(GS::Pair<int, MaterialGWPList>(layer, pairs));
+}

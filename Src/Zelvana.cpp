@@ -1,0 +1,140 @@
+// The main object: its construction, the menu commands and the project events.
+#include "Zelvana.hpp"
+
+#include "LCAMaterialProperties.hpp"
+#include "USystem.hpp"
+
+Zelvana* addOn = nullptr;
+
+const char Zelvana::mainPaletteGDLGuid[] =
+    "{BFD2234E-6658-4AC6-9F8E-667246531455}-{3380CEB5-E9DA-4725-AC37-2CCA427100AA}";
+const char Zelvana::materialCO2ReportGDLGuid[] =
+    "{E87C2E41-A5DA-4D30-9833-5BA5C29D91DE}-{1C081D52-65D7-480D-A6BB-B72F3D8A7B0B}";
+
+API_ModulID Zelvana::OwnModuleId()
+{
+    // The developer id "Zelv" and the add-on's local id; the MDID resource holds the same.
+    return API_ModulID {0x5A656C76, 0x4C434131};
+}
+
+API_ModulID Zelvana::EcoDesignerStarModuleId()
+{
+    return API_ModulID {0x47732F64, 0x4A819AE7};
+}
+
+Zelvana::Zelvana()
+{
+    palette.SetControlFlags(PaletteControlFlags);
+    CDialogBase::AddPaletteToCallback(PaletteReferenceId, &palette);
+}
+
+// The members go in reverse order: the table, the project data, the dialogs, the palette last.
+Zelvana::~Zelvana() = default;
+
+void Zelvana::MenuHandler(const API_MenuParams* menuParams)
+{
+    if (menuParams == nullptr || menuParams->menuItemRef.itemIndex != 1)
+        return;
+    switch (menuParams->menuItemRef.menuResID) {
+        case PaletteMenu:
+            if (palette.GetDialogType() != 0)
+                palette.Close();
+            else
+                palette.MakePaletteDialog(PaletteControlFlags, true, 100, 100, 3, 4, 0, 0);
+            break;
+        case BuildingMaterialsMenu:
+            EditBuildingMaterials();
+            break;
+        case SettingsMenu:
+            ChangeSettings();
+            break;
+        case InfoMenu: {
+            GS::UniString address;
+            RSGetIndString(&address, WebPageStringList, 1, ACAPI_GetOwnResModule());
+            USystem::OpenURL(address.ToCStr().Get());
+            break;
+        }
+        case MaterialCO2ReportMenu:
+            palette.UpdateGWPValues();
+            if (materialCO2ReportDialog.MakeModalDialog() == 1)
+                materialCO2ReportDialog.PlaceListObject();
+            break;
+        default:
+            break;
+    }
+}
+
+void Zelvana::EditBuildingMaterials()
+{
+    buildingMaterialsDialog.projectData = projectData;
+    if (buildingMaterialsDialog.MakeModalDialog() != 1)
+        return;
+    ACAPI_CallUndoableCommand("", [this]() -> GSErrCode {
+        const BuildingMaterialsLCASettingsDialog& dialog = buildingMaterialsDialog;
+        for (UIndex i = 0; i < dialog.materials.GetSize() && i < dialog.materialProperties.GetSize(); ++i) {
+            const API_AttributeIndex index = dialog.materials[i].header.index;
+            if (dialog.modifiedMaterials.Contains(index))
+                LCAProperties::SetBuildingMaterialPropertiesInAC(index, dialog.materialProperties[i], false);
+        }
+        return NoError;
+    });
+    if (palette.GetDialogType() != 0)
+        palette.RefreshElementList(true);
+}
+
+void Zelvana::ChangeSettings()
+{
+    projectData.RestoreFromACProperties();
+    settingsDialog.projectData = projectData;
+    if (settingsDialog.MakeModalDialog() != 1)
+        return;
+    projectData = settingsDialog.projectData;
+    projectData.StoreToACProperties();
+    if (palette.GetDialogType() != 0) {
+        palette.UpdateGWPValues();
+        palette.RefreshElementList(true);
+    }
+}
+
+GSErrCode Zelvana::ProjectEvent(API_NotifyEventID event, Int32 /*param*/)
+{
+    switch (event) {
+        case APINotify_New:
+        case APINotify_Open:
+            // A project without LCA data of its own leaves every field untouched on restore.
+            // Starting from fresh data (a reset keeps the standards and the manual GWPs) keeps
+            // the previous project's values out of this one.
+            projectData = LCAProjectData();
+            projectData.RestoreFromACProperties();
+            break;
+        case APINotify_NewAndReset:
+            projectData.Reset();
+            break;
+        case APINotify_Quit:
+            UnregisterExternalAddonFromEDS(OwnModuleId(), EcoDesignerStarModuleId());
+            break;
+        case APINotify_ChangeWindow:
+            if (palette.GetDialogType() != 0)
+                palette.ChangePlaceButtonEnable();
+            break;
+        case APINotify_AllInputFinished:
+            if (!registeredToEDS) {
+                RegisterExternalAddonToEDS(OwnModuleId(), EcoDesignerStarModuleId());
+                registeredToEDS = true;
+            }
+            break;
+        default:
+            break;
+    }
+    return NoError;
+}
+
+void Zelvana::ReservationChanged()
+{
+    if (palette.GetDialogType() != 0)
+        palette.UpdateTWState();
+    if (buildingMaterialsDialog.GetDialogType() != 0)
+        buildingMaterialsDialog.UpdateTWState();
+    if (settingsDialog.GetDialogType() != 0)
+        settingsDialog.UpdateTWState();
+}

@@ -1,0 +1,9 @@
+// The callbacks the add-on hands to the host in Initialize. Each answers 1 and does nothing
+// when there is no main object (before Initialize, after FreeData).
+#pragma once
+
+#include "ACAPinc.h"
+
+GSErrCode MenuHandler(const API_MenuParams* menuParams);
+GSErrCode NotificationHandler(API_NotifyEventID event, Int32 param);
+GSErrCode LockChangeHandlerProc(const API_Guid& objectId, short ownerId);
