@@ -16,6 +16,9 @@
 #include "MaterialCO2ReportDialog.hpp"
 #include "ZelvanaSettingsDialog.hpp"
 
+class ExcelStyles;
+namespace Xlsx { class CWorksheet; }
+
 class MainPalette : public CDialogBase {
 public:
     static constexpr short LayoutId = 32406;
@@ -75,6 +78,16 @@ public:
     // The list's number text: a fixed two-decimal form for every value; "-" for a value that
     // is not a finite number.
     static GS::UniString NumberText(double value);
+
+    // --- report (MainPaletteExport.cpp) ---------------------------------------------------
+    // Asks for a file and writes the report workbook of the last calculation and refresh.
+    void ExportToXLSX();
+    // Writes the cell at `column` (0 to 8) of one category row into the sheet's open row;
+    // `firstCellStyle` is the ExcelStyles number of the stage cell. Called once per column.
+    void DrawLinesInXLSX(int column, const ExcelStyles& styles, int firstCellStyle, Xlsx::CWorksheet& sheet,
+                         GS::UniString stage, GS::UniString type, double embodiedCarbon, double percentage,
+                         double serviceLife, double replacement, double gwp, double gwpPerArea,
+                         double gwpPerAreaYear, bool isTotal);
 
     // --- window (MainPaletteWindow.cpp) ----------------------------------------------------
     void Init();

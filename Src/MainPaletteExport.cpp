@@ -1,0 +1,268 @@
+// The palette's spreadsheet report: the category table of the last calculation and the table
+// of GWP per layer and building material, written as an .xlsx workbook to a file the user
+// chooses. The export reads what the last calculation and list refresh left in the palette
+// and in the main object; it never recalculates and changes neither the model nor the
+// project data.
+#include "MainPalette.hpp"
+
+#include "ExcelStyles.hpp"
+#include "UACPlus.hpp"
+#include "UInterface.hpp"
+#include "USystem.hpp"
+#include "Zelvana.hpp"
+
+#include "DG.h"
+#include "DG/FileDialog.hpp"
+#include "IO/Location.hpp"
+#include "Workbook.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr short ReportStrings         = 32557;
+constexpr short ReportHeaderStrings   = 32606;
+constexpr short MaterialHeaderStrings = 32610;
+constexpr short MaterialDialogStrings = 32609;
+constexpr short AlertStrings          = 32550;
+
+constexpr int   ReportColumns      = 9;
+constexpr int   MaterialColumns    = 3;
+constexpr float DefaultColumnWidth = 30.0f;
+constexpr float MaxColumnWidth     = 255.0f;  // the widest column a spreadsheet accepts
+// Shorter file names (extension included) are taken for a user who forgot to type a name.
+constexpr USize MinFileNameLength = 6;
+
+GS::UniString Text(short list, Int32 index)
+{
+    GS::UniString text;
+    RSGetIndString(&text, list, index, ACAPI_GetOwnResModule());
+    return text;
+}
+
+// Every text reaches the workbook as UTF-8, whatever the platform's narrow encoding.
+std::string Utf8(const GS::UniString& text)
+{
+    return std::string(text.ToCStr(GS::CC_UTF8).Get());
+}
+
+// Only a finite, positive figure is worth showing in the descriptive columns; everything
+// else (0, negative, or a quotient by a zero period or service life) is left blank.
+bool IsShownValue(double value)
+{
+    return std::isfinite(value) && value > 0.0;
+}
+
+// The column width from the last entry of the header list; anything that is not a usable
+// width falls back to the layout's 30.
+float ColumnWidthFrom(const GS::UniString& text)
+{
+    double width = 0.0;
+    if (!GS::UniStringToValue(text, width) || !std::isfinite(width) || width <= 0.0 || width > MaxColumnWidth)
+        return DefaultColumnWidth;
+    return static_cast<float>(width);
+}
+
+std::vector<Xlsx::ColumnWidth> ColumnWidths(int count, float width)
+{
+    std::vector<Xlsx::ColumnWidth> widths;
+    for (int i = 0; i < count; ++i)
+        widths.push_back(Xlsx::ColumnWidth {static_cast<uint32_t>(i), static_cast<uint32_t>(i), width});
+    return widths;
+}
+
+// The attribute's full name; an attribute that cannot be read gives an empty name.
+GS::UniString AttributeName(API_AttrTypeID type, int index)
+{
+    API_Attribute attribute {};
+    GS::UniString name;
+    attribute.header.typeID           = type;
+    attribute.header.index            = index;
+    attribute.header.uniStringNamePtr = &name;
+    if (ACAPI_Attribute_Get(&attribute) != NoError)
+        return GS::UniString();
+    return name;
+}
+
+// P / service life as a plain quotient; no quotient exists for a life of 0 or less.
+double ReplacementQuotient(double period, double serviceLife)
+{
+    return serviceLife > 0.0 ? period / serviceLife : 0.0;
+}
+
+}  // namespace
+
+void MainPalette::DrawLinesInXLSX(int column, const ExcelStyles& styles, int firstCellStyle, Xlsx::CWorksheet& sheet,
+                                  GS::UniString stage, GS::UniString type, double embodiedCarbon, double percentage,
+                                  double serviceLife, double replacement, double gwp, double gwpPerArea,
+                                  double gwpPerAreaYear, bool isTotal)
+{
+    switch (column) {
+        case 0: sheet.AddCell(Utf8(stage), styles[firstCellStyle]); break;
+        case 1: sheet.AddCell(Utf8(type), styles[1]); break;
+        case 2:
+        case 3:
+        case 4:
+        case 5: {
+            const double values[] = {embodiedCarbon, percentage, serviceLife, replacement};
+            const double value    = values[column - 2];
+            if (IsShownValue(value))
+                sheet.AddCell(value, styles[3]);
+            else
+                sheet.AddCell("", styles[1]);
+            break;
+        }
+        case 6:
+        case 7:
+        case 8: {
+            const double values[] = {gwp, gwpPerArea, gwpPerAreaYear};
+            const double value    = values[column - 6];
+            const int    style    = !isTotal ? 3 : (column == 8 ? 5 : 4);
+            // A per-area or per-year figure over a zero area or period has no value: a blank
+            // bordered cell rather than an error cell in the middle of the table.
+            if (std::isfinite(value))
+                sheet.AddCell(value, styles[style]);
+            else
+                sheet.AddCell("", styles[style]);
+            break;
+        }
+        default: break;
+    }
+}
+
+void MainPalette::ExportToXLSX()
+{
+    // --- the file ---------------------------------------------------------------------------
+    DG::FileDialog dialog(DG::FileDialog::Save, true);
+    dialog.SelectFile(IO::Location(Text(ReportStrings, 1)), true);
+    dialog.SetTitle(Text(ReportStrings, 2));
+    if (!dialog.Invoke() || dialog.GetSelectionCount() == 0)
+        return;
+    const IO::Location location = dialog.GetSelectedFile(0);
+
+    if (location.GetLastLocalName().GetLength() < MinFileNameLength) {
+        DGAlert(-1, Text(AlertStrings, 7), Text(ReportStrings, 31), GS::UniString(), Text(AlertStrings, 1));
+        return;
+    }
+
+    // --- the workbook ------------------------------------------------------------------------
+    Xlsx::CWorkbook   workbook {Xlsx::UniString()};
+    const ExcelStyles styles(workbook);
+
+    GS::Array<GS::UniString> headerTexts, materialHeaderTexts;
+    RSGetStringList(ReportHeaderStrings, ACAPI_GetOwnResModule(), &headerTexts);
+    RSGetStringList(MaterialHeaderStrings, ACAPI_GetOwnResModule(), &materialHeaderTexts);
+    const float width = headerTexts.IsEmpty() ? DefaultColumnWidth : ColumnWidthFrom(headerTexts[headerTexts.GetSize() - 1]);
+
+    Xlsx::CWorksheet* report    = workbook.AddSheet(Utf8(Text(ReportStrings, 3)), ColumnWidths(ReportColumns, width), false);
+    Xlsx::CWorksheet* materials = workbook.AddSheet(Utf8(Text(ReportStrings, 30)), ColumnWidths(MaterialColumns, width), false);
+
+    // --- sheet 1: the category table ---------------------------------------------------------
+    report->BeginRow(0.0);
+    for (int i = 0; i < ReportColumns; ++i) {
+        const GS::UniString text = static_cast<USize>(i) + 1 < headerTexts.GetSize() ? headerTexts[i] : GS::UniString();
+        report->AddCell(Utf8(text), styles[i == 0 ? 0 : 6]);
+    }
+    report->EndRow();
+
+    const LCAProjectData& data   = addOn->projectData;
+    const double          period = static_cast<double>(data.serviceLife);
+    auto life = [&](LCAElemType c) { return static_cast<double>(data.GetServiceLife(c)); };
+
+    struct Row {
+        Int32  stageText;  // 0: empty
+        int    stageStyle;
+        Int32  typeText;
+        double embodied, percentage, serviceLife, replacement;
+        int    category;  // -1: the TOTAL row
+    };
+    const Row rows[] = {
+        {14, 6, 4, data.floorSettings[OperationalCO2Emission], 0.0, 0.0, 0.0, OperatingEmission},
+        {15, 7, 5, componentsSum, 0.0, period, ReplacementQuotient(period, period), BuildingComponents},
+        {16, 7, 6, doorsSum, 0.0, life(Doors), ReplacementQuotient(period, life(Doors)), Doors},
+        {0, 7, 7, windowsSum, 0.0, life(Windows), ReplacementQuotient(period, life(Windows)), Windows},
+        {0, 7, 8, rowBaseGWP[Inventory], data.GetContribution(Inventory), life(Inventory),
+         ReplacementQuotient(period, life(Inventory)), Inventory},
+        {0, 7, 9, rowBaseGWP[Installations], data.GetContribution(Installations), life(Installations),
+         ReplacementQuotient(period, life(Installations)), Installations},
+        {17, 6, 10, rowBaseGWP[BuildingProcess], data.GetContribution(BuildingProcess), 0.0, 0.0, BuildingProcess},
+        {0, 0, 11, 0.0, 0.0, 0.0, 0.0, -1},
+    };
+    for (const Row& row : rows) {
+        const bool    total = row.category < 0;
+        const double  gwp   = total ? columnSums[0] : rowGWP[row.category];
+        const double  area  = total ? columnSums[1] : rowGWPPerArea[row.category];
+        const double  year  = total ? columnSums[2] : rowGWPPerAreaYear[row.category];
+        const GS::UniString stage = row.stageText != 0 ? Text(ReportStrings, row.stageText) : GS::UniString();
+        const GS::UniString type  = Text(ReportStrings, row.typeText);
+        report->BeginRow(0.0);
+        for (int column = 0; column < ReportColumns; ++column)
+            DrawLinesInXLSX(column, styles, row.stageStyle, *report, stage, type, row.embodied, row.percentage,
+                            row.serviceLife, row.replacement, gwp, area, year, total);
+        report->EndRow();
+    }
+
+    report->BeginRow(0.0);
+    report->EndRow();
+    const struct {
+        Int32  label;
+        double value;
+    } summary[] = {{12, period}, {13, data.floorSettings[GrossFloorArea]}};
+    for (const auto& line : summary) {
+        report->BeginRow(0.0);
+        report->currentColumn = 1;
+        report->AddCell(Utf8(Text(ReportStrings, line.label)), styles[6]);
+        if (std::isfinite(line.value))
+            report->AddCell(line.value, styles[3]);
+        else
+            report->AddCell("", styles[3]);
+        report->EndRow();
+    }
+
+    // --- sheet 2: GWP per layer and building material ---------------------------------------
+    materials->BeginRow(0.0);
+    for (int i = 0; i < MaterialColumns; ++i) {
+        const GS::UniString text = static_cast<USize>(i) < materialHeaderTexts.GetSize() ? materialHeaderTexts[i] : GS::UniString();
+        materials->AddCell(Utf8(text), styles[6]);
+    }
+    materials->EndRow();
+
+    double grandTotal = 0.0;
+    for (const auto& layer : addOn->layerMaterialGWP) {
+        materials->BeginRow(0.0);
+        materials->AddCell(Utf8(AttributeName(API_LayerID, layer.first)), styles[0]);
+        materials->EndRow();
+
+        double layerSum = 0.0;
+        for (const auto& material : layer.second) {
+            materials->BeginRow(0.0);
+            materials->currentColumn = 1;
+            materials->AddCell(Utf8(AttributeName(API_BuildingMaterialID, material.first)), styles[0]);
+            materials->AddCell(material.second, styles[8]);
+            materials->EndRow();
+            layerSum += material.second;
+        }
+        materials->BeginRow(0.0);
+        materials->currentColumn = 2;
+        materials->AddCell(layerSum, styles[9]);
+        materials->EndRow();
+        grandTotal += layerSum;
+    }
+    materials->BeginRow(0.0);
+    materials->AddCell(Utf8(Text(MaterialDialogStrings, 6)), styles[2]);
+    materials->currentColumn = 2;
+    materials->AddCell(grandTotal, styles[9]);
+    materials->EndRow();
+
+    // --- save and tell --------------------------------------------------------------------------
+    std::wstring widePath;
+    const bool   saved = UACPlus::UniString2wstring(location.ToDisplayText(), widePath) && workbook.Save(widePath);
+    if (!saved) {
+        UInterface::AlertBox(-1, ReportStrings, 3, 19, UInterface::NoText, 20, UInterface::NoText, UInterface::NoText, ACAPI_GetOwnResModule(), RST_Localised);
+        return;
+    }
+    if (UInterface::AlertBox(-3, ReportStrings, 2, 18, UInterface::NoText, 29, 28, UInterface::NoText, ACAPI_GetOwnResModule(), RST_Localised) == 1)
+        USystem::RunProgram(Utf8(location.ToDisplayText()).c_str());
+}
