@@ -22,6 +22,8 @@ const std::vector<Option>& ReportOptions()
          [](Arguments& a) -> std::filesystem::path& { return a.output; }},
         {{"--save"}, "MODEL_OUT.json", "also write the project back, with what the add-on stored in it",
          [](Arguments& a) -> std::filesystem::path& { return a.save; }},
+        {{"--energy"}, "RESULT.json", "energy-evaluation results the add-on takes in before the report",
+         [](Arguments& a) -> std::filesystem::path& { return a.energy; }},
         {{"--addon"}, "Zelvana.so", "the add-on module to run (default: the one beside this program)",
          [](Arguments& a) -> std::filesystem::path& { return a.addOn; }},
     };
@@ -111,12 +113,15 @@ std::string HelpText()
 {
     std::string text =
         "Usage:\n"
-        "  zelvana report MODEL.json -o OUT.xlsx [--save MODEL_OUT.json]\n"
+        "  zelvana report MODEL.json -o OUT.xlsx [--save MODEL_OUT.json] [--energy RESULT.json]\n"
         "  zelvana --help\n"
         "\n"
         "report   Opens the model in the stand-in host, loads the Zelvana add-on, opens its\n"
         "         palette, presses \"Update results\" and then \"Generate LCA report...\", and\n"
-        "         writes the LCA report workbook to OUT.xlsx, as a user at the host would.\n"
+        "         writes the LCA report workbook to OUT.xlsx, as a user at the host would.\n"        "         With --energy, the energy-evaluation add-on first exports the results\n"
+        "         in RESULT.json (examples/lca-house-energy.json shows the form) to the\n"
+        "         add-on, which takes in the floor area, operational emission, electricity\n"
+        "         factor and solar yield, as after an export from the energy evaluation.\n"
         "\n"
         "Options of report:\n";
     for (const Option& option : ReportOptions()) {
@@ -138,7 +143,8 @@ std::string HelpText()
         "\n"
         "Exit status:\n"
         "  0  done\n"
-        "  1  the model file is missing, unreadable or not a valid model\n"
+        "  1  the model file is missing, unreadable or not a valid model, or the energy\n"
+        "     results are not a readable JSON object\n"
         "  2  the command line is wrong\n"
         "  3  the report or the saved model could not be written\n"
         "  4  the add-on module could not be loaded or did not finish its work\n";

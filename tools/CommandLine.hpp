@@ -27,6 +27,7 @@ struct Arguments {
     std::filesystem::path output;  // report: -o, the workbook written
     std::filesystem::path save;    // report: --save, where the project is written back (empty: not)
     std::filesystem::path addOn;   // --addon, the add-on module (empty: beside the program)
+    std::filesystem::path energy;  // --energy, energy-evaluation results delivered first (empty: none)
 };
 
 struct ParseResult {

@@ -2,9 +2,11 @@
 
 #include "AddOnLoader.hpp"
 #include "DialogDriver.hpp"
+#include "EnergyEvaluation.hpp"
 #include "ModelFile.hpp"
 #include "ProjectDriver.hpp"
 
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -19,6 +21,9 @@ constexpr short PaletteLayout        = 32406;
 constexpr short UpdateResultsButton  = 10;
 constexpr short ReportButton         = 11;
 constexpr short CloseButtonOfResult  = 2;   // "Open Now" is 1: nothing is opened from here
+// The add-on's module id (its MDID): other add-ons, the energy evaluation among them, call it
+// by this.
+constexpr API_ModulID ZelvanaModuleId {0x5A656C76u, 0x4C434131u};
 // The add-on refuses report names shorter than this (extension included); saying so before
 // the add-on runs gives the user one clear line instead of a dialog nobody sees.
 constexpr std::size_t MinReportNameLength = 6;
@@ -103,6 +108,8 @@ public:
             return code;
         if (int code = OpenModel(); code != Done)
             return code;
+        if (int code = LoadEnergyResults(); code != Done)
+            return code;
 
         Host::AddOnLoader loader(AddOnPath(a, programFolder));
         if (int code = StartAddOn(loader); code != Done)
@@ -172,6 +179,21 @@ private:
         return Done;
     }
 
+    // With --energy, the stand-in energy evaluation is installed, holding the results, before
+    // the add-on starts, so that the add-on finds it when it offers itself.
+    int LoadEnergyResults()
+    {
+        if (a.energy.empty())
+            return Done;
+        energy.emplace();
+        std::string problem;
+        if (!energy->LoadResults(a.energy, problem)) {
+            err << "zelvana: " << problem << "\n";
+            return BadModel;
+        }
+        return Done;
+    }
+
     int StartAddOn(Host::AddOnLoader& loader)
     {
         const fs::path module = AddOnPath(a, programFolder);
@@ -179,7 +201,9 @@ private:
         if (!fs::exists(module, ec))
             return Problem(AddOnFailed, module, "no add-on module here (build it, or name it with --addon)");
         try {
-            const Host::AddOnState state = loader.Load();
+            Host::AddOnLoader::Options options;
+            options.moduleId = ZelvanaModuleId;
+            const Host::AddOnState state = loader.Load(options);
             if (state != Host::AddOnState::Running)
                 return Problem(AddOnFailed, module,
                                state == Host::AddOnState::Refused ? "the add-on refused to run in this host"
@@ -189,6 +213,13 @@ private:
             return AddOnFailed;
         }
         loader.FireProjectEvent(APINotify_Open);
+        // The host has finished starting up: the add-on offers itself to the energy evaluation.
+        loader.FireProjectEvent(APINotify_AllInputFinished);
+        if (energy.has_value()) {
+            std::string problem;
+            if (!energy->DeliverToAll(problem))
+                return Problem(AddOnFailed, a.energy, problem);
+        }
         return Done;
     }
 
@@ -248,6 +279,7 @@ private:
     const fs::path&  programFolder;
     std::ostream&    out;
     std::ostream&    err;
+    std::optional<Host::EnergyEvaluation> energy;
 };
 
 }  // namespace

@@ -124,7 +124,7 @@ bool EnergyEvaluation::LoadResults(const std::filesystem::path& resultFile, std:
 {
     std::ifstream in(resultFile, std::ios::binary);
     if (!in) {
-        error = "cannot read " + resultFile.string();
+        error = resultFile.string() + ": cannot be read";
         return false;
     }
     std::ostringstream content;

@@ -119,7 +119,7 @@ TEST(EnergyEvaluationModule, ResultFiles)
     EnergyEvaluation eds(true);
     std::string error;
     EXPECT_FALSE(eds.LoadResults(folder / "missing.json", error));
-    EXPECT_NE(error.find("cannot read"), std::string::npos);
+    EXPECT_NE(error.find("missing.json: cannot be read"), std::string::npos);
     EXPECT_FALSE(eds.LoadResults(write("broken.json", "{\"a\": "), error));
     EXPECT_NE(error.find("not valid JSON"), std::string::npos);
     EXPECT_FALSE(eds.LoadResults(write("array.json", "[1, 2]"), error));

@@ -50,7 +50,8 @@ TEST(CommandLine, MistakesAreNamed)
         {{"report", "x.json", "--save="}, "option --save needs a value"},
         {{"report", "x.json", "-o", "a.xlsx", "-o", "b.xlsx"}, "option -o is given twice"},
         {{"report", "x.json", "y.json", "-o", "a.xlsx"}, "\"y.json\" is one too many"},
-        {{"report", "x.json", "-o", "a.xlsx", "--energy"}, "unknown option --energy"},
+        {{"report", "x.json", "-o", "a.xlsx", "--weather"}, "unknown option --weather"},
+        {{"report", "x.json", "-o", "a.xlsx", "--energy"}, "option --energy needs a value (RESULT.json)"},
     };
     for (const Case& c : cases) {
         const ParseResult r = Parse(c.args);
