@@ -85,7 +85,9 @@ public:
     double GetSolarGWP() const;
 
     // Saving into and reading from the project's property definitions; defined with the
-    // storage code (LCAProjectDataStorage.cpp). Both return NoError.
+    // storage code (LCAProjectDataStorage.cpp). Saving runs as one undoable command and returns
+    // the host's first refusal (nothing is then changed); reading returns the host's error
+    // when it cannot list the property groups.
     GSErrCode StoreToACProperties();
     GSErrCode RestoreFromACProperties();
 

@@ -690,3 +690,28 @@ TEST_F(ProjectDataStorage, AFailedDefinitionRollsTheWholeSaveBack)
     EXPECT_EQ(data.StoreToACProperties(), APIERR_NAMEALREADYUSED);
     EXPECT_EQ(ProjectDriver::Model(), before);
 }
+
+TEST(ExampleProject, HoldsTheSettingsItsUserSaved)
+{
+    ProjectDriver::OpenFile(std::filesystem::path(ZELVANA_SOURCE_DIR) / "examples" / "lca-house.json");
+    LCAProjectData data;
+    ASSERT_EQ(data.RestoreFromACProperties(), NoError);
+    EXPECT_EQ(data.serviceLife, 50);
+    EXPECT_EQ(data.standardsUnit, LCAProjectData::StandardsPerAreaPerYear);
+    ASSERT_EQ(data.gwpStandards.GetSize(), 3u);
+    EXPECT_EQ(data.gwpStandards[1].first, "Low energy");
+    EXPECT_EQ(data.gwpStandards[1].second, 14.0);
+    EXPECT_EQ(data.GetGWP(Installations), 4200.0);
+    EXPECT_EQ(data.GetServiceLife(BuildingComponents), 60);
+    EXPECT_EQ(data.GetFloorSettingsValue(GrossFloorArea, false), 142.5);
+    EXPECT_EQ(data.GetFloorSettingsValue(ReferenceFloorArea, false), 128.0);
+    EXPECT_FALSE(data.IsGrossFloorAreaEco());
+
+    // Saving again uses the definitions the file holds.
+    size_t count = DefinitionCount();
+    std::string group = ProjectDriver::Model().propertyGroups.back().guid.ToString();
+    ASSERT_EQ(data.StoreToACProperties(), NoError);
+    EXPECT_EQ(DefinitionCount(), count);
+    EXPECT_EQ(DefinitionOf("PHASES").defaultValue.items[0].text, "A1-A3;C3;C4");
+    EXPECT_EQ(ProjectDriver::Model().propertyGroups.back().guid.ToString(), group);
+}
