@@ -152,6 +152,34 @@ std::string QuoteSheetName(const std::string& name)
     return out;
 }
 
+bool IsValidDefinedName(const std::string& name)
+{
+    if (name.empty() || name.size() > 255)
+        return false;
+    auto letter = [](unsigned char c) { return std::isalpha(c) || c >= 0x80; };
+    const auto first = static_cast<unsigned char>(name[0]);
+    if (!letter(first) && first != '_' && first != '\\')
+        return false;
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (!letter(c) && !std::isdigit(c) && c != '_' && c != '.' && c != '\\')
+            return false;
+    }
+    // Letters then digits, as "A1" or "XFD1048576".
+    size_t i = 0;
+    while (i < name.size() && std::isalpha(static_cast<unsigned char>(name[i]))) ++i;
+    size_t j = i;
+    while (j < name.size() && std::isdigit(static_cast<unsigned char>(name[j]))) ++j;
+    if (j == name.size() && i <= 3 && j > i)
+        return false;
+    // R1C1 forms: "R", "C", "R2", "C3", "RC", "R2C3".
+    size_t k = 0;
+    auto digits = [&name, &k] { while (k < name.size() && std::isdigit(static_cast<unsigned char>(name[k]))) ++k; };
+    if (k < name.size() && (name[k] == 'R' || name[k] == 'r')) { ++k; digits(); }
+    if (k < name.size() && (name[k] == 'C' || name[k] == 'c')) { ++k; digits(); }
+    return !(k > 0 && k == name.size());
+}
+
 std::string RangeReference(const std::string& sheetName, const CellCoord& from, const CellCoord& to)
 {
     std::string ref = QuoteSheetName(sheetName) + "!" + from.ToStringAbs();

@@ -28,6 +28,12 @@ std::string UniqueSheetName(const std::string& name, const std::vector<std::stri
 // a cell reference.
 std::string QuoteSheetName(const std::string& name);
 
+// A name readers accept for a defined name: 1 to 255 bytes; a letter, "_" or a backslash
+// first, then letters, digits, "_", "." and backslashes (every non-ASCII character counts as
+// a letter); and nothing a reader would take for a cell reference ("A1", "XFD1048576", "R",
+// "C", "R1C1").
+bool IsValidDefinedName(const std::string& name);
+
 // "'Sheet name'!$A$1:$B$2" (or "...!$A$1" when from and to are the same cell).
 struct CellCoord;
 std::string RangeReference(const std::string& sheetName, const CellCoord& from, const CellCoord& to);

@@ -106,13 +106,24 @@ bool CWorkbook::DefineName(const std::string& name, const CWorksheet& sheet, Cel
                 return true;
         return false;
     };
-    if (name.empty() || !ours(&sheet) || (localSheet != nullptr && !ours(localSheet)) || from.row == 0 ||
-        to.row == 0 || from.row > kMaxRows || to.row > kMaxRows || from.col >= kMaxColumns || to.col >= kMaxColumns)
+    if (!IsValidDefinedName(name) || !ours(&sheet) || (localSheet != nullptr && !ours(localSheet)) ||
+        from.row == 0 || to.row == 0 || from.row > kMaxRows || to.row > kMaxRows || from.col >= kMaxColumns ||
+        to.col >= kMaxColumns)
         return false;
+    // Readers compare names without regard to case: a name given again in other letters
+    // replaces the earlier one instead of making the workbook hold it twice.
+    for (auto it = m_DefinedNames.begin(); it != m_DefinedNames.end(); ++it) {
+        if (SheetNamesEqual(it->first, name)) {
+            m_DefinedNames.erase(it);
+            break;
+        }
+    }
     DefinedName entry;
     entry.comment = comment;
     entry.localSheetId = localSheet ? localSheet->GetSheetId() : 0;
-    entry.formula = RangeReference(sheet.GetTitle().Utf8(), from, to);
+    entry.sheet = &sheet;
+    entry.from = from;
+    entry.to = to;
     m_DefinedNames[name] = entry;
     return true;
 }

@@ -45,7 +45,8 @@ public:
     size_t AddStyle(Style& style) { return m_Styles.Add(style); }
 
     // A workbook-wide name for a range of one of this workbook's sheets; localSheet, when
-    // given, limits the name to that sheet. False for an empty name or a foreign sheet.
+    // given, limits the name to that sheet. False for a name readers refuse
+    // (IsValidDefinedName), a foreign sheet or a range outside the sheet.
     bool DefineName(const std::string& name, const CWorksheet& sheet, CellCoord from, CellCoord to,
                     const std::string& comment = std::string(), const CWorksheet* localSheet = nullptr);
 
@@ -81,7 +82,8 @@ private:
     struct DefinedName {
         std::string comment;
         size_t localSheetId = 0;  // 0: workbook-wide
-        std::string formula;
+        const CWorksheet* sheet = nullptr;  // the range's sheet; its title is read at save time
+        CellCoord from, to;
     };
 
     CWorksheet* InitWorkSheet(std::unique_ptr<CWorksheet> sheet, const UniString& title);

@@ -63,7 +63,7 @@ bool CWorkbook::SaveWorkbook()
                 w.Attr("comment", entry.comment);
             if (entry.localSheetId != 0)
                 w.Attr("localSheetId", entry.localSheetId - 1);
-            w.Content(entry.formula);
+            w.Content(RangeReference(entry.sheet->GetTitle().Utf8(), entry.from, entry.to));
             w.End("definedName");
         }
         w.End("definedNames");

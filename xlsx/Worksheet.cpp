@@ -169,6 +169,12 @@ void CWorksheet::Init(uint32_t x, uint32_t y, const std::vector<ColumnWidth>& wi
     w.Tag("dimension");
     m_DimensionPos = w.AttrReserved("ref", "A1", kDimensionWidth);
     w.End("dimension");
+    // A pane that would start past the last row or column makes the part invalid; the
+    // sheet is written without it and the save reports the loss.
+    if (x >= kMaxColumns || y >= kMaxRows) {
+        m_Refused = true;
+        x = y = 0;
+    }
     WriteSheetViews(x, y);
     WriteSheetFormatPr();
     WriteCols(widths);
@@ -214,11 +220,20 @@ void CWorksheet::WriteSheetFormatPr()
 
 void CWorksheet::WriteCols(const std::vector<ColumnWidth>& widths)
 {
-    if (widths.empty())
+    // Readers refuse a column range past XFD, running backwards or with a width that is no
+    // number; such an entry is left out and the save reports it.
+    std::vector<ColumnWidth> valid;
+    for (const ColumnWidth& c : widths) {
+        if (c.first <= c.last && c.last < kMaxColumns && std::isfinite(c.width) && c.width >= 0)
+            valid.push_back(c);
+        else
+            m_Refused = true;
+    }
+    if (valid.empty())
         return;
     XMLWriter& w = *m_Writer;
     w.Tag("cols");
-    for (const ColumnWidth& c : widths)
+    for (const ColumnWidth& c : valid)
         w.TagL("col").Attr("min", c.first + 1).Attr("max", c.last + 1).Attr("width", c.width).EndL();
     w.End("cols");
 }

@@ -131,7 +131,8 @@ public:
     void GetCurrentCellCoord(CellCoord& coord) const { coord = CellCoord(currentRow, currentColumn); }
 
     // Writes the tail and closes the part; false when a cell was refused (outside the
-    // sheet's limits, out of order, or outside a row) or the part could not be written.
+    // sheet's limits, out of order, or outside a row), when a column width or frozen pane
+    // lay outside the sheet, or when the part could not be written.
     bool Save();
 
     bool HasFormulas() const { return hasFormulas; }

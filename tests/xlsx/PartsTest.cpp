@@ -135,12 +135,18 @@ TEST_F(PartsTest, DefinedNamesQuoteSheetTitles)
 {
     CWorkbook book;
     CWorksheet* sheet = book.AddSheet("O'Brien's data", {}, false);
-    CWorksheet* plain = book.AddSheet("Data", {}, false);
+    CWorksheet* plain = book.AddSheet("Figures", {}, false);
     EXPECT_TRUE(book.DefineName("Totals", *sheet, CellCoord(2, 0), CellCoord(9, 8), "All \"totals\""));
-    EXPECT_TRUE(book.DefineName("Local", *plain, CellCoord(1, 1), CellCoord(1, 1), "", plain));
     CWorkbook other;
     EXPECT_FALSE(book.DefineName("Foreign", *other.AddSheet("X", {}, false), CellCoord(1, 0), CellCoord(1, 0)));
     EXPECT_FALSE(book.DefineName("", *sheet, CellCoord(1, 0), CellCoord(1, 0)));
+    EXPECT_FALSE(book.DefineName("B2", *sheet, CellCoord(1, 0), CellCoord(1, 0)));
+    EXPECT_FALSE(book.DefineName("Past", *sheet, CellCoord(1, 0), CellCoord(1, kMaxColumns)));
+    // The same name in other letters replaces the earlier one; a title set later is the
+    // one the reference uses.
+    EXPECT_TRUE(book.DefineName("local", *sheet, CellCoord(1, 0), CellCoord(1, 0)));
+    EXPECT_TRUE(book.DefineName("Local", *plain, CellCoord(1, 1), CellCoord(1, 1), "", plain));
+    plain->SetTitle(UniString("Data"));
     ASSERT_TRUE(book.SaveWorkbook());
     const std::string part = Read(book, "/xl/workbook.xml");
     EXPECT_NE(part

@@ -50,6 +50,19 @@ TEST(SheetNamesTest, QuotingInReferences)
     EXPECT_EQ(RangeReference("Data", CellCoord(2, 1), CellCoord(2, 1)), "Data!$B$2");
 }
 
+TEST(SheetNamesTest, DefinedNamesReadersAccept)
+{
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"Totals", true}, {"_x", true}, {"\\path", true}, {"a.b_c1", true}, {"\xC3\x84pfel", true},
+        {"ABCD1", true}, {"RC1x", true}, {std::string(255, 'n'), true},
+        {"", false}, {std::string(256, 'n'), false}, {"1st", false}, {".x", false}, {"two words", false},
+        {"a-b", false}, {"A1", false}, {"xfd1048576", false}, {"R", false}, {"c", false}, {"R2C3", false},
+        {"rc", false}, {"C12", false},
+    };
+    for (const auto& [name, valid] : cases)
+        EXPECT_EQ(IsValidDefinedName(name), valid) << name;
+}
+
 TEST(SheetNamesTest, WorkbookTitles)
 {
     XlsxTest::ScratchFolder scratch("titles");

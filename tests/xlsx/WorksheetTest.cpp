@@ -205,6 +205,40 @@ TEST_F(WorksheetTest, CellsOutsideTheSheetAreRefused)
     }
 }
 
+TEST_F(WorksheetTest, WidthsAndPanesOutsideTheSheetAreRefused)
+{
+    struct Case {
+        const char* name;
+        std::vector<ColumnWidth> widths;
+        uint32_t x, y;
+        std::string cols;  // what is still written
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Case> cases = {
+        {"column past XFD", {{0, 0, 9}, {16383, 16384, 9}}, 0, 0, "<cols><col min=\"1\" max=\"1\" width=\"9\"/></cols>"},
+        {"backwards range", {{3, 2, 9}}, 0, 0, ""},
+        {"width no number", {{0, 0, nan}, {1, 1, -1}}, 0, 0, ""},
+        {"pane past XFD", {{0, 0, 9}}, 16384, 0, "<cols><col min=\"1\" max=\"1\" width=\"9\"/></cols>"},
+        {"pane past the last row", {}, 0, kMaxRows, ""},
+    };
+    for (const Case& c : cases) {
+        PathManager p;
+        CDrawing d(1, p);
+        CWorksheet sheet(1, c.x, c.y, c.widths, d, p);
+        EXPECT_TRUE(sheet.HasRefusedCells()) << c.name;
+        EXPECT_FALSE(sheet.Save()) << c.name;
+        const std::string part = XlsxTest::ReadFile(p.BasePath() + "/xl/worksheets/sheet1.xml");
+        EXPECT_NE(part.find("workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\" "
+                            "x14ac:dyDescent=\"0.25\"/>" + c.cols + "<sheetData/>"),
+                  std::string::npos)
+            << c.name << part;
+    }
+    PathManager p;
+    CDrawing d(1, p);
+    CWorksheet edge(1, 16383, kMaxRows - 1, {{16383, 16383, 0}}, d, p);
+    EXPECT_TRUE(edge.Save()) << "the last column and row are inside the sheet";
+}
+
 TEST_F(WorksheetTest, FrozenPanesMergesBreaksAndMargins)
 {
     struct Case {
