@@ -1,0 +1,211 @@
+// Shared by the report tests: a scratch folder that is also the writer's temporary folder,
+// the workbook as an independent reader (openpyxl) sees it, and the texts LibreOffice shows.
+#pragma once
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace ReportTest {
+
+namespace fs = std::filesystem;
+
+// Runs a shell command; its exit status and what it printed (stdout and stderr).
+inline int Shell(const std::string& command, std::string* output = nullptr)
+{
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return -1;
+    std::string text;
+    char        buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        text.append(buffer, n);
+    const int status = ::pclose(pipe);
+    if (output != nullptr)
+        *output = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline std::string Quote(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// A fresh folder per test whose "tmp" subfolder is the writer's TMPDIR while it lives.
+class Scratch {
+public:
+    Scratch()
+    {
+        std::string pattern = (fs::temp_directory_path() / "zelvana-report-XXXXXX").string();
+        folder = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+        tmp    = folder / "tmp";
+        fs::create_directory(tmp);
+        if (const char* old = std::getenv("TMPDIR"))
+            oldTmp = old, hadTmp = true;
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+    }
+    ~Scratch()
+    {
+        if (hadTmp)
+            ::setenv("TMPDIR", oldTmp.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    std::string Path(const std::string& name) const { return (folder / name).string(); }
+    // The names in the folder (without the temporary folder), sorted.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path() != tmp)
+                names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    bool TmpEmpty() const { return fs::is_empty(tmp); }
+
+    fs::path folder, tmp;
+
+private:
+    std::string oldTmp;
+    bool        hadTmp = false;
+};
+
+struct Cell {
+    std::string type, value, bold, borders, fill, horizontal, vertical, wrap, format;
+};
+
+struct Workbook {
+    std::vector<std::string>           sheets;
+    std::map<std::string, std::string> widths;  // "1!A" -> "30"
+    std::map<std::string, Cell>        cells;   // "1!A1" -> cell
+    std::string                        problem; // what went wrong reading it
+};
+
+inline std::vector<std::string> SplitTabs(const std::string& line)
+{
+    std::vector<std::string> parts(1);
+    for (char c : line) {
+        if (c == '\t')
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
+}
+
+// The workbook as openpyxl reads it (dump_workbook.py).
+inline Workbook Read(const std::string& path)
+{
+    Workbook    book;
+    std::string output;
+    const int   status = Shell(std::string(ZELVANA_PYTHON) + " " + Quote(std::string(ZELVANA_SOURCE_DIR) +
+                                                                        "/tests/Src/report/dump_workbook.py") +
+                             " " + Quote(path),
+                         &output);
+    if (status != 0) {
+        book.problem = output;
+        return book;
+    }
+    std::size_t start = 0;
+    while (start < output.size()) {
+        std::size_t end = output.find('\n', start);
+        if (end == std::string::npos)
+            end = output.size();
+        const std::vector<std::string> p = SplitTabs(output.substr(start, end - start));
+        start = end + 1;
+        if (p[0] == "SHEET" && p.size() == 3)
+            book.sheets.push_back(p[2]);
+        else if (p[0] == "WIDTH" && p.size() == 4)
+            book.widths[p[1] + "!" + p[2]] = p[3];
+        else if (p[0] == "CELL" && p.size() == 12)
+            book.cells[p[1] + "!" + p[2]] = Cell {p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10], p[11]};
+    }
+    return book;
+}
+
+// Every sheet as LibreOffice shows it (number formats applied), converted to CSV: sheet title
+// -> rows -> fields.
+using ShownSheet = std::vector<std::vector<std::string>>;
+
+inline std::vector<std::vector<std::string>> ParseCsv(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string>              row(1);
+    bool                                  quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                row.back() += '"', ++i;
+            else if (c == '"')
+                quoted = false;
+            else
+                row.back() += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            row.emplace_back();
+        } else if (c == '\n') {
+            rows.push_back(row);
+            row.assign(1, std::string());
+        } else if (c != '\r') {
+            row.back() += c;
+        }
+    }
+    if (row.size() > 1 || !row[0].empty())
+        rows.push_back(row);
+    return rows;
+}
+
+inline std::map<std::string, ShownSheet> ShownByLibreOffice(const std::string& path, std::string* problem)
+{
+    std::map<std::string, ShownSheet> sheets;
+    const fs::path out = fs::path(path).parent_path() / "libreoffice";
+    fs::create_directories(out);
+    std::string output;
+    // Token 9 "true": cell contents as shown; the last token -1: every sheet to its own file.
+    const std::string command = "soffice -env:UserInstallation=file://" + (out / "profile").string() +
+                                " --headless --norestore --convert-to " +
+                                Quote("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1") +
+                                " --outdir " + Quote(out.string()) + " " + Quote(path);
+    Shell(command, &output);
+    const std::string stem = fs::path(path).stem().string();
+    for (const auto& e : fs::directory_iterator(out)) {
+        const std::string name = e.path().filename().string();
+        if (e.path().extension() != ".csv" || name.rfind(stem + "-", 0) != 0)
+            continue;
+        std::FILE* f = std::fopen(e.path().c_str(), "rb");
+        std::string text;
+        char        buffer[4096];
+        std::size_t n;
+        while (f != nullptr && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            text.append(buffer, n);
+        if (f != nullptr)
+            std::fclose(f);
+        sheets[name.substr(stem.size() + 1, name.size() - stem.size() - 5)] = ParseCsv(text);
+    }
+    if (sheets.empty() && problem != nullptr)
+        *problem = output;
+    return sheets;
+}
+
+inline std::string ShownAt(const ShownSheet& sheet, std::size_t row, std::size_t column)
+{
+    if (row == 0 || row > sheet.size() || column >= sheet[row - 1].size())
+        return std::string();
+    return sheet[row - 1][column];
+}
+
+}  // namespace ReportTest
