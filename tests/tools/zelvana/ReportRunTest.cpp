@@ -1,0 +1,91 @@
+// `zelvana report` end to end on the bundled example house: the command loads the add-on
+// module into the stand-in host and writes the report as a user would; the workbook must pass
+// the independent checker (LibreOffice included) and hold exactly the figures that the model
+// gives by the calculation rules, worked out independently in expected_report.py.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Program = std::string(ZELVANA_BINARY_DIR) + "/zelvana";
+const std::string House   = std::string(ZELVANA_SOURCE_DIR) + "/examples/two-storey-house.json";
+
+int Shell(const std::string& command, std::string* output)
+{
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return -1;
+    output->clear();
+    char        buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output->append(buffer, n);
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class Scratch {
+public:
+    Scratch()
+    {
+        std::string pattern = (fs::temp_directory_path() / "zelvana-run-XXXXXX").string();
+        folder = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+        fs::create_directory(folder / "tmp");
+    }
+    ~Scratch()
+    {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    std::string Path(const std::string& name) const { return (folder / name).string(); }
+    // The command runs with its own temporary folder, to see that it leaves nothing there.
+    std::string Env() const { return "TMPDIR='" + Path("tmp") + "' "; }
+    fs::path folder;
+};
+
+}  // namespace
+
+TEST(ReportRun, ExampleHouseGivesACheckedReportWithTheModelsFigures)
+{
+    Scratch           s;
+    const std::string report = s.Path("two-storey-house-report.xlsx");
+    const std::string saved  = s.Path("house-after.json");
+    std::string       output;
+    ASSERT_EQ(Shell(s.Env() + Program + " report '" + House + "' -o '" + report + "' --save '" + saved + "'", &output), 0)
+        << output;
+    EXPECT_EQ(output, "Report written to " + report + "\nModel saved to " + saved + "\n");
+    EXPECT_TRUE(fs::is_empty(s.Path("tmp")));
+
+    EXPECT_EQ(Shell(std::string(ZELVANA_CHECK_XLSX) + " --libreoffice '" + report + "'", &output), 0) << output;
+    const std::string compare = std::string(ZELVANA_PYTHON) + " '" + ZELVANA_SOURCE_DIR +
+                                "/tests/tools/zelvana/expected_report.py' ";
+    EXPECT_EQ(Shell(compare + "'" + House + "' '" + report + "'", &output), 0) << output;
+
+    // The saved project is a model file again, and reporting on it gives the same figures.
+    const std::string second = s.Path("second-report.xlsx");
+    ASSERT_EQ(Shell(s.Env() + Program + " report '" + saved + "' -o '" + second + "'", &output), 0) << output;
+    EXPECT_EQ(Shell(compare + "'" + House + "' '" + second + "'", &output), 0) << output;
+}
+
+TEST(ReportRun, ASecondReportReplacesTheFirstWhole)
+{
+    Scratch           s;
+    const std::string report = s.Path("report.xlsx");
+    std::ofstream(report) << "not a workbook";
+    std::string output;
+    ASSERT_EQ(Shell(s.Env() + Program + " report '" + House + "' -o '" + report + "'", &output), 0) << output;
+    EXPECT_EQ(Shell(std::string(ZELVANA_CHECK_XLSX) + " '" + report + "'", &output), 0) << output;
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(s.folder))
+        ++files;
+    EXPECT_EQ(files, 2u);  // the report and the temporary folder, nothing beside them
+    EXPECT_TRUE(fs::is_empty(s.Path("tmp")));
+}
