@@ -279,6 +279,8 @@ TEST_F(PackageTest, UnicodePathUnderAnyLocale)
     EXPECT_TRUE(std::filesystem::exists(scratch.File("B\xC3\xA9ton \xE2\x82\xAC.xlsx")));
     EXPECT_EQ(scratch.Listing(), "B\xC3\xA9ton \xE2\x82\xAC.xlsx;");
     EXPECT_TRUE(scratch.TmpEmpty());
+    std::string out;
+    EXPECT_EQ(XlsxTest::Run(Checker(scratch.File("B\xC3\xA9ton \xE2\x82\xAC.xlsx")), &out), 0) << out;
 }
 
 TEST_F(PackageTest, FailedSavesLeaveNothingBehind)
