@@ -41,6 +41,16 @@ const char* FormatCoord(const CellCoord& c, char buffer[24], bool absolute)
     return buffer;
 }
 
+// Length of UTF-8 text in UTF-16 units as a reader counts them once it is decoded: every
+// byte that starts a character is one unit, and one of a four-byte sequence two.
+size_t Utf16Length(const char* text)
+{
+    size_t units = 0;
+    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
+        units += ((*p & 0xC0) != 0x80) + (*p >= 0xF0 && *p <= 0xF4);
+    return units;
+}
+
 }  // namespace
 
 std::string CellCoord::ColumnLetters(uint32_t col)
@@ -339,7 +349,8 @@ CWorksheet& CWorksheet::AddCell(const char* text, size_t style)
         return *this;
     }
     assert(m_SharedStrings != nullptr && "m_sharedStrings != NULL");
-    if (m_SharedStrings == nullptr) {
+    // Every UTF-8 byte decodes to at most one unit, so only long texts need counting.
+    if (m_SharedStrings == nullptr || (std::strlen(text) > kMaxCellText && Utf16Length(text) > kMaxCellText)) {
         m_Refused = true;
         ++currentColumn;
         return *this;
@@ -412,7 +423,7 @@ CWorksheet& CWorksheet::AddFormula(const char* formula, size_t style)
 {
     if (formula != nullptr && *formula == '=')
         ++formula;
-    if (formula == nullptr || *formula == '\0') {
+    if (formula == nullptr || *formula == '\0' || Utf16Length(formula) > kMaxFormula) {
         m_Refused = true;
         ++currentColumn;
         return *this;

@@ -22,6 +22,8 @@ class XMLWriter;
 
 constexpr uint32_t kMaxRows = 1048576;   // rows 1 .. 1,048,576
 constexpr uint32_t kMaxColumns = 16384;  // columns A .. XFD
+constexpr size_t kMaxCellText = 32767;   // UTF-16 units a reader keeps in one cell
+constexpr size_t kMaxFormula = 8192;     // characters of a formula a reader accepts
 
 struct CellCoord {
     uint32_t row = 0;  // 1-based
@@ -98,6 +100,7 @@ public:
     CWorksheet& EndRow();
 
     // A text cell is always text, whatever it starts with; formulas go through AddFormula.
+    // A text longer than readers accept in a cell (kMaxCellText) is refused, not cut.
     CWorksheet& AddCell(const char* text, size_t style = 0);
     CWorksheet& AddCell(const std::string& text, size_t style = 0) { return AddCell(text.c_str(), style); }
     // A number that is not finite cannot be stored as a number; it becomes the error
@@ -111,7 +114,7 @@ public:
     CWorksheet& AddCell(long value, size_t style = 0) { return AddCell(static_cast<long long>(value), style); }
     CWorksheet& AddCell(unsigned long value, size_t style = 0) { return AddCell(static_cast<unsigned long long>(value), style); }
     CWorksheet& AddCell(const CellDataTime& value);
-    // formula without the leading "=".
+    // formula without the leading "="; one longer than kMaxFormula is refused.
     CWorksheet& AddFormula(const char* formula, size_t style = 0);
 
     CWorksheet& MergeCells(CellCoord from, CellCoord to);

@@ -187,6 +187,13 @@ TEST_F(WorksheetTest, CellsOutsideTheSheetAreRefused)
         {"column going back", [](CWorksheet& s) { s.BeginRow().AddCell(1).AddCell(2); s.currentColumn = 0; s.AddCell(3); }},
         {"merge past the sheet", [](CWorksheet& s) { s.MergeCells(CellCoord(1, 0), CellCoord(1048577, 0)); }},
         {"empty formula", [](CWorksheet& s) { s.BeginRow(); s.AddFormula("="); }},
+        {"text longer than a cell holds", [](CWorksheet& s) { s.BeginRow().AddCell(std::string(kMaxCellText + 1, 'x')); }},
+        {"text of characters outside the basic plane", [](CWorksheet& s) {
+             std::string text;
+             for (size_t i = 0; i < kMaxCellText / 2 + 1; ++i) text += "\xF0\x9F\x98\x80";
+             s.BeginRow().AddCell(text);
+         }},
+        {"formula too long", [](CWorksheet& s) { s.BeginRow().AddFormula(("1" + std::string(kMaxFormula, '+')).c_str()); }},
     };
     for (const Case& c : cases) {
         PathManager p;
@@ -203,6 +210,18 @@ TEST_F(WorksheetTest, CellsOutsideTheSheetAreRefused)
         EXPECT_EQ(part.find("XFE"), std::string::npos) << c.name;
         EXPECT_EQ(part.find("1048577"), std::string::npos) << c.name;
     }
+}
+
+TEST_F(WorksheetTest, LongestTextsAReaderKeeps)
+{
+    auto sheet = Sheet();
+    std::string wide;  // two-byte characters: one unit each
+    for (size_t i = 0; i < kMaxCellText; ++i) wide += "\xC3\xA9";
+    sheet->BeginRow().AddCell(std::string(kMaxCellText, 'x')).AddCell(wide);
+    sheet->AddFormula(std::string(kMaxFormula, '1').c_str());
+    EXPECT_FALSE(sheet->HasRefusedCells());
+    EXPECT_TRUE(sheet->Save());
+    EXPECT_EQ(strings.Count(), 2u);
 }
 
 TEST_F(WorksheetTest, WidthsAndPanesOutsideTheSheetAreRefused)
