@@ -94,6 +94,16 @@ public:
     void Update();
     void UpdateTWState();
     void ChangePlaceButtonEnable();
+    // The list's header and tab fields, and their geometry at the list's current width.
+    void SetElementsList();
+    void ListResize();
+    // Places the editors on the selected category row with its values, enabled as far as
+    // the row's check box and the Teamwork reservation allow.
+    void UpdateOnTabItems();
+    // Draws a row's colour swatch.
+    void RedrawList(const DG::ListBoxUpdateEventArg& update);
+    // The settings button's image: the Teamwork state of the project's properties.
+    void SetSettingsTWIcon();
 
     // --- members, in construction order ----------------------------------------------------
     ZelvanaSettingsDialog   settingsDialog;  // the palette's own; the Settings button uses the main object's
@@ -126,4 +136,9 @@ private:
     // The service-life alert and the replacement count of categories 2 to 5.
     int CategoryReplacements(LCAElemType type);
     bool IsOpen() const { return GetDialogType() != 0; }
+    // Stores the project data after an edit in the window. When the project refuses it, the
+    // user is told and the data goes back to `before`; false then.
+    bool StoreEdit(const LCAProjectData& before);
+    // A change of one of the editors on the selected row.
+    void EditSelectedCategory(short item);
 };
