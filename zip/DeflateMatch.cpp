@@ -7,6 +7,13 @@
 //   level permits are spent on candidates that can give matches of four or more. Three-byte
 //   matches come from a second table holding only the latest position per three-byte key:
 //   the nearest one is the only one worth having, since one farther than TOO_FAR is dropped.
+// - A match that is longer than the best so far shares every key of the best one's bytes,
+//   so the walk follows whichever of those keys' chains is sparsest (four-byte keys, and
+//   eight-byte keys on a second chain once the match is that long), at the same candidate
+//   positions. In worksheet XML, where "</v></c><c r=" recurs every few dozen bytes, the
+//   chain of a key inside a cell reference is a small fraction of the chain of the markup.
+//   Only candidates that cannot win are passed over, and each link still counts against the
+//   level's chain limit.
 // - A candidate is rejected by one 32-bit comparison at the end of the best match so far
 //   (the byte that would make it longer, with its three predecessors) before its start is
 //   compared; most candidates fail there.
@@ -16,6 +23,7 @@
 #include "DeflateState.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 namespace ZipDeflate {
@@ -66,6 +74,23 @@ inline uint32_t Hash3(const uint8_t* p)
     return ((Load32(p) & 0xFFFFFFu) * 0x9E3779B1u) >> (32 - HASH3_BITS);
 }
 
+inline uint32_t HashLong(const uint8_t* p)
+{
+    static_assert(LONG_KEY == 8);
+    return static_cast<uint32_t>((Load64(p) * 0x9E3779B97F4A7C15ull) >> (64 - HASHL_BITS));
+}
+
+// Every position goes on every chain, even one whose key reaches past the bytes read so
+// far: a link must never be stale. Such a key is hashed from what lies beyond the data,
+// which the window's zero fill at the start of each entry keeps the same from run to run;
+// at worst the position sits on a chain where it does not belong and is passed over.
+inline void InsertLong(TLocalState& ls, unsigned pos, const uint8_t* p)
+{
+    const uint32_t hl = HashLong(p);
+    ls.prevLong[pos & WMASK] = ls.headLong[hl];
+    ls.headLong[hl] = pos;
+}
+
 // Puts position pos at the head of its chains; returns the previous four-byte head and sets
 // *head3 to the previous three-byte head.
 inline uint32_t InsertString(TLocalState& ls, unsigned pos, uint32_t* head3)
@@ -78,6 +103,7 @@ inline uint32_t InsertString(TLocalState& ls, unsigned pos, uint32_t* head3)
     ls.prev[pos & WMASK] = old4;
     ls.head4[h4] = pos;
     ls.head3[h3] = pos;
+    InsertLong(ls, pos, p);
     return old4;
 }
 
@@ -88,6 +114,7 @@ inline void InsertOnly(TLocalState& ls, unsigned pos)
     ls.prev[pos & WMASK] = ls.head4[h4];
     ls.head4[h4] = pos;
     ls.head3[Hash3(p)] = pos;
+    InsertLong(ls, pos, p);
 }
 
 // Length of the common prefix of a and b, from start up to limit (limit <= MAX_MATCH).
@@ -105,8 +132,75 @@ inline unsigned CommonLength(const uint8_t* a, const uint8_t* b, unsigned start,
     return limit;
 }
 
+// Once a match of len bytes at cand is in hand, a longer one must share every key of its
+// first len + 1 bytes, so the walk may follow the chain of any of them: candidate c lies on
+// the chain of the key at offset k exactly when c + k does. Of the keys whose positions in
+// cand's match are already on their chains (before cur), four bytes long or LONG_KEY long,
+// this picks the one whose chain next reaches farthest back; a chain that ends there ends
+// the search. The candidates passed over share fewer than len + 1 bytes with the current
+// position, so the walk finds what walking the four-byte key at offset 0 would find, and
+// within the same number of links it reaches at least as far back.
+struct ChainChoice {
+    const uint32_t* links;
+    unsigned offset;
+};
+
+ChainChoice SparsestChain(const TLocalState& ls, unsigned cand, unsigned len, unsigned cur)
+{
+    ChainChoice best{ls.prev, 0};
+    int64_t bestNext = INT64_MAX;
+    for (unsigned k = 0; k + 4 <= len && cand + k < cur; ++k) {
+        const int64_t next = static_cast<int64_t>(ls.prev[(cand + k) & WMASK]) - k;
+        if (next < bestNext) {
+            bestNext = next;
+            best = {ls.prev, k};
+        }
+    }
+    for (unsigned k = 0; k + LONG_KEY <= len && cand + k < cur; ++k) {
+        const int64_t next = static_cast<int64_t>(ls.prevLong[(cand + k) & WMASK]) - k;
+        if (next < bestNext) {
+            bestNext = next;
+            best = {ls.prevLong, k};
+        }
+    }
+    return best;
+}
+
+// Where the walk starts when the previous position's match of bestLen bytes must be beaten
+// (lazy evaluation) but no candidate is in hand yet: a winner shares the first bestLen + 1
+// bytes of the current position, hence each of their keys, whose chains all start at their
+// heads. The key whose latest occurrence lies farthest back is taken. Positions up to the
+// current one are on the chains, so every head is a sound start; the current position
+// itself heads the four-byte chain of offset 0, whose earlier head is passed in instead.
+struct ChainStart {
+    const uint32_t* links;
+    unsigned offset;
+    uint32_t cand;
+};
+
+ChainStart FirstChain(const TLocalState& ls, const uint8_t* scan, unsigned bestLen, unsigned cur,
+                      uint32_t chainHead)
+{
+    ChainStart best{ls.prev, 0, chainHead};
+    for (unsigned k = 1; k + 4 <= bestLen + 1; ++k) {
+        const uint32_t q = ls.head4[Hash4(scan + k)];
+        if (q < k + 1)
+            return {ls.prev, k, 0};    // no earlier occurrence: nothing can be longer
+        if (q - k < best.cand)
+            best = {ls.prev, k, q - k};
+    }
+    for (unsigned k = 0; k + LONG_KEY <= bestLen + 1; ++k) {
+        const uint32_t q = ls.headLong[HashLong(scan + k)];
+        if (q < k + 1)
+            return {ls.prevLong, k, 0};
+        if (q - k < best.cand && q - k < cur)
+            best = {ls.prevLong, k, q - k};
+    }
+    return best;
+}
+
 // Searches for a match at the current position longer than prevLength, among the
-// three-byte head and at most the level's chain links of the four-byte chain. Returns its
+// three-byte head and at most the level's chain links of the chains above. Returns its
 // length, with ls.matchStart set, or 0 when there is none longer than prevLength.
 unsigned LongestMatch(TState& s, uint32_t chainHead, uint32_t head3)
 {
@@ -139,6 +233,17 @@ unsigned LongestMatch(TState& s, uint32_t chainHead, uint32_t head3)
 
     const uint32_t first = Load32(scan);
     uint32_t cand = chainHead;
+    // The chain walked: that of the key at this offset into the match.
+    const uint32_t* links = ls.prev;
+    unsigned offset = 0;
+    if (bestLen >= maxLen)
+        return found;    // nothing longer fits in what is left
+    if (bestLen >= 4) {
+        const ChainStart start = FirstChain(ls, scan, bestLen, cur, chainHead);
+        links = start.links;
+        offset = start.offset;
+        cand = start.cand;
+    }
     while (cand > limit && chain-- != 0) {
         const uint8_t* m = ls.window + cand;
         // With bestLen < 4 the end test falls inside the start test and is skipped.
@@ -151,14 +256,20 @@ unsigned LongestMatch(TState& s, uint32_t chainHead, uint32_t head3)
                 ls.matchStart = cand;
                 if (len >= nice)
                     break;
+                const ChainChoice choice = SparsestChain(ls, cand, len, cur);
+                links = choice.links;
+                offset = choice.offset;
             }
         }
-        const uint32_t next = ls.prev[cand & WMASK];
-        if (next >= cand) {
+        const uint32_t at = cand + offset;
+        const uint32_t next = links[at & WMASK];
+        if (next >= at) {
             SetError(s, "wild scan");
             break;
         }
-        cand = next;
+        if (next <= offset)
+            break;    // the chain ends: no earlier position shares that key
+        cand = next - offset;
     }
     return found;
 }
@@ -178,7 +289,11 @@ void FillWindow(TState& s)
                 h = h >= WSIZE ? h - WSIZE : 0;
             for (uint32_t& h : ls.head3)
                 h = h >= WSIZE ? h - WSIZE : 0;
+            for (uint32_t& h : ls.headLong)
+                h = h >= WSIZE ? h - WSIZE : 0;
             for (uint32_t& p : ls.prev)
+                p = p >= WSIZE ? p - WSIZE : 0;
+            for (uint32_t& p : ls.prevLong)
                 p = p >= WSIZE ? p - WSIZE : 0;
         }
         if (ls.eofile)
@@ -227,6 +342,10 @@ void lm_init(TState& s, int level, unsigned short* flags)
     s.level = level;
     std::fill(std::begin(ls.head4), std::end(ls.head4), 0u);
     std::fill(std::begin(ls.head3), std::end(ls.head3), 0u);
+    std::fill(std::begin(ls.headLong), std::end(ls.headLong), 0u);
+    // What lies beyond the bytes read is hashed now and then (see InsertLong); zeros keep
+    // an entry's output independent of the entries before it.
+    std::memset(ls.window, 0, sizeof ls.window);
     const Config& c = kConfigTable[level];
     ls.goodMatch = c.goodLength;
     ls.maxLazy = c.maxLazy;

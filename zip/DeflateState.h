@@ -36,12 +36,16 @@ constexpr int MAX_BITS = 15;
 constexpr int MAX_BL_BITS = 7;
 constexpr int HEAP_SIZE = 2 * L_CODES + 1;
 
-// Hash tables of the matcher. The chain table is keyed by four bytes, so a chain holds only
+// Hash tables of the matcher. The main chain table is keyed by four bytes, so a chain holds only
 // candidates that can give a match of four or more; three-byte matches come from a
 // separate table of the latest position per three-byte key (the nearest is the only one
 // worth having, as farther ones are dropped beyond TOO_FAR anyway).
 constexpr unsigned HASH4_BITS = 16;
 constexpr unsigned HASH3_BITS = 15;
+// A second chain keyed by LONG_KEY bytes, for walks that already hold a match that long:
+// its chains are far sparser in repetitive text such as worksheet XML.
+constexpr unsigned LONG_KEY = 8;
+constexpr unsigned HASHL_BITS = 16;
 
 struct TreeNode {
     uint16_t freq;   // frequency while counting; the code once assigned
@@ -101,8 +105,10 @@ struct TLocalState {
     // upper half is copied down and all stored positions drop by WSIZE.
     uint8_t window[WINDOW_SIZE + WINDOW_PAD];
     uint32_t prev[WSIZE];                 // previous position of the same 4-byte key
+    uint32_t prevLong[WSIZE];             // previous position of the same LONG_KEY bytes
     uint32_t head4[1u << HASH4_BITS];
     uint32_t head3[1u << HASH3_BITS];
+    uint32_t headLong[1u << HASHL_BITS];
     unsigned prevLength;
     unsigned matchStart;
     unsigned strStart;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 
 using namespace ZipTest;
 
@@ -19,6 +20,27 @@ struct RoundTripCase {
 std::vector<uint8_t> Repeat(uint8_t b, size_t n)
 {
     return std::vector<uint8_t>(n, b);
+}
+
+// Worksheet rows as the spreadsheet writer streams them: the same markup over and over with
+// counting cell references, where most of the matcher's work lies.
+std::vector<uint8_t> WorksheetRows(size_t n)
+{
+    std::mt19937 rng(17);
+    std::string s;
+    for (unsigned r = 1; s.size() < n; ++r) {
+        s += "<row r=\"" + std::to_string(r) + "\" spans=\"1:10\">";
+        for (char col = 'A'; col <= 'J'; ++col) {
+            s += "<c r=\"" + std::string(1, col) + std::to_string(r) + "\"";
+            if (col < 'F')
+                s += " t=\"s\"><v>" + std::to_string(rng() % 60) + "</v></c>";
+            else
+                s += " s=\"1\"><v>" + std::to_string(rng() % 100000) + "." + std::to_string(rng() % 1000) + "</v></c>";
+        }
+        s += "</row>";
+    }
+    s.resize(n);
+    return std::vector<uint8_t>(s.begin(), s.end());
 }
 
 std::vector<RoundTripCase> RoundTripCases()
@@ -36,6 +58,7 @@ std::vector<RoundTripCase> RoundTripCases()
     for (size_t n : {100, 4096, 32768, 65536, 65537, 300000, 1000000})
         cases.push_back({"text_" + std::to_string(n), [n] { return TextBytes(n, 3); }});
     cases.push_back({"long_run_100000", [] { return Repeat(0, 100000); }});
+    cases.push_back({"worksheet_rows_300000", [] { return WorksheetRows(300000); }});
     cases.push_back({"runs_and_noise", [] {
                          std::vector<uint8_t> v;
                          for (int i = 0; i < 40; ++i) {
@@ -176,19 +199,20 @@ TEST(Deflate, ReusedStateGivesTheSameStreamsAsAFreshOne)
 
 TEST(Deflate, CompressesTextAtLeastAsWellAsZlibLevel8)
 {
-    const auto input = TextBytes(1000000, 9);
-    const Compressed ours = Compress(input);
-    std::vector<uint8_t> zout(compressBound(static_cast<uLong>(input.size())) + 64);
-    z_stream z{};
-    ASSERT_EQ(deflateInit2(&z, 8, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    z.next_in = const_cast<Bytef*>(input.data());
-    z.avail_in = static_cast<uInt>(input.size());
-    z.next_out = zout.data();
-    z.avail_out = static_cast<uInt>(zout.size());
-    ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
-    const size_t zlibSize = z.total_out;
-    deflateEnd(&z);
-    EXPECT_LE(ours.bytes.size(), zlibSize);
+    for (const auto& input : {TextBytes(1000000, 9), WorksheetRows(1000000)}) {
+        const Compressed ours = Compress(input);
+        std::vector<uint8_t> zout(compressBound(static_cast<uLong>(input.size())) + 64);
+        z_stream z{};
+        ASSERT_EQ(deflateInit2(&z, 8, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+        z.next_in = const_cast<Bytef*>(input.data());
+        z.avail_in = static_cast<uInt>(input.size());
+        z.next_out = zout.data();
+        z.avail_out = static_cast<uInt>(zout.size());
+        ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+        const size_t zlibSize = z.total_out;
+        deflateEnd(&z);
+        EXPECT_LE(ours.bytes.size(), zlibSize);
+    }
 }
 
 } // namespace
