@@ -71,8 +71,13 @@ void MakeRow(Random& random, uint32_t r, Row& row)
     row.numbers[4] = m * f;
 }
 
+// Seconds spent before the save (cells streamed into the worksheet part) and in it (the
+// remaining parts and the archive, where the compressor does its work).
+double g_FillSeconds = -1, g_SaveSeconds = -1;
+
 bool WriteOurs(uint32_t rows, const std::string& out)
 {
+    const auto start = std::chrono::steady_clock::now();
     Xlsx::CWorkbook book(Xlsx::UniString("xlsx-bench"));
     Xlsx::CWorksheet& sheet = *book.AddSheet("Elements", {}, false);
     sheet.BeginRow();
@@ -88,7 +93,11 @@ bool WriteOurs(uint32_t rows, const std::string& out)
         for (double value : row.numbers)
             sheet.AddCell(value);
     }
-    return book.Save(out);
+    const auto filled = std::chrono::steady_clock::now();
+    const bool ok = book.Save(out);
+    g_FillSeconds = std::chrono::duration<double>(filled - start).count();
+    g_SaveSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - filled).count();
+    return ok;
 }
 
 bool WriteLibxlsxwriter(uint32_t rows, const std::string& out, bool constantMemory)
@@ -149,7 +158,10 @@ int main(int argc, char** argv)
     }
     struct stat info {};
     ::stat(out.c_str(), &info);
-    std::printf("%s: %lu rows, %.3f s, %lld bytes\n", writer.c_str(), rows, seconds,
+    std::printf("%s: %lu rows, %.3f s, %lld bytes", writer.c_str(), rows, seconds,
                 static_cast<long long>(info.st_size));
+    if (g_FillSeconds >= 0)
+        std::printf(" (cells %.3f s, save %.3f s)", g_FillSeconds, g_SaveSeconds);
+    std::printf("\n");
     return 0;
 }
