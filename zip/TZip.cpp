@@ -200,6 +200,10 @@ ZRESULT TZip::CreateNamed(const char* fileName)
         targetName = target;
         return ZR_OK;
     }
+    // The file is replaced by a rename, which its own permissions would not stop: a file
+    // its owner made read-only is refused, as opening it for writing would be.
+    if (exists && ::access(fileName, W_OK) != 0)
+        return ZR_NOFILE;
     if (exists) {
         // Replace what the name leads to, not a symbolic link on the way.
         char resolved[PATH_MAX];

@@ -230,6 +230,33 @@ TEST(ZipFaults, SuccessReplacesAnExistingFileKeepingItsModeAndLinks)
     }
 }
 
+TEST(ZipFaults, ReadOnlyTargetIsNotReplaced)
+{
+    // Run as an ordinary user (root may write anything), in a folder that user may write.
+    char pattern[] = "/tmp/zip-readonly-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    ::chmod(dir.c_str(), 0777);
+    const std::string target = dir + "/report.xlsx";
+    WriteFile(target, kOldContent);
+    ::chmod(target.c_str(), 0444);
+    ::chown(target.c_str(), 65534, 65534);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        HZIP hz = CreateZip(target.c_str(), nullptr);
+        ::_exit(hz == nullptr && lasterrorZ == ZR_NOFILE ? 0 : 1);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadFile(target), kOldContent);
+    const CommandResult listing = RunCommand("ls -A " + Quote(dir));
+    EXPECT_EQ(listing.output, "report.xlsx\n");
+    std::system(("rm -rf " + Quote(dir)).c_str());
+}
+
 // ---- short writes ----
 
 TEST(ZipFaults, FullDeviceReportsWriteErrors)
