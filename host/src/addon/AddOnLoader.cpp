@@ -2,6 +2,7 @@
 
 #include "ACAPI/Errors.hpp"
 #include "AddOnRegistry.hpp"
+#include "project/Session.hpp"
 
 #include <dlfcn.h>
 
@@ -57,9 +58,28 @@ struct AddOnLoader::Impl {
 
     void Close()
     {
-        if (library != nullptr) {
-            dlclose(library);
-            library = nullptr;
+        if (library == nullptr)
+            return;
+        ForgetHandlersIn(library);
+        dlclose(library);
+        library = nullptr;
+    }
+
+    // A handler the module left installed would point into unmapped memory once it is
+    // closed: the host forgets the module's reservation-change handler with the module.
+    void ForgetHandlersIn(void* handle)
+    {
+        Session& session = CurrentSession();
+        if (session.lockHandler == nullptr)
+            return;
+        Dl_info module {}, handler {};
+        void* entry = dlsym(handle, "CheckEnvironment");
+        if (entry == nullptr || dladdr(entry, &module) == 0)
+            return;
+        if (dladdr(reinterpret_cast<void*>(session.lockHandler), &handler) != 0 &&
+            handler.dli_fbase == module.dli_fbase) {
+            session.lockHandler = nullptr;
+            session.lockFilter.reset();
         }
     }
 };

@@ -156,4 +156,23 @@ TEST_F(Module, ServesMenusAndProjectEventsThroughTheHost)
     EXPECT_EQ(loader.GetState(), Host::AddOnState::Unloaded);
 }
 
+TEST_F(Module, ReservationChangesReachTheOpenPalette)
+{
+    Host::Project project = Host::NewEmptyProject();
+    project.teamwork.enabled = true;
+    project.teamwork.members = {{1, "me", "Me"}, {2, "other", "Other"}};
+    project.info.userId = 1;
+    Host::ProjectDriver::OpenProject(project);
+
+    Host::AddOnLoader loader(ZELVANA_MODULE_PATH);
+    ASSERT_EQ(loader.Load(), Host::AddOnState::Running);
+    ASSERT_EQ(loader.InvokeMenuItem(32500, 1), NoError);
+    const short palette = DialogDriver::FindDialog(32406);
+    ASSERT_NE(palette, 0);
+    ASSERT_TRUE(Host::ProjectDriver::SetLockableOwner("ClassificationsAndProperties", 2));
+    EXPECT_EQ(DialogDriver::GetItem(palette, 9)->iconId, 32693);  // reserved by another member
+    ASSERT_TRUE(Host::ProjectDriver::SetLockableOwner("ClassificationsAndProperties", 0));
+    EXPECT_EQ(DialogDriver::GetItem(palette, 9)->iconId, 32694);  // free
+}
+
 }  // namespace
