@@ -19,6 +19,14 @@ release: deps
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DZELVANA_BENCH=ON -DZELVANA_TESTS=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
+# The main job end to end: the bundled example house in, its LCA report workbook out.
+DEMO_MODEL  := examples/two-storey-house.json
+DEMO_REPORT := build/demo/two-storey-house-report.xlsx
+
+demo: release
+	mkdir -p $(dir $(DEMO_REPORT))
+	$(RELEASE_DIR)/zelvana report $(DEMO_MODEL) -o $(DEMO_REPORT)
+
 bench: release
 	scripts/run-benchmarks $(RELEASE_DIR)
 
