@@ -413,8 +413,10 @@ short MainPalette::DialogHandler(short message, short dialId, short item, long l
                     break;
                 }
                 case SettingsButton:
-                    if (addOn != nullptr)
-                        addOn->ChangeSettings();
+                    addOn->ChangeSettings();
+                    // The period and the floor areas may have changed under the editors.
+                    if (GetDialogType() != 0)
+                        UpdateOnTabItems();
                     break;
                 case UpdateButton:
                     Update();

@@ -459,3 +459,66 @@ TEST_F (PaletteWindow, UpdateResultsRecalculatesFromTheProject)
     EXPECT_EQ (CellText (id, List, 2, 6), "500.00");
     EXPECT_EQ (CellText (id, List, 9, 6), "500.00");
 }
+
+TEST_F (PaletteWindow, SettingsButtonRunsTheSettingsAndTheRowsFollow)
+{
+    StoreProjectData ([] (LCAProjectData& data) {
+        data.serviceLife = 50;
+        data.floorSettings[ReferenceFloorArea] = 100.0;
+        data.ChangeCheckBoxStatus (BuildingProcess, false);
+        data.SetGWP (BuildingProcess, 10000.0);
+    });
+    const short id = OpenPalette ();
+    ClickRow (id, List, 8);
+    EXPECT_EQ (CellText (id, List, 8, 8), "2.00");
+    EXPECT_DOUBLE_EQ (GetItem (id, GWPPerAreaYearEdit)->realValue, 2.0);
+
+    for (const short button : {DG_CANCEL, DG_OK}) {
+        OnModal (SettingsLayout, [&] (short settings) {
+            EXPECT_TRUE (Type (settings, 7, "25"));
+            EXPECT_TRUE (Click (settings, button));
+        });
+        ASSERT_TRUE (Click (id, 9));
+        EXPECT_EQ (PendingModalScripts (SettingsLayout), 0u);
+    }
+    EXPECT_EQ (StoredProjectData ().serviceLife, 25);
+    EXPECT_EQ (CellText (id, List, 8, 8), "4.00");
+    EXPECT_DOUBLE_EQ (GetItem (id, GWPPerAreaYearEdit)->realValue, 4.0);
+}
+
+TEST_F (PaletteWindow, ReportButtonsRunTheirDialogs)
+{
+    const short id = OpenPalette ();
+    QueueFileCancel ();
+    ASSERT_TRUE (Click (id, 11));
+    EXPECT_EQ (FileDialogTitles ().size (), 1u);
+
+    bool ran = false;
+    OnModal (32409, [&] (short report) {
+        ran = true;
+        EXPECT_TRUE (Click (report, 2));
+    });
+    ASSERT_TRUE (Click (id, 17));
+    EXPECT_TRUE (ran);
+    EXPECT_NE (FindDialog (PaletteLayout), 0);
+}
+
+TEST_F (PaletteWindow, BarDataHoldsTheStandardsAndTheActualImpactInTheStandardsUnit)
+{
+    StoreProjectData ([] (LCAProjectData& data) {
+        data.gwpStandards.Push ({GS::UniString ("Limit"), 12.0});
+        data.standardsUnit = LCAProjectData::StandardsTotal;
+        data.floorSettings[OperationalCO2Emission] = 2.0;
+        data.serviceLife = 50;
+    });
+    OpenPalette ();
+    // The actual impact is the GWP total of the refresh before this opening.
+    Menu (Zelvana::PaletteMenu);
+    OpenPalette ();
+    const auto& bars = addOn->palette.barData;
+    ASSERT_EQ (bars.GetSize (), 2u);
+    EXPECT_EQ (bars[0].first, GS::UniString ("Limit"));
+    EXPECT_DOUBLE_EQ (bars[0].second, 12.0);
+    EXPECT_EQ (bars[1].first, GS::UniString ("Actual impact"));
+    EXPECT_DOUBLE_EQ (bars[1].second, 100.0);
+}
