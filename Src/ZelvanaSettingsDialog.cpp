@@ -436,6 +436,13 @@ short ZelvanaSettingsDialog::DialogHandler(short message, short dialId, short it
         case DG_MSG_CLICK:
             switch (item) {
                 case OKButton:
+                    // The caller stores the data at once: a reservation lost since the row was
+                    // last shown (without the host telling) would make that store fail, so
+                    // the row shows the truth and the dialog stays open instead.
+                    if (!PropertiesReservation::Editable()) {
+                        UpdateTWState();
+                        return 0;
+                    }
                     if (addOn != nullptr)
                         addOn->projectData = projectData;
                     return 1;

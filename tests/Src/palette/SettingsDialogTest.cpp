@@ -354,3 +354,21 @@ TEST_F (SettingsDialog, ResizingKeepsTheListsFitted)
         Click (id, Cancel);
     });
 }
+
+TEST_F (SettingsDialog, OkWithAReservationLostUnnoticedKeepsTheDialogOpen)
+{
+    MakeTeamwork (Me);
+    RunSettings ([&] (short id) {
+        EXPECT_TRUE (IsEnabled (id, OK));
+        EXPECT_TRUE (Type (id, Period, "20"));
+        // The server gave the set to Anna without the add-on hearing of it.
+        Host::ProjectDriver::Model ().FindLockableSet ("ClassificationsAndProperties")->owner = Anna;
+        EXPECT_TRUE (Click (id, OK));
+        EXPECT_NE (FindDialog (SettingsLayout), 0);
+        EXPECT_EQ (GetItem (id, TWText)->text, "Reserved by \nAnna Berg");
+        EXPECT_FALSE (IsEnabled (id, OK));
+        EXPECT_TRUE (Click (id, Cancel));
+    });
+    EXPECT_EQ (addOn->projectData.serviceLife, 50);
+    EXPECT_EQ (StoredProjectData ().serviceLife, 50);
+}
