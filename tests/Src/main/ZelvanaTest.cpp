@@ -7,6 +7,7 @@
 
 #include "AddOnLoader.hpp"
 #include "ProcessWindowDriver.hpp"
+#include "USystem.hpp"
 
 #include <gtest/gtest.h>
 
@@ -261,6 +262,22 @@ TEST_F(MainObject, PaletteMenuOpensThenClosesThePalette)
     EXPECT_EQ(Menu(Zelvana::PaletteMenu), NoError);
     EXPECT_EQ(addOn->palette.GetDialogType(), 0);
     EXPECT_EQ(DialogDriver::FindDialog(MainPalette::LayoutId), 0);
+}
+
+TEST_F(MainObject, InfoCommandOpensTheProductPageWithTheSystemsOpener)
+{
+    StartStored(50);
+    std::vector<std::vector<std::string>> started;
+    USystem::ProgramStarter previous = USystem::SetProgramStarter([&](const std::vector<std::string>& argv) {
+        started.push_back(argv);
+        return true;
+    });
+    EXPECT_EQ(Menu(Zelvana::InfoMenu), NoError);
+    USystem::SetProgramStarter(previous);
+    ASSERT_EQ(started.size(), 1u);
+    ASSERT_EQ(started[0].size(), 2u);
+    EXPECT_EQ(started[0][0], USystem::DefaultOpener());
+    EXPECT_EQ(started[0][1], "https://www.example.com/zelvana");
 }
 
 TEST_F(MainObject, AReservationChangeWithEveryWindowClosedDoesNothing)
