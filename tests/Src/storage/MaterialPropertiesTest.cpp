@@ -2,6 +2,7 @@
 // the host and from the dialog's arrays, editing those arrays, and writing materials back with
 // the classification, group and definitions they need.
 #include "LCAClassification.hpp"
+#include "LCAProjectData.hpp"
 #include "LCAProperties.hpp"
 #include "ProjectDriver.hpp"
 
@@ -486,4 +487,29 @@ TEST_F(MaterialProperties, ReadsAndWritesElementValues)
 
     API_Guid mesh = ProjectDriver::ToApiGuid(*Guid::Parse("65DC9F50-3F63-4F83-BD05-61E6211C70CF"));
     EXPECT_EQ(ACAPI_CallUndoableCommand("GWP", [&] { return SetElementProperties(mesh, 1.0); }), APIERR_BADPROPERTY);
+}
+
+TEST(MaterialWriter, WhatTheAddOnWroteSurvivesSavingAndLoading)
+{
+    ProjectDriver::NewProject();
+    AddMaterial("Steel");
+    GS::Array<API_Property> steel = Edited(1, "A1-A3", 0.1 + 0.2, "kg", 40);
+    ASSERT_EQ(SetBuildingMaterialPropertiesInAC(1, steel, true), NoError);
+    LCAProjectData data;
+    data.gwpStandards.Push({"x;y", 1e-9});
+    ASSERT_EQ(data.StoreToACProperties(), NoError);
+
+    std::string text = ModelFile::Serialize(ProjectDriver::Model());
+    Project loaded = ModelFile::Parse(text, "saved.json");
+    EXPECT_EQ(loaded, ProjectDriver::Model());
+    EXPECT_EQ(ModelFile::Serialize(loaded), text);
+
+    ProjectDriver::OpenProject(loaded);
+    EXPECT_EQ(FromHost(1).gwp, 0.1 + 0.2);
+    EXPECT_EQ(FromHost(1).unit, "kg");
+    LCAProjectData back;
+    back.RestoreFromACProperties();
+    ASSERT_EQ(back.gwpStandards.GetSize(), 1u);
+    EXPECT_EQ(back.gwpStandards[0].first, "x;y");
+    EXPECT_EQ(back.gwpStandards[0].second, 1e-9);
 }

@@ -246,6 +246,11 @@ INSTANTIATE_TEST_SUITE_P(Table, MalformedModel, testing::Values(
     BadCase{"bad date", "\"2026-11-20\"", "\"2026-13-20\"", "/classificationSystems/0/editionDate", "YYYY-MM-DD"},
     BadCase{"second floor plan", "\"type\": 2,\n      \"name\": \"S-01 Section\"", "\"type\": 1,\n      \"name\": \"S-01 Section\"", "/databases/1/type", "one floor plan"},
     BadCase{"colour out of range", "\"color\": [\n          0,", "\"color\": [\n          256,", "/attributes/pens/0/color/0", "from 0 to 255"},
+    BadCase{"enumeration default that is no key", "\"default\": \"A170B338-3926-4059-B28C-105D1FB17C23\"", "\"default\": \"A170B338-3926-4059-B28C-105D1FB17C24\"", "/propertyGroups/0/definitions/1/default", "none of the definition"},
+    BadCase{"enumeration key twice", "\"key\": \"0FD630F1-F29D-4DA9-953F-48F1A09F76B5\"", "\"key\": \"A170B338-3926-4059-B28C-105D1FB17C23\"", "/propertyGroups/0/definitions/1/enumValues/1/key", "used twice"},
+    BadCase{"availability of no item", "\"default\": \"\",\n          \"availability\": [\n            \"D23F0824", "\"default\": \"\",\n          \"availability\": [\n            \"D23F0825", "/propertyGroups/0/definitions/0/availability/0", "no classification item"},
+    BadCase{"definition name twice in a group", "\"name\": \"Service Year\"", "\"name\": \"GWP Unit Type\"", "/propertyGroups/0/definitions/2/name", "already has a definition named"},
+    BadCase{"set held by no member", "\"version\": 1,", "\"version\": 1, \"teamwork\": {\"enabled\": true, \"members\": [{\"id\": 1, \"login\": \"a\", \"fullName\": \"A\"}], \"lockableSets\": [{\"name\": \"BuildingMaterials\", \"guid\": \"5C4D1E8A-3B7F-4E2A-9C1D-0F6B8A2E4D71\", \"owner\": 5}]},", "/teamwork/lockableSets/0/owner", "no member with id 5"},
     BadCase{"unknown key in a material", "\"classifications\": [\n          \"", "\"classifications\": [],\n        \"x\": [\n          \"", "/attributes/buildingMaterials/0/x", "unknown key"}
 ));
 
