@@ -439,3 +439,28 @@ TEST_F (DialogBase, TheLayoutConstructorCanOpenItsLayout)
     EXPECT_EQ (dialog.MakeModelessDialog (), 0);
     EXPECT_TRUE (DGIsDialogOpen (dialog.GetDialogID ()));
 }
+
+// A palette opened before anything is registered registers itself under its dialog id for as
+// long as that window is open.
+TEST_F (DialogBase, AnUnregisteredPaletteRegistersItsWindowWhileOpen)
+{
+    TestDialog palette (PaletteLayout, TestPaletteGuid);
+    ASSERT_EQ (palette.MakePaletteDialog (503, true, 100, 100, 3, 4, 0, 0), 0);
+    const short id = palette.GetDialogID ();
+    GSFlags flags = 0;
+    ASSERT_TRUE (Registered (id, &flags));
+    EXPECT_EQ (flags, 503u);
+
+    // Messages under an id that is not in the registry act on the window of that id.
+    SendPaletteMessage (id, APIPalMsg_HidePalette);
+    EXPECT_FALSE (GetWindow (id)->visible);
+    SendPaletteMessage (id, APIPalMsg_ShowPalette);
+    EXPECT_TRUE (GetWindow (id)->visible);
+    SendPaletteMessage (id, APIPalMsg_DisableItems);   // no registered object: items stay
+    EXPECT_TRUE (DGIsItemEnabled (id, 1));
+
+    SendPaletteMessage (id, APIPalMsg_ClosePalette);
+    EXPECT_FALSE (DGIsDialogOpen (id));
+    EXPECT_FALSE (Registered (id));
+    EXPECT_EQ (palette.GetDialogType (), CDialogBase::Closed);
+}
