@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
+#include <type_traits>
 
 #include "Drawing.h"
 #include "PackageNames.h"
@@ -297,7 +299,7 @@ CWorksheet& CWorksheet::EndRow()
     return *this;
 }
 
-bool CWorksheet::BeginCell(size_t style, const char* type)
+bool CWorksheet::AcceptCell()
 {
     // A cell outside a row, past the sheet's limits or left of a cell already written
     // would make the part invalid; it is refused and the save reports the loss.
@@ -307,17 +309,6 @@ bool CWorksheet::BeginCell(size_t style, const char* type)
         ++currentColumn;
         return false;
     }
-    char ref[24];
-    size_t n = WriteLetters(currentColumn, ref);
-    std::memcpy(ref + n, m_RowDigits, m_RowDigitsLen);
-    ref[n + m_RowDigitsLen] = '\0';
-    XMLWriter& w = *m_Writer;
-    w.Tag("c").Attr("r", static_cast<const char*>(ref));
-    if (style != 0)
-        w.Attr("s", style);
-    if (type != nullptr)
-        w.Attr("t", type);
-
     if (!m_HasCells) {
         m_MinRow = m_MaxRow = currentRow;
         m_MinCol = m_MaxCol = currentColumn;
@@ -331,21 +322,80 @@ bool CWorksheet::BeginCell(size_t style, const char* type)
     return true;
 }
 
+size_t CWorksheet::CellReference(char* out) const
+{
+    const size_t n = WriteLetters(currentColumn, out);
+    std::memcpy(out + n, m_RowDigits, m_RowDigitsLen);
+    return n + m_RowDigitsLen;
+}
+
+bool CWorksheet::BeginCell(size_t style, const char* type)
+{
+    if (!AcceptCell())
+        return false;
+    char ref[24];
+    ref[CellReference(ref)] = '\0';
+    XMLWriter& w = *m_Writer;
+    w.Tag("c").Attr("r", static_cast<const char*>(ref));
+    if (style != 0)
+        w.Attr("s", style);
+    if (type != nullptr)
+        w.Attr("t", type);
+    return true;
+}
+
 void CWorksheet::EndCell()
 {
     m_Writer->End("c");
     ++currentColumn;
 }
 
+// The whole element of a cell whose value needs no escaping, assembled in one piece and
+// handed to the writer at once: nearly every cell of a large sheet takes this path, and
+// it gives the same bytes as the element-by-element calls. value is null for an empty
+// styled cell.
+template <typename Format>
+void CWorksheet::WriteSimpleCell(size_t style, const char* type, Format value)
+{
+    if (!AcceptCell())
+        return;
+    char buf[160];
+    char* p = buf;
+    auto put = [&p](std::string_view s) {
+        std::memcpy(p, s.data(), s.size());
+        p += s.size();
+    };
+    put("<c r=\"");
+    p += CellReference(p);
+    *p++ = '"';
+    if (style != 0) {
+        put(" s=\"");
+        p = std::to_chars(p, buf + sizeof buf, style).ptr;
+        *p++ = '"';
+    }
+    if (type != nullptr) {
+        put(" t=\"");
+        put(type);
+        *p++ = '"';
+    }
+    if constexpr (std::is_same_v<Format, std::nullptr_t>) {
+        put("/>");
+    } else {
+        put("><v>");
+        p = value(p, buf + sizeof buf - 8);
+        put("</v></c>");
+    }
+    m_Writer->Markup(std::string_view(buf, static_cast<size_t>(p - buf)));
+    ++currentColumn;
+}
+
 CWorksheet& CWorksheet::AddCell(const char* text, size_t style)
 {
     if (text == nullptr || *text == '\0') {
-        if (style != 0) {
-            if (BeginCell(style, nullptr))
-                EndCell();
-        } else {
+        if (style != 0)
+            WriteSimpleCell(style, nullptr, nullptr);
+        else
             ++currentColumn;
-        }
         return *this;
     }
     assert(m_SharedStrings != nullptr && "m_sharedStrings != NULL");
@@ -355,64 +405,40 @@ CWorksheet& CWorksheet::AddCell(const char* text, size_t style)
         ++currentColumn;
         return *this;
     }
-    if (BeginCell(style, "s")) {
-        m_Writer->TagOnlyContent("v", m_SharedStrings->Add(text));
-        EndCell();
-    }
+    // The text joins the table only once the cell is accepted.
+    WriteSimpleCell(style, "s", [this, text](char* p, char* end) {
+        return std::to_chars(p, end, m_SharedStrings->Add(text)).ptr;
+    });
     return *this;
 }
 
 CWorksheet& CWorksheet::AddCell(double value, size_t style)
 {
     if (!std::isfinite(value)) {
-        if (BeginCell(style, "e")) {
-            m_Writer->TagOnlyContent("v", "#NUM!");
-            EndCell();
-        }
+        WriteSimpleCell(style, "e", [](char* p, char*) {
+            std::memcpy(p, "#NUM!", 5);
+            return p + 5;
+        });
         return *this;
     }
-    if (BeginCell(style, nullptr)) {
-        m_Writer->TagOnlyContent("v", value);
-        EndCell();
-    }
+    // As the writer formats every number: general form, 16 significant digits.
+    WriteSimpleCell(style, nullptr, [value](char* p, char* end) {
+        return std::to_chars(p, end, value, std::chars_format::general, 16).ptr;
+    });
     return *this;
 }
 
-CWorksheet& CWorksheet::AddCell(int value, size_t style)
+template <typename T>
+CWorksheet& CWorksheet::AddInteger(T value, size_t style)
 {
-    if (BeginCell(style, nullptr)) {
-        m_Writer->TagOnlyContent("v", value);
-        EndCell();
-    }
+    WriteSimpleCell(style, nullptr, [value](char* p, char* end) { return std::to_chars(p, end, value).ptr; });
     return *this;
 }
 
-CWorksheet& CWorksheet::AddCell(unsigned int value, size_t style)
-{
-    if (BeginCell(style, nullptr)) {
-        m_Writer->TagOnlyContent("v", value);
-        EndCell();
-    }
-    return *this;
-}
-
-CWorksheet& CWorksheet::AddCell(long long value, size_t style)
-{
-    if (BeginCell(style, nullptr)) {
-        m_Writer->TagOnlyContent("v", value);
-        EndCell();
-    }
-    return *this;
-}
-
-CWorksheet& CWorksheet::AddCell(unsigned long long value, size_t style)
-{
-    if (BeginCell(style, nullptr)) {
-        m_Writer->TagOnlyContent("v", value);
-        EndCell();
-    }
-    return *this;
-}
+CWorksheet& CWorksheet::AddCell(int value, size_t style) { return AddInteger(value, style); }
+CWorksheet& CWorksheet::AddCell(unsigned int value, size_t style) { return AddInteger(value, style); }
+CWorksheet& CWorksheet::AddCell(long long value, size_t style) { return AddInteger(value, style); }
+CWorksheet& CWorksheet::AddCell(unsigned long long value, size_t style) { return AddInteger(value, style); }
 
 CWorksheet& CWorksheet::AddCell(const CellDataTime& value)
 {

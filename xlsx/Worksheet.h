@@ -160,10 +160,18 @@ private:
     void WriteBreaks(const char* tag, const std::vector<RowBreak>& breaks);
     bool SaveSheetRels();
 
-    // Checks the cell at the current position and starts its element; false when the cell
-    // is refused.
+    // Checks the cell at the current position and takes it into the extent; false when
+    // the cell is refused.
+    bool AcceptCell();
+    // The A1 reference of the current position, not terminated; returns its length.
+    size_t CellReference(char* out) const;
+    // Checks the cell and starts its element; false when the cell is refused.
     bool BeginCell(size_t style, const char* type);
     void EndCell();
+    template <typename Format>
+    void WriteSimpleCell(size_t style, const char* type, Format value);
+    template <typename T>
+    CWorksheet& AddInteger(T value, size_t style);
     void CloseRow();
 
     std::unique_ptr<XMLWriter> m_Writer;

@@ -77,6 +77,16 @@ public:
         return *this;
     }
 
+    // Markup built by the caller (only from fixed names and generated values, never from
+    // user text), written as content of the open element.
+    XMLWriter& Markup(std::string_view markup)
+    {
+        CloseStartTag();
+        AppendRaw(markup);
+        m_Empty = false;
+        return *this;
+    }
+
     // Escaped text without touching the element state (as in the C-string contract).
     XMLWriter& WriteStringEscape(const char* text);
 

@@ -204,6 +204,7 @@ TEST_F(WorksheetTest, CellsOutsideTheSheetAreRefused)
         c.fill(sheet);
         EXPECT_TRUE(sheet.HasRefusedCells()) << c.name;
         EXPECT_FALSE(sheet.Save()) << c.name;
+        EXPECT_EQ(t.Count(), 0u) << c.name << ": a refused text does not join the table";
         // What was written is still a well-formed part.
         const std::string part = XlsxTest::ReadFile(p.BasePath() + "/xl/worksheets/sheet1.xml");
         EXPECT_EQ(part.substr(part.size() - 12), "</worksheet>") << c.name;
