@@ -19,7 +19,7 @@ struct Result {
     std::string output;  // stdout and stderr together
 };
 
-Result Run(const std::string& command)
+Result RunCommand(const std::string& command)
 {
     Result result;
     FILE*  pipe = ::popen((command + " 2>&1").c_str(), "r");
@@ -36,7 +36,7 @@ Result Run(const std::string& command)
 
 Result Zelvana(const std::string& arguments)
 {
-    return Run(std::string(ZELVANA_BINARY_DIR) + "/zelvana " + arguments);
+    return RunCommand(std::string(ZELVANA_BINARY_DIR) + "/zelvana " + arguments);
 }
 
 const std::string Model = std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-house.json";
@@ -82,6 +82,52 @@ TEST_F(EnergyCommand, UnusableResultFilesAreNamedAndNothingIsWritten)
         EXPECT_EQ(r.output, "zelvana: " + c.message + "\n");
         EXPECT_FALSE(fs::exists(Path("report.xlsx")));
     }
+}
+
+// The report's operational row and summary as an independent reader sees them:
+// "<emission>;<gwp>;<period>;<gross floor area>".
+std::string OperationalRow(const std::string& workbook)
+{
+    const std::string script =
+        "import openpyxl,sys\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "rows = {r[1].value: r for r in ws.iter_rows() if len(r) > 2}\n"
+        "op = rows['Operational energy use']\n"
+        "print('%s;%s;%s;%s' % (op[2].value, op[6].value, rows['Considered period [years]'][2].value,"
+        " rows['Gross floor area [m2]'][2].value))\n";
+    Result r = RunCommand(std::string(ZELVANA_PYTHON) + " -c \"" + script + "\" " + workbook);
+    EXPECT_EQ(r.status, 0) << r.output;
+    return r.output;
+}
+
+TEST_F(EnergyCommand, TheReportShowsTheDeliveredOperationalFigures)
+{
+    Result r = Zelvana("report " + Model + " -o " + Path("with.xlsx") + " --energy " + Energy + " --save " + Path("saved.json"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    Result check = RunCommand(std::string(ZELVANA_CHECK_XLSX) + " " + Path("with.xlsx"));
+    EXPECT_EQ(check.status, 0) << check.output;
+
+    double emission = 0, gwp = 0, period = 0, area = 0;
+    std::string row = OperationalRow(Path("with.xlsx"));
+    ASSERT_EQ(std::sscanf(row.c_str(), "%lf;%lf;%lf;%lf", &emission, &gwp, &period, &area), 4) << row;
+    EXPECT_DOUBLE_EQ(emission, 1620.0);
+    EXPECT_DOUBLE_EQ(area, 151.0);
+    ASSERT_GT(period, 0.0);
+    // The yearly emission over the period, less the solar yield valued at the electricity factor.
+    EXPECT_NEAR(gwp, period * (1620.0 - 3150.0 * 0.366), 1e-6 * period * 1620.0);
+
+    // The values were stored in the project: the saved model holds them.
+    std::ifstream saved(Path("saved.json"));
+    std::stringstream text;
+    text << saved.rdbuf();
+    EXPECT_NE(text.str().find("FLOORAREA_E=151;OPERATIONAL_EMISSION_E=1620;SOLAR_PANELS_E=3150;ELECTRICITY_S_FACTOR_E=0.366;"),
+              std::string::npos);
+    EXPECT_NE(text.str().find("FLOORAREA_C=1;ELECTRICITY_S_FACTOR_C=1;OPERATIONAL_EMISSION_C=1;SOLAR_PANELS_C=1;MAX_SOLAR_CONT_C=0"),
+              std::string::npos);
+
+    // Without the results the row holds the model's own figures.
+    ASSERT_EQ(Zelvana("report " + Model + " -o " + Path("without.xlsx")).status, 0);
+    EXPECT_NE(OperationalRow(Path("without.xlsx")), row);
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ TEST(EnergyEvaluationModule, ResultFiles)
     double area = 0.0;
     ASSERT_NE(data.GetObject("projectKeyValuesData"), nullptr);
     EXPECT_TRUE(data.GetObject("projectKeyValuesData")->Get("grossFloorArea", area));
-    EXPECT_EQ(area, 142.5);
+    EXPECT_EQ(area, 151.0);
     fs::remove_all(folder);
 }
 
