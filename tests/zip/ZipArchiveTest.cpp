@@ -409,6 +409,45 @@ TEST(ZipArchive, UnseekableOutputGetsDataDescriptors)
     EXPECT_EQ(unzip.status, 0) << unzip.output;
 }
 
+TEST(ZipArchive, ASourceShorterThanDeclaredRecordsWhatWasRead)
+{
+    // A seekable archive takes the length actually read into the patched header; an
+    // unseekable one cannot fix a stored entry's size given ahead, and says so.
+    ScratchDir dir;
+    const auto data = RandomBytes(3000, 21);
+    const std::string archive = dir / "short.zip";
+    HZIP hz = CreateZip(archive.c_str(), nullptr);
+    ASSERT_NE(hz, nullptr);
+    for (const char* name : {"short.zip", "short.bin"}) {
+        std::thread feeder;
+        FILE* piped = PipeSource(data, feeder);
+        EXPECT_EQ(ZipAddHandle(hz, name, piped, 5000), ZR_OK) << name;
+        feeder.join();
+        std::fclose(piped);
+    }
+    EXPECT_EQ(CloseZipZ(hz), ZR_OK);
+    const ArchiveRecords a = ReadRecords(ReadFile(archive));
+    ASSERT_EQ(a.entries.size(), 2u);
+    for (const CentralRecord& c : a.entries) {
+        EXPECT_EQ(c.size, 3000u) << c.name;
+        EXPECT_EQ(c.local.size, 3000u) << c.name;
+    }
+    EXPECT_EQ(a.entries[0].compressedSize, 3000u);
+    ExpectReadersAccept(archive);
+
+    PipeSink sink;
+    hz = CreateZipHandle(sink.stream(), nullptr);
+    ASSERT_NE(hz, nullptr);
+    std::thread feeder;
+    FILE* piped = PipeSource(data, feeder);
+    EXPECT_EQ(ZipAddHandle(hz, "short.zip", piped, 5000), ZR_NOCHANGE);
+    feeder.join();
+    std::fclose(piped);
+    EXPECT_EQ(CloseZipZ(hz), ZR_OK);
+    const auto bytes = sink.Finish();
+    EXPECT_EQ(ReadRecords(bytes).entries.size(), 0u);
+}
+
 // ---- traditional encryption ----
 
 TEST(ZipArchive, PasswordEncryptsEntriesForStandardReaders)
