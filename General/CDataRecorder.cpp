@@ -315,6 +315,14 @@ bool CDataRecorder::operator<< (const GS::UniString& text)
     return units.empty () || SaveData (units.data (), units.size () * sizeof (char16_t));
 }
 
+bool CDataRecorder::operator<< (const unsigned short* text)
+{
+    std::u16string units;
+    for (const unsigned short* p = text; p != nullptr && *p != 0; ++p)
+        units.push_back (static_cast<char16_t> (*p));
+    return *this << GS::UniString (std::move (units));
+}
+
 bool CDataRecorder::operator>> (std::string& text)
 {
     Int32 count = 0;
@@ -476,4 +484,50 @@ int CDataRecorder::ReadLine (char* out, unsigned int max)
     std::memcpy (out, line.data (), copy);
     out[copy] = '\0';
     return peek () < 0 ? 2 : 0;
+}
+
+int CDataRecorder::ReadLine (unsigned short* out, unsigned int max)
+{
+    if (out == nullptr || max == 0)
+        return 0;
+    out[0] = 0;
+    if (recordType != RT_HostFileUTF16 && recordType != RT_MemoryNoLength)
+        return 0;
+    if (!IsMemory () && file == nullptr)
+        return 0;
+
+    auto next = [this] (char16_t& unit) -> bool {
+        unsigned char bytes[2];
+        if (!LoadData (bytes, 2))
+            return false;
+        unit = static_cast<char16_t> (bytes[0] | (bytes[1] << 8));
+        if (Swapped ())
+            unit = static_cast<char16_t> ((unit >> 8) | (unit << 8));
+        return true;
+    };
+    unsigned int count = 0;
+    char16_t     unit = 0;
+    bool         more = false;
+    while ((more = next (unit))) {
+        if (unit == 0xFEFF && IsMemory ())
+            continue;
+        if (unit == u'\r' || unit == u'\n')
+            break;
+        if (count + 1 < max)
+            out[count++] = unit;
+    }
+    out[count] = 0;
+    if (more) {
+        // Skip the rest of the line end.
+        while (true) {
+            const unsigned int at = GetPosition ();
+            if (!next (unit))
+                break;
+            if (unit != u'\r' && unit != u'\n') {
+                SetPosition (at);
+                break;
+            }
+        }
+    }
+    return Available () < 2 ? 2 : 0;
 }

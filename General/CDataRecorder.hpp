@@ -75,6 +75,10 @@ public:
     // the line, 2 at the end of the data. A UTF-8 or UTF-16 byte-order mark at the start is
     // recognised and skipped; the line is returned as UTF-8.
     int  ReadLine (char* out, unsigned int max);
+    // Reads one line of UTF-16 units (the UTF-16 file type, or a memory block without lengths,
+    // where byte-order marks are skipped) into out: at most max - 1 units and a terminator.
+    // 0 while data remains, 2 at the end of the data; other types read nothing and give 0.
+    int  ReadLine (unsigned short* out, unsigned int max);
 
     // --- values: each returns whether the transfers succeeded
     bool operator<< (char value);
@@ -89,6 +93,7 @@ public:
     bool operator<< (double value);
     bool operator<< (const char* text);
     bool operator<< (const GS::UniString& text);
+    bool operator<< (const unsigned short* text);   // zero-terminated UTF-16, as a UniString
     bool operator<< (const API_Guid& guid);
 
     bool operator>> (char& value);

@@ -304,3 +304,53 @@ TEST (DataRecorder, SeekByteStreamFindsOrStays)
     EXPECT_FALSE (recorder.SeekByteStream ("abc", 3));
     EXPECT_EQ (recorder.GetPosition (), 7u);
 }
+
+TEST (DataRecorder, UTF16LinesFromMemoryAndFiles)
+{
+    const unsigned short text[] = {0xFEFF, u'o', u'n', u'e', u'\r', u'\n', u'\n', 0x20AC, u'2', 0};
+    unsigned char block[64] = {};
+    CDataRecorder writer;
+    writer.SetRecordType (RT_MemoryNoLength);
+    writer.SetDataStream (block, sizeof block);
+    ASSERT_TRUE (writer << text);
+    const unsigned int size = writer.GetPosition ();
+    EXPECT_EQ (size, 18u);
+
+    CDataRecorder reader;
+    reader.SetRecordType (RT_MemoryNoLength);
+    reader.SetDataStream (block, size);
+    unsigned short line[8];
+    EXPECT_EQ (reader.ReadLine (line, 8), 0);
+    EXPECT_EQ (GS::UniString (reinterpret_cast<const char16_t*> (line)), GS::UniString ("one"));
+    EXPECT_EQ (reader.ReadLine (line, 8), 2);
+    EXPECT_EQ (GS::UniString (reinterpret_cast<const char16_t*> (line)), GS::UniString (u"\u20AC2"));
+
+    // Cut to the buffer; the rest of the line is skipped.
+    reader.SetDataStream (block, size);
+    unsigned short small[3];
+    EXPECT_EQ (reader.ReadLine (small, 3), 0);
+    EXPECT_EQ (GS::UniString (reinterpret_cast<const char16_t*> (small)), GS::UniString ("on"));
+
+    const auto path = TempPath ("utf16-lines");
+    {
+        CDataRecorder file;
+        file.SetRecordType (RT_HostFileUTF16);
+        file.SetFileName (path.c_str ());
+        ASSERT_EQ (file.FileCreate (), 0);
+        ASSERT_TRUE (file << GS::UniString ("first\nsecond"));
+        EXPECT_EQ (file.FileClose (), 0);
+    }
+    CDataRecorder file;
+    file.SetRecordType (RT_HostFileUTF16);
+    file.SetFileName (path.c_str ());
+    ASSERT_EQ (file.FileOpen (), 0);
+    EXPECT_EQ (file.ReadLine (line, 8), 0);
+    EXPECT_EQ (GS::UniString (reinterpret_cast<const char16_t*> (line)), GS::UniString ("first"));
+    EXPECT_EQ (file.ReadLine (line, 8), 2);
+    EXPECT_EQ (GS::UniString (reinterpret_cast<const char16_t*> (line)), GS::UniString ("second"));
+    file.FileClose ();
+    std::filesystem::remove (path);
+
+    CDataRecorder counting;   // no lines to read here
+    EXPECT_EQ (counting.ReadLine (line, 8), 0);
+}
