@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <pwd.h>
 #include <signal.h>
@@ -63,7 +64,14 @@ bool Spawn (const std::vector<std::string>& argv, pid_t* pid)
     for (const std::string& arg : argv)
         args.push_back (const_cast<char*> (arg.c_str ()));
     args.push_back (nullptr);
-    return posix_spawnp (pid, args[0], nullptr, nullptr, args.data (), environ) == 0;
+    // A started program reads nothing of ours: a handler that would wait for input ends instead.
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init (&actions) != 0)
+        return false;
+    posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
+    const bool started = posix_spawnp (pid, args[0], &actions, nullptr, args.data (), environ) == 0;
+    posix_spawn_file_actions_destroy (&actions);
+    return started;
 }
 
 int Base64Value (char c)

@@ -359,3 +359,10 @@ TEST (System, SharedLibrariesAndDigests)
     EXPECT_EQ (USystem::GetMD5Hash ("abc"), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ (USystem::GetMD5Hash (""), "d41d8cd98f00b204e9800998ecf8427e");
 }
+
+TEST (System, StartedProgramsReadNothingOfOurs)
+{
+    // Its standard input is the null device, whatever ours is: a handler that would wait for
+    // input ends instead of hanging the caller.
+    EXPECT_TRUE (USystem::StartProgram ({"sh", "-c", "test \"$(readlink /proc/$$/fd/0)\" = /dev/null"}));
+}
