@@ -171,7 +171,7 @@ ChainChoice SparsestChain(const TLocalState& ls, unsigned cand, unsigned len, un
 // bytes of the current position, hence each of their keys, whose chains all start at their
 // heads. The key whose latest occurrence lies farthest back is taken. Positions up to the
 // current one are on the chains, so every head is a sound start; the current position
-// itself heads the four-byte chain of offset 0, whose earlier head is passed in instead.
+// itself heads the chains of offset 0, whose earlier heads are taken instead.
 struct ChainStart {
     const uint32_t* links;
     unsigned offset;
@@ -190,10 +190,11 @@ ChainStart FirstChain(const TLocalState& ls, const uint8_t* scan, unsigned bestL
             best = {ls.prev, k, q - k};
     }
     for (unsigned k = 0; k + LONG_KEY <= bestLen + 1; ++k) {
-        const uint32_t q = ls.headLong[HashLong(scan + k)];
+        // The current position heads its own long chain; what came before it is its link.
+        const uint32_t q = k == 0 ? ls.prevLong[cur & WMASK] : ls.headLong[HashLong(scan + k)];
         if (q < k + 1)
             return {ls.prevLong, k, 0};
-        if (q - k < best.cand && q - k < cur)
+        if (q - k < best.cand)
             best = {ls.prevLong, k, q - k};
     }
     return best;
