@@ -6,9 +6,11 @@
 #include "ModelFile.hpp"
 #include "ProjectDriver.hpp"
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 namespace Zelvana::Cli {
 
@@ -48,6 +50,52 @@ bool IsKnownElementType(int type)
         default: return false;
     }
 }
+
+// Holds back, while it lives, the host's lines on standard error that start with `prefix`;
+// every other line goes through when it ends. Without a temporary file it holds back nothing.
+class HostNoteFilter {
+public:
+    explicit HostNoteFilter(std::string prefix) : prefix(std::move(prefix))
+    {
+        std::fflush(stderr);
+        capture = std::tmpfile();
+        saved   = capture != nullptr ? ::dup(STDERR_FILENO) : -1;
+        if (saved < 0 || ::dup2(::fileno(capture), STDERR_FILENO) < 0) {
+            Restore();
+            return;
+        }
+    }
+    ~HostNoteFilter()
+    {
+        if (capture == nullptr)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        std::rewind(capture);
+        char line[4096];
+        while (std::fgets(line, sizeof line, capture) != nullptr)
+            if (std::string(line).rfind(prefix, 0) != 0)
+                std::fputs(line, stderr);
+        Restore();
+    }
+    HostNoteFilter(const HostNoteFilter&)            = delete;
+    HostNoteFilter& operator=(const HostNoteFilter&) = delete;
+
+private:
+    void Restore()
+    {
+        if (saved >= 0)
+            ::close(saved);
+        if (capture != nullptr)
+            std::fclose(capture);
+        saved   = -1;
+        capture = nullptr;
+    }
+
+    std::string prefix;
+    std::FILE*  capture = nullptr;
+    int         saved   = -1;
+};
 
 std::string Quoted(const fs::path& path)
 {
@@ -241,7 +289,15 @@ private:
         const fs::path    target = fs::absolute(a.output);
         DialogDriver::QueueFile(target.string());
         DialogDriver::QueueAlertAnswer(CloseButtonOfResult);
-        if (!DialogDriver::Click(palette, ReportButton))
+        bool pressed = false;
+        {
+            // "Close" is queued before anyone knows which alert comes; when the add-on reports
+            // a failure instead, its alert has only "OK", which the host then presses and
+            // notes as a stray answer. That note is about our driving, not the user's problem.
+            const HostNoteFilter filter("dialog manager: DGAlert: the queued answer");
+            pressed = DialogDriver::Click(palette, ReportButton);
+        }
+        if (!pressed)
             return Problem(AddOnFailed, module, "the palette's report button cannot be pressed");
         if (DialogDriver::FileDialogTitles().size() == dialogsBefore)
             return Problem(AddOnFailed, module, "the add-on did not ask where to write the report");

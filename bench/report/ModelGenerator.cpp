@@ -35,7 +35,7 @@ constexpr int LayerCount    = 20;
 // GUIDs from a kind (a few hex digits) and a serial number: unique, stable and cheap.
 std::string Guid(unsigned kind, std::size_t serial)
 {
-    char text[40];
+    char text[64];
     std::snprintf(text, sizeof text, "%08X-0000-4000-8000-%012zX", kind, serial);
     return text;
 }

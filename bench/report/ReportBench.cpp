@@ -33,9 +33,12 @@ Measure RunCommand(const std::vector<std::string>& args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
+    std::fflush(stdout);  // or the child would print what is still buffered here once more
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid  = ::fork();
     if (pid == 0) {
+        // Only the figures here: the command's own "Report written to ..." line is dropped.
+        std::freopen("/dev/null", "w", stdout);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -85,6 +88,8 @@ int main(int argc, char** argv)
                 best.seconds = m.seconds, best.status = 0;
             if (m.peakMB > best.peakMB)
                 best.peakMB = m.peakMB;
+            if (m.seconds > 10.0)
+                break;  // far from any target: repeating tells nothing more
         }
         std::error_code ec;
         const double modelMB  = static_cast<double>(fs::file_size(model, ec)) / (1024.0 * 1024.0);

@@ -89,3 +89,17 @@ TEST(ReportRun, ASecondReportReplacesTheFirstWhole)
     EXPECT_EQ(files, 2u);  // the report and the temporary folder, nothing beside them
     EXPECT_TRUE(fs::is_empty(s.Path("tmp")));
 }
+
+// When the add-on cannot save (here: no temporary folder for the workbook's parts), the user
+// reads one line naming the file and what the add-on said, and nothing is left at the target.
+TEST(ReportRun, AReportTheAddOnCannotSaveIsOneLineAndNoFile)
+{
+    Scratch           s;
+    const std::string report = s.Path("report.xlsx");
+    std::string       output;
+    EXPECT_EQ(Shell("TMPDIR='" + s.Path("no-such-folder") + "' " + Program + " report '" + House + "' -o '" + report + "'",
+                    &output),
+              3);
+    EXPECT_EQ(output, "zelvana: " + report + ": the report could not be written (the add-on says \"The Save faild!\")\n");
+    EXPECT_FALSE(fs::exists(report));
+}
