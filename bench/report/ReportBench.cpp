@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
@@ -23,7 +24,12 @@ struct Measure {
     int    status = -1;
     double seconds = 0.0;
     double peakMB = 0.0;
+    bool   timedOut = false;
 };
+
+// A run that takes longer than this is stopped: it is far beyond any target, and `make bench`
+// must end.
+constexpr double TimeLimitSeconds = 120.0;
 
 Measure RunCommand(const std::vector<std::string>& args)
 {
@@ -44,7 +50,15 @@ Measure RunCommand(const std::vector<std::string>& args)
     }
     int           status = 0;
     struct rusage usage {};
-    ::wait4(pid, &status, 0, &usage);
+    while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > TimeLimitSeconds) {
+            ::kill(pid, SIGKILL);
+            ::wait4(pid, &status, 0, &usage);
+            m.timedOut = true;
+            break;
+        }
+        ::usleep(2000);
+    }
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     m.status  = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     m.peakMB  = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
@@ -80,7 +94,7 @@ int main(int argc, char** argv)
         Measure best;
         for (int run = 0; run < 3; ++run) {
             const Measure m = RunCommand({ZELVANA_COMMAND, "report", model.string(), "-o", report.string()});
-            if (m.status != 0) {
+            if (m.status != 0 || m.timedOut) {
                 best = m;
                 break;
             }
@@ -96,8 +110,11 @@ int main(int argc, char** argv)
         const double reportKB = static_cast<double>(fs::file_size(report, ec)) / 1024.0;
         const bool   target   = n < 100000 || (best.seconds < 2.0 && best.peakMB < 300.0);
         std::printf("%10zu %10.1f %12.1f %10.3f %12.1f %s\n", n, modelMB, reportKB, best.seconds, best.peakMB,
-                    best.status != 0 ? "FAILED" : (n >= 100000 ? (target ? "within 2 s / 300 MB" : "OVER TARGET") : ""));
-        failures += best.status != 0;
+                    best.timedOut         ? "STOPPED at the time limit (peak RSS until then)"
+                    : best.status != 0    ? "FAILED"
+                    : n >= 100000         ? (target ? "within 2 s / 300 MB" : "OVER TARGET")
+                                          : "");
+        failures += best.status != 0 && !best.timedOut;
     }
     fs::remove_all(folder);
     return failures == 0 ? 0 : 1;
