@@ -222,6 +222,64 @@ assert wb.properties.creator
     EXPECT_EQ(Python(scratch, file, checks, &out), 0) << out;
 }
 
+// The stylesheet of the report's ten styles, byte for byte: each font, fill, border and
+// number format once, and the cell formats 2 to 11 in registration order.
+TEST_F(PackageTest, ReportStylesPartBytes)
+{
+    CWorkbook book;
+    const std::vector<size_t> indices = RegisterReportStyles(book);
+    EXPECT_EQ(indices, (std::vector<size_t>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    ASSERT_TRUE(book.SaveStyles());
+    const std::string thin = "style=\"thin\"><color indexed=\"64\"/>";
+    const std::string right = "<alignment horizontal=\"right\" vertical=\"top\"/></xf>";
+    const std::string top = "<alignment vertical=\"top\"/></xf>";
+    EXPECT_EQ(XlsxTest::ReadFile(book.GetPathManager().BasePath() + "/xl/styles.xml"),
+              std::string(XlsxTest::Declaration()) +
+                  "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                  "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" mc:Ignorable=\"x14ac\" "
+                  "xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\">"
+                  "<numFmts count=\"3\"><numFmt numFmtId=\"164\" formatCode=\"0\"/><numFmt numFmtId=\"165\" "
+                  "formatCode=\"0.0\"/><numFmt numFmtId=\"166\" formatCode=\"#,##0.0000\"/></numFmts>"
+                  "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/><charset val=\"204\"/>"
+                  "<color theme=\"1\"/></font><font><b/><sz val=\"11\"/><name val=\"Calibri\"/><charset val=\"204\"/>"
+                  "<color theme=\"1\"/></font></fonts>"
+                  "<fills count=\"3\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill "
+                  "patternType=\"gray125\"/></fill><fill><patternFill patternType=\"solid\"><fgColor "
+                  "rgb=\"FFE7E6E6\"/></patternFill></fill></fills>"
+                  "<borders count=\"3\"><border><left/><right/><top/><bottom/><diagonal/></border><border><left " +
+                  thin + "</left><right " + thin + "</right><top " + thin + "</top><bottom " + thin +
+                  "</bottom><diagonal/></border><border><left " + thin + "</left><right " + thin +
+                  "</right><top/><bottom/><diagonal/></border></borders>"
+                  "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+                  "</cellStyleXfs><cellXfs count=\"12\">"
+                  "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+                  "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"1\" borderId=\"0\" applyFill=\"1\"/>"
+                  "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" applyAlignment=\"1\">" + top +
+                  "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"1\" applyFont=\"1\" applyBorder=\"1\" "
+                  "applyAlignment=\"1\">" + top +
+                  "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" applyFont=\"1\" applyAlignment=\"1\">" +
+                  top +
+                  "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"1\" applyBorder=\"1\" "
+                  "applyNumberFormat=\"1\" applyAlignment=\"1\">" + right +
+                  "<xf numFmtId=\"164\" fontId=\"1\" fillId=\"0\" borderId=\"1\" applyFont=\"1\" applyBorder=\"1\" "
+                  "applyNumberFormat=\"1\" applyAlignment=\"1\">" + right +
+                  "<xf numFmtId=\"165\" fontId=\"1\" fillId=\"0\" borderId=\"1\" applyFont=\"1\" applyBorder=\"1\" "
+                  "applyNumberFormat=\"1\" applyAlignment=\"1\">" + right +
+                  "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"2\" borderId=\"1\" applyFill=\"1\" applyBorder=\"1\" "
+                  "applyAlignment=\"1\"><alignment vertical=\"top\" wrapText=\"1\"/></xf>"
+                  "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"2\" borderId=\"2\" applyFill=\"1\" applyBorder=\"1\" "
+                  "applyAlignment=\"1\">" + top +
+                  "<xf numFmtId=\"166\" fontId=\"0\" fillId=\"0\" borderId=\"0\" applyNumberFormat=\"1\" "
+                  "applyAlignment=\"1\">" + right +
+                  "<xf numFmtId=\"166\" fontId=\"1\" fillId=\"0\" borderId=\"0\" applyFont=\"1\" "
+                  "applyNumberFormat=\"1\" applyAlignment=\"1\">" + right +
+                  "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>"
+                  "</cellStyles><dxfs count=\"0\"/><tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium2\" "
+                  "defaultPivotStyle=\"PivotStyleLight16\"/><extLst><ext uri=\"{EB79DEF2-80B8-43e5-95BD-54CBDDF9020C}\" "
+                  "xmlns:x14=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/main\"><x14:slicerStyles "
+                  "defaultSlicerStyle=\"SlicerStyleLight1\"/></ext></extLst></styleSheet>");
+}
+
 TEST_F(PackageTest, HostileContentStaysData)
 {
     const std::string file = scratch.File("hostile.xlsx");
