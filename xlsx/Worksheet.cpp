@@ -275,19 +275,30 @@ CWorksheet& CWorksheet::BeginRow(double height)
     m_RowDigitsLen = static_cast<size_t>(std::to_chars(m_RowDigits, m_RowDigits + sizeof m_RowDigits, currentRow).ptr - m_RowDigits);
     XMLWriter& w = *m_Writer;
     w.Tag("row").Attr("r", currentRow).Attr("x14ac:dyDescent", "0.25");
-    if (height > 0)
-        w.Attr("ht", height).Attr("customHeight", "1");
     rowOpen = true;
+    WriteRowHeight(height);
     return *this;
+}
+
+// Readers take row heights up to 409 points; a taller or non-numeric height would make
+// them refuse the part, so the row keeps the default height and the save reports it.
+void CWorksheet::WriteRowHeight(double height)
+{
+    if (height > 0 && height <= kMaxRowHeight)
+        m_Writer->Attr("ht", height).Attr("customHeight", "1");
+    else if (!(height <= 0))
+        m_Refused = true;
 }
 
 CWorksheet& CWorksheet::AddRowHeader(size_t lastColumn, double height)
 {
     BeginRow(0);
     if (rowOpen) {
-        m_Writer->Attr("spans", "1:" + std::to_string(lastColumn + 1));
-        if (height > 0)
-            m_Writer->Attr("ht", height).Attr("customHeight", "1");
+        if (lastColumn < kMaxColumns)
+            m_Writer->Attr("spans", "1:" + std::to_string(lastColumn + 1));
+        else
+            m_Refused = true;
+        WriteRowHeight(height);
     }
     return *this;
 }
@@ -500,16 +511,23 @@ CWorksheet& CWorksheet::ClearColumBreaks()
     return *this;
 }
 
+// A margin that is negative or no number would make the part invalid; the earlier
+// margins stay and the save reports it.
 CWorksheet& CWorksheet::SetMargin(const Margin& margin)
 {
+    for (double m : {margin.left, margin.right, margin.top, margin.bottom, margin.header, margin.footer}) {
+        if (!std::isfinite(m) || m < 0) {
+            m_Refused = true;
+            return *this;
+        }
+    }
     margins = margin;
     return *this;
 }
 
 CWorksheet& CWorksheet::SetMargin(double left, double right, double top, double bottom, double header, double footer)
 {
-    margins = Margin{left, right, top, bottom, header, footer};
-    return *this;
+    return SetMargin(Margin{left, right, top, bottom, header, footer});
 }
 
 std::string CWorksheet::DimensionRef() const

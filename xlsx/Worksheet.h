@@ -24,6 +24,7 @@ constexpr uint32_t kMaxRows = 1048576;   // rows 1 .. 1,048,576
 constexpr uint32_t kMaxColumns = 16384;  // columns A .. XFD
 constexpr size_t kMaxCellText = 32767;   // UTF-16 units a reader keeps in one cell
 constexpr size_t kMaxFormula = 8192;     // characters of a formula a reader accepts
+constexpr double kMaxRowHeight = 409;    // points
 
 struct CellCoord {
     uint32_t row = 0;  // 1-based
@@ -95,7 +96,8 @@ public:
     void SetTitle(const UniString& title) { m_Title = title; }
     void SetSharedStrings(SharedStrings* table) { m_SharedStrings = table; }
 
-    // height <= 0: default height.
+    // height <= 0: default height; past kMaxRowHeight or no number: default height, and
+    // the save reports it.
     CWorksheet& BeginRow(double height = 0);
     CWorksheet& EndRow();
 
@@ -134,8 +136,8 @@ public:
     void GetCurrentCellCoord(CellCoord& coord) const { coord = CellCoord(currentRow, currentColumn); }
 
     // Writes the tail and closes the part; false when a cell was refused (outside the
-    // sheet's limits, out of order, or outside a row), when a column width or frozen pane
-    // lay outside the sheet, or when the part could not be written.
+    // sheet's limits, out of order, or outside a row), when a column width, frozen pane,
+    // row height or margin was refused, or when the part could not be written.
     bool Save();
 
     bool HasFormulas() const { return hasFormulas; }
@@ -163,6 +165,7 @@ private:
     // Checks the cell at the current position and takes it into the extent; false when
     // the cell is refused.
     bool AcceptCell();
+    void WriteRowHeight(double height);
     // The A1 reference of the current position, not terminated; returns its length.
     size_t CellReference(char* out) const;
     // Checks the cell and starts its element; false when the cell is refused.

@@ -88,6 +88,7 @@ TEST_F(WorksheetTest, SmallSheetBytes)
     auto sheet = Sheet({{0, 8, 30.0f}});
     sheet->BeginRow(0).AddCell("Doors", 2).AddCell(12.5).EndRow();
     sheet->BeginRow(20).AddCell("Doors").AddCell(7, 3);
+    sheet->BeginRow(kMaxRowHeight).EndRow();
     ASSERT_TRUE(sheet->Save());
     EXPECT_EQ(Part(), std::string(XlsxTest::Declaration()) + kHead +
                           "<dimension ref=\"A1:B2\"        /><sheetViews><sheetView tabSelected=\"0\" showGridLines=\"1\" "
@@ -95,7 +96,8 @@ TEST_F(WorksheetTest, SmallSheetBytes)
                           "x14ac:dyDescent=\"0.25\"/><cols><col min=\"1\" max=\"9\" width=\"30\"/></cols><sheetData>"
                           "<row r=\"1\" x14ac:dyDescent=\"0.25\"><c r=\"A1\" s=\"2\" t=\"s\"><v>0</v></c><c r=\"B1\">"
                           "<v>12.5</v></c></row><row r=\"2\" x14ac:dyDescent=\"0.25\" ht=\"20\" customHeight=\"1\">"
-                          "<c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"B2\" s=\"3\"><v>7</v></c></row></sheetData>" +
+                          "<c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"B2\" s=\"3\"><v>7</v></c></row><row r=\"3\" "
+                          "x14ac:dyDescent=\"0.25\" ht=\"409\" customHeight=\"1\"/></sheetData>" +
                           kTail);
     EXPECT_EQ(strings.Count(), 1u);
     EXPECT_EQ(strings.References(), 2u);
@@ -193,6 +195,11 @@ TEST_F(WorksheetTest, CellsOutsideTheSheetAreRefused)
              for (size_t i = 0; i < kMaxCellText / 2 + 1; ++i) text += "\xF0\x9F\x98\x80";
              s.BeginRow().AddCell(text);
          }},
+        {"row too tall", [](CWorksheet& s) { s.BeginRow(410); }},
+        {"row height no number", [](CWorksheet& s) { s.BeginRow(std::numeric_limits<double>::infinity()); }},
+        {"spans past XFD", [](CWorksheet& s) { s.AddRowHeader(kMaxColumns, 0); }},
+        {"margin no number", [](CWorksheet& s) { s.SetMargin(0.5, 0.5, std::nan(""), 0.5, 0.5, 0.5); }},
+        {"negative margin", [](CWorksheet& s) { s.SetMargin(Margin{-1, 0, 0, 0, 0, 0}); }},
         {"formula too long", [](CWorksheet& s) { s.BeginRow().AddFormula(("1" + std::string(kMaxFormula, '+')).c_str()); }},
     };
     for (const Case& c : cases) {
@@ -210,6 +217,9 @@ TEST_F(WorksheetTest, CellsOutsideTheSheetAreRefused)
         EXPECT_EQ(part.substr(part.size() - 12), "</worksheet>") << c.name;
         EXPECT_EQ(part.find("XFE"), std::string::npos) << c.name;
         EXPECT_EQ(part.find("1048577"), std::string::npos) << c.name;
+        EXPECT_EQ(part.find(" ht=\""), std::string::npos) << c.name;
+        EXPECT_EQ(part.find("spans="), std::string::npos) << c.name;
+        EXPECT_NE(part.find("<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\""), std::string::npos) << c.name;
     }
 }
 
