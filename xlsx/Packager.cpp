@@ -103,7 +103,8 @@ bool CWorkbook::Pack(const std::string& path)
         if (::realpath(path.c_str(), resolved) != nullptr)
             target = resolved;
     }
-    if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    const bool exists = ::stat(target.c_str(), &info) == 0;
+    if (exists && !S_ISREG(info.st_mode)) {
         // A device or pipe is written in place: it cannot be replaced, and a failed write
         // leaves nothing on a disk.
         return WriteArchive(target, base, parts);
@@ -112,6 +113,9 @@ bool CWorkbook::Pack(const std::string& path)
     const std::string temporary = CreateSiblingFile(target);
     if (temporary.empty())
         return false;
+    // A file that is replaced keeps its permissions.
+    if (exists)
+        ::chmod(temporary.c_str(), info.st_mode & 07777);
     if (WriteArchive(temporary, base, parts) && ::rename(temporary.c_str(), target.c_str()) == 0)
         return true;
     ::unlink(temporary.c_str());

@@ -52,7 +52,8 @@ public:
 
     // Writes the package to path (UTF-8). The file appears only complete: it is written
     // beside the target and renamed over it, so a failed save leaves no file and an
-    // earlier file at the target untouched. A workbook is saved once.
+    // earlier file at the target untouched; a file that is replaced keeps its permissions.
+    // A workbook is saved once.
     bool Save(const std::string& path);
     bool Save(const std::wstring& path);
 

@@ -403,6 +403,17 @@ TEST_F(PackageTest, SuccessfulSaveReplacesTheFile)
     EXPECT_EQ(scratch.Listing(), "report.xlsx;");
     std::string out;
     EXPECT_EQ(XlsxTest::Run(Checker(target), &out), 0) << out;
+
+    // A file the user made private stays private when it is replaced.
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+    {
+        CWorkbook book;
+        book.AddSheet("S", {}, false)->BeginRow().AddCell("newer");
+        ASSERT_TRUE(book.Save(target));
+    }
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(scratch.Listing(), "report.xlsx;");
 }
 
 TEST_F(PackageTest, LargeSheetDimensionAndReadBack)
