@@ -110,6 +110,10 @@ bool CWorkbook::Pack(const std::string& path)
         return WriteArchive(target, base, parts);
     }
 
+    // The rename would replace a file its owner made read-only; it is refused, as opening
+    // it for writing would be.
+    if (exists && ::access(target.c_str(), W_OK) != 0)
+        return false;
     const std::string temporary = CreateSiblingFile(target);
     if (temporary.empty())
         return false;
