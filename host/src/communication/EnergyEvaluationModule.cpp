@@ -5,6 +5,7 @@
 #include "AddOnLoader.hpp"
 #include "JSON/ObjectStateJSON.hpp"
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -213,17 +214,19 @@ bool EnergyEvaluation::DeliverToAll(std::string& error) const
         return false;
     }
     for (const ExportRun& run : ExportToAll()) {
-        std::string target = std::to_string(run.target.developerID) + ":" + std::to_string(run.target.localID);
+        char target[32];
+        std::snprintf(target, sizeof target, "%08X:%08X", static_cast<unsigned>(run.target.developerID),
+                      static_cast<unsigned>(run.target.localID));
         if (run.schemaResult != NoError) {
-            error = "add-on " + target + " refused the result schema (error " + std::to_string(run.schemaResult) + ")";
+            error = std::string("add-on ") + target + " refused the result schema (error " + std::to_string(run.schemaResult) + ")";
             return false;
         }
         if (!run.dataDelivered) {
-            error = "add-on " + target + " asked for none of the results";
+            error = std::string("add-on ") + target + " asked for none of the results";
             return false;
         }
         if (run.dataResult != NoError) {
-            error = "add-on " + target + " could not take the results (error " + std::to_string(run.dataResult) + ")";
+            error = std::string("add-on ") + target + " could not take the results (error " + std::to_string(run.dataResult) + ")";
             return false;
         }
     }

@@ -69,16 +69,20 @@ TEST_F(EnergyCommand, UnusableResultFilesAreNamedAndNothingIsWritten)
 {
     struct Case {
         std::string file;
+        int         status;
         std::string message;
     };
     const Case cases[] = {
-        {Path("missing.json"), Path("missing.json") + ": cannot be read"},
-        {Write("broken.json", "{\"projectKeyValuesData\": {"), Path("broken.json") + ": not valid JSON"},
-        {Write("list.json", "[{\"grossFloorArea\": 1}]"), Path("list.json") + ": the results must be a JSON object"},
+        {Path("missing.json"), 1, Path("missing.json") + ": cannot be read"},
+        {Write("broken.json", "{\"projectKeyValuesData\": {"), 1, Path("broken.json") + ": not valid JSON"},
+        {Write("list.json", "[{\"grossFloorArea\": 1}]"), 1, Path("list.json") + ": the results must be a JSON object"},
+        // Results the add-on does not read: the export ends without a delivery.
+        {Write("other.json", "{\"monthlyEnergyBalance\": {\"january\": 1.0}}"), 4,
+         Path("other.json") + ": add-on 5A656C76:4C434131 asked for none of the results"},
     };
     for (const Case& c : cases) {
         Result r = Zelvana("report " + Model + " -o " + Path("report.xlsx") + " --energy " + c.file);
-        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_EQ(r.status, c.status) << r.output;
         EXPECT_EQ(r.output, "zelvana: " + c.message + "\n");
         EXPECT_FALSE(fs::exists(Path("report.xlsx")));
     }
