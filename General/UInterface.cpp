@@ -1,6 +1,8 @@
 #include "UInterface.hpp"
 
 #include "ACAPI/MenuItemText.hpp"
+#include "ACAPI/Report.hpp"
+#include "UC.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -76,6 +78,18 @@ bool UInterface::SelectPopupText (short dialId, short popupItem, const char* tex
     for (short i = 1; i <= count; ++i) {
         if (DGPopUpGetItemText (dialId, popupItem, i).ToUtf8 () == text) {
             DGSetItemValLong (dialId, popupItem, i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool UInterface::SelectUCPopupText (short dialId, short popupItem, const GS::UniString& text)
+{
+    const short count = UCPopupGetItemCount (dialId, popupItem);
+    for (short i = 1; i <= count; ++i) {
+        if (UCPopupGetItemText (dialId, popupItem, i).IsEqual (text)) {
+            UCPopupSelectItem (dialId, popupItem, i);
             return true;
         }
     }
@@ -178,6 +192,13 @@ void UInterface::SetItemText (short dialId, short item, int listId, int index, G
     GS::UniString text;
     if (RSGetIndString (&text, listId, index, resModule))
         DGSetItemText (dialId, item, text);
+}
+
+void UInterface::ResMessage (short listId, short index, GSResModule resModule)
+{
+    GS::UniString text;
+    if (RSGetIndString (&text, listId, index, resModule) && !text.IsEmpty ())
+        ACAPI_WriteReport (text, true);
 }
 
 int UInterface::SearchInTreeView (short dialId, short treeItem, int startItem, DGUserData userData)

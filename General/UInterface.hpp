@@ -30,6 +30,8 @@ public:
     static bool SelectPopupText (short dialId, short popupItem, const GS::UniString& text);
     // The same, comparing the entries' UTF-8 texts with a C string.
     static bool SelectPopupText (short dialId, short popupItem, const char* text);
+    // The same for a pop-up that the host fills itself (a user-control pop-up).
+    static bool SelectUCPopupText (short dialId, short popupItem, const GS::UniString& text);
 
     // Sizes the items placed on the list's tab fields to their field (less `margin`) and to the
     // row height (less `margin`); their position does not change.
@@ -52,6 +54,9 @@ public:
     static void FillPopUpFromResource (short dialId, short popupItem, int listId, int maxCount, GSResModule resModule);
     // Sets the item's text to a string-list item when it exists.
     static void SetItemText (short dialId, short item, int listId, int index, GSResModule resModule);
+    // Writes a string-list item to the host's report window, put in front of the user at once;
+    // nothing when the item does not exist.
+    static void ResMessage (short listId, short index, GSResModule resModule);
 
     // Depth-first search below `startItem` for the tree item with that user data; a match deep in
     // an earlier child wins over later siblings and the child itself. -1 when none.

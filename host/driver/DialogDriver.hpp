@@ -21,7 +21,7 @@
 namespace DialogDriver {
 
 // Drops every window without sending messages (their owners may be gone) and empties the
-// queues, the records and the violations.
+// queues, the records (reports included) and the violations.
 void Reset ();
 
 // Layouts are read from the host's resources; a test of the dialog manager itself may read
@@ -188,5 +188,12 @@ GSErrCode SendPaletteMessage (Int32 referenceId, API_PaletteMessageID message, l
 // What the add-on set of a registered menu's item; no text while it shows its string-list text.
 std::optional<std::string> MenuItemText (short menuResId, short item);
 std::optional<GSFlags>     MenuItemFlags (short menuResId, short item);
+
+// The messages the add-on wrote to the host's report window, oldest first (emptied by Reset).
+struct Report {
+    std::string text;
+    bool        withDialog = false;
+};
+std::vector<Report> Reports ();
 
 }  // namespace DialogDriver

@@ -18,6 +18,7 @@ namespace DialogDriver {
 void Reset ()
 {
     M ().Reset ();
+    hostwindows::Reports ().clear ();
 }
 
 std::optional<std::string> ReadLayoutFromResources (long long module, short layoutId);
@@ -364,6 +365,14 @@ std::optional<GSFlags> MenuItemFlags (short menuResId, short item)
     if (ACAPI_MenuItem_GetMenuItemFlags (&ref, &flags) != NoError)
         return std::nullopt;
     return flags;
+}
+
+std::vector<Report> Reports ()
+{
+    std::vector<Report> reports;
+    for (const hostwindows::ReportEntry& entry : hostwindows::Reports ())
+        reports.push_back (Report {U8 (entry.text), entry.withDialog});
+    return reports;
 }
 
 // Layouts are the module's resource files layouts/<id>.json. The first look into a module

@@ -2,6 +2,7 @@
 
 #include "ACAPI/Errors.hpp"
 #include "ACAPI/MenuItemText.hpp"
+#include "ACAPI/Report.hpp"
 #include "addon/AddOnRegistry.hpp"
 
 #include <algorithm>
@@ -18,6 +19,12 @@ std::map<std::pair<short, short>, MenuItemState>& MenuItems ()
 {
     static std::map<std::pair<short, short>, MenuItemState> items;
     return items;
+}
+
+std::vector<ReportEntry>& Reports ()
+{
+    static std::vector<ReportEntry> reports;
+    return reports;
 }
 
 static GSErrCode FindMenuItem (const API_MenuItemRef* ref, MenuItemState** item)
@@ -99,5 +106,13 @@ GSErrCode ACAPI_MenuItem_GetMenuItemText (const API_MenuItemRef* ref, GS::UniStr
     if (!item->hasText)
         return APIERR_RESNOTFOUND;
     *text = item->text;
+    return NoError;
+}
+
+GSErrCode ACAPI_WriteReport (const GS::UniString& text, bool withDialog)
+{
+    if (text.IsEmpty ())
+        return APIERR_BADPARS;
+    Reports ().push_back (ReportEntry {text, withDialog});
     return NoError;
 }

@@ -27,4 +27,11 @@ std::vector<RegisteredWindow>& Registered ();
 // What the add-on changed of its menu items, by (menu resource id, item).
 std::map<std::pair<short, short>, MenuItemState>& MenuItems ();
 
+struct ReportEntry {
+    GS::UniString text;
+    bool          withDialog = false;
+};
+// The report window's messages, oldest first.
+std::vector<ReportEntry>& Reports ();
+
 }  // namespace hostwindows

@@ -66,6 +66,30 @@ TEST_F (Interface, PopUpSelectionByText)
     EXPECT_FALSE (UInterface::SelectPopupText (id, EmptyPopupItem, GS::UniString ("alpha")));
 }
 
+// A user-control pop-up is matched by exact text, the first of equal entries winning.
+TEST_F (Interface, UserControlPopUpSelectionByText)
+{
+    EXPECT_TRUE (UInterface::SelectUCPopupText (id, PopupItem, GS::UniString ("beta")));
+    EXPECT_EQ (DGPopUpGetSelected (id, PopupItem), 2);
+    EXPECT_FALSE (UInterface::SelectUCPopupText (id, PopupItem, GS::UniString ("Gamma")));
+    EXPECT_FALSE (UInterface::SelectUCPopupText (id, PopupItem, GS::UniString ("delta")));
+    EXPECT_EQ (DGPopUpGetSelected (id, PopupItem), 2);
+    EXPECT_FALSE (UInterface::SelectUCPopupText (id, EmptyPopupItem, GS::UniString ("alpha")));
+}
+
+// A string-list item reaches the host's report window with its dialog; a missing one does not.
+TEST_F (Interface, ResourceMessagesGoToTheReportWindow)
+{
+    UInterface::ResMessage (900, 2, ToolkitTestModule ());
+    UInterface::ResMessage (900, 99, ToolkitTestModule ());
+    UInterface::ResMessage (999, 1, ToolkitTestModule ());
+    const std::vector<Report> reports = Reports ();
+    ASSERT_EQ (reports.size (), 1u);
+    EXPECT_EQ (reports[0].text, "The report was written.");
+    EXPECT_TRUE (reports[0].withDialog);
+    EXPECT_TRUE (Alerts ().empty ());
+}
+
 TEST_F (Interface, ItemsOnTabFieldsFitTheirFieldAndRow)
 {
     SetTabs ({{0, 100}, {100, 160}, {200, 400}});   // the last field runs past the list's 300
