@@ -22,10 +22,12 @@ namespace {
 
 bool IsTextType(API_AddParID type) { return type == APIParT_CString || type == APIParT_Title; }
 
+// Every other parameter that holds a value holds numbers: colours, intensities and light
+// switches are reals, pens, line types, fills, materials, building materials and profiles
+// attribute indices. A separator holds nothing.
 bool IsNumberType(API_AddParID type)
 {
-    int t = static_cast<int>(type);
-    return t >= 0 && t < 16 && (0x2F1E & (1 << t)) != 0;
+    return type >= APIParT_Integer && type <= APIParT_Profile && type != APIParT_Separator && !IsTextType(type);
 }
 
 // The common part of both forms: checks the parameter, settles its dimensions and puts a new

@@ -249,13 +249,20 @@ void UseDefinition(API_Property& property, const API_PropertyDefinition& kept)
     property.definition = kept;
 }
 
-// Makes sure the host's definition is available through `item`.
-GSErrCode MakeAvailable(API_PropertyDefinition& definition, const API_Guid& item)
+// Makes sure the host's definition is available through `item` and takes values: a user may
+// have made the add-on's definition read-only, and the host would refuse the material's value.
+GSErrCode MakeWritable(API_PropertyDefinition& definition, const API_Guid& item)
 {
-    if (item.IsNull() || Contains(definition.availability, item))
-        return NoError;
-    definition.availability.Push(item);
-    return ACAPI_Property_ChangePropertyDefinition(definition);
+    bool change = false;
+    if (!item.IsNull() && !Contains(definition.availability, item)) {
+        definition.availability.Push(item);
+        change = true;
+    }
+    if (!definition.canValueBeEditable) {
+        definition.canValueBeEditable = true;
+        change = true;
+    }
+    return change ? ACAPI_Property_ChangePropertyDefinition(definition) : NoError;
 }
 
 GSErrCode WriteMaterial(API_AttributeIndex material, const GS::Array<API_Property>& props)
@@ -340,7 +347,7 @@ GSErrCode WriteMaterial(API_AttributeIndex material, const GS::Array<API_Propert
             }
             UseDefinition(property, kept);
         }
-        if (GSErrCode err = MakeAvailable(property.definition, targetItem); err != NoError) {
+        if (GSErrCode err = MakeWritable(property.definition, targetItem); err != NoError) {
             note(err);
             continue;
         }

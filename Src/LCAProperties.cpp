@@ -133,13 +133,14 @@ bool FillPropertyDefinition(ID id, API_PropertyDefinition& definition)
     definition.description = GetDescriptionMarker(id);
     definition.collectionType = API_PropertySingleCollectionType;
     definition.canValueBeEditable = true;
+    // Options belong to enumerations only: a definition the user turned into one gets its
+    // single value back without them, or the host would refuse it. A refill of the unit type
+    // replaces its values instead of listing every unit twice.
+    definition.possibleEnumValues.Clear();
 
     if (id == UnitType) {
         definition.collectionType = API_PropertySingleChoiceEnumerationCollectionType;
         definition.measureType = API_PropertyDefaultMeasureType;
-        // A refill replaces the values: appending to a definition that already holds them
-        // would list every unit twice.
-        definition.possibleEnumValues.Clear();
         for (const char16_t* unit : UnitTexts) {
             API_SingleEnumerationVariant value;
             value.keyVariant = GuidVariant(GS::GenerateGuid());

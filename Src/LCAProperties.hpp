@@ -82,7 +82,8 @@ GS::UniString GetDescriptionMarker(ID id);
 // Fills the fields of `definition` that the add-on controls: value type (and the default
 // value's variant type), name, description, collection type and the editable-values flag;
 // for "UNITTYPE" also the three possible values "m3", "m2", "kg" with fresh GUID keys, replacing
-// any it had, and the default value "m3". GUID, group and availability are the caller's.
+// any it had, and the default value "m3"; every other key gets a single value without options.
+// GUID, group and availability are the caller's.
 // Returns false, leaving `definition` untouched, for an ID outside 0 to 18.
 bool FillPropertyDefinition(ID id, API_PropertyDefinition& definition);
 

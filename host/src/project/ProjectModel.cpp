@@ -69,12 +69,14 @@ Guid Guid::Generate()
 
 bool IsTextParameter(int type) { return type == TextParameter || type == TitleParameter; }
 
+bool IsKnownParameterType(int type) { return type >= 1 && type <= 17; }
+
+// Colours, intensities, light switches, building materials and profiles hold numbers too;
+// a separator holds nothing.
 bool IsNumberParameter(int type)
 {
-    return type >= 1 && type <= 13 && (0x2F1E & (1 << type)) != 0;
+    return IsKnownParameterType(type) && type != SeparatorParameter && !IsTextParameter(type);
 }
-
-bool IsKnownParameterType(int type) { return type >= 1 && type <= 17; }
 
 bool Variant::operator==(const Variant& o) const
 {

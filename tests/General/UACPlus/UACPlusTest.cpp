@@ -164,6 +164,29 @@ TEST(UACPlus, LeavesParametersOfAnotherKindAlone)
     UACPlus::SetParamArray(nullptr, numbers, 0, 0);
 }
 
+// Colours, intensities, light switches, pens, materials, building materials and profiles are
+// numbers in a parameter list: their arrays take numbers like any real array.
+TEST(UACPlus, EveryNumericParameterTypeTakesNumberArrays)
+{
+    for (API_AddParID type : {APIParT_Integer, APIParT_Length, APIParT_Angle, APIParT_RealNum, APIParT_LightSw,
+                              APIParT_ColRGB, APIParT_Intens, APIParT_LineTyp, APIParT_Mater, APIParT_FillPat,
+                              APIParT_PenCol, APIParT_Boolean, APIParT_BuildingMaterial, APIParT_Profile}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        ParamList list({Param("values", type, true, 0)});
+        auto numbers = Values<double>({0.25, 1, 3});
+        UACPlus::SetParamArray(&list[0], numbers, 0, 0);
+        EXPECT_EQ(Numbers(list[0]), (std::vector<double>{0.25, 1, 3}));
+        EXPECT_EQ(list[0].dim1, 3);
+        auto texts = Values<GS::UniString>({"a"});
+        UACPlus::SetParamArray(&list[0], texts, 0, 0);  // not a text parameter: kept
+        EXPECT_EQ(Numbers(list[0]).size(), 3u);
+    }
+    ParamList separator({Param("line", APIParT_Separator, true, 0)});
+    auto numbers = Values<double>({1});
+    UACPlus::SetParamArray(&separator[0], numbers, 0, 0);
+    EXPECT_EQ(separator[0].value.array, nullptr);
+}
+
 class UACPlusModel : public testing::Test {
 protected:
     void SetUp() override

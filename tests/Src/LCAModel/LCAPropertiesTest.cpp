@@ -122,13 +122,20 @@ TEST(LCAProperties, RefillRewritesOnlyTheAddOnsFields)
     def.name = "My renamed property";
     def.description = "notes LCAID=\"ELEMLIVES\" more notes";
     def.valueType = API_PropertyIntegerValueType;
-    def.collectionType = API_PropertyListCollectionType;
+    def.collectionType = API_PropertySingleChoiceEnumerationCollectionType;
+    API_SingleEnumerationVariant option;
+    option.keyVariant.type = API_PropertyGuidValueType;
+    option.keyVariant.guidValue = GS::GenerateGuid();
+    option.displayVariant.type = API_PropertyStringValueType;
+    option.displayVariant.uniStringValue = "Doors=25";
+    def.possibleEnumValues.Push(option);
 
     ASSERT_TRUE(FillPropertyDefinition(Get_LCA_ID(def.description), def));
     EXPECT_EQ(def.name, "Element Service Lives");
     EXPECT_EQ(def.description, "LCAID=\"ELEMLIVES\"");
     EXPECT_EQ(def.valueType, API_PropertyStringValueType);
     EXPECT_EQ(def.collectionType, API_PropertySingleCollectionType);
+    EXPECT_TRUE(def.possibleEnumValues.IsEmpty());  // options of a single value would be refused
     EXPECT_EQ(APIGuidToString(def.guid), "{11111111-2222-3333-4444-555555555555}");
     EXPECT_EQ(APIGuidToString(def.groupGuid), "{66666666-2222-3333-4444-555555555555}");
     EXPECT_EQ(def.availability.GetSize(), 1u);

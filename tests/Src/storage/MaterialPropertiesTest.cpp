@@ -403,6 +403,25 @@ TEST_F(MaterialProperties, AUsersDefinitionOfTheSameNameIsNeverWrittenInto)
     EXPECT_EQ(ProjectDriver::Model(), before);
 }
 
+// A user who made the add-on's service-year definition read-only still gets the material's
+// values written: the writer makes its definitions editable again.
+TEST_F(MaterialProperties, AReadOnlyDefinitionIsMadeEditableAgain)
+{
+    for (PropertyGroup& g : ProjectDriver::Model().propertyGroups)
+        for (PropertyDefinition& d : g.definitions)
+            if (Get_LCA_ID(GS::UniString::FromUtf8(d.description)) == ServiceYear)
+                d.editable = false;
+    GS::Array<API_Property> props = Edited(Concrete, "A1-A3", 1.0, "kg", 10);
+    ASSERT_EQ(SetBuildingMaterialPropertiesInAC(Concrete, props, true), NoError);
+    EXPECT_EQ(FromHost(Concrete).years, 10);
+    EXPECT_EQ(FromHost(Concrete).unit, "kg");
+    for (const PropertyGroup& g : ProjectDriver::Model().propertyGroups)
+        for (const PropertyDefinition& d : g.definitions)
+            if (Get_LCA_ID(GS::UniString::FromUtf8(d.description)) == ServiceYear) {
+                EXPECT_TRUE(d.editable);
+            }
+}
+
 TEST_F(MaterialProperties, WritesAreRefusedOutsideACommandAndWithoutReservation)
 {
     Project before = ProjectDriver::Model();

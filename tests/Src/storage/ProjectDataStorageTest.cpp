@@ -266,6 +266,28 @@ TEST_F(ProjectDataStorage, DefinitionsAreFoundByMarkerAndGetTheirNamesBack)
     EXPECT_EQ(Stored("SOLAR_PANELS"), "real 7.5");
 }
 
+// A user who turned a project definition into an option set gets a plain text definition back
+// at the next save, instead of a save the host refuses every time.
+TEST_F(ProjectDataStorage, ADefinitionTurnedIntoOptionsIsSavedAsPlainTextAgain)
+{
+    LCAProjectData data;
+    ASSERT_EQ(data.StoreToACProperties(), NoError);
+    PropertyDefinition& phases = DefinitionOf("PHASES");
+    Guid first = Guid::Generate();
+    phases.collectionType = SingleEnumCollection;
+    phases.enumValues = {EnumValue{first, "A1-A3"}, EnumValue{Guid::Generate(), "C3"}};
+    phases.defaultValue.items = {Variant::Key(first)};
+
+    data.SetPhaseUse("D", true);
+    ASSERT_EQ(data.StoreToACProperties(), NoError);
+    EXPECT_EQ(DefinitionOf("PHASES").collectionType, SingleCollection);
+    EXPECT_TRUE(DefinitionOf("PHASES").enumValues.empty());
+    EXPECT_EQ(Stored("PHASES"), "A1-A3;C3;C4;D");
+    LCAProjectData back;
+    back.RestoreFromACProperties();
+    EXPECT_EQ(back.usedPhases.GetSize(), 4u);
+}
+
 TEST_F(ProjectDataStorage, DuplicateDefinitionsSaveIntoTheFirstAndReadInOrder)
 {
     LCAProjectData data;
