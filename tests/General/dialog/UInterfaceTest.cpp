@@ -2,6 +2,9 @@
 #include "ToolkitTestSupport.hpp"
 #include "UInterface.hpp"
 
+#include "ACAPI/MenuItem.hpp"
+#include "ACAPI/MenuItemText.hpp"
+
 using namespace DialogDriver;
 
 class Interface : public DialogDriverTest {
@@ -213,6 +216,22 @@ TEST_F (Interface, MenuHelpersReportTheHostsRefusal)
     EXPECT_NE (UInterface::DisableMenuItem (32500, 1, true), NoError);
     EXPECT_NE (UInterface::SetMenuText (32500, 1, "text"), NoError);
     EXPECT_FALSE (MenuItemFlags (32500, 1).has_value ());
+}
+
+// On a registered menu each helper changes its own flag bit and keeps the others.
+TEST_F (Interface, MenuHelpersChangeOnlyTheirOwnFlag)
+{
+    ASSERT_EQ (ACAPI_MenuItem_RegisterMenu (31600, 31610, MenuCode_UserDef, 0), NoError);
+    EXPECT_EQ (UInterface::CheckMenuI (31600, 2, true), NoError);
+    EXPECT_EQ (MenuItemFlags (31600, 2), std::optional<GSFlags> (API_MenuItemChecked));
+    EXPECT_EQ (UInterface::DisableMenuItem (31600, 2, true), NoError);
+    EXPECT_EQ (MenuItemFlags (31600, 2), std::optional<GSFlags> (GSFlags (API_MenuItemChecked | API_MenuItemDisabled)));
+    EXPECT_EQ (UInterface::CheckMenuI (31600, 2, false), NoError);
+    EXPECT_EQ (MenuItemFlags (31600, 2), std::optional<GSFlags> (API_MenuItemDisabled));
+    EXPECT_EQ (UInterface::DisableMenuItem (31600, 2, false), NoError);
+    EXPECT_EQ (MenuItemFlags (31600, 2), std::optional<GSFlags> (0));
+    EXPECT_EQ (UInterface::SetMenuText (31600, 2, "Hide Palette"), NoError);
+    EXPECT_EQ (MenuItemText (31600, 2), std::optional<std::string> ("Hide Palette"));
 }
 
 TEST_F (Interface, AttributeIconsFromPatternsAndColours)
