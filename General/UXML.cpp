@@ -269,18 +269,28 @@ bool UXML::ReadXMLAttr (const GSXML::DOMReader& reader, const char* name, API_RG
     const std::string utf8 = text.ToUtf8 ();
     const char* p = utf8.data ();
     const char* end = p + utf8.size ();
+    // Blanks around the numbers, and a plus sign, are what a hand-edited file may hold.
+    auto skipBlanks = [&] {
+        while (p != end && (*p == ' ' || *p == '\t'))
+            ++p;
+    };
     double values[3] = {};
     for (int i = 0; i < 3; ++i) {
+        skipBlanks ();
         if (i > 0) {
             if (p == end || *p != ';')
                 return false;
             ++p;
+            skipBlanks ();
         }
+        if (p != end && *p == '+')
+            ++p;
         const auto [next, error] = std::from_chars (p, end, values[i]);
         if (error != std::errc ())
             return false;
         p = next;
     }
+    skipBlanks ();
     if (p != end)
         return false;
     colour.f_red = values[0];

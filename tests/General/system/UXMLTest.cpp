@@ -70,6 +70,11 @@ TEST (XmlChildren, ColourAttributesReadFromTheOpenElement)
     EXPECT_EQ (colour.f_red, 0.25);
     EXPECT_EQ (colour.f_green, 0.5);
     EXPECT_EQ (colour.f_blue, 1.0);
+    GSXML::DOMReader spaced ("<r c=\" 0.5; +0.25 ;1e-1 \"/>", "r");
+    ASSERT_TRUE (UXML::ReadXMLAttr (spaced, "c", colour));
+    EXPECT_EQ (colour.f_red, 0.5);
+    EXPECT_EQ (colour.f_green, 0.25);
+    EXPECT_EQ (colour.f_blue, 0.1);
     for (const char* bad : {"short", "extra", "words", "missing"}) {
         API_RGBColor kept {9, 9, 9};
         EXPECT_FALSE (UXML::ReadXMLAttr (reader, bad, kept)) << bad;
