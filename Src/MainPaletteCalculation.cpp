@@ -48,6 +48,10 @@ int MainPalette::Replacements(int period, int serviceLife)
 
 void MainPalette::UpdateGWPValues()
 {
+    // The project data and the per-layer table are the main object's: without it (before
+    // Initialize, after FreeData) there is nothing to calculate with.
+    if (addOn == nullptr)
+        return;
     LCAProjectData& data = addOn->projectData;
     data.RestoreFromACProperties();
 
@@ -157,6 +161,8 @@ void MainPalette::UpdateGWPValues()
 
 void MainPalette::CalculateGWP(API_Element& element, API_CompositeQuantity& composite, double gwp)
 {
+    if (addOn == nullptr)
+        return;
     const int layer = element.header.layer;
     const int material = composite.buildMatIndex;
     LayerMaterialGWPTable& table = addOn->layerMaterialGWP;

@@ -88,6 +88,8 @@ GS::UniString MainPalette::NumberText(double value)
 
 void MainPalette::RefreshElementList(bool keepRows)
 {
+    if (addOn == nullptr)
+        return;
     const short id = GetDialogID();
     const bool open = IsOpen();
     const LCAProjectData& data = addOn->projectData;

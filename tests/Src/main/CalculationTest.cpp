@@ -254,6 +254,22 @@ TEST_F(Calculation, ProcessWindowReportsEverySthElement)
     }
 }
 
+TEST_F(Calculation, WithoutAMainObjectNothingIsCalculated)
+{
+    LCAModel::Builder b;
+    b.AddMaterial("Concrete", 2400, "A1-A3=10", "m3", std::nullopt);
+    b.AddElement(Host::WallElement, 1, {{1, 1.0, 1.0}});
+    Host::ProjectDriver::OpenProject(b.project);
+    Host::ProcessWindowDriver::ClearLog();
+    MainPalette palette;
+    palette.componentsSum = 5.0;
+    palette.UpdateGWPValues();
+    palette.RefreshElementList(false);
+    EXPECT_EQ(palette.componentsSum, 5.0);
+    EXPECT_EQ(palette.cellTexts.GetSize(), 0u);
+    EXPECT_TRUE(Host::ProcessWindowDriver::Log().empty());
+}
+
 TEST_F(Calculation, RunsOnTheFloorPlanAndGoesBackToTheCurrentDatabase)
 {
     LCAModel::Builder b;
@@ -378,6 +394,44 @@ TEST_F(Rows, HandComputedModelGivesTheRowValuesAndTexts)
     EXPECT_EQ(p.categoryColors[20], last.GetBlue());
     EXPECT_FALSE(p.lastUpdateTime.IsEmpty());
     EXPECT_TRUE(DialogDriver::Alerts().empty());
+}
+
+TEST_F(Rows, TheOpenListShowsTheCellTextsAndKeepsItsSelection)
+{
+    Calculate(HandSettings);
+    API_MenuParams menu;
+    menu.menuItemRef = {Zelvana::PaletteMenu, 1};
+    addOn->MenuHandler(&menu);
+    const short id = DialogDriver::FindDialog(MainPalette::LayoutId);
+    ASSERT_NE(id, 0);
+
+    auto check = [&]() {
+        const auto list = DialogDriver::GetList(id, MainPalette::ElementListItem);
+        ASSERT_TRUE(list.has_value());
+        ASSERT_EQ(list->rows.size(), 9u);
+        EXPECT_EQ(list->rows[0].status, 2);
+        EXPECT_EQ(list->rows[8].style, 16);
+        // list tabs 2, 3, 5, 6, 7, 8 show cell columns 2 to 7 of the rows below the headers
+        const short tabs[] = {2, 3, 5, 6, 7, 8};
+        for (short row = 2; row <= 9; ++row)
+            for (int i = 0; i < 6; ++i)
+                EXPECT_EQ(DialogDriver::CellText(id, MainPalette::ElementListItem, row, tabs[i]), Cell(row + 1, i + 2))
+                    << "row " << row << ", tab " << tabs[i];
+        for (int i = 1; i < 6; ++i)
+            EXPECT_EQ(DialogDriver::CellText(id, MainPalette::ElementListItem, 1, tabs[i]), Cell(2, i + 2));
+        EXPECT_EQ(DialogDriver::GetItem(id, MainPalette::LastUpdateTextItem)->text,
+                  addOn->palette.lastUpdateTime.ToCStr().Get());
+    };
+    check();
+    ASSERT_TRUE(DialogDriver::SelectRows(id, MainPalette::ElementListItem, {4}));
+    for (bool keepRows : {false, true}) {
+        SCOPED_TRACE(keepRows ? "keeping the rows" : "rebuilding the rows");
+        addOn->projectData.SetServiceLife(Doors, 50);
+        addOn->palette.RefreshElementList(keepRows);
+        check();
+        EXPECT_EQ(Cell(5, 3), "50");
+        EXPECT_TRUE(DialogDriver::GetList(id, MainPalette::ElementListItem)->rows[3].selected);
+    }
 }
 
 TEST_F(Rows, NearlyZeroFloorAreasShowDashesAndCountZero)
