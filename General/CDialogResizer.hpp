@@ -12,12 +12,11 @@
 #include <cstddef>
 #include <new>
 
-// The toolkit's growable list: Append reports whether the entry was added and leaves the list
-// unchanged when it could not be.
+// The toolkit's growable list, eight entries a page: Append reports whether the entry was added
+// and leaves the list unchanged when it could not be.
 template <typename T>
-class TypVektor : public GS::PagedArray<T> {
+class TypVektor : public GS::PagedArray<T, 8> {
 public:
-    static constexpr std::size_t PageSize = 8;
 
     bool Append (const T& entry)
     {

@@ -263,3 +263,33 @@ TEST_F (Resizer, HelpersForRegisteredItems)
     EXPECT_EQ (resizer.GetItemCount (), 0u);
     EXPECT_EQ (resizer.GetDialogDataIndex (id), 0u);
 }
+
+namespace {
+
+// An entry whose copy fails on demand, as an allocation may.
+struct Fragile {
+    static inline bool failCopies = false;
+    int value = 0;
+    explicit Fragile (int v) : value (v) {}
+    Fragile (const Fragile& other) : value (other.value)
+    {
+        if (failCopies)
+            throw std::bad_alloc ();
+    }
+    Fragile& operator= (const Fragile&) = default;
+};
+
+}  // namespace
+
+TEST (ResizerList, AppendReportsAFailedInsertionAndKeepsTheList)
+{
+    static_assert (TypVektor<int>::GetPageSize () == 8);
+    TypVektor<Fragile> list;
+    for (int i = 0; i < 9; ++i)
+        EXPECT_TRUE (list.Append (Fragile (i)));
+    Fragile::failCopies = true;
+    EXPECT_FALSE (list.Append (Fragile (99)));
+    Fragile::failCopies = false;
+    ASSERT_EQ (list.GetSize (), 9u);
+    EXPECT_EQ (list[8].value, 8);
+}
