@@ -65,7 +65,8 @@ double Seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-void Run(int elements)
+// Returns the best time per element in microseconds.
+double Run(int elements)
 {
     Host::ProjectDriver::OpenProject(LargeModel(elements));
     addOn = new Zelvana;
@@ -73,10 +74,11 @@ void Run(int elements)
     addOn->projectData.SetFloorSettingsValue(ReferenceFloorArea, false, 1000.0 + elements);
     addOn->projectData.StoreToACProperties();
 
+    // The best of five runs; a run over five seconds is not repeated, so the benchmark ends
+    // in reasonable time on a slow host.
     double best = 1e9;
     double refresh = 1e9;
-    const int runs = elements > 50000 ? 2 : 5;
-    for (int r = 0; r < runs; ++r) {
+    for (int r = 0; r < 5 && (r == 0 || best < 5.0); ++r) {
         auto start = std::chrono::steady_clock::now();
         addOn->palette.UpdateGWPValues();
         best = std::min(best, Seconds(start));
@@ -90,6 +92,7 @@ void Run(int elements)
     std::fflush(stdout);
     delete addOn;
     addOn = nullptr;
+    return best * 1e6 / elements;
 }
 
 }  // namespace
@@ -114,8 +117,16 @@ int main(int argc, char** argv)
         sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty())
         sizes = {10000, 100000};
-    for (int n : sizes)
-        if (n > 0)
-            Run(n);
+    double first = 0.0;
+    for (int n : sizes) {
+        if (n <= 0)
+            continue;
+        const double perElement = Run(n);
+        if (first == 0.0)
+            first = perElement;
+        else
+            std::printf("%8d elements  %.2f x the time per element of the first size (1.00: linear)\n", n,
+                        perElement / first);
+    }
     return 0;
 }
