@@ -4,6 +4,7 @@
 #include "ReportTestSupport.hpp"
 
 #include "DialogDriverTest.hpp"
+#include "ExcelStyles.hpp"
 #include "ProjectDriver.hpp"
 #include "USystem.hpp"
 #include "Zelvana.hpp"
@@ -432,4 +433,25 @@ TEST_F(ReportExport, OpenNowHandsTheReportToTheDefaultApplication)
     Export(s.Path("closed.xlsx"), 2);
     USystem::SetProgramStarter(again);
     EXPECT_TRUE(started.empty());
+}
+
+// Each call writes the one cell of its column into the open row, whatever the row data; a
+// column outside the table writes nothing.
+TEST_F(ReportExport, DrawLinesWritesOneCellPerColumnAndNothingElsewhere)
+{
+    Scratch           s;
+    Xlsx::CWorkbook   workbook {Xlsx::UniString()};
+    const ExcelStyles styles(workbook);
+    Xlsx::CWorksheet* sheet = workbook.AddSheet("Sheet", {}, false);
+    sheet->BeginRow(0.0);
+    for (int column : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 100}) {
+        const uint32_t before = sheet->currentColumn;
+        addOn->palette.DrawLinesInXLSX(column, styles, 7, *sheet, "stage", "type", 1, -1, NaN, 0, 5, NaN, 7, true);
+        EXPECT_EQ(sheet->currentColumn, before + (column >= 0 && column <= 8 ? 1u : 0u)) << column;
+    }
+    sheet->EndRow();
+    const std::string path = s.Path("cells.xlsx");
+    ASSERT_TRUE(workbook.Save(path));
+    ExpectCells(Read(path), {T("1!A1", 7, "stage"), T("1!B1", 1, "type"), N("1!C1", 3, 1), T("1!D1", 1, ""),
+                             T("1!E1", 1, ""), T("1!F1", 1, ""), N("1!G1", 4, 5), T("1!H1", 4, ""), N("1!I1", 5, 7)});
 }

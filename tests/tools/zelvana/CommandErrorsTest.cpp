@@ -97,6 +97,8 @@ TEST(CommandErrors, UnusableInputsAndOutputs)
         {"report " + good + " -o " + s.Path("b.xls"), 3, "b.xls: the file name \"b.xls\" is too short"},
         {"report " + good + " -o " + s.Path("r.xlsx") + " --save " + s.Path("gone/m.json"), 3,
          s.Path("gone/m.json") + ": folder " + s.Path("gone") + " does not exist"},
+        {"report " + good + " -o " + s.Path("r.xlsx") + " --save " + s.Path("already-a-folder.xlsx"), 3,
+         "already-a-folder.xlsx: is a folder, not a file"},
         {"report " + good + " -o " + s.Path("r.xlsx") + " --save " + s.Path("r.xlsx"), 2,
          "the model cannot be saved over the report"},
         {"report " + good + " -o " + s.Path("r.xlsx") + " --addon " + s.Path("none.so"), 4,
