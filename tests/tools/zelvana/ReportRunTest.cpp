@@ -56,7 +56,7 @@ public:
 TEST(ReportRun, ExampleHouseGivesACheckedReportWithTheModelsFigures)
 {
     Scratch           s;
-    const std::string report = s.Path("two-storey-house-report.xlsx");
+    const std::string report = s.Path("Bericht Süd – two-storey house.xlsx");  // a path beyond ASCII
     const std::string saved  = s.Path("house-after.json");
     std::string       output;
     ASSERT_EQ(Shell(s.Env() + Program + " report '" + House + "' -o '" + report + "' --save '" + saved + "'", &output), 0)
