@@ -272,6 +272,22 @@ bool CDialogBase::LoadData (CDataRecorder& recorder)
     return true;
 }
 
+void CDialogBase::ApplyStoredGeometry (short dialId)
+{
+    short oldWidth = 0, oldHeight = 0, newWidth = 0, newHeight = 0;
+    DGGetDialogClientSize (layoutResModule, dialogId, DG_CURRENT_SIZE, &oldWidth, &oldHeight);
+    DGSetDialogClientPosition (dialogId, 0, clientX, clientY);
+    DGSetDialogClientSize (dialogId, clientWidth, clientHeight, 1, true);
+    DGGetDialogClientSize (layoutResModule, dialogId, DG_CURRENT_SIZE, &newWidth, &newHeight);
+    // Setting the size tells the window's handler nothing, yet its items were laid out for the
+    // size it had at initialisation: it gets the size change as a user's resize would bring it.
+    if ((newWidth != oldWidth || newHeight != oldHeight) && objectBeingDestroyed != this) {
+        DGResizeMsgData change {static_cast<short> (newWidth - oldWidth), static_cast<short> (newHeight - oldHeight)};
+        DialogHandler (dialogType == Modal ? DG_MSG_RESIZE : DG_MSG_GROW, dialId, 0,
+                       reinterpret_cast<DGMessageData> (&change));
+    }
+}
+
 void CDialogBase::ResetDialog (int flags)
 {
     if (!wasOpen) {
@@ -302,10 +318,8 @@ short CDialogBase::BaseHandler (short message, short dialId, short item, long lo
     if (objectBeingDestroyed != dialog)
         result = dialog->DialogHandler (message, dialId, item, msgData);
 
-    if (message == DG_MSG_INIT && dialog->hasStoredGeometry && dialog->dialogType != Closed) {
-        DGSetDialogClientPosition (dialog->dialogId, 0, dialog->clientX, dialog->clientY);
-        DGSetDialogClientSize (dialog->dialogId, dialog->clientWidth, dialog->clientHeight, 1, true);
-    }
+    if (message == DG_MSG_INIT && dialog->hasStoredGeometry && dialog->dialogType != Closed)
+        dialog->ApplyStoredGeometry (dialId);
     if (message == DG_MSG_CLOSE) {
         // What the first initialise registered lives as long as that window.
         if (dialog->initRegisteredId != 0) {

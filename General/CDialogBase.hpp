@@ -116,6 +116,8 @@ private:
     static GS::Array<unsigned char> paletteHostRegistered;
 
     void InitCDialogBase ();
+    // Puts the window at the stored position and size, after its initialisation.
+    void ApplyStoredGeometry (short dialId);
     void RememberLayoutId ();
     void MarkClosed ();
     bool IsRegistered () const;

@@ -349,8 +349,19 @@ TEST_F (DialogBase, WindowStateIsCapturedSavedAndRestored)
     EXPECT_EQ (w, 350);
     EXPECT_EQ (h, 420);
 
-    // Reset reopens what was open, with the stored geometry applied after init.
+    // Reset reopens what was open, with the stored geometry applied after init; the handler
+    // hears of the change from the layout's size, so it can lay its items out for it.
+    std::vector<std::pair<short, short>> grows;
+    restored.onMessage = [&] (short message, short, short, long long data) -> short {
+        if (message == DG_MSG_GROW) {
+            const auto* change = reinterpret_cast<const DGResizeMsgData*> (data);
+            grows.emplace_back (change->hGrow, change->vGrow);
+        }
+        return 0;
+    };
     restored.ResetDialog (1);
+    EXPECT_EQ (restored.Codes (), (std::vector<short> {DG_MSG_INIT, DG_MSG_GROW}));
+    EXPECT_EQ (grows, (std::vector<std::pair<short, short>> {{350 - 300, 420 - 400}}));
     ASSERT_EQ (restored.GetDialogType (), CDialogBase::Palette);
     const auto window = GetWindow (restored.GetDialogID ());
     ASSERT_TRUE (window.has_value ());
