@@ -299,6 +299,10 @@ TEST(UACPlus, ConvertsToWideTextOrReportsFailure)
     ASSERT_TRUE(UACPlus::UniString2wstring(GS::UniString(), out));
     EXPECT_TRUE(out.empty());
 
+    // A byte-order mark at the start is text like any other, not consumed.
+    ASSERT_TRUE(UACPlus::UniString2wstring(GS::UniString(u"\uFEFFx"), out));
+    EXPECT_EQ(out, std::wstring(L"\uFEFFx"));
+
     // Unpaired surrogates: failure, and the output stays as it was.
     for (std::u16string bad : {std::u16string(u"a") + char16_t(0xD800), std::u16string(1, char16_t(0xDC00)) + u"b",
                                std::u16string(1, char16_t(0xD800)) + u"x"}) {
