@@ -24,3 +24,5 @@
 // Palette registrations and menu-item texts and flags.
 #include "ACAPI/MenuItemText.hpp"
 #include "ACAPI/Palettes.hpp"
+// The report window.
+#include "ACAPI/Report.hpp"
