@@ -1,10 +1,28 @@
 // The main object: its construction, the menu commands and the project events.
 #include "Zelvana.hpp"
 
+#include "DG.h"
 #include "LCAMaterialProperties.hpp"
 #include "USystem.hpp"
 
 Zelvana* addOn = nullptr;
+
+namespace {
+
+constexpr short AlertStringList   = 32550;
+constexpr Int32 ErrorTitleIndex   = 4;
+constexpr Int32 OkButtonIndex     = 1;
+constexpr short PaletteStringList = 32601;
+constexpr Int32 StoreFailedIndex  = 28;
+
+GS::UniString ResourceText(short list, Int32 index)
+{
+    GS::UniString text;
+    RSGetIndString(&text, list, index, ACAPI_GetOwnResModule());
+    return text;
+}
+
+}  // namespace
 
 const char Zelvana::mainPaletteGDLGuid[] =
     "{BFD2234E-6658-4AC6-9F8E-667246531455}-{3380CEB5-E9DA-4725-AC37-2CCA427100AA}";
@@ -85,11 +103,19 @@ void Zelvana::EditBuildingMaterials()
 void Zelvana::ChangeSettings()
 {
     projectData.RestoreFromACProperties();
+    const LCAProjectData restored = projectData;
     settingsDialog.projectData = projectData;
     if (settingsDialog.MakeModalDialog() != 1)
         return;
     projectData = settingsDialog.projectData;
-    projectData.StoreToACProperties();
+    if (projectData.StoreToACProperties() != NoError) {
+        // The project refused the settings. Saying nothing would let them look accepted until
+        // the next read from the project silently took them back.
+        projectData = restored;
+        DGAlert(DG_ERROR, ResourceText(AlertStringList, ErrorTitleIndex), ResourceText(PaletteStringList, StoreFailedIndex),
+                GS::UniString(), ResourceText(AlertStringList, OkButtonIndex));
+        return;
+    }
     if (palette.GetDialogType() != 0) {
         palette.UpdateGWPValues();
         palette.RefreshElementList(true);

@@ -178,6 +178,29 @@ TEST_F(MainObject, SettingsCommandCancelKeepsTheRestoredDataAndOKStoresIt)
     EXPECT_TRUE(Host::ProcessWindowDriver::Log().empty());
 }
 
+TEST_F(MainObject, SettingsTheProjectRefusesAreReportedAndNotKept)
+{
+    StartStored(40);
+    DialogDriver::OnModal(32408, [](short dialId) {
+        addOn->settingsDialog.projectData.serviceLife = 60;
+        DialogDriver::Click(dialId, 1);
+    });
+    // Run where the project refuses every store: inside a command that is already running.
+    ACAPI_CallUndoableCommand("outer", []() -> GSErrCode {
+        EXPECT_EQ(Menu(Zelvana::SettingsMenu), NoError);
+        return NoError;
+    });
+    EXPECT_EQ(DialogDriver::PendingModalScripts(32408), 0u);
+    EXPECT_EQ(addOn->projectData.serviceLife, 40);
+    LCAProjectData stored;
+    stored.RestoreFromACProperties();
+    EXPECT_EQ(stored.serviceLife, 40);
+    const auto alerts = DialogDriver::Alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "Error - Zelvana");
+    EXPECT_EQ(alerts[0].largeText.rfind("The change could not be stored in the project", 0), 0u);
+}
+
 TEST_F(MainObject, BuildingMaterialsCommandOpensOneUndoStepOnlyOnOK)
 {
     StartStored(50);
