@@ -66,12 +66,9 @@ void Zelvana::MenuHandler(const API_MenuParams* menuParams)
         case SettingsMenu:
             ChangeSettings();
             break;
-        case InfoMenu: {
-            GS::UniString address;
-            RSGetIndString(&address, WebPageStringList, 1, ACAPI_GetOwnResModule());
-            USystem::OpenURL(address.ToCStr().Get());
+        case InfoMenu:
+            USystem::OpenURL(ResourceText(WebPageStringList, 1).ToCStr().Get());
             break;
-        }
         case MaterialCO2ReportMenu:
             palette.UpdateGWPValues();
             if (materialCO2ReportDialog.MakeModalDialog() == 1)
