@@ -388,10 +388,13 @@ void CDialogBase::AddPaletteToCallback (int referenceId, CDialogBase* dialog)
         return;
     if (referenceId == 0)
         referenceId = GuidWordSum (dialog->paletteGuid);
-    ACAPI_RegisterModelessWindow (referenceId, PaletteCallBack, dialog->controlFlags, dialog->paletteGuid);
+    // Only a registration the host took is this entry's to end: a reference id the host holds
+    // for another object already stays that object's.
+    const bool registered =
+        ACAPI_RegisterModelessWindow (referenceId, PaletteCallBack, dialog->controlFlags, dialog->paletteGuid) == NoError;
     paletteIdentifiers.Push (referenceId);
     paletteDialogs.Push (dialog);
-    paletteHostRegistered.Push (1);
+    paletteHostRegistered.Push (registered ? 1 : 0);
 }
 
 void CDialogBase::UnregisterPalettes ()

@@ -259,6 +259,25 @@ TEST_F (DialogBase, DestroyedObjectsLeaveTheRegistryAndTheHost)
     EXPECT_EQ (CDialogBase::GetPaletteDialog (PaletteLayout), nullptr);
 }
 
+// A second object registered under a reference id the host already holds must not end the
+// first one's registration when it goes.
+TEST_F (DialogBase, ADestroyedObjectEndsOnlyTheRegistrationItGot)
+{
+    TestDialog first (PaletteLayout, TestPaletteGuid);
+    {
+        TestDialog second (ModelessLayout);
+        CDialogBase::AddPaletteToCallback (PaletteLayout, &first);
+        CDialogBase::AddPaletteToCallback (PaletteLayout, &second);   // the host refuses the id
+        EXPECT_EQ (CDialogBase::paletteDialogs.GetSize (), 2u);
+        EXPECT_EQ (RegisteredWindows ().size (), 1u);
+    }
+    EXPECT_TRUE (Registered (PaletteLayout));
+    ASSERT_EQ (CDialogBase::paletteDialogs.GetSize (), 1u);
+    bool visible = true;
+    SendPaletteMessage (PaletteLayout, APIPalMsg_IsPaletteVisible, reinterpret_cast<long long> (&visible));
+    EXPECT_FALSE (visible);   // first is closed
+}
+
 TEST_F (DialogBase, DestroyingAnOpenPaletteSendsNothingToTheGoneDerivedPart)
 {
     auto palette = std::make_unique<TestDialog> (PaletteLayout, TestPaletteGuid);
