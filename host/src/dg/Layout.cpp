@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 namespace dg {
 
 namespace {
@@ -25,18 +27,36 @@ constexpr KindEntry kKinds[] = {
     {"treeview", ItemKind::TreeView},
 };
 
-bool ReadPair (const nlohmann::json& value, int& a, int& b)
-{
-    if (!value.is_array () || value.size () != 2 || !value[0].is_number_integer () || !value[1].is_number_integer ())
-        return false;
-    a = value[0].get<int> ();
-    b = value[1].get<int> ();
-    return true;
-}
-
 bool InShortRange (long long v)
 {
     return v >= -32768 && v <= 32767;
+}
+
+// A whole number within [low, high]; anything else (a fraction, a text, a number beyond the
+// range) is refused rather than cut into some other number.
+bool ReadInt (const nlohmann::json& value, long long low, long long high, int& out)
+{
+    long long v = 0;
+    if (value.is_number_unsigned ()) {
+        const auto u = value.get<unsigned long long> ();
+        if (u > static_cast<unsigned long long> (high))
+            return false;
+        v = static_cast<long long> (u);
+    } else if (value.is_number_integer ()) {
+        v = value.get<long long> ();
+    } else {
+        return false;
+    }
+    if (v < low || v > high)
+        return false;
+    out = static_cast<int> (v);
+    return true;
+}
+
+bool ReadPair (const nlohmann::json& value, int& a, int& b)
+{
+    return value.is_array () && value.size () == 2 && ReadInt (value[0], -32768, 32767, a)
+        && ReadInt (value[1], -32768, 32767, b);
 }
 
 }  // namespace
@@ -58,8 +78,8 @@ std::optional<Layout> ParseLayout (const std::string& text, std::string& error)
     }
     Layout layout;
     try {
-        long long id = doc.at ("id").get<long long> ();
-        if (!InShortRange (id) || id <= 0) {
+        int id = 0;
+        if (!ReadInt (doc.at ("id"), 1, 32767, id)) {
             error = "layout id out of range";
             return std::nullopt;
         }
@@ -99,9 +119,9 @@ std::optional<Layout> ParseLayout (const std::string& text, std::string& error)
         }
         for (const nlohmann::json& entry : items) {
             Item item;
-            const long long number = entry.at ("item").get<long long> ();
-            if (number != static_cast<long long> (layout.items.size ()) + 1) {
-                error = "items must be numbered 1, 2, 3, ... in order (found " + std::to_string (number) + ")";
+            int number = 0;
+            if (!ReadInt (entry.at ("item"), 1, 32767, number) || number != static_cast<int> (layout.items.size ()) + 1) {
+                error = "items must be numbered 1, 2, 3, ... in order (found " + entry.at ("item").dump () + ")";
                 return std::nullopt;
             }
             item.number = static_cast<short> (number);
@@ -121,8 +141,8 @@ std::optional<Layout> ParseLayout (const std::string& text, std::string& error)
                 error = "item " + std::to_string (number) + ": rect must be [left, top, width, height]";
                 return std::nullopt;
             }
-            item.rect = {rect[0].get<int> (), rect[1].get<int> (), rect[2].get<int> (), rect[3].get<int> ()};
-            if (item.rect.width < 0 || item.rect.height < 0 || !InShortRange (item.rect.left) || !InShortRange (item.rect.top)
+            if (!ReadInt (rect[0], -32768, 32767, item.rect.left) || !ReadInt (rect[1], -32768, 32767, item.rect.top)
+                || !ReadInt (rect[2], 0, 32767, item.rect.width) || !ReadInt (rect[3], 0, 32767, item.rect.height)
                 || !InShortRange (item.rect.left + item.rect.width) || !InShortRange (item.rect.top + item.rect.height)) {
                 error = "item " + std::to_string (number) + ": rect out of range";
                 return std::nullopt;
@@ -130,11 +150,27 @@ std::optional<Layout> ParseLayout (const std::string& text, std::string& error)
             item.text = entry.value ("text", std::string ());
             item.enabled = entry.value ("enabled", true);
             item.visible = entry.value ("visible", true);
-            item.fontType = static_cast<short> (entry.value ("font", 0));
-            if (entry.contains ("icon"))
-                item.icon.id = static_cast<short> (entry["icon"].get<int> ());
+            int font = 0, icon = 0;
+            if (entry.contains ("font") && !ReadInt (entry["font"], -32768, 32767, font)) {
+                error = "item " + std::to_string (number) + ": font must be a font kind";
+                return std::nullopt;
+            }
+            item.fontType = static_cast<short> (font);
+            if (entry.contains ("icon")) {
+                if (!ReadInt (entry["icon"], 1, 32767, icon)) {
+                    error = "item " + std::to_string (number) + ": icon must be an icon id from 1 to 32767";
+                    return std::nullopt;
+                }
+                item.icon.id = static_cast<short> (icon);
+            }
             if (entry.contains ("value")) {
-                item.realValue = entry["value"].get<double> ();
+                const nlohmann::json& value = entry["value"];
+                // Within the range a value edit or a check box can hold.
+                if (!value.is_number () || !std::isfinite (value.get<double> ()) || std::fabs (value.get<double> ()) > 1e15) {
+                    error = "item " + std::to_string (number) + ": value must be a number";
+                    return std::nullopt;
+                }
+                item.realValue = value.get<double> ();
                 item.longValue = static_cast<long long> (item.realValue);
             }
             if (item.kind == ItemKind::PopUp && entry.contains ("entries")) {
@@ -147,21 +183,26 @@ std::optional<Layout> ParseLayout (const std::string& text, std::string& error)
                 item.popupSelected = item.popup.empty () ? 0 : 1;
             }
             if (item.kind == ItemKind::ListBox) {
-                item.list.rowHeight = static_cast<short> (entry.value ("rowHeight", 20));
-                item.list.headerHeight = static_cast<short> (entry.value ("headerHeight", 20));
-                item.list.multiSelect = entry.value ("multiSelect", false);
-                if (item.list.rowHeight <= 0 || item.list.headerHeight < 0) {
+                int rowHeight = 20, headerHeight = 20;
+                if ((entry.contains ("rowHeight") && !ReadInt (entry["rowHeight"], 1, 32767, rowHeight))
+                    || (entry.contains ("headerHeight") && !ReadInt (entry["headerHeight"], 0, 32767, headerHeight))) {
                     error = "item " + std::to_string (number) + ": row height must be positive";
                     return std::nullopt;
                 }
+                item.list.rowHeight = static_cast<short> (rowHeight);
+                item.list.headerHeight = static_cast<short> (headerHeight);
+                item.list.multiSelect = entry.value ("multiSelect", false);
             }
             if (entry.contains ("background")) {
                 const nlohmann::json& bg = entry["background"];
-                if (!bg.is_array () || bg.size () != 3) {
-                    error = "item " + std::to_string (number) + ": background must be [r, g, b]";
+                int r = 0, g = 0, b = 0;
+                if (!bg.is_array () || bg.size () != 3 || !ReadInt (bg[0], 0, 65535, r) || !ReadInt (bg[1], 0, 65535, g)
+                    || !ReadInt (bg[2], 0, 65535, b)) {
+                    error = "item " + std::to_string (number) + ": background must be [r, g, b], each 0 to 65535";
                     return std::nullopt;
                 }
-                item.background = {bg[0].get<unsigned short> (), bg[1].get<unsigned short> (), bg[2].get<unsigned short> ()};
+                item.background = {static_cast<unsigned short> (r), static_cast<unsigned short> (g),
+                                   static_cast<unsigned short> (b)};
             }
             layout.items.push_back (std::move (item));
         }

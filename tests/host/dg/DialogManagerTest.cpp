@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 using namespace DialogDriver;
@@ -454,4 +455,54 @@ TEST_F (DialogManager, BrokenLayoutsAreReportedWithTheirFault)
     EXPECT_NE (Violations ()[1].find ("not among the resources"), std::string::npos) << Violations ()[1];
     EXPECT_TRUE (rec.log.empty ());
     ClearViolations ();
+}
+
+// Numbers a layout cannot hold are refused with the item they belong to, never cut into others.
+TEST_F (DialogManager, LayoutNumbersOutOfTheirRangeAreRefused)
+{
+    const std::string folder = ::testing::TempDir () + "/dg-layout-numbers";
+    std::filesystem::create_directories (folder);
+    struct Case {
+        const char* item;   // one item of a modal layout
+        const char* fault;  // part of the reported fault
+    };
+    const Case cases[] = {
+        {R"({"item": 1, "type": "button", "rect": [4294967396, 0, 10, 10]})", "rect"},
+        {R"({"item": 1, "type": "button", "rect": [10.5, 0, 10, 10]})", "rect"},
+        {R"({"item": 1, "type": "button", "rect": [0, 0, -1, 10]})", "rect"},
+        {R"({"item": 1.5, "type": "button", "rect": [0, 0, 10, 10]})", "numbered"},
+        {R"({"item": 1, "type": "button", "rect": [0, 0, 10, 10], "icon": 70000})", "icon"},
+        {R"({"item": 1, "type": "realedit", "rect": [0, 0, 10, 10], "value": 1e300})", "value"},
+        {R"({"item": 1, "type": "list", "rect": [0, 0, 10, 10], "rowHeight": 70000})", "row height"},
+        {R"({"item": 1, "type": "list", "rect": [0, 0, 10, 10], "rowHeight": 0})", "row height"},
+        {R"({"item": 1, "type": "user", "rect": [0, 0, 10, 10], "background": [65536, 0, 0]})", "background"},
+        {R"({"item": 1, "type": "text", "rect": [0, 0, 10, 10], "font": "large"})", "font"},
+    };
+    short id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.item);
+        ++id;
+        std::ofstream (folder + "/" + std::to_string (id) + ".json")
+            << R"({"id": )" << id << R"(, "kind": "modal", "size": [100, 100], "items": [)" << c.item << "]}";
+    }
+    std::ofstream (folder + "/40.json") << R"({"id": 40.5, "kind": "modal", "size": [100, 100], "items": []})";
+    std::ofstream (folder + "/41.json") << R"({"id": 41, "kind": "modal", "size": [100000, 100], "items": []})";
+    UseLayoutFolder (folder);
+    Recorder rec;
+    id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.item);
+        ++id;
+        EXPECT_EQ (DGModalDialog (0, id, 0, Recorder::Handler, rec.Data ()), 0);
+        ASSERT_EQ (Violations ().size (), 1u);
+        EXPECT_NE (Violations ()[0].find (c.fault), std::string::npos) << Violations ()[0];
+        ClearViolations ();
+    }
+    for (short broken : {short (40), short (41)}) {
+        EXPECT_EQ (DGModalDialog (0, broken, 0, Recorder::Handler, rec.Data ()), 0);
+        EXPECT_EQ (Violations ().size (), 1u) << broken;
+        ClearViolations ();
+    }
+    EXPECT_TRUE (rec.log.empty ());
+    UseLayoutFolder ("");
 }
