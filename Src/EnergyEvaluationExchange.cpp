@@ -2,8 +2,7 @@
 
 #include "GSXML.hpp"
 #include "ObjectStateProcessor.hpp"
-
-#include <xercesc/dom/DOM.hpp>
+#include "UXML.hpp"
 
 #include <cstring>
 #include <string>
@@ -45,20 +44,6 @@ GSErrCode AddModuleId(GSHandle params, const API_ModulID& own)
     return ACAPI_AddOnAddOnCommunication_AddMDCLParameter(params, &mdid);
 }
 
-// The direct children of `element` that are elements named `tag`.
-int CountChildren(const xercesc::DOMElement* element, const char* tag)
-{
-    if (element == nullptr || tag == nullptr)
-        return 0;
-    GS::UniString wanted(tag);
-    int count = 0;
-    for (const xercesc::DOMElement* child = element->getFirstElementChild(); child != nullptr;
-         child = child->getNextElementSibling())
-        if (GS::UniString(child->getTagName()) == wanted)
-            ++count;
-    return count;
-}
-
 double ReadReal(const GSXML::DOMReader& reader, const char* name)
 {
     double value = 0.0;
@@ -79,7 +64,7 @@ void ReadElectricity(GSXML::DOMReader& reader, EDSResultTarget& target, GSErrCod
     if (reader.StartElement("energySourcesFactor") != NoError)
         return;
     if (reader.StartElement("dataArray") == NoError) {
-        int entries = CountChildren(reader.GetCurrentElement(), "list_value");
+        int entries = UXML::GetChildrenNumber(reader.GetCurrentElement(), "list_value");
         for (int i = 0; i < entries; ++i) {
             if (reader.StartElement("list_value") != NoError)
                 break;
@@ -134,7 +119,7 @@ GSErrCode ReadSolar(GSXML::DOMReader& reader, EDSResultTarget& target, GSErrCode
         ++opened;
     }
     if (opened == 4) {
-        int entries = CountChildren(reader.GetCurrentElement(), "list_value");
+        int entries = UXML::GetChildrenNumber(reader.GetCurrentElement(), "list_value");
         for (int i = 0; i < entries; ++i) {
             if ((result = reader.StartElement("list_value")) != NoError)
                 break;
