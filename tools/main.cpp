@@ -1,5 +1,6 @@
 // zelvana: runs the Zelvana add-on on a model file without the real host. See --help.
 #include "CommandLine.hpp"
+#include "ProcessWindowDriver.hpp"
 #include "ReportCommand.hpp"
 
 #include <filesystem>
@@ -7,6 +8,8 @@
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -32,7 +35,12 @@ int main(int argc, char** argv)
     }
     switch (parsed.arguments.command) {
         case Command::Help: std::cout << HelpText(); return Done;
-        case Command::Report: return RunReport(parsed.arguments, ProgramFolder(argv[0]), std::cout, std::cerr);
+        case Command::Report:
+            // Long calculations show the host's progress on the terminal; a log or a pipe gets
+            // only the result lines.
+            if (isatty(STDERR_FILENO))
+                Host::ProcessWindowDriver::ShowProgressBar(stderr);
+            return RunReport(parsed.arguments, ProgramFolder(argv[0]), std::cout, std::cerr);
         case Command::None: break;
     }
     std::cerr << "zelvana: no command given\nTry 'zelvana --help'.\n";
