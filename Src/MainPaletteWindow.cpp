@@ -414,9 +414,6 @@ short MainPalette::DialogHandler(short message, short dialId, short item, long l
                 }
                 case SettingsButton:
                     addOn->ChangeSettings();
-                    // The period and the floor areas may have changed under the editors.
-                    if (GetDialogType() != 0)
-                        UpdateOnTabItems();
                     break;
                 case UpdateButton:
                     Update();

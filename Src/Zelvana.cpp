@@ -116,6 +116,8 @@ void Zelvana::ChangeSettings()
     if (palette.GetDialogType() != 0) {
         palette.UpdateGWPValues();
         palette.RefreshElementList(true);
+        // The editors on the selected row show values derived from the period and the areas.
+        palette.UpdateOnTabItems();
     }
 }
 

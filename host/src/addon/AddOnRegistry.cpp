@@ -103,6 +103,16 @@ Module* FindModule(const API_ModulID& id)
     return nullptr;
 }
 
+Module* MenuOwner(short menuStrResID)
+{
+    if (Current().FindMenu(menuStrResID) != nullptr)
+        return &Current();
+    for (Module* module : Modules())
+        if (module->phase != Phase::Gone && module->FindMenu(menuStrResID) != nullptr)
+            return module;
+    return nullptr;
+}
+
 GSErrCode NotifyProjectEvent(API_NotifyEventID event, Int32 param)
 {
     GSErrCode first = NoError;

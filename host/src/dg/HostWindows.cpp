@@ -31,7 +31,7 @@ static GSErrCode FindMenuItem (const API_MenuItemRef* ref, MenuItemState** item)
 {
     if (ref == nullptr)
         return APIERR_BADPARS;
-    if (Host::AddOns::Current ().FindMenu (ref->menuResID) == nullptr)
+    if (Host::AddOns::MenuOwner (ref->menuResID) == nullptr)
         return APIERR_BADID;
     if (ref->itemIndex < 1)
         return APIERR_BADINDEX;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 using namespace DialogDriver;
 
 class PaletteModule : public DialogDriverTest {
@@ -25,6 +28,7 @@ TEST_F (PaletteModule, MenuShowsAndHidesThePaletteAndRunsTheSettings)
     ASSERT_EQ (loader.InvokeMenuItem (32500, 1), NoError);
     const short palette = FindDialog (32406);
     ASSERT_NE (palette, 0);
+    EXPECT_EQ (MenuItemText (32500, 1), std::optional<std::string> ("Hide Palette"));
     EXPECT_EQ (GetList (palette, 5)->rows.size (), 9u);
     EXPECT_EQ (CellText (palette, 5, 9, 2), "TOTAL");
 
@@ -44,5 +48,25 @@ TEST_F (PaletteModule, MenuShowsAndHidesThePaletteAndRunsTheSettings)
 
     ASSERT_EQ (loader.InvokeMenuItem (32500, 1), NoError);
     EXPECT_EQ (FindDialog (32406), 0);
+    EXPECT_EQ (MenuItemText (32500, 1), std::optional<std::string> ("Show Palette"));
+    loader.Unload ();
+}
+
+// The close box is no menu command of the module, yet the menu item must follow it.
+TEST_F (PaletteModule, ClosingThePaletteByItsCloseBoxPutsBackTheMenuText)
+{
+    Host::AddOnLoader loader (ZELVANA_MODULE_PATH);
+    ASSERT_EQ (loader.Load (), Host::AddOnState::Running);
+    ASSERT_EQ (loader.InvokeMenuItem (32500, 1), NoError);
+    ASSERT_EQ (MenuItemText (32500, 1), std::optional<std::string> ("Hide Palette"));
+    ASSERT_TRUE (CloseBox (FindDialog (32406)));
+    EXPECT_EQ (FindDialog (32406), 0);
+    EXPECT_EQ (MenuItemText (32500, 1), std::optional<std::string> ("Show Palette"));
+
+    // The menu opens it again.
+    ASSERT_EQ (loader.InvokeMenuItem (32500, 1), NoError);
+    EXPECT_NE (FindDialog (32406), 0);
+    EXPECT_EQ (MenuItemText (32500, 1), std::optional<std::string> ("Hide Palette"));
+    ASSERT_EQ (loader.InvokeMenuItem (32500, 1), NoError);
     loader.Unload ();
 }

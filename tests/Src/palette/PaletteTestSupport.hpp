@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class AddOnTest : public DialogDriverTest {
 protected:
@@ -22,6 +23,9 @@ protected:
         zelvana = std::make_unique<Zelvana> ();
         addOn = zelvana.get ();
         ACAPI_Notification_CatchLockableReservationChange (&ReservationChanged);
+        // The host registered the add-on's menu when it loaded it (a second registration of
+        // the same menu is refused, and the first one stays).
+        ACAPI_MenuItem_RegisterMenu (Zelvana::PaletteMenu, 32510, MenuCode_UserDef, 0);
     }
 
     void TearDown () override
@@ -82,6 +86,12 @@ protected:
     {
         Menu (Zelvana::PaletteMenu);
         return DialogDriver::FindDialog (PaletteLayout);
+    }
+
+    // The text the palette's menu item shows; the string-list text until the add-on sets one.
+    static std::string PaletteMenuText ()
+    {
+        return DialogDriver::MenuItemText (Zelvana::PaletteMenu, 1).value_or ("Show Palette");
     }
 
     // Runs the settings command with the user's actions in `script`.

@@ -120,12 +120,17 @@ TEST_F (PaletteWindow, OpensFromTheMenuWithItsRowsTextsAndColumns)
 TEST_F (PaletteWindow, CloseBoxClosesAndTheMenuOpensItAgain)
 {
     const short id = OpenPalette ();
+    EXPECT_EQ (PaletteMenuText (), "Hide Palette");
     EXPECT_TRUE (CloseBox (id));
     EXPECT_EQ (FindDialog (PaletteLayout), 0);
     EXPECT_EQ (addOn->palette.GetDialogType (), 0);
+    EXPECT_EQ (PaletteMenuText (), "Show Palette");
     const short again = OpenPalette ();
     ASSERT_NE (again, 0);
     EXPECT_EQ (GetList (again, List)->rows.size (), 9u);
+    EXPECT_EQ (PaletteMenuText (), "Hide Palette");
+    Menu (Zelvana::PaletteMenu);
+    EXPECT_EQ (PaletteMenuText (), "Show Palette");
 }
 
 TEST_F (PaletteWindow, EditorsFollowTheSelectedRowItsCheckBoxAndTheReservation)
@@ -460,30 +465,45 @@ TEST_F (PaletteWindow, UpdateResultsRecalculatesFromTheProject)
     EXPECT_EQ (CellText (id, List, 9, 6), "500.00");
 }
 
-TEST_F (PaletteWindow, SettingsButtonRunsTheSettingsAndTheRowsFollow)
+TEST_F (PaletteWindow, SettingsFromTheButtonOrTheMenuAndTheRowsAndEditorsFollow)
 {
-    StoreProjectData ([] (LCAProjectData& data) {
-        data.serviceLife = 50;
-        data.floorSettings[ReferenceFloorArea] = 100.0;
-        data.ChangeCheckBoxStatus (BuildingProcess, false);
-        data.SetGWP (BuildingProcess, 10000.0);
-    });
-    const short id = OpenPalette ();
-    ClickRow (id, List, 8);
-    EXPECT_EQ (CellText (id, List, 8, 8), "2.00");
-    EXPECT_DOUBLE_EQ (GetItem (id, GWPPerAreaYearEdit)->realValue, 2.0);
-
-    for (const short button : {DG_CANCEL, DG_OK}) {
-        OnModal (SettingsLayout, [&] (short settings) {
-            EXPECT_TRUE (Type (settings, 7, "25"));
-            EXPECT_TRUE (Click (settings, button));
+    for (const bool fromMenu : {false, true}) {
+        SCOPED_TRACE (fromMenu ? "settings menu" : "settings button");
+        Host::ProjectDriver::NewProject ();
+        StoreProjectData ([] (LCAProjectData& data) {
+            data.serviceLife = 50;
+            data.floorSettings[ReferenceFloorArea] = 100.0;
+            data.ChangeCheckBoxStatus (BuildingProcess, false);
+            data.SetGWP (BuildingProcess, 10000.0);
         });
-        ASSERT_TRUE (Click (id, 9));
-        EXPECT_EQ (PendingModalScripts (SettingsLayout), 0u);
+        const short id = OpenPalette ();
+        ClickRow (id, List, 8);
+        EXPECT_EQ (CellText (id, List, 8, 8), "2.00");
+        EXPECT_DOUBLE_EQ (GetItem (id, GWPPerAreaYearEdit)->realValue, 2.0);
+
+        for (const short button : {DG_CANCEL, DG_OK}) {
+            OnModal (SettingsLayout, [&] (short settings) {
+                EXPECT_TRUE (Type (settings, 7, "25"));
+                EXPECT_TRUE (Type (settings, 10, "40"));
+                EXPECT_TRUE (Click (settings, button));
+            });
+            if (fromMenu) {
+                Menu (Zelvana::SettingsMenu);
+            } else {
+                ASSERT_TRUE (Click (id, 9));
+            }
+            EXPECT_EQ (PendingModalScripts (SettingsLayout), 0u);
+            if (button == DG_CANCEL) {
+                EXPECT_DOUBLE_EQ (GetItem (id, GWPPerAreaYearEdit)->realValue, 2.0);
+            }
+        }
+        EXPECT_EQ (StoredProjectData ().serviceLife, 25);
+        // 10000 kg over 40 m2 and 25 years, in the list and in the editor on the selected row.
+        EXPECT_EQ (CellText (id, List, 8, 8), "10.00");
+        EXPECT_DOUBLE_EQ (GetItem (id, GWPPerAreaYearEdit)->realValue, 10.0);
+        EXPECT_DOUBLE_EQ (GetItem (id, GWPEdit)->realValue, 10000.0);
+        Menu (Zelvana::PaletteMenu);
     }
-    EXPECT_EQ (StoredProjectData ().serviceLife, 25);
-    EXPECT_EQ (CellText (id, List, 8, 8), "4.00");
-    EXPECT_DOUBLE_EQ (GetItem (id, GWPPerAreaYearEdit)->realValue, 4.0);
 }
 
 TEST_F (PaletteWindow, ReportButtonsRunTheirDialogs)
