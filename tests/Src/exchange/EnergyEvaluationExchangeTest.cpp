@@ -240,6 +240,39 @@ TEST(EnergyEvaluationProjectData, ADeliveryBecomesStoredEcoValues)
     EXPECT_EQ(Host::ProjectDriver::UndoSteps().size(), 3u);
 }
 
+// The stored floor-settings text lists the Eco values and flags in the order they were first
+// set, so the order in which a delivery sets them is part of what it stores.
+TEST(EnergyEvaluationProjectData, ValuesAndFlagsEnterTheTablesInDeliveryOrder)
+{
+    using Keys = GS::Array<FloorSetting>;
+    struct Case {
+        const char*     what;
+        GS::ObjectState delivery;
+        GSErrCode       result;
+        Keys            ecoValues, ecoFlags;
+        std::size_t     stores;
+    };
+    const Case cases[] = {
+        {"key values only", Data(false, true, std::nullopt), GSXML::ErrNoSuchElement,
+         Keys{GrossFloorArea, OperationalCO2Emission}, Keys{OperationalCO2Emission, GrossFloorArea}, 1},
+        {"everything", Data(true, true, GS::Array<GS::ObjectState>{Quantity("SolarPhotovoltaic", 3500)}), NoError,
+         Keys{ElectricityFactor, GrossFloorArea, OperationalCO2Emission, SolarPanels},
+         Keys{ElectricityFactor, OperationalCO2Emission, GrossFloorArea, SolarPanels, MaxSolarContribution}, 3},
+    };
+    for (const Case& c : cases) {
+        Host::ProjectDriver::NewProject();
+        LCAProjectData data;
+        GSHandle params = HandleHolding(&c.delivery);
+        EXPECT_EQ(EDSTakeResultData(params, data), c.result) << c.what;
+        BMKillHandle(&params);
+        EXPECT_EQ(data.floorSettingsEcoValues.GetKeys(), c.ecoValues) << c.what;
+        EXPECT_EQ(data.floorSettingsEco.GetKeys(), c.ecoFlags) << c.what;
+        EXPECT_TRUE(data.floorSettingsManualValues.IsEmpty()) << c.what;
+        EXPECT_DOUBLE_EQ(data.floorSettings[ReferenceFloorArea], 250.0) << c.what;
+        EXPECT_EQ(Host::ProjectDriver::UndoSteps().size(), c.stores) << c.what;
+    }
+}
+
 TEST(EnergyEvaluationProjectData, NullHandleOrObjectLeavesTheDataAlone)
 {
     Host::ProjectDriver::NewProject();
