@@ -364,11 +364,14 @@ void MainPalette::EditSelectedCategory(short item)
             break;
         case GWPPerAreaYearEdit: {
             // The stored value is a GWP: the typed value times reference floor area and
-            // period. Without either there is no product, and the stored GWP stays.
+            // period. Without either there is no product, and a product beyond the numbers
+            // is no GWP either: the stored GWP stays and the editor shows it again.
             const double areaYears = AreaYears(data);
             if (areaYears == 0.0)
                 break;
-            data.SetGWP(type, DGGetItemValDouble(id, GWPPerAreaYearEdit) * areaYears);
+            const double gwp = DGGetItemValDouble(id, GWPPerAreaYearEdit) * areaYears;
+            if (std::isfinite(gwp))
+                data.SetGWP(type, gwp);
             break;
         }
         default:

@@ -225,6 +225,14 @@ TEST_F (PaletteWindow, TypingAPerAreaPerYearValueStoresTheGWPInOneUndoStep)
     EXPECT_EQ (UndoCount (), undoBefore + 2);
     EXPECT_DOUBLE_EQ (StoredProjectData ().GetGWP (Inventory), 50000.0);
     EXPECT_DOUBLE_EQ (GetItem (id, GWPPerAreaYearEdit)->realValue, 5.0);
+
+    // A value whose product with area and period is beyond the numbers stores nothing.
+    ASSERT_TRUE (Type (id, GWPPerAreaYearEdit, "1e306"));
+    EXPECT_EQ (UndoCount (), undoBefore + 2);
+    EXPECT_DOUBLE_EQ (StoredProjectData ().GetGWP (Inventory), 50000.0);
+    EXPECT_DOUBLE_EQ (addOn->projectData.GetGWP (Inventory), 50000.0);
+    EXPECT_DOUBLE_EQ (GetItem (id, GWPPerAreaYearEdit)->realValue, 5.0);
+    EXPECT_EQ (CellText (id, List, 6, 6), "50000.00");
 }
 
 TEST_F (PaletteWindow, WithoutAreaOrPeriodThePerAreaPerYearEditorCannotWipeTheGWP)
