@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Host {
@@ -28,6 +30,10 @@ struct Guid {
 
     bool operator==(const Guid&) const = default;
     auto operator<=>(const Guid&) const = default;
+};
+
+struct GuidHash {
+    std::size_t operator()(const Guid& g) const noexcept;
 };
 
 struct Rgb {
@@ -263,6 +269,35 @@ struct ProjectInfo {
     bool operator==(const ProjectInfo&) const = default;
 };
 
+// Where things stand in a project's lists, so that finding one by GUID or index does not walk
+// them. The lists are public and tests arrange them directly, so a position is trusted only
+// after checking that what stands there is what was asked for; a lookup that misses walks the
+// list as before and rebuilds the table when the thing was there after all. A copy starts
+// empty (a project kept for undo should not carry tables it may never use); a move keeps the
+// positions, which stay right in the moved lists.
+class ProjectIndex {
+public:
+    ProjectIndex() = default;
+    ProjectIndex(const ProjectIndex&) {}
+    ProjectIndex(ProjectIndex&&) = default;
+    ProjectIndex& operator=(const ProjectIndex&)
+    {
+        *this = ProjectIndex();
+        return *this;
+    }
+    ProjectIndex& operator=(ProjectIndex&&) = default;
+    // Two projects are equal by their contents alone.
+    bool operator==(const ProjectIndex&) const { return true; }
+
+private:
+    friend struct Project;
+    std::unordered_map<Guid, std::size_t, GuidHash> elements, groups;
+    std::unordered_map<Guid, std::pair<std::size_t, std::size_t>, GuidHash> definitions;  // group, definition
+    std::unordered_map<Guid, std::vector<std::size_t>, GuidHash> items;  // system, then the path down the tree
+    std::array<std::unordered_map<int, std::size_t>, 5> attributes;      // by attribute index, one per type
+    std::unordered_map<int, std::size_t> libraryParts;
+};
+
 struct Project {
     ProjectInfo info;
     Teamwork teamwork;
@@ -293,6 +328,10 @@ struct Project {
     // Adds a floor plan when there is none, and in a Teamwork project the lockable sets that
     // guard properties, classifications and building materials.
     void AddMissingEssentials();
+
+    // Lookup tables over the lists above; see ProjectIndex. Lookups fill them, so the const
+    // ones change them too (the host runs on one thread).
+    mutable ProjectIndex lookup;
 };
 
 // An empty, untitled solo project with one floor plan and one layer.

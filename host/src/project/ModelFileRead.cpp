@@ -11,7 +11,9 @@
 #include <limits>
 #include <map>
 #include <set>
-#include <sstream>
+#include <exception>
+#include <functional>
+#include <unordered_map>
 
 namespace Host {
 
@@ -44,11 +46,28 @@ public:
     explicit Loader(std::string fileName) : file(std::move(fileName)) {}
 
     Project Read(const Json& root);
+    // The same in steps, for a file whose elements come one at a time: everything before the
+    // elements (from a root whose "elements" may still be empty), then each element in file
+    // order, then the checks that need all elements.
+    void ReadHead(const Json& root);
+    void ReadElement(const Json& j, std::size_t i);
+    Project Finish();
 
 private:
+    // Where a GUID was first used, for the message about a second use. Element GUIDs, by far
+    // the most, keep only their position; the pointer is spelt out when needed.
+    struct Place {
+        std::string where;
+        std::size_t element = 0;
+        bool isElement = false;
+        std::string Pointer() const { return isElement ? "/elements/" + std::to_string(element) + "/guid" : where; }
+    };
+
     std::string file;
-    std::map<Guid, std::string> guidsSeen;
+    std::unordered_map<Guid, Place, GuidHash> guidsSeen;
     Project project;
+    // Owners are elements too and may come later in the file.
+    std::vector<std::pair<Guid, std::string>> owners;
 
     [[noreturn]] void Fail(const std::string& where, const std::string& problem) const
     {
@@ -163,9 +182,18 @@ private:
     Guid NewGuid(const Json& obj, const std::string& ptr)
     {
         Guid g = GuidField(obj, ptr, "guid");
-        auto [it, fresh] = guidsSeen.emplace(g, At(ptr, "guid"));
+        auto [it, fresh] = guidsSeen.try_emplace(g, Place{At(ptr, "guid")});
         if (!fresh)
-            Fail(At(ptr, "guid"), "GUID " + g.ToString() + " is already used at " + it->second);
+            Fail(At(ptr, "guid"), "GUID " + g.ToString() + " is already used at " + it->second.Pointer());
+        return g;
+    }
+
+    Guid NewElementGuid(const Json& obj, const std::string& ptr, std::size_t element)
+    {
+        Guid g = GuidField(obj, ptr, "guid");
+        auto [it, fresh] = guidsSeen.try_emplace(g, Place{std::string(), element, true});
+        if (!fresh)
+            Fail(At(ptr, "guid"), "GUID " + g.ToString() + " is already used at " + it->second.Pointer());
         return g;
     }
 
@@ -228,11 +256,19 @@ private:
     std::vector<Parameter> ReadParameters(const Json& owner, const std::string& ptr) const;
     void ReadLibraryParts(const Json& root);
     void ReadDatabases(const Json& root);
-    void ReadElements(const Json& root);
     void CheckClassifications(const std::vector<Guid>& items, const std::string& where);
 };
 
 Project Loader::Read(const Json& root)
+{
+    ReadHead(root);
+    const Json& list = List(root, "", "elements");
+    for (std::size_t i = 0; i < list.size(); ++i)
+        ReadElement(list[i], i);
+    return Finish();
+}
+
+void Loader::ReadHead(const Json& root)
 {
     Object(root, "", {"format", "version", "project", "teamwork", "attributes", "classificationSystems",
                       "propertyGroups", "libraryParts", "databases", "elements"});
@@ -249,7 +285,14 @@ Project Loader::Read(const Json& root)
     ReadAttributes(root);
     ReadLibraryParts(root);
     ReadDatabases(root);
-    ReadElements(root);
+    project.elements.reserve(root.contains("elements") && root["elements"].is_array() ? root["elements"].size() : 0);
+}
+
+Project Loader::Finish()
+{
+    for (const auto& [guid, where] : owners)
+        if (project.FindElement(guid) == nullptr)
+            Fail(where, "no element " + guid.ToString());
     project.AddMissingEssentials();
     return std::move(project);
 }
@@ -745,18 +788,14 @@ void Loader::ReadDatabases(const Json& root)
         project.AddMissingEssentials();
 }
 
-void Loader::ReadElements(const Json& root)
+void Loader::ReadElement(const Json& j, std::size_t i)
 {
-    const Json& list = List(root, "", "elements");
-    // Owners are elements too and may come later in the file.
-    std::vector<std::pair<Guid, std::string>> owners;
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    {
         std::string p = At("/elements", i);
-        const Json& j = list[i];
         Object(j, p, {"guid", "type", "database", "layer", "floor", "locked", "shownIn3D", "classifications",
                       "properties", "quantities", "composites", "owner", "libraryPart", "position", "angle", "parameters"});
         Element e;
-        e.guid = NewGuid(j, p);
+        e.guid = NewElementGuid(j, p, i);
         e.type = Int(j, p, "type", std::nullopt, 1, 200);
         Guid db = GuidField(j, p, "database", false);
         if (db.IsNull())
@@ -809,9 +848,6 @@ void Loader::ReadElements(const Json& root)
         e.parameters = ReadParameters(j, p);
         project.elements.push_back(std::move(e));
     }
-    for (const auto& [guid, where] : owners)
-        if (project.FindElement(guid) == nullptr)
-            Fail(where, "no element " + guid.ToString());
 }
 
 // Line and column (from 1) of a byte offset, for syntax errors.
@@ -829,21 +865,170 @@ std::string LineAndColumn(const std::string& text, std::size_t offset)
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// Builds the document as the library's own parser does, except for the items of a top-level
+// "elements" array: each is handed to `onElement` as soon as it is complete and then dropped,
+// so that a large model is never held twice (as a document and as a project) in memory.
+class ElementStreamer {
+public:
+    std::function<void(const Json& element, std::size_t index)> onElement;
+
+    Json root;
+    bool streamed = false;          // the top-level "elements" was an array whose items were handed out
+    bool keyAfterElements = false;  // another top-level key followed it
+
+    bool null() { return Value(nullptr); }
+    bool boolean(bool v) { return Value(v); }
+    bool number_integer(Json::number_integer_t v) { return Value(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Value(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return Value(v); }
+    bool string(Json::string_t& v) { return Value(std::move(v)); }
+    bool binary(Json::binary_t& v) { return Value(std::move(v)); }
+
+    bool start_object(std::size_t)
+    {
+        stack.push_back(Place(Json::value_t::object));
+        return true;
+    }
+
+    bool key(Json::string_t& name)
+    {
+        if (stack.size() == 1) {
+            if (streamed)
+                keyAfterElements = true;
+            elementsKey = name == "elements";
+        }
+        member = &(*stack.back())[name];
+        return true;
+    }
+
+    bool end_object()
+    {
+        stack.pop_back();
+        Completed();
+        return true;
+    }
+
+    bool start_array(std::size_t)
+    {
+        Json* array = Place(Json::value_t::array);
+        if (stack.size() == 1 && elementsKey && elements == nullptr) {
+            elements = array;
+            streamed = true;
+        }
+        stack.push_back(array);
+        return true;
+    }
+
+    bool end_array()
+    {
+        stack.pop_back();
+        Completed();
+        return true;
+    }
+
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& ex)
+    {
+        throw ex;
+    }
+
+private:
+    std::vector<Json*> stack;
+    Json* member = nullptr;
+    Json* elements = nullptr;
+    bool elementsKey = false;
+    std::size_t handedOut = 0;
+
+    template <class V>
+    Json* Place(V&& v)
+    {
+        if (stack.empty()) {
+            root = Json(std::forward<V>(v));
+            return &root;
+        }
+        if (stack.back()->is_array()) {
+            stack.back()->push_back(Json(std::forward<V>(v)));
+            return &stack.back()->back();
+        }
+        *member = Json(std::forward<V>(v));
+        return member;
+    }
+
+    template <class V>
+    bool Value(V&& v)
+    {
+        Place(std::forward<V>(v));
+        Completed();
+        return true;
+    }
+
+    // A value just ended; when it was an item of the streamed array, hand it out and drop it.
+    void Completed()
+    {
+        if (elements == nullptr || stack.size() != 2 || stack.back() != elements)
+            return;
+        onElement(elements->back(), handedOut++);
+        elements->get_ref<Json::array_t&>().pop_back();
+    }
+};
+
 }  // namespace
 
 Project ModelFile::Parse(const std::string& text, const std::string& fileName)
 {
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    auto syntaxError = [&](const Json::parse_error& e) {
         // The library's message starts with its own position prefix; keep only the problem.
         std::string message = e.what();
         auto colon = message.find("]: ");
         if (colon != std::string::npos)
             message = message.substr(colon + 3);
         std::size_t byte = e.byte == 0 ? 0 : e.byte - 1;
-        throw ModelFileError(fileName, LineAndColumn(text, byte), message);
+        return ModelFileError(fileName, LineAndColumn(text, byte), message);
+    };
+
+    // Elements are read while the file is parsed. A syntax error anywhere still comes first, and
+    // a fault in an element is kept until the whole file has parsed, so the messages are those
+    // of reading the whole document first and checking it afterwards.
+    Loader loader(fileName);
+    ElementStreamer streamer;
+    bool started = false;
+    std::exception_ptr fault;
+    streamer.onElement = [&](const Json& element, std::size_t index) {
+        if (fault)
+            return;
+        try {
+            if (!started) {
+                started = true;
+                loader.ReadHead(streamer.root);
+            }
+            loader.ReadElement(element, index);
+        } catch (...) {
+            fault = std::current_exception();
+        }
+    };
+    try {
+        Json::sax_parse(text, &streamer);
+    } catch (const Json::parse_error& e) {
+        throw syntaxError(e);
+    }
+    if (!streamer.streamed)
+        return loader.Read(streamer.root);
+    if (!streamer.keyAfterElements) {
+        if (fault)
+            std::rethrow_exception(fault);
+        if (!started)
+            loader.ReadHead(streamer.root);
+        return loader.Finish();
+    }
+
+    // Top-level keys after the elements: what was read so far may rest on a part of the file
+    // that was not complete yet, so read the whole document the plain way.
+    streamer = ElementStreamer();
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        throw syntaxError(e);
     }
     return Loader(fileName).Read(root);
 }
@@ -853,11 +1038,28 @@ Project ModelFile::Load(const std::filesystem::path& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw ModelFileError(path.string(), "/", "cannot open the file for reading");
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read straight into one buffer of the file's size: a model file can be tens of megabytes.
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    in.clear();  // a pipe has no size: read it as it comes
+    in.seekg(0, std::ios::beg);
+    in.clear();
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<std::size_t>(in.gcount()));
+        if (in.bad())
+            throw ModelFileError(path.string(), "/", "cannot read the file");
+        in.clear();
+    }
+    // What follows the size seen at first (a file still growing, or one with no size).
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad())
         throw ModelFileError(path.string(), "/", "cannot read the file");
-    return Parse(text.str(), path.string());
+    return Parse(text, path.string());
 }
 
 }  // namespace Host

@@ -6,6 +6,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string_view>
 #include <system_error>
 
 namespace Host {
@@ -235,7 +238,11 @@ Json ElementJson(const Project& project, const Element& e)
 
 }  // namespace
 
-std::string ModelFile::Serialize(const Project& project)
+namespace {
+
+// Writes the project as `Json::dump(2)` would write the whole document, but builds the document
+// of one element at a time: a large model is never held a second time as a document or text.
+void WriteProject(const Project& project, std::ostream& out)
 {
     Json root;
     root["format"] = "zelvana-model";
@@ -328,22 +335,42 @@ std::string ModelFile::Serialize(const Project& project)
         databases.push_back(Json{{"guid", d.guid.ToString()}, {"type", d.type}, {"name", d.name}});
     root["databases"] = databases;
 
-    Json elements = Json::array();
-    for (const auto& e : project.elements)
-        elements.push_back(ElementJson(project, e));
-    root["elements"] = elements;
+    root["elements"] = Json::array();
+    std::string head = root.dump(2);
+    if (project.elements.empty()) {
+        out << head << '\n';
+        return;
+    }
+    // The head ends in the empty list; the elements go in its place, indented two levels.
+    constexpr std::string_view emptyTail = "[]\n}";
+    out.write(head.data(), static_cast<std::streamsize>(head.size() - emptyTail.size()));
+    out << "[\n";
+    std::string text, indented;
+    for (std::size_t i = 0; i < project.elements.size(); ++i) {
+        text = ElementJson(project, project.elements[i]).dump(2);
+        indented.assign("    ");
+        for (char c : text) {
+            indented += c;
+            if (c == '\n')  // texts in the dump have their line breaks escaped
+                indented += "    ";
+        }
+        indented += i + 1 < project.elements.size() ? ",\n" : "\n";
+        out << indented;
+    }
+    out << "  ]\n}\n";
+}
 
-    return root.dump(2) + "\n";
+}  // namespace
+
+std::string ModelFile::Serialize(const Project& project)
+{
+    std::ostringstream out;
+    WriteProject(project, out);
+    return std::move(out).str();
 }
 
 void ModelFile::Save(const Project& project, const std::filesystem::path& path)
 {
-    std::string text;
-    try {
-        text = Serialize(project);
-    } catch (const std::exception& e) {
-        throw ModelFileError(path.string(), "/", std::string("cannot write the project: ") + e.what());
-    }
     // Written beside the target and renamed over it, so a failed write leaves the old file.
     std::filesystem::path temp = path;
     temp += ".saving";
@@ -351,13 +378,20 @@ void ModelFile::Save(const Project& project, const std::filesystem::path& path)
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out)
             throw ModelFileError(path.string(), "/", "cannot open the file for writing");
-        out << text;
-        out.flush();
-        if (!out) {
+        // The text goes out as it is made, so a project that cannot be written (a text that is
+        // not UTF-8) is found on the way: the partial file goes too.
+        std::string refusal;
+        try {
+            WriteProject(project, out);
+            out.flush();
+        } catch (const std::exception& e) {
+            refusal = std::string("cannot write the project: ") + e.what();
+        }
+        if (!refusal.empty() || !out) {
             out.close();
             std::error_code ignored;
             std::filesystem::remove(temp, ignored);
-            throw ModelFileError(path.string(), "/", "cannot write the file");
+            throw ModelFileError(path.string(), "/", refusal.empty() ? "cannot write the file" : refusal);
         }
     }
     std::error_code ec;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 namespace Host {
@@ -109,48 +110,123 @@ const std::vector<Attribute>* Project::Attributes(int type) const
     return const_cast<Project*>(this)->Attributes(type);
 }
 
+namespace {
+
+// The slot of an attribute type in the index's tables.
+int AttributeSlot(int type)
+{
+    switch (type) {
+        case LayerType:            return 0;
+        case PenType:              return 1;
+        case FillType:             return 2;
+        case SurfaceType:          return 3;
+        case BuildingMaterialType: return 4;
+        default:                   return -1;
+    }
+}
+
+// Finds the entry that `key` names through `table` (a map from keys to positions), checking
+// that what stands at the position is still it. A miss walks the list; when the thing turns up
+// there the table was out of step with the list and is rebuilt.
+template <class Table, class List, class Key, class KeyOf>
+auto* FindIndexed(Table& table, List& list, const Key& key, KeyOf keyOf)
+{
+    using Item = typename List::value_type;
+    if (auto it = table.find(key); it != table.end() && it->second < list.size() && keyOf(list[it->second]) == key)
+        return &list[it->second];
+    Item* found = nullptr;
+    for (auto& item : list)
+        if (keyOf(item) == key) {
+            found = &item;
+            break;
+        }
+    if (found != nullptr) {
+        table.clear();
+        table.reserve(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i)
+            table.emplace(keyOf(list[i]), i);  // the first of equal keys wins, as a walk finds it
+    }
+    return found;
+}
+
+}  // namespace
+
+std::size_t GuidHash::operator()(const Guid& g) const noexcept
+{
+    std::uint64_t a = 0, b = 0;
+    std::memcpy(&a, g.bytes.data(), 8);
+    std::memcpy(&b, g.bytes.data() + 8, 8);
+    // Generated GUIDs are random, but files may number them: mix both halves.
+    std::uint64_t h = a * 0x9E3779B97F4A7C15ull ^ (b + 0x7F4A7C159E3779B9ull + (a << 6) + (a >> 2));
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 32;
+    return static_cast<std::size_t>(h);
+}
+
 Attribute* Project::FindAttribute(int type, int index)
 {
     auto* list = Attributes(type);
     if (list == nullptr)
         return nullptr;
-    for (auto& a : *list)
-        if (a.index == index)
-            return &a;
-    return nullptr;
+    return FindIndexed(lookup.attributes[static_cast<std::size_t>(AttributeSlot(type))], *list, index,
+                       [](const Attribute& a) { return a.index; });
 }
 
 Element* Project::FindElement(const Guid& guid)
 {
-    for (auto& e : elements)
-        if (e.guid == guid)
-            return &e;
-    return nullptr;
+    return FindIndexed(lookup.elements, elements, guid, [](const Element& e) -> const Guid& { return e.guid; });
 }
 
 PropertyGroup* Project::FindGroup(const Guid& guid)
 {
-    for (auto& g : propertyGroups)
-        if (g.guid == guid)
-            return &g;
-    return nullptr;
+    return FindIndexed(lookup.groups, propertyGroups, guid, [](const PropertyGroup& g) -> const Guid& { return g.guid; });
 }
 
 PropertyDefinition* Project::FindDefinition(const Guid& guid, PropertyGroup** group)
 {
-    for (auto& g : propertyGroups)
-        for (auto& d : g.definitions)
-            if (d.guid == guid) {
-                if (group != nullptr)
-                    *group = &g;
-                return &d;
+    auto found = [&](std::size_t g, std::size_t d) {
+        if (group != nullptr)
+            *group = &propertyGroups[g];
+        return &propertyGroups[g].definitions[d];
+    };
+    if (auto it = lookup.definitions.find(guid); it != lookup.definitions.end()) {
+        auto [g, d] = it->second;
+        if (g < propertyGroups.size() && d < propertyGroups[g].definitions.size() && propertyGroups[g].definitions[d].guid == guid)
+            return found(g, d);
+    }
+    std::optional<std::pair<std::size_t, std::size_t>> at;
+    for (std::size_t g = 0; g < propertyGroups.size() && !at; ++g)
+        for (std::size_t d = 0; d < propertyGroups[g].definitions.size(); ++d)
+            if (propertyGroups[g].definitions[d].guid == guid) {
+                at.emplace(g, d);
+                break;
             }
-    return nullptr;
+    if (!at)
+        return nullptr;
+    lookup.definitions.clear();
+    for (std::size_t g = 0; g < propertyGroups.size(); ++g)
+        for (std::size_t d = 0; d < propertyGroups[g].definitions.size(); ++d)
+            lookup.definitions.emplace(propertyGroups[g].definitions[d].guid, std::pair{g, d});
+    return found(at->first, at->second);
 }
 
 const PropertyDefinition* Project::FindDefinition(const Guid& guid) const
 {
     return const_cast<Project*>(this)->FindDefinition(guid);
+}
+
+// Records the path of every item under `items` (depth first, parents before their children,
+// so the first of equal GUIDs wins as a walk finds it).
+static void IndexItems(std::unordered_map<Guid, std::vector<std::size_t>, GuidHash>& table,
+                       const std::vector<ClassificationItem>& items, std::vector<std::size_t>& path)
+{
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        path.push_back(i);
+        table.emplace(items[i].guid, path);
+        IndexItems(table, items[i].children, path);
+        path.pop_back();
+    }
 }
 
 static ClassificationItem* FindItemIn(std::vector<ClassificationItem>& items, const Guid& guid)
@@ -166,8 +242,34 @@ static ClassificationItem* FindItemIn(std::vector<ClassificationItem>& items, co
 
 ClassificationItem* Project::FindClassificationItem(const Guid& guid, ClassificationSystem** system)
 {
+    if (auto it = lookup.items.find(guid); it != lookup.items.end() && !it->second.empty()) {
+        const std::vector<std::size_t>& path = it->second;
+        ClassificationItem* item = nullptr;
+        if (path[0] < classificationSystems.size()) {
+            std::vector<ClassificationItem>* level = &classificationSystems[path[0]].items;
+            for (std::size_t k = 1; k < path.size() && level != nullptr; ++k) {
+                if (path[k] >= level->size()) {
+                    item = nullptr;
+                    break;
+                }
+                item = &(*level)[path[k]];
+                level = &item->children;
+            }
+        }
+        if (item != nullptr && item->guid == guid) {
+            if (system != nullptr)
+                *system = &classificationSystems[path[0]];
+            return item;
+        }
+    }
     for (auto& s : classificationSystems)
         if (auto* found = FindItemIn(s.items, guid)) {
+            lookup.items.clear();
+            std::vector<std::size_t> path;
+            for (std::size_t k = 0; k < classificationSystems.size(); ++k) {
+                path.assign(1, k);
+                IndexItems(lookup.items, classificationSystems[k].items, path);
+            }
             if (system != nullptr)
                 *system = &s;
             return found;
@@ -177,10 +279,7 @@ ClassificationItem* Project::FindClassificationItem(const Guid& guid, Classifica
 
 LibraryPart* Project::FindLibraryPart(int index)
 {
-    for (auto& p : libraryParts)
-        if (p.index == index)
-            return &p;
-    return nullptr;
+    return FindIndexed(lookup.libraryParts, libraryParts, index, [](const LibraryPart& p) { return p.index; });
 }
 
 Database* Project::FindDatabase(const Guid& guid)

@@ -1,0 +1,380 @@
+// Finding things in the open project by GUID or index stays right whatever changed the lists:
+// the host's own changes, a rolled-back command, a new project, and tests changing the lists
+// directly. Every lookup is compared with a plain walk of the lists. Also: a model file read
+// while it is parsed gives the messages of reading it whole, and the writer's text is the
+// library's own pretty print of the document.
+#include "ModelFile.hpp"
+#include "ProjectDriver.hpp"
+
+#include "ACAPinc.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace Host;
+
+namespace {
+
+const std::filesystem::path examplePath = std::filesystem::path(ZELVANA_SOURCE_DIR) / "examples" / "lca-house.json";
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+GSErrCode Undoable(const std::function<GSErrCode()>& f) { return ACAPI_CallUndoableCommand("test", f); }
+
+// The first of equal keys, as the lists are documented to be searched.
+template <class List, class Pred>
+auto* Walk(List& list, Pred pred)
+{
+    for (auto& x : list)
+        if (pred(x))
+            return &x;
+    return static_cast<typename List::value_type*>(nullptr);
+}
+
+const ClassificationItem* WalkItems(const std::vector<ClassificationItem>& items, const Guid& g)
+{
+    for (const auto& i : items) {
+        if (i.guid == g)
+            return &i;
+        if (const auto* found = WalkItems(i.children, g))
+            return found;
+    }
+    return nullptr;
+}
+
+class ProjectLookup : public testing::Test {
+protected:
+    void SetUp() override { ProjectDriver::OpenFile(examplePath); }
+
+    Project& P() { return ProjectDriver::Model(); }
+
+    // Every GUID and index the project has, plus the ones it had: each lookup must give what a
+    // walk of the lists gives, through the Project and through the ACAPI.
+    void ExpectLookupsMatchWalks()
+    {
+        Project& p = P();
+        for (const Guid& g : KnownGuids()) {
+            SCOPED_TRACE(g.ToString());
+            Element* e = Walk(p.elements, [&](const Element& x) { return x.guid == g; });
+            EXPECT_EQ(p.FindElement(g), e);
+            API_Elem_Head head{};
+            head.guid = ProjectDriver::ToApiGuid(g);
+            GSErrCode err = ACAPI_Element_GetHeader(&head, 0);
+            if (e == nullptr || e->database != ProjectDriver::CurrentDatabase()) {
+                EXPECT_EQ(err, APIERR_BADID);
+            } else {
+                EXPECT_EQ(err, NoError);
+                EXPECT_EQ(head.layer, e->layer);
+                EXPECT_EQ(static_cast<int>(head.type.typeID), e->type);
+            }
+
+            EXPECT_EQ(p.FindGroup(g), Walk(p.propertyGroups, [&](const PropertyGroup& x) { return x.guid == g; }));
+
+            PropertyGroup* group = nullptr;
+            PropertyDefinition* def = p.FindDefinition(g, &group);
+            PropertyDefinition* walked = nullptr;
+            PropertyGroup* walkedGroup = nullptr;
+            for (auto& grp : p.propertyGroups)
+                if (walked == nullptr)
+                    if ((walked = Walk(grp.definitions, [&](const PropertyDefinition& x) { return x.guid == g; })) != nullptr)
+                        walkedGroup = &grp;
+            EXPECT_EQ(def, walked);
+            if (walked != nullptr) {
+                EXPECT_EQ(group, walkedGroup);
+            }
+
+            ClassificationSystem* system = nullptr;
+            const ClassificationItem* item = p.FindClassificationItem(g, &system);
+            const ClassificationItem* walkedItem = nullptr;
+            const ClassificationSystem* walkedSystem = nullptr;
+            for (const auto& s : p.classificationSystems)
+                if (walkedItem == nullptr && (walkedItem = WalkItems(s.items, g)) != nullptr)
+                    walkedSystem = &s;
+            EXPECT_EQ(item, walkedItem);
+            if (walkedItem != nullptr) {
+                EXPECT_EQ(system, walkedSystem);
+            }
+        }
+        for (int type : {LayerType, PenType, FillType, SurfaceType, BuildingMaterialType})
+            for (int index = -1; index < 12; ++index)
+                EXPECT_EQ(p.FindAttribute(type, index), Walk(*p.Attributes(type), [&](const Attribute& a) { return a.index == index; }))
+                    << type << " " << index;
+        for (int index = -1; index < 12; ++index)
+            EXPECT_EQ(p.FindLibraryPart(index), Walk(p.libraryParts, [&](const LibraryPart& x) { return x.index == index; }));
+    }
+
+    std::vector<Guid> KnownGuids()
+    {
+        Project& p = P();
+        std::vector<Guid> all = seen;
+        auto items = [&](auto& self, const std::vector<ClassificationItem>& list) -> void {
+            for (const auto& i : list) {
+                all.push_back(i.guid);
+                self(self, i.children);
+            }
+        };
+        for (const auto& e : p.elements)
+            all.push_back(e.guid);
+        for (const auto& g : p.propertyGroups) {
+            all.push_back(g.guid);
+            for (const auto& d : g.definitions)
+                all.push_back(d.guid);
+        }
+        for (const auto& s : p.classificationSystems)
+            items(items, s.items);
+        all.push_back(Guid::Generate());
+        seen = all;
+        return all;
+    }
+
+    std::vector<Guid> seen;
+};
+
+}  // namespace
+
+TEST_F(ProjectLookup, ElementsAreFoundThroughEveryChangeOfTheList)
+{
+    ExpectLookupsMatchWalks();
+
+    // The host's own insert: an object placed by the add-on.
+    API_Element element{};
+    element.header.type = API_ObjectID;
+    API_ElementMemo memo{};
+    ASSERT_EQ(ACAPI_Element_GetDefaults(&element, &memo), NoError);
+    element.object.libInd = 5;
+    ASSERT_EQ(Undoable([&] { return ACAPI_Element_Create(&element, &memo); }), NoError);
+    ASSERT_NE(P().FindElement(ProjectDriver::FromApiGuid(element.header.guid)), nullptr);
+    ExpectLookupsMatchWalks();
+
+    // A command that places an object and then fails leaves no trace: the object is gone.
+    API_Element rolledBack = element;
+    EXPECT_EQ(Undoable([&] {
+                  EXPECT_EQ(ACAPI_Element_Create(&rolledBack, &memo), NoError);
+                  EXPECT_NE(P().FindElement(ProjectDriver::FromApiGuid(rolledBack.header.guid)), nullptr);
+                  return APIERR_CANCEL;
+              }),
+              APIERR_CANCEL);
+    EXPECT_EQ(P().FindElement(ProjectDriver::FromApiGuid(rolledBack.header.guid)), nullptr);
+    seen.push_back(ProjectDriver::FromApiGuid(rolledBack.header.guid));
+    ExpectLookupsMatchWalks();
+
+    // Changes made straight to the list: a delete that moves every later element, an insert
+    // in front, a GUID changed in place, a duplicate behind the first, a move of the whole list.
+    Guid erased = P().elements[1].guid;
+    P().elements.erase(P().elements.begin() + 1);
+    EXPECT_EQ(P().FindElement(erased), nullptr);
+    ExpectLookupsMatchWalks();
+
+    Element front = P().elements.back();
+    front.guid = Guid::Generate();
+    front.layer = 3;
+    P().elements.insert(P().elements.begin(), front);
+    ExpectLookupsMatchWalks();
+
+    Guid renamed = P().elements[4].guid;
+    P().elements[4].guid = Guid::Generate();
+    EXPECT_EQ(P().FindElement(renamed), nullptr);
+    ExpectLookupsMatchWalks();
+
+    Element twin = P().elements[2];
+    twin.layer = 4;
+    P().elements.push_back(twin);
+    EXPECT_EQ(P().FindElement(twin.guid), &P().elements[2]);
+
+    std::vector<Element> moved = std::move(P().elements);
+    P().elements = std::move(moved);
+    ExpectLookupsMatchWalks();
+    P().elements.clear();
+    ExpectLookupsMatchWalks();
+
+    // Opening another project drops what was known of this one.
+    Project copy = P();
+    ProjectDriver::OpenFile(examplePath);
+    ExpectLookupsMatchWalks();
+    ProjectDriver::OpenProject(copy);
+    ExpectLookupsMatchWalks();
+}
+
+TEST_F(ProjectLookup, DefinitionsGroupsItemsAndAttributesFollowTheirLists)
+{
+    ExpectLookupsMatchWalks();
+
+    // Through the ACAPI: a new group and definition, a definition moved to another group, a
+    // deleted definition, and the same again rolled back.
+    API_PropertyGroup group;
+    group.name = "Second";
+    ASSERT_EQ(Undoable([&] { return ACAPI_Property_CreatePropertyGroup(group); }), NoError);
+    API_PropertyDefinition definition;
+    definition.groupGuid = group.guid;
+    definition.name = "Note";
+    definition.collectionType = API_PropertySingleCollectionType;
+    definition.valueType = API_PropertyStringValueType;
+    definition.canValueBeEditable = true;
+    ASSERT_EQ(Undoable([&] { return ACAPI_Property_CreatePropertyDefinition(definition); }), NoError);
+    ExpectLookupsMatchWalks();
+
+    API_PropertyDefinition first;
+    first.guid = ProjectDriver::ToApiGuid(P().propertyGroups[0].definitions[0].guid);
+    ASSERT_EQ(ACAPI_Property_GetPropertyDefinition(first), NoError);
+    first.groupGuid = group.guid;
+    ASSERT_EQ(Undoable([&] { return ACAPI_Property_ChangePropertyDefinition(first); }), NoError);
+    ASSERT_EQ(ACAPI_Property_GetPropertyDefinition(first), NoError);
+    EXPECT_EQ(first.groupGuid, group.guid);
+    ExpectLookupsMatchWalks();
+
+    EXPECT_EQ(Undoable([&] {
+                  EXPECT_EQ(ACAPI_Property_DeletePropertyDefinition(definition.guid), NoError);
+                  EXPECT_EQ(ACAPI_Property_GetPropertyDefinition(definition), APIERR_BADID);
+                  return APIERR_CANCEL;
+              }),
+              APIERR_CANCEL);
+    EXPECT_EQ(ACAPI_Property_GetPropertyDefinition(definition), NoError);
+    ASSERT_EQ(Undoable([&] { return ACAPI_Property_DeletePropertyDefinition(definition.guid); }), NoError);
+    EXPECT_EQ(ACAPI_Property_GetPropertyDefinition(definition), APIERR_BADID);
+    ExpectLookupsMatchWalks();
+
+    // Straight to the lists: groups swapped, an item added deep in a tree and one removed,
+    // attributes renumbered and removed, a library part removed.
+    std::swap(P().propertyGroups.front(), P().propertyGroups.back());
+    ExpectLookupsMatchWalks();
+
+    ClassificationSystem& system = P().classificationSystems.front();
+    ASSERT_FALSE(system.items.empty());
+    ClassificationItem deep{Guid::Generate(), "Z.9", "Deep", "", {}};
+    ClassificationItem* parent = &system.items.front();
+    while (!parent->children.empty())
+        parent = &parent->children.front();
+    parent->children.push_back(deep);
+    ExpectLookupsMatchWalks();
+    system.items.erase(system.items.begin());
+    ExpectLookupsMatchWalks();
+
+    P().buildingMaterials.front().index = 11;
+    P().layers.erase(P().layers.begin());
+    P().libraryParts.erase(P().libraryParts.begin() + 1);
+    ExpectLookupsMatchWalks();
+}
+
+// Keys after the elements, or faults before and after them in the file: the messages are
+// those of a whole document read first and checked afterwards.
+TEST(ModelFileStreaming, FaultsAreReportedAsForTheWholeDocument)
+{
+    const Project expected = ModelFile::Load(examplePath);
+    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(ReadFile(examplePath));
+
+    // Elements first, everything they refer to afterwards.
+    nlohmann::ordered_json reordered;
+    reordered["elements"] = doc["elements"];
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "elements")
+            reordered[it.key()] = it.value();
+    EXPECT_EQ(ModelFile::Parse(reordered.dump(), "x.json"), expected);
+
+    auto refusal = [](const std::string& text) {
+        try {
+            ModelFile::Parse(text, "x.json");
+        } catch (const ModelFileError& e) {
+            return e.Where() + ": " + e.Problem();
+        }
+        return std::string("accepted");
+    };
+
+    nlohmann::ordered_json badElement = doc;
+    badElement["elements"][2]["layer"] = 99;
+    EXPECT_EQ(refusal(badElement.dump()), "/elements/2/layer: no layer with index 99");
+
+    // A syntax error after the faulty element still comes first.
+    std::string truncated = badElement.dump(2);
+    truncated.pop_back();
+    EXPECT_EQ(refusal(truncated).rfind("line ", 0), 0u) << refusal(truncated);
+
+    // So does a fault of the top level after the elements, and one before them.
+    nlohmann::ordered_json extra = badElement;
+    extra["extra"] = 1;
+    EXPECT_EQ(refusal(extra.dump()), "/extra: unknown key \"extra\"");
+    nlohmann::ordered_json badHead = badElement;
+    badHead["version"] = 2;
+    EXPECT_EQ(refusal(badHead.dump()).rfind("/version: version 2 is not supported", 0), 0u);
+
+    // An element's GUID used before by an attribute, and twice among elements.
+    nlohmann::ordered_json taken = doc;
+    taken["elements"][3]["guid"] = doc["attributes"]["layers"][0]["guid"];
+    EXPECT_EQ(refusal(taken.dump()), "/elements/3/guid: GUID " + std::string(doc["attributes"]["layers"][0]["guid"]) +
+                                         " is already used at /attributes/layers/0/guid");
+    nlohmann::ordered_json twice = doc;
+    twice["elements"][5]["guid"] = doc["elements"][1]["guid"];
+    EXPECT_EQ(refusal(twice.dump()),
+              "/elements/5/guid: GUID " + std::string(doc["elements"][1]["guid"]) + " is already used at /elements/1/guid");
+
+    // The elements key twice: the last one holds, as for the whole document.
+    std::string doubled = doc.dump();
+    doubled.insert(1, "\"elements\": [], ");
+    EXPECT_EQ(ModelFile::Parse(doubled, "x.json"), expected);
+    std::string emptied = doc.dump();
+    emptied.insert(emptied.size() - 1, ", \"elements\": []");
+    EXPECT_TRUE(ModelFile::Parse(emptied, "x.json").elements.empty());
+
+    // Elements that are not a list.
+    nlohmann::ordered_json notList = doc;
+    notList["elements"] = nlohmann::ordered_json::object();
+    EXPECT_EQ(refusal(notList.dump()), "/elements: expected an array, found an object");
+}
+
+TEST(ModelFileStreaming, AFileArrivingThroughAPipeLoadsWhole)
+{
+    auto fifo = std::filesystem::temp_directory_path() / ("zelvana-pipe-" + std::to_string(::getpid()));
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string text = ReadFile(examplePath);
+    std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << text; });
+    Project loaded = ModelFile::Load(fifo);
+    writer.join();
+    std::filesystem::remove(fifo);
+    EXPECT_EQ(loaded, ModelFile::Load(examplePath));
+}
+
+// The text is written element by element; it must be exactly the library's pretty print of
+// the whole document, so files look the same whoever wrote them.
+TEST(ModelFileWriting, TextIsThePrettyPrintOfTheDocument)
+{
+    for (Project p : {ModelFile::Load(examplePath), NewEmptyProject()}) {
+        std::string text = ModelFile::Serialize(p);
+        EXPECT_EQ(nlohmann::ordered_json::parse(text).dump(2) + "\n", text);
+        EXPECT_EQ(ModelFile::Parse(text, "x.json"), ModelFile::Parse(ModelFile::Serialize(ModelFile::Parse(text, "x.json")), "y.json"));
+    }
+
+    // A text that is not UTF-8 is refused and leaves the earlier file and no partial one.
+    auto dir = std::filesystem::temp_directory_path() / ("zelvana-write-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto path = dir / "model.json";
+    Project p = ModelFile::Load(examplePath);
+    ModelFile::Save(p, path);
+    const std::string before = ReadFile(path);
+    p.elements.back().parameters.push_back(Parameter{});
+    p.elements.back().parameters.back().name = "bad";
+    p.elements.back().parameters.back().type = TextParameter;
+    p.elements.back().parameters.back().text = "\xff\xfe";
+    try {
+        ModelFile::Save(p, path);
+        FAIL();
+    } catch (const ModelFileError& e) {
+        EXPECT_EQ(e.Problem().rfind("cannot write the project: ", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+    std::filesystem::remove_all(dir);
+}
