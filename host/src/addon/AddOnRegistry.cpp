@@ -107,6 +107,10 @@ Module* MenuOwner(short menuStrResID)
 {
     if (Current().FindMenu(menuStrResID) != nullptr)
         return &Current();
+    // While the host runs one module's code, that module reaches only its own menus. Outside
+    // (a window message of the dialog manager) the caller is whoever registered the menu.
+    if (CurrentSlot() != nullptr)
+        return nullptr;
     for (Module* module : Modules())
         if (module->phase != Phase::Gone && module->FindMenu(menuStrResID) != nullptr)
             return module;

@@ -53,10 +53,10 @@ void AddModule(Module* module);
 void RemoveModule(Module* module);
 Module* FindModule(const API_ModulID& id);
 
-// The module that registered the menu: the one the host is calling now when it did, else any
-// loaded module. An add-on may change its own menu items at any time, not only while one of
-// its commands runs (its palette's close box, for one, is no command); nullptr when nobody
-// registered the menu.
+// The module that registered the menu: the one the host is calling now when it did; outside
+// every call of the host into a module, any loaded module. An add-on may change its own menu
+// items at any time, not only while one of its commands runs (its palette's close box, for
+// one, is no command); nullptr when no module that may reach the menu registered it.
 Module* MenuOwner(short menuStrResID);
 
 // Sends a project event to every running module that caught it, in load order. Returns the

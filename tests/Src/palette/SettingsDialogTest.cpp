@@ -99,8 +99,9 @@ TEST_F (SettingsDialog, ShowsTheProjectDataOutsideTeamwork)
 TEST_F (SettingsDialog, OkCopiesBackAndStoresCancelLeavesTheRestoredData)
 {
     const LCAProjectData stored = StoredProjectData ();
-    for (const short button : {Cancel, OK}) {
-        SCOPED_TRACE (button == OK ? "OK" : "Cancel");
+    // DG_CLOSEBOX: the window's close box, which leaves the data as Cancel does.
+    for (const short button : {short (Cancel), short (DG_CLOSEBOX), short (OK)}) {
+        SCOPED_TRACE (button == OK ? "OK" : button == Cancel ? "Cancel" : "close box");
         const size_t undoBefore = Host::ProjectDriver::UndoSteps ().size ();
         RunSettings ([&] (short id) {
             EXPECT_TRUE (Type (id, Period, "35"));
@@ -115,10 +116,11 @@ TEST_F (SettingsDialog, OkCopiesBackAndStoresCancelLeavesTheRestoredData)
             EXPECT_TRUE (Click (id, Add));
             EXPECT_TRUE (Type (id, NameEdit, "DGNB; gold=best"));
             EXPECT_TRUE (Type (id, ValueEdit, "8.5"));
-            EXPECT_TRUE (Click (id, button));
+            EXPECT_TRUE (button == DG_CLOSEBOX ? CloseBox (id) : Click (id, button));
         });
+        EXPECT_EQ (FindDialog (SettingsLayout), 0);
         const LCAProjectData after = StoredProjectData ();
-        if (button == Cancel) {
+        if (button != OK) {
             EXPECT_EQ (Host::ProjectDriver::UndoSteps ().size (), undoBefore);
             EXPECT_EQ (addOn->projectData.serviceLife, stored.serviceLife);
             EXPECT_EQ (addOn->projectData.usedPhases, stored.usedPhases);
