@@ -2,6 +2,7 @@
 #include "ObjectStateProcessor.hpp"
 
 #include "DG/FileDialog.hpp"
+#include "FTM/FileTypeManager.hpp"
 #include "GSXML/ObjectStateXML.hpp"
 #include "JSON/ObjectStateJSON.hpp"
 
@@ -88,8 +89,11 @@ GSErrCode GetJSONFileLoc(IO::Location& loc, bool ask, bool save, const GS::UniSt
         return NoError;
     }
     GS::UniString suffix = extension.IsEmpty() ? GS::UniString("json") : extension;
+    GS::UniString kind = typeName.IsEmpty() ? GS::UniString("JSON Files") : typeName;
+    static FTM::FileTypeManager fileTypes("ObjectStateProcessor");
     DG::FileDialog dialog(save ? DG::FileDialog::Save : DG::FileDialog::OpenFile);
-    dialog.SetTitle(typeName.IsEmpty() ? GS::UniString("JSON Files") : typeName);
+    dialog.SetTitle(kind);
+    dialog.SelectFilter(dialog.AddFilter(fileTypes.AddType(FTM::FileType {kind, suffix})));
     IO::Location start = StartFolder();
     if (save)
         start.AppendToLocal("ObjectState." + suffix);

@@ -1,6 +1,7 @@
 #include "ObjectStateProcessor.hpp"
 
 #include "DialogDriverTest.hpp"
+#include "FTM/FileTypeManager.hpp"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,27 @@ TEST_F(ObjectStateFiles, ASavedNameWithoutExtensionGetsIt)
     IO::Location loc;
     ASSERT_EQ(GetJSONFileLoc(loc, true, true), NoError);
     EXPECT_EQ(loc.ToPath(), (folder / "plain.json").string());
+}
+
+// The dialog filters on a file type of the copier's own manager: JSON unless the caller names
+// another kind; describing the same kind again adds nothing.
+TEST_F(ObjectStateFiles, TheDialogFiltersOnTheCopiersFileType)
+{
+    IO::Location loc;
+    DialogDriver::QueueFile((folder / "a.json").string());
+    ASSERT_EQ(GetJSONFileLoc(loc, true, false), NoError);
+    DialogDriver::QueueFile((folder / "b").string());
+    ASSERT_EQ(GetJSONFileLoc(loc, true, true, "Result Files", "res"), NoError);
+    EXPECT_EQ(loc.ToPath(), (folder / "b.res").string());
+    DialogDriver::QueueFile((folder / "c.json").string());
+    ASSERT_EQ(GetJSONFileLoc(loc, true, true), NoError);
+
+    std::vector<FTM::FileType> types = FTM::TypesOf("ObjectStateProcessor");
+    ASSERT_EQ(types.size(), 2u);
+    EXPECT_EQ(types[0].description, "JSON Files");
+    EXPECT_EQ(types[0].extension, "json");
+    EXPECT_EQ(types[1].description, "Result Files");
+    EXPECT_EQ(types[1].extension, "res");
 }
 
 TEST_F(ObjectStateFiles, NothingChosenOrNothingToWriteIsRefused)
