@@ -3,6 +3,7 @@
 #include "AddOnLoader.hpp"
 #include "DialogDriver.hpp"
 #include "EnergyEvaluation.hpp"
+#include "GS/UniString.hpp"
 #include "ModelFile.hpp"
 #include "ProjectDriver.hpp"
 
@@ -102,12 +103,11 @@ std::string Quoted(const fs::path& path)
     return path.string();
 }
 
+// The length of a file name as the add-on measures it: in the host's text units, where a
+// character beyond the basic plane counts twice.
 std::size_t CharacterCount(const std::string& utf8)
 {
-    std::size_t count = 0;
-    for (unsigned char c : utf8)
-        count += (c & 0xC0) != 0x80;
-    return count;
+    return GS::UniString::FromUtf8(utf8).GetLength();
 }
 
 // Whether a file can be written at `target`: its folder exists and it is not itself a folder.

@@ -325,6 +325,7 @@ TEST_F(ReportExport, FileNamesShorterThanSixCharactersAreRefused)
         EXPECT_TRUE(s.TmpEmpty()) << c.name;
         if (c.saved) {
             EXPECT_EQ(alerts[0].largeText, "Saved!") << c.name;
+            EXPECT_EQ(Read(path).problem, "") << c.name;
         } else {
             EXPECT_EQ(alerts[0].type, -1);
             EXPECT_EQ(alerts[0].title, "Warning");

@@ -105,12 +105,17 @@ inline std::vector<std::string> SplitTabs(const std::string& line)
     return parts;
 }
 
-// The workbook as openpyxl reads it (dump_workbook.py).
+// The workbook as openpyxl reads it (dump_workbook.py), once the independent checker has
+// passed it: a workbook that only openpyxl tolerates is not a report anyone can open.
 inline Workbook Read(const std::string& path)
 {
     Workbook    book;
     std::string output;
-    const int   status = Shell(std::string(ZELVANA_PYTHON) + " " + Quote(std::string(ZELVANA_SOURCE_DIR) +
+    if (Shell(std::string(ZELVANA_CHECK_XLSX) + " " + Quote(path), &output) != 0) {
+        book.problem = output;
+        return book;
+    }
+    const int status = Shell(std::string(ZELVANA_PYTHON) + " " + Quote(std::string(ZELVANA_SOURCE_DIR) +
                                                                         "/tests/Src/report/dump_workbook.py") +
                              " " + Quote(path),
                          &output);

@@ -103,3 +103,22 @@ TEST(ReportRun, AReportTheAddOnCannotSaveIsOneLineAndNoFile)
     EXPECT_EQ(output, "zelvana: " + report + ": the report could not be written (the add-on says \"The Save faild!\")\n");
     EXPECT_FALSE(fs::exists(report));
 }
+
+// The shortest name the add-on takes is measured in the host's text units, where a character
+// beyond the basic plane counts twice: two such characters and ".x" make six, and are written.
+TEST(ReportRun, ShortNameIsMeasuredAsTheHostMeasuresIt)
+{
+    Scratch           s;
+    const std::string report = s.Path("\xF0\x9D\x94\x9E\xF0\x9D\x94\x9F.x");  // two mathematical letters
+    std::string       output;
+    ASSERT_EQ(Shell(s.Env() + Program + " report '" + House + "' -o '" + report + "'", &output), 0) << output;
+    // Readers go by the extension: the workbook is checked under a name they accept.
+    const std::string copy = s.Path("copy.xlsx");
+    fs::copy_file(report, copy);
+    EXPECT_EQ(Shell(std::string(ZELVANA_CHECK_XLSX) + " '" + copy + "'", &output), 0) << output;
+
+    const std::string tooShort = s.Path("\xF0\x9D\x94\x9E.xl");  // five units
+    EXPECT_EQ(Shell(s.Env() + Program + " report '" + House + "' -o '" + tooShort + "'", &output), 3);
+    EXPECT_NE(output.find("is too short"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(tooShort));
+}
