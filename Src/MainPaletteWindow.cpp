@@ -229,6 +229,10 @@ void MainPalette::Update()
 {
     UpdateGWPValues();
     RefreshElementList(false);
+    // The recalculation reads the project data again: the editors on the selected row show
+    // what the project holds now.
+    if (IsOpen())
+        UpdateOnTabItems();
 }
 
 void MainPalette::UpdateTWState()

@@ -471,6 +471,16 @@ TEST_F (PaletteWindow, UpdateResultsRecalculatesFromTheProject)
     ASSERT_TRUE (Click (id, 10));
     EXPECT_EQ (CellText (id, List, 2, 6), "500.00");
     EXPECT_EQ (CellText (id, List, 9, 6), "500.00");
+
+    // The editors on the selected row follow what the project holds as well.
+    ClickRow (id, List, 7);
+    EXPECT_DOUBLE_EQ (GetItem (id, ContributionEdit)->realValue, other.GetContribution (Installations));
+    other.SetContribution (Installations, 33.0);
+    ASSERT_EQ (other.StoreToACProperties (), NoError);
+    ASSERT_TRUE (Click (id, 10));
+    EXPECT_EQ (CellText (id, List, 7, 5), "33.00");
+    EXPECT_EQ (GetList (id, List)->rows[6].selected, true);
+    EXPECT_DOUBLE_EQ (GetItem (id, ContributionEdit)->realValue, 33.0);
 }
 
 TEST_F (PaletteWindow, SettingsFromTheButtonOrTheMenuAndTheRowsAndEditorsFollow)
