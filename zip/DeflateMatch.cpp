@@ -80,6 +80,31 @@ inline uint32_t HashLong(const uint8_t* p)
     return static_cast<uint32_t>((Load64(p) * 0x9E3779B97F4A7C15ull) >> (64 - HASHL_BITS));
 }
 
+// The links stored for position pos, link j in bits 16j and up. They are always read and
+// written as one word, so the order of the halves in memory does not matter.
+inline uint64_t Links(const Pos* links, uint32_t pos)
+{
+    uint64_t entry;
+    std::memcpy(&entry, links + CHAIN_AHEAD * (pos & WMASK), sizeof entry);
+    return entry;
+}
+
+// The link of position pos on a chain.
+inline uint32_t Link(const Pos* links, uint32_t pos)
+{
+    return static_cast<uint32_t>(Links(links, pos) & 0xFFFF);
+}
+
+// Makes head the link of position pos, and head's own links the ones after.
+inline void SetLinks(Pos* links, unsigned pos, uint32_t head)
+{
+    static_assert(CHAIN_AHEAD * sizeof(Pos) == sizeof(uint64_t));
+    // When there is no head (0) the links after it are meaningless, never followed: a walk
+    // ends at a link of 0, and so at any later one.
+    const uint64_t entry = (Links(links, head) << 16) | head;
+    std::memcpy(links + CHAIN_AHEAD * (pos & WMASK), &entry, sizeof entry);
+}
+
 // Every position goes on every chain, even one whose key reaches past the bytes read so
 // far: a link must never be stale. Such a key is hashed from what lies beyond the data,
 // which the window's zero fill at the start of each entry keeps the same from run to run;
@@ -87,8 +112,8 @@ inline uint32_t HashLong(const uint8_t* p)
 inline void InsertLong(TLocalState& ls, unsigned pos, const uint8_t* p)
 {
     const uint32_t hl = HashLong(p);
-    ls.prevLong[pos & WMASK] = ls.headLong[hl];
-    ls.headLong[hl] = pos;
+    SetLinks(ls.prevLong, pos, ls.headLong[hl]);
+    ls.headLong[hl] = static_cast<Pos>(pos);
 }
 
 // Puts position pos at the head of its chains; returns the previous four-byte head and sets
@@ -100,9 +125,9 @@ inline uint32_t InsertString(TLocalState& ls, unsigned pos, uint32_t* head3)
     const uint32_t h3 = Hash3(p);
     const uint32_t old4 = ls.head4[h4];
     *head3 = ls.head3[h3];
-    ls.prev[pos & WMASK] = old4;
-    ls.head4[h4] = pos;
-    ls.head3[h3] = pos;
+    SetLinks(ls.prev, pos, old4);
+    ls.head4[h4] = static_cast<Pos>(pos);
+    ls.head3[h3] = static_cast<Pos>(pos);
     InsertLong(ls, pos, p);
     return old4;
 }
@@ -111,9 +136,9 @@ inline void InsertOnly(TLocalState& ls, unsigned pos)
 {
     const uint8_t* p = ls.window + pos;
     const uint32_t h4 = Hash4(p);
-    ls.prev[pos & WMASK] = ls.head4[h4];
-    ls.head4[h4] = pos;
-    ls.head3[Hash3(p)] = pos;
+    SetLinks(ls.prev, pos, ls.head4[h4]);
+    ls.head4[h4] = static_cast<Pos>(pos);
+    ls.head3[Hash3(p)] = static_cast<Pos>(pos);
     InsertLong(ls, pos, p);
 }
 
@@ -141,23 +166,30 @@ inline unsigned CommonLength(const uint8_t* a, const uint8_t* b, unsigned start,
 // position, so the walk finds what walking the four-byte key at offset 0 would find, and
 // within the same number of links it reaches at least as far back.
 struct ChainChoice {
-    const uint32_t* links;
+    const Pos* links;
     unsigned offset;
 };
 
-ChainChoice SparsestChain(const TLocalState& ls, unsigned cand, unsigned len, unsigned cur)
+ChainChoice SparsestChain(const TLocalState& ls, unsigned cand, unsigned len, unsigned cur, unsigned limit)
 {
+    // A key whose chain next reaches beyond the window ends the walk after this candidate,
+    // as the sparsest one would too (its next is lower still): the rest need not be read.
+    const int64_t end = limit;
     ChainChoice best{ls.prev, 0};
     int64_t bestNext = INT64_MAX;
     for (unsigned k = 0; k + 4 <= len && cand + k < cur; ++k) {
-        const int64_t next = static_cast<int64_t>(ls.prev[(cand + k) & WMASK]) - k;
+        const int64_t next = static_cast<int64_t>(Link(ls.prev, cand + k)) - k;
+        if (next <= end)
+            return {ls.prev, k};
         if (next < bestNext) {
             bestNext = next;
             best = {ls.prev, k};
         }
     }
     for (unsigned k = 0; k + LONG_KEY <= len && cand + k < cur; ++k) {
-        const int64_t next = static_cast<int64_t>(ls.prevLong[(cand + k) & WMASK]) - k;
+        const int64_t next = static_cast<int64_t>(Link(ls.prevLong, cand + k)) - k;
+        if (next <= end)
+            return {ls.prevLong, k};
         if (next < bestNext) {
             bestNext = next;
             best = {ls.prevLong, k};
@@ -173,26 +205,30 @@ ChainChoice SparsestChain(const TLocalState& ls, unsigned cand, unsigned len, un
 // current one are on the chains, so every head is a sound start; the current position
 // itself heads the chains of offset 0, whose earlier heads are taken instead.
 struct ChainStart {
-    const uint32_t* links;
+    const Pos* links;
     unsigned offset;
     uint32_t cand;
 };
 
 ChainStart FirstChain(const TLocalState& ls, const uint8_t* scan, unsigned bestLen, unsigned cur,
-                      uint32_t chainHead)
+                      uint32_t chainHead, unsigned limit)
 {
+    // A start at or below limit means no walk at all, whichever key gives it; once one key
+    // gives such a start the others need not be looked up.
+    if (chainHead <= limit)
+        return {ls.prev, 0, 0};
     ChainStart best{ls.prev, 0, chainHead};
     for (unsigned k = 1; k + 4 <= bestLen + 1; ++k) {
         const uint32_t q = ls.head4[Hash4(scan + k)];
-        if (q < k + 1)
-            return {ls.prev, k, 0};    // no earlier occurrence: nothing can be longer
+        if (q < k + 1 || q - k <= limit)
+            return {ls.prev, k, 0};    // no earlier occurrence in reach: nothing can be longer
         if (q - k < best.cand)
             best = {ls.prev, k, q - k};
     }
     for (unsigned k = 0; k + LONG_KEY <= bestLen + 1; ++k) {
         // The current position heads its own long chain; what came before it is its link.
-        const uint32_t q = k == 0 ? ls.prevLong[cur & WMASK] : ls.headLong[HashLong(scan + k)];
-        if (q < k + 1)
+        const uint32_t q = k == 0 ? Link(ls.prevLong, cur) : ls.headLong[HashLong(scan + k)];
+        if (q < k + 1 || q - k <= limit)
             return {ls.prevLong, k, 0};
         if (q - k < best.cand)
             best = {ls.prevLong, k, q - k};
@@ -235,16 +271,21 @@ unsigned LongestMatch(TState& s, uint32_t chainHead, uint32_t head3)
     const uint32_t first = Load32(scan);
     uint32_t cand = chainHead;
     // The chain walked: that of the key at this offset into the match.
-    const uint32_t* links = ls.prev;
+    const Pos* links = ls.prev;
     unsigned offset = 0;
     if (bestLen >= maxLen)
         return found;    // nothing longer fits in what is left
     if (bestLen >= 4) {
-        const ChainStart start = FirstChain(ls, scan, bestLen, cur, chainHead);
+        const ChainStart start = FirstChain(ls, scan, bestLen, cur, chainHead, limit);
         links = start.links;
         offset = start.offset;
         cand = start.cand;
     }
+    // Links read ahead on the chain walked: the low 16 bits of ahead are the link of the
+    // current candidate, the next 16 that of the one after, and so on for left links; they
+    // stay valid while the walk stays on that chain.
+    uint64_t ahead = 0;
+    unsigned left = 0;
     while (cand > limit && chain-- != 0) {
         const uint8_t* m = ls.window + cand;
         // With bestLen < 4 the end test falls inside the start test and is skipped.
@@ -257,13 +298,20 @@ unsigned LongestMatch(TState& s, uint32_t chainHead, uint32_t head3)
                 ls.matchStart = cand;
                 if (len >= nice)
                     break;
-                const ChainChoice choice = SparsestChain(ls, cand, len, cur);
+                const ChainChoice choice = SparsestChain(ls, cand, len, cur, limit);
                 links = choice.links;
                 offset = choice.offset;
+                left = 0;
             }
         }
         const uint32_t at = cand + offset;
-        const uint32_t next = links[at & WMASK];
+        if (left == 0) {
+            ahead = Links(links, at);
+            left = CHAIN_AHEAD;
+        }
+        const uint32_t next = static_cast<uint32_t>(ahead & 0xFFFF);
+        ahead >>= 16;
+        --left;
         if (next >= at) {
             SetError(s, "wild scan");
             break;
@@ -273,6 +321,15 @@ unsigned LongestMatch(TState& s, uint32_t chainHead, uint32_t head3)
         cand = next - offset;
     }
     return found;
+}
+
+// Positions drop by WSIZE as the window slides; those that fall out of it become 0, the
+// end of every chain.
+template <size_t N>
+inline void SlideDown(Pos (&table)[N])
+{
+    for (Pos& p : table)
+        p = static_cast<Pos>(p >= WSIZE ? p - WSIZE : 0);
 }
 
 // Slides the window when the current position nears its end and reads input until there is
@@ -286,16 +343,11 @@ void FillWindow(TState& s)
             ls.matchStart = ls.matchStart >= WSIZE ? ls.matchStart - WSIZE : 0;
             ls.strStart -= WSIZE;
             ls.blockStart -= static_cast<long>(WSIZE);
-            for (uint32_t& h : ls.head4)
-                h = h >= WSIZE ? h - WSIZE : 0;
-            for (uint32_t& h : ls.head3)
-                h = h >= WSIZE ? h - WSIZE : 0;
-            for (uint32_t& h : ls.headLong)
-                h = h >= WSIZE ? h - WSIZE : 0;
-            for (uint32_t& p : ls.prev)
-                p = p >= WSIZE ? p - WSIZE : 0;
-            for (uint32_t& p : ls.prevLong)
-                p = p >= WSIZE ? p - WSIZE : 0;
+            SlideDown(ls.head4);
+            SlideDown(ls.head3);
+            SlideDown(ls.headLong);
+            SlideDown(ls.prev);
+            SlideDown(ls.prevLong);
         }
         if (ls.eofile)
             return;

@@ -100,15 +100,30 @@ struct TBitState {
     uint64_t bitsSent;
 };
 
+// Links stored per position on each chain (see TLocalState::prev).
+constexpr unsigned CHAIN_AHEAD = 4;
+
+// A position in the window. The window is 64 KiB, so 16 bits hold every position; the
+// chain tables are then half the size, which keeps more of them in the nearest cache
+// during the chain walks, where the matcher spends most of its time.
+using Pos = uint16_t;
+static_assert(WINDOW_SIZE <= 65536);
+
 struct TLocalState {
     // The window holds two halves of WSIZE; when the current position nears its end the
     // upper half is copied down and all stored positions drop by WSIZE.
     uint8_t window[WINDOW_SIZE + WINDOW_PAD];
-    uint32_t prev[WSIZE];                 // previous position of the same 4-byte key
-    uint32_t prevLong[WSIZE];             // previous position of the same LONG_KEY bytes
-    uint32_t head4[1u << HASH4_BITS];
-    uint32_t head3[1u << HASH3_BITS];
-    uint32_t headLong[1u << HASHL_BITS];
+    // Per position, CHAIN_AHEAD links of its chain: the previous position of the same key,
+    // the one before that, and so on. With them in one place a chain walk reads several
+    // links at once instead of waiting for each in turn. Link j + 1 of a position is link j
+    // of its first link as it was when the position was inserted; that entry changes only
+    // when a position a whole window later is inserted, which a walk never reaches, so the
+    // copies agree with the chain.
+    Pos prev[CHAIN_AHEAD * WSIZE];        // 4-byte key
+    Pos prevLong[CHAIN_AHEAD * WSIZE];    // LONG_KEY bytes
+    Pos head4[1u << HASH4_BITS];
+    Pos head3[1u << HASH3_BITS];
+    Pos headLong[1u << HASHL_BITS];
     unsigned prevLength;
     unsigned matchStart;
     unsigned strStart;
