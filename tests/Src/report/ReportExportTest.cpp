@@ -216,6 +216,10 @@ TEST_F(ReportExport, BothSheetsCellByCellAsReadersSeeThem)
     for (const char* column : {"A", "B", "C"})
         widths[std::string("2!") + column] = "30";
     EXPECT_EQ(book.widths, widths);
+    // Rows keep the default height, and the stage column reads as blocks by its fills and
+    // side borders, not by merged cells.
+    EXPECT_EQ(book.heights, std::vector<std::string> {});
+    EXPECT_EQ(book.merged, std::vector<std::string> {});
 
     const double P = 50;
     ExpectCells(book, {

@@ -90,6 +90,8 @@ struct Workbook {
     std::vector<std::string>           sheets;
     std::map<std::string, std::string> widths;  // "1!A" -> "30"
     std::map<std::string, Cell>        cells;   // "1!A1" -> cell
+    std::vector<std::string>           heights; // "1!3=24": rows with a height of their own
+    std::vector<std::string>           merged;  // "1!A3:A7"
     std::string                        problem; // what went wrong reading it
 };
 
@@ -134,6 +136,10 @@ inline Workbook Read(const std::string& path)
             book.sheets.push_back(p[2]);
         else if (p[0] == "WIDTH" && p.size() == 4)
             book.widths[p[1] + "!" + p[2]] = p[3];
+        else if (p[0] == "HEIGHT" && p.size() == 4)
+            book.heights.push_back(p[1] + "!" + p[2] + "=" + p[3]);
+        else if (p[0] == "MERGED" && p.size() == 3)
+            book.merged.push_back(p[1] + "!" + p[2]);
         else if (p[0] == "CELL" && p.size() == 12)
             book.cells[p[1] + "!" + p[2]] = Cell {p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10], p[11]};
     }

@@ -3,6 +3,8 @@ openpyxl (a reader that shares nothing with our writer). Used by the report test
 
     SHEET <tab> number <tab> title
     WIDTH <tab> sheet <tab> column letter <tab> width
+    HEIGHT <tab> sheet <tab> row <tab> height        (rows given a height of their own)
+    MERGED <tab> sheet <tab> range
     CELL  <tab> sheet <tab> coordinate <tab> type <tab> value <tab> bold <tab> borders <tab>
           fill <tab> horizontal <tab> vertical <tab> wrap <tab> number format
 
@@ -43,6 +45,11 @@ def main(path):
         for letter, dim in sorted(sheet.column_dimensions.items()):
             if dim.width is not None and dim.customWidth:
                 print(f"WIDTH\t{number}\t{letter}\t{dim.width:g}")
+        for index, dim in sorted(sheet.row_dimensions.items()):
+            if dim.ht is not None or dim.customHeight:
+                print(f"HEIGHT\t{number}\t{index}\t{dim.ht}")
+        for merged in sheet.merged_cells.ranges:
+            print(f"MERGED\t{number}\t{merged.coord}")
         for row in sheet.iter_rows():
             for cell in row:
                 if cell.value is None and not cell.has_style:
