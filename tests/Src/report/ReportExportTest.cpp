@@ -178,6 +178,7 @@ void ExpectCells(const Workbook& book, const std::vector<Expected>& cells)
         EXPECT_EQ(c.vertical, "top") << e.where;
         EXPECT_EQ(c.wrap, l.wrap) << e.where << " style " << e.style;
         EXPECT_EQ(c.format, l.format) << e.where << " style " << e.style;
+        EXPECT_EQ(c.font, "Calibri 11") << e.where;
     }
 }
 

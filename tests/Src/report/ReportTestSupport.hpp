@@ -83,7 +83,7 @@ private:
 };
 
 struct Cell {
-    std::string type, value, bold, borders, fill, horizontal, vertical, wrap, format;
+    std::string type, value, bold, borders, fill, horizontal, vertical, wrap, format, font;
 };
 
 struct Workbook {
@@ -140,8 +140,8 @@ inline Workbook Read(const std::string& path)
             book.heights.push_back(p[1] + "!" + p[2] + "=" + p[3]);
         else if (p[0] == "MERGED" && p.size() == 3)
             book.merged.push_back(p[1] + "!" + p[2]);
-        else if (p[0] == "CELL" && p.size() == 12)
-            book.cells[p[1] + "!" + p[2]] = Cell {p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10], p[11]};
+        else if (p[0] == "CELL" && p.size() == 13)
+            book.cells[p[1] + "!" + p[2]] = Cell {p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10], p[11], p[12]};
     }
     return book;
 }

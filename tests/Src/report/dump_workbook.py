@@ -6,10 +6,10 @@ openpyxl (a reader that shares nothing with our writer). Used by the report test
     HEIGHT <tab> sheet <tab> row <tab> height        (rows given a height of their own)
     MERGED <tab> sheet <tab> range
     CELL  <tab> sheet <tab> coordinate <tab> type <tab> value <tab> bold <tab> borders <tab>
-          fill <tab> horizontal <tab> vertical <tab> wrap <tab> number format
+          fill <tab> horizontal <tab> vertical <tab> wrap <tab> number format <tab> font
 
 type is n (number) or s (text; an empty cell with a style reads as s with an empty value);
-borders lists the sides with a border among L, R, T, B (thin only is accepted, anything
+font is the face and size ("Calibri 11"); borders lists the sides with a border among L, R, T, B (thin only is accepted, anything
 else is printed as ?); fill is the solid foreground colour or "-". Text values have
 carriage returns and line feeds written as \\r and \\n.
 """
@@ -62,7 +62,7 @@ def main(path):
                 print("\t".join(["CELL", str(number), cell.coordinate, kind, value,
                                  "1" if cell.font.b else "0", borders(cell), fill(cell),
                                  a.horizontal or "-", a.vertical or "-", "1" if a.wrap_text else "0",
-                                 cell.number_format]))
+                                 cell.number_format, f"{cell.font.name} {cell.font.sz:g}"]))
 
 
 if __name__ == "__main__":
