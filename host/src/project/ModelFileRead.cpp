@@ -13,6 +13,7 @@
 #include <set>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <unordered_map>
 
 namespace Host {
@@ -139,6 +140,16 @@ private:
         const Json* j = Find(obj, ptr, key, !def.has_value());
         if (j == nullptr)
             return *def;
+        // The place is spelt out only for a message: most fields are fine.
+        if (j->is_number_unsigned()) {
+            std::uint64_t u = j->get<std::uint64_t>();
+            if (hi >= 0 && u <= static_cast<std::uint64_t>(hi) && static_cast<std::int64_t>(u) >= lo)
+                return static_cast<int>(u);
+        } else if (j->is_number_integer()) {
+            std::int64_t v = j->get<std::int64_t>();
+            if (v >= lo && v <= hi)
+                return static_cast<int>(v);
+        }
         return static_cast<int>(IntegerOf(*j, At(ptr, key), lo, hi));
     }
 
@@ -157,6 +168,11 @@ private:
         const Json* j = Find(obj, ptr, key, !def.has_value());
         if (j == nullptr)
             return *def;
+        if (j->is_number()) {
+            double v = j->get<double>();
+            if (std::isfinite(v))
+                return v;
+        }
         return NumberOf(*j, At(ptr, key));
     }
 
@@ -172,10 +188,25 @@ private:
         return *g;
     }
 
+    // A well-formed GUID, or nothing (then GuidOf says what is wrong).
+    static std::optional<Guid> GoodGuid(const Json& j)
+    {
+        if (!j.is_string())
+            return std::nullopt;
+        auto g = Guid::Parse(j.get_ref<const std::string&>());
+        if (!g || g->IsNull())
+            return std::nullopt;
+        return g;
+    }
+
     Guid GuidField(const Json& obj, const std::string& ptr, const char* key, bool required = true) const
     {
         const Json* j = Find(obj, ptr, key, required);
-        return j == nullptr ? Guid{} : GuidOf(*j, At(ptr, key));
+        if (j == nullptr)
+            return Guid{};
+        if (auto g = GoodGuid(*j))
+            return *g;
+        return GuidOf(*j, At(ptr, key));
     }
 
     // A GUID that names a new thing: it must be unique in the whole file.
@@ -209,7 +240,9 @@ private:
     {
         static const Json empty = Json::array();
         const Json* j = Find(obj, ptr, key, false);
-        return j == nullptr ? empty : ArrayOf(*j, At(ptr, key));
+        if (j == nullptr)
+            return empty;
+        return j->is_array() ? *j : ArrayOf(*j, At(ptr, key));
     }
 
     std::vector<Guid> GuidList(const Json& obj, const std::string& ptr, const char* key) const
@@ -217,7 +250,8 @@ private:
         std::vector<Guid> out;
         const Json& list = List(obj, ptr, key);
         for (std::size_t i = 0; i < list.size(); ++i) {
-            Guid g = GuidOf(list[i], At(At(ptr, key), i));
+            auto good = GoodGuid(list[i]);
+            Guid g = good ? *good : GuidOf(list[i], At(At(ptr, key), i));
             for (const Guid& o : out)
                 if (o == g)
                     Fail(At(At(ptr, key), i), "GUID " + g.ToString() + " is listed twice");
@@ -256,7 +290,7 @@ private:
     std::vector<Parameter> ReadParameters(const Json& owner, const std::string& ptr) const;
     void ReadLibraryParts(const Json& root);
     void ReadDatabases(const Json& root);
-    void CheckClassifications(const std::vector<Guid>& items, const std::string& where);
+    void CheckClassifications(const std::vector<Guid>& items, const std::string& ptr, const char* key);
 };
 
 Project Loader::Read(const Json& root)
@@ -409,11 +443,11 @@ void Loader::ReadClassifications(const Json& root)
     }
 }
 
-void Loader::CheckClassifications(const std::vector<Guid>& items, const std::string& where)
+void Loader::CheckClassifications(const std::vector<Guid>& items, const std::string& ptr, const char* key)
 {
     for (std::size_t i = 0; i < items.size(); ++i)
         if (project.FindClassificationItem(items[i]) == nullptr)
-            Fail(At(where, i), "no classification item " + items[i].ToString());
+            Fail(At(At(ptr, key), i), "no classification item " + items[i].ToString());
 }
 
 static int ValueTypeCode(const std::string& name)
@@ -519,7 +553,7 @@ PropertyDefinition Loader::ReadDefinition(const Json& j, const std::string& ptr)
         d.enumValues.push_back(e);
     }
     d.availability = GuidList(j, ptr, "availability");
-    CheckClassifications(d.availability, At(ptr, "availability"));
+    CheckClassifications(d.availability, ptr, "availability");
     if (const Json* def = Find(j, ptr, "default", false))
         d.defaultValue = ReadValue(*def, At(ptr, "default"), d);
     else if (d.collectionType == SingleCollection)
@@ -644,7 +678,7 @@ Attribute Loader::ReadAttribute(const Json& j, const std::string& ptr, int type)
             a.cutFillBackgroundPen = ref("cutFillBackgroundPen", PenType, "pen");
             a.surface = ref("surface", SurfaceType, "surface");
             a.classifications = GuidList(j, ptr, "classifications");
-            CheckClassifications(a.classifications, At(ptr, "classifications"));
+            CheckClassifications(a.classifications, ptr, "classifications");
             a.properties = ReadValues(j, ptr, a.classifications);
             break;
         }
@@ -811,7 +845,7 @@ void Loader::ReadElement(const Json& j, std::size_t i)
         e.locked = Bool(j, p, "locked", false);
         e.shownIn3D = Bool(j, p, "shownIn3D", true);
         e.classifications = GuidList(j, p, "classifications");
-        CheckClassifications(e.classifications, At(p, "classifications"));
+        CheckClassifications(e.classifications, p, "classifications");
         e.properties = ReadValues(j, p, e.classifications);
         if (const Json* q = Find(j, p, "quantities", false)) {
             std::string qp = At(p, "quantities");
@@ -821,8 +855,10 @@ void Loader::ReadElement(const Json& j, std::size_t i)
             e.surface = Number(*q, qp, "surface", 0.0);
         }
         const Json& composites = List(j, p, "composites");
+        e.composites.reserve(composites.size());
+        std::string cp;
         for (std::size_t k = 0; k < composites.size(); ++k) {
-            std::string cp = At(At(p, "composites"), k);
+            cp.assign(p).append("/composites/").append(std::to_string(k));
             Object(composites[k], cp, {"buildingMaterial", "volume", "projectedArea"});
             CompositeQuantity c;
             c.buildingMaterial = Int(composites[k], cp, "buildingMaterial", std::nullopt, 1, 32767);
@@ -871,8 +907,10 @@ std::string LineAndColumn(const std::string& text, std::size_t offset)
 class ElementStreamer {
 public:
     std::function<void(const Json& element, std::size_t index)> onElement;
+    bool streamElements = true;     // false: build the whole document
 
     Json root;
+    std::size_t faultByte = 0;      // where the parser stopped on a fault (its byte count)
     bool streamed = false;          // the top-level "elements" was an array whose items were handed out
     bool keyAfterElements = false;  // another top-level key followed it
 
@@ -911,7 +949,7 @@ public:
     bool start_array(std::size_t)
     {
         Json* array = Place(Json::value_t::array);
-        if (stack.size() == 1 && elementsKey && elements == nullptr) {
+        if (streamElements && stack.size() == 1 && elementsKey && elements == nullptr) {
             elements = array;
             streamed = true;
         }
@@ -927,8 +965,9 @@ public:
     }
 
     template <class Exception>
-    bool parse_error(std::size_t, const std::string&, const Exception& ex)
+    bool parse_error(std::size_t position, const std::string&, const Exception& ex)
     {
+        faultByte = position;
         throw ex;
     }
 
@@ -972,18 +1011,30 @@ private:
     }
 };
 
-}  // namespace
 
-Project ModelFile::Parse(const std::string& text, const std::string& fileName)
+// Reads a model from `source`, which parses its whole input into the handler it is given and
+// can be asked twice. `place` spells out where the byte of a syntax error is.
+Project ParseModel(const std::string& fileName, const std::function<void(ElementStreamer&)>& source,
+                   const std::function<std::string(std::size_t)>& place)
 {
-    auto syntaxError = [&](const Json::parse_error& e) {
-        // The library's message starts with its own position prefix; keep only the problem.
-        std::string message = e.what();
-        auto colon = message.find("]: ");
-        if (colon != std::string::npos)
-            message = message.substr(colon + 3);
-        std::size_t byte = e.byte == 0 ? 0 : e.byte - 1;
-        return ModelFileError(fileName, LineAndColumn(text, byte), message);
+    auto parse = [&](ElementStreamer& streamer) {
+        try {
+            source(streamer);
+        } catch (const Json::parse_error& e) {
+            // The library's message starts with its own position prefix; keep only the problem.
+            std::string message = e.what();
+            auto colon = message.find("]: ");
+            if (colon != std::string::npos)
+                message = message.substr(colon + 3);
+            throw ModelFileError(fileName, place(e.byte == 0 ? 0 : e.byte - 1), message);
+        } catch (const Json::exception& e) {
+            // A number too large for a double is the parser's other refusal.
+            std::string message = e.what();
+            auto bracket = message.find("] ");
+            if (bracket != std::string::npos)
+                message = message.substr(bracket + 2);
+            throw ModelFileError(fileName, place(streamer.faultByte == 0 ? 0 : streamer.faultByte - 1), message);
+        }
     };
 
     // Elements are read while the file is parsed. A syntax error anywhere still comes first, and
@@ -1006,11 +1057,7 @@ Project ModelFile::Parse(const std::string& text, const std::string& fileName)
             fault = std::current_exception();
         }
     };
-    try {
-        Json::sax_parse(text, &streamer);
-    } catch (const Json::parse_error& e) {
-        throw syntaxError(e);
-    }
+    parse(streamer);
     if (!streamer.streamed)
         return loader.Read(streamer.root);
     if (!streamer.keyAfterElements) {
@@ -1023,43 +1070,63 @@ Project ModelFile::Parse(const std::string& text, const std::string& fileName)
 
     // Top-level keys after the elements: what was read so far may rest on a part of the file
     // that was not complete yet, so read the whole document the plain way.
-    streamer = ElementStreamer();
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw syntaxError(e);
-    }
-    return Loader(fileName).Read(root);
+    ElementStreamer whole;
+    whole.streamElements = false;
+    parse(whole);
+    return Loader(fileName).Read(whole.root);
+}
+
+}  // namespace
+
+Project ModelFile::Parse(const std::string& text, const std::string& fileName)
+{
+    return ParseModel(
+        fileName, [&](ElementStreamer& streamer) { Json::sax_parse(text, &streamer); },
+        [&](std::size_t byte) { return LineAndColumn(text, byte); });
 }
 
 Project ModelFile::Load(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    const std::string name = path.string();
+    // Parsed straight from the file, which a model of tens of megabytes need not be held for.
+    std::vector<char> buffer(1 << 20);
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    in.open(path, std::ios::binary);
     if (!in)
-        throw ModelFileError(path.string(), "/", "cannot open the file for reading");
-    // Read straight into one buffer of the file's size: a model file can be tens of megabytes.
-    std::string text;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    in.clear();  // a pipe has no size: read it as it comes
-    in.seekg(0, std::ios::beg);
-    in.clear();
-    if (size > 0) {
-        text.resize(static_cast<std::size_t>(size));
-        in.read(text.data(), size);
-        text.resize(static_cast<std::size_t>(in.gcount()));
+        throw ModelFileError(name, "/", "cannot open the file for reading");
+
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        // A pipe can be read only once: take it all in first.
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         if (in.bad())
-            throw ModelFileError(path.string(), "/", "cannot read the file");
-        in.clear();
+            throw ModelFileError(name, "/", "cannot read the file");
+        return Parse(text, name);
     }
-    // What follows the size seen at first (a file still growing, or one with no size).
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        text.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (in.bad())
-        throw ModelFileError(path.string(), "/", "cannot read the file");
-    return Parse(text, path.string());
+
+    bool first = true;
+    auto source = [&](ElementStreamer& streamer) {
+        if (!first) {
+            in.close();
+            in.clear();
+            in.open(path, std::ios::binary);
+            if (!in)
+                throw ModelFileError(name, "/", "cannot open the file for reading");
+        }
+        first = false;
+        Json::sax_parse(in, &streamer);
+        if (in.bad())
+            throw ModelFileError(name, "/", "cannot read the file");
+    };
+    auto place = [&](std::size_t byte) {
+        std::ifstream again(path, std::ios::binary);
+        std::string head(byte, '\0');
+        again.read(head.data(), static_cast<std::streamsize>(byte));
+        head.resize(static_cast<std::size_t>(again.gcount()));
+        return LineAndColumn(head, byte);
+    };
+    return ParseModel(name, source, place);
 }
 
 }  // namespace Host

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -332,6 +333,45 @@ TEST(ModelFileStreaming, FaultsAreReportedAsForTheWholeDocument)
     nlohmann::ordered_json notList = doc;
     notList["elements"] = nlohmann::ordered_json::object();
     EXPECT_EQ(refusal(notList.dump()), "/elements: expected an array, found an object");
+}
+
+// A file is parsed straight from the disk and a text from memory: same projects, same messages.
+TEST(ModelFileStreaming, AFileLoadsAsItsTextParses)
+{
+    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(ReadFile(examplePath));
+    nlohmann::ordered_json reordered;
+    reordered["elements"] = doc["elements"];
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "elements")
+            reordered[it.key()] = it.value();
+    nlohmann::ordered_json badElement = doc;
+    badElement["elements"][4]["composites"][0]["buildingMaterial"] = 77;
+    std::string truncated = doc.dump(2);
+    truncated.resize(truncated.size() / 2);
+    std::string overflow = doc.dump(2);
+    overflow.replace(overflow.find("\"version\": 1"), 12, "\"version\": 1e999");
+
+    auto dir = std::filesystem::temp_directory_path() / ("zelvana-stream-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto path = dir / "m.json";
+    for (const std::string& text : {doc.dump(2), reordered.dump(), badElement.dump(1), truncated, overflow, std::string()}) {
+        std::ofstream(path, std::ios::binary) << text;
+        auto outcome = [&](const std::function<Project()>& read) {
+            try {
+                return ModelFile::Serialize(read());
+            } catch (const ModelFileError& e) {
+                return std::string(e.what());
+            }
+        };
+        std::string parsed = outcome([&] { return ModelFile::Parse(text, path.string()); });
+        EXPECT_EQ(outcome([&] { return ModelFile::Load(path); }), parsed);
+        if (text == overflow) {
+            // The parser's refusal of a number too large is a message with its place too.
+            EXPECT_NE(parsed.find(": line "), std::string::npos) << parsed;
+            EXPECT_NE(parsed.find(": number overflow parsing '1e999"), std::string::npos) << parsed;
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ModelFileStreaming, AFileArrivingThroughAPipeLoadsWhole)
