@@ -55,17 +55,19 @@ public:
     Project Finish();
 
 private:
-    // Where a GUID was first used, for the message about a second use. Element GUIDs, by far
-    // the most, keep only their position; the pointer is spelt out when needed.
-    struct Place {
-        std::string where;
-        std::size_t element = 0;
-        bool isElement = false;
-        std::string Pointer() const { return isElement ? "/elements/" + std::to_string(element) + "/guid" : where; }
-    };
+    // Where each GUID was first used, for the message about a second use: an element's
+    // position (marked by the top bit; elements are by far the most) or an entry of `places`.
+    static constexpr std::size_t ElementPlace = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
+    std::string Pointer(std::size_t place) const
+    {
+        if ((place & ElementPlace) != 0)
+            return "/elements/" + std::to_string(place & ~ElementPlace) + "/guid";
+        return places[place];
+    }
 
     std::string file;
-    std::unordered_map<Guid, Place, GuidHash> guidsSeen;
+    std::unordered_map<Guid, std::size_t, GuidHash> guidsSeen;
+    std::vector<std::string> places;
     Project project;
     // Owners are elements too and may come later in the file.
     std::vector<std::pair<Guid, std::string>> owners;
@@ -213,18 +215,19 @@ private:
     Guid NewGuid(const Json& obj, const std::string& ptr)
     {
         Guid g = GuidField(obj, ptr, "guid");
-        auto [it, fresh] = guidsSeen.try_emplace(g, Place{At(ptr, "guid")});
+        auto [it, fresh] = guidsSeen.try_emplace(g, places.size());
         if (!fresh)
-            Fail(At(ptr, "guid"), "GUID " + g.ToString() + " is already used at " + it->second.Pointer());
+            Fail(At(ptr, "guid"), "GUID " + g.ToString() + " is already used at " + Pointer(it->second));
+        places.push_back(At(ptr, "guid"));
         return g;
     }
 
     Guid NewElementGuid(const Json& obj, const std::string& ptr, std::size_t element)
     {
         Guid g = GuidField(obj, ptr, "guid");
-        auto [it, fresh] = guidsSeen.try_emplace(g, Place{std::string(), element, true});
+        auto [it, fresh] = guidsSeen.try_emplace(g, element | ElementPlace);
         if (!fresh)
-            Fail(At(ptr, "guid"), "GUID " + g.ToString() + " is already used at " + it->second.Pointer());
+            Fail(At(ptr, "guid"), "GUID " + g.ToString() + " is already used at " + Pointer(it->second));
         return g;
     }
 
