@@ -175,6 +175,13 @@ ChainChoice SparsestChain(const TLocalState& ls, unsigned cand, unsigned len, un
     // A key whose chain next reaches beyond the window ends the walk after this candidate,
     // as the sparsest one would too (its next is lower still): the rest need not be read.
     const int64_t end = limit;
+    // Which key ends the walk does not matter, only whether one does; the keys at the end
+    // of the match, the likeliest to, are tried first.
+    if (cand + len - 4 < cur && static_cast<int64_t>(Link(ls.prev, cand + len - 4)) - (len - 4) <= end)
+        return {ls.prev, len - 4};
+    if (len >= LONG_KEY && cand + len - LONG_KEY < cur &&
+        static_cast<int64_t>(Link(ls.prevLong, cand + len - LONG_KEY)) - (len - LONG_KEY) <= end)
+        return {ls.prevLong, len - LONG_KEY};
     ChainChoice best{ls.prev, 0};
     int64_t bestNext = INT64_MAX;
     for (unsigned k = 0; k + 4 <= len && cand + k < cur; ++k) {
@@ -217,6 +224,19 @@ ChainStart FirstChain(const TLocalState& ls, const uint8_t* scan, unsigned bestL
     // gives such a start the others need not be looked up.
     if (chainHead <= limit)
         return {ls.prev, 0, 0};
+    // Whether any key ends the search does not depend on the order the keys are looked at.
+    // The last keys reach past what the previous position's match repeated, and are the
+    // likeliest to have no occurrence in reach: they are tried first.
+    for (unsigned k = bestLen >= 5 ? bestLen - 4 : 1; k + 4 <= bestLen + 1; ++k) {
+        const uint32_t q = ls.head4[Hash4(scan + k)];
+        if (q < k + 1 || q - k <= limit)
+            return {ls.prev, k, 0};
+    }
+    for (unsigned k = bestLen >= 9 ? bestLen - 8 : 1; k + LONG_KEY <= bestLen + 1; ++k) {
+        const uint32_t q = ls.headLong[HashLong(scan + k)];
+        if (q < k + 1 || q - k <= limit)
+            return {ls.prevLong, k, 0};
+    }
     ChainStart best{ls.prev, 0, chainHead};
     for (unsigned k = 1; k + 4 <= bestLen + 1; ++k) {
         const uint32_t q = ls.head4[Hash4(scan + k)];
