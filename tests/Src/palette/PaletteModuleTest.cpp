@@ -63,10 +63,12 @@ TEST_F (PaletteModule, ClosingThePaletteByItsCloseBoxPutsBackTheMenuText)
     EXPECT_EQ (FindDialog (32406), 0);
     EXPECT_EQ (MenuItemText (32500, 1), std::optional<std::string> ("Show Palette"));
 
-    // The menu opens it again.
+    // The menu opens it again; the host closing it (its palette control) is no command either.
     ASSERT_EQ (loader.InvokeMenuItem (32500, 1), NoError);
     EXPECT_NE (FindDialog (32406), 0);
     EXPECT_EQ (MenuItemText (32500, 1), std::optional<std::string> ("Hide Palette"));
-    ASSERT_EQ (loader.InvokeMenuItem (32500, 1), NoError);
+    ASSERT_EQ (SendPaletteMessage (32406, APIPalMsg_ClosePalette), NoError);
+    EXPECT_EQ (FindDialog (32406), 0);
+    EXPECT_EQ (MenuItemText (32500, 1), std::optional<std::string> ("Show Palette"));
     loader.Unload ();
 }
