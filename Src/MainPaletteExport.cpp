@@ -13,6 +13,7 @@
 
 #include "DG.h"
 #include "DG/FileDialog.hpp"
+#include "FTM/FileTypeManager.hpp"
 #include "IO/Location.hpp"
 #include "Workbook.h"
 
@@ -137,6 +138,13 @@ void MainPalette::ExportToXLSX()
     // --- the file ---------------------------------------------------------------------------
     DG::FileDialog dialog(DG::FileDialog::Save, true);
     dialog.SelectFile(IO::Location(Text(ReportStrings, 1)), true);
+    FTM::FileTypeManager fileTypes("MyManager");
+    const FTM::FileType  workbookType(nullptr, "xlsx", 0, 0, 0, nullptr, nullptr, true);
+    const FTM::TypeID    workbookTypeId = fileTypes.SearchForType(workbookType, FTM::RootGroup);
+    dialog.AddFilterGroupChildren(FTM::UnknownGroup, 0);
+    dialog.AddFilterTypeChildren(FTM::UnknownGroup, 0);
+    dialog.AddFilter(workbookTypeId, 0);
+    dialog.SelectFilter(1);
     dialog.SetTitle(Text(ReportStrings, 2));
     if (!dialog.Invoke() || dialog.GetSelectionCount() == 0)
         return;

@@ -93,7 +93,7 @@ GSErrCode GetJSONFileLoc(IO::Location& loc, bool ask, bool save, const GS::UniSt
     static FTM::FileTypeManager fileTypes("ObjectStateProcessor");
     DG::FileDialog dialog(save ? DG::FileDialog::Save : DG::FileDialog::OpenFile);
     dialog.SetTitle(kind);
-    dialog.SelectFilter(dialog.AddFilter(fileTypes.AddType(FTM::FileType {kind, suffix})));
+    dialog.SelectFilter(dialog.AddFilter(fileTypes.SearchForType(FTM::FileType(kind, suffix), FTM::RootGroup)));
     IO::Location start = StartFolder();
     if (save)
         start.AppendToLocal("ObjectState." + suffix);

@@ -168,6 +168,30 @@ struct Alert {
     short       answer = 0;
 };
 std::vector<Alert>       Alerts ();
+
+// A file dialog as the add-on set it up when it was shown, and what the user answered.
+struct FileFilterInfo {
+    enum class Kind { Type, TypeChildren, GroupChildren };   // AddFilter, ...TypeChildren, ...GroupChildren
+    Kind        kind = Kind::Type;
+    int         id = 0;             // the file-type manager's id
+    unsigned    flags = 0;
+    std::string description;        // the type's description, or the group's name
+    std::string extension;          // the type's extension; empty for a group
+};
+struct FileDialogInfo {
+    short       type = 0;           // DG::FileDialog::Type: 1 open, 2 open several, 3 folder, 4 save
+    bool        preview = false;
+    std::string title;
+    std::string initialFile;        // the location the dialog starts with, as given
+    std::string proposedName;       // its last name: what a save dialog offers to keep or type over
+    std::vector<FileFilterInfo> filters;   // in the order added
+    unsigned    selectedFilter = 0; // 1-based position in filters; 0 when none was selected
+    std::optional<std::string> chosen;     // the file the user chose; none when cancelled
+};
+// Every file dialog shown, oldest first. A filter naming no type or group, a group filter on
+// a type, or a selected filter past the last is a violation.
+std::vector<FileDialogInfo> FileDialogs ();
+// The titles of FileDialogs (), in the same order.
 std::vector<std::string> FileDialogTitles ();
 std::vector<std::string> ColorTitles ();
 

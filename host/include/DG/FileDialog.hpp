@@ -2,6 +2,7 @@
 // queue (DialogDriver::QueueFile / QueueFileCancel); with nothing queued the user cancels.
 #pragma once
 
+#include "FTM/FileTypeManager.hpp"
 #include "GS/UniString.hpp"
 #include "IO/Location.hpp"
 
@@ -24,6 +25,7 @@ public:
     const GS::UniString& GetTitle () const { return title; }
     Type GetType () const { return type; }
     void EnablePreview (bool on) { preview = on; }
+    bool IsPreviewEnabled () const { return preview; }
 
     // The file the dialog starts with (a save dialog proposes its name).
     void SelectFile (const IO::Location& location, bool select = true)
@@ -33,16 +35,18 @@ public:
     }
     const IO::Location& GetInitialFile () const { return initialFile; }
 
-    // Filters are file-type ids of the host's file-type manager, or of its groups with their
-    // children; they are kept for the driver to inspect. Each returns its 1-based position.
-    unsigned AddFilter (unsigned typeId, unsigned flags = 0) { return AddFilterEntry (Filter {typeId, flags, Filter::Single}); }
-    unsigned AddFilterTypeChildren (unsigned typeId, unsigned flags = 0) { return AddFilterEntry (Filter {typeId, flags, Filter::TypeChildren}); }
-    unsigned AddFilterGroupChildren (unsigned groupId, unsigned flags = 0) { return AddFilterEntry (Filter {groupId, flags, Filter::GroupChildren}); }
+    // Filters are ids of the host's file-type manager: a type, the types under a type, or the
+    // types and groups under a group. They are kept, in order, for the driver to inspect; an id
+    // that names nothing is a violation when the dialog is shown. Each returns its 1-based
+    // position, which is what SelectFilter takes (0: none selected).
+    unsigned AddFilter (FTM::TypeID typeId, UInt32 flags = 0) { return AddFilterEntry (Filter {typeId, flags, Filter::Single}); }
+    unsigned AddFilterTypeChildren (FTM::TypeID typeId, UInt32 flags = 0) { return AddFilterEntry (Filter {typeId, flags, Filter::TypeChildren}); }
+    unsigned AddFilterGroupChildren (FTM::GroupID groupId, UInt32 flags = 0) { return AddFilterEntry (Filter {groupId, flags, Filter::GroupChildren}); }
     void     SelectFilter (unsigned position) { selectedFilter = position; }
 
     struct Filter {
-        unsigned id;
-        unsigned flags;
+        FTM::TypeID id;
+        UInt32      flags;
         enum Kind { Single, TypeChildren, GroupChildren } kind;
     };
     const std::vector<Filter>& GetFilters () const { return filters; }

@@ -574,14 +574,36 @@ short DGGetColor (const GS::UniString& title, DGRGBColor* color)
 bool DG::FileDialog::Invoke ()
 {
     selected.clear ();
-    M ().fileDialogTitles.push_back (U8 (title));
-    if (M ().fileAnswers.empty ())
+    FileDialogRecord record;
+    record.type = static_cast<short> (type);
+    record.preview = preview;
+    record.title = U8 (title);
+    record.initialFile = initialFile.ToPath ();
+    record.proposedName = U8 (initialFile.GetLastLocalName ());
+    // A filter the host cannot resolve would show as an empty or missing entry: the add-on
+    // described its file type wrongly, which a test must see.
+    for (const Filter& filter : filters) {
+        const std::string where = "FileDialog \"" + record.title + "\": filter " + std::to_string (record.filters.size () + 1);
+        if (FTM::FindType (filter.id) == nullptr && !FTM::IsGroup (filter.id))
+            M ().Violation (where + " names no file type or group (id " + std::to_string (filter.id) + ")");
+        else if (filter.kind == Filter::GroupChildren && !FTM::IsGroup (filter.id))
+            M ().Violation (where + " takes the children of a group, but id " + std::to_string (filter.id) + " is a file type");
+        record.filters.push_back (FileFilterRecord {static_cast<int> (filter.kind), filter.id, filter.flags,
+                                                    U8 (FTM::GetName (filter.id)), U8 (FTM::GetExtension (filter.id))});
+    }
+    if (selectedFilter > filters.size ())
+        M ().Violation ("FileDialog \"" + record.title + "\": selected filter " + std::to_string (selectedFilter) + " of "
+                        + std::to_string (filters.size ()));
+    record.selectedFilter = selectedFilter;
+
+    if (!M ().fileAnswers.empty ()) {
+        record.chosen = M ().fileAnswers.front ();
+        M ().fileAnswers.pop_front ();
+    }
+    M ().fileDialogs.push_back (record);
+    if (!record.chosen.has_value ())
         return false;
-    std::optional<std::string> answer = M ().fileAnswers.front ();
-    M ().fileAnswers.pop_front ();
-    if (!answer.has_value ())
-        return false;
-    selected.emplace_back (*answer);
+    selected.emplace_back (*record.chosen);
     return true;
 }
 

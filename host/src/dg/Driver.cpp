@@ -310,9 +310,36 @@ std::vector<Alert> Alerts ()
     return alerts;
 }
 
+static_assert (static_cast<int> (FileFilterInfo::Kind::Type) == DG::FileDialog::Filter::Single
+               && static_cast<int> (FileFilterInfo::Kind::TypeChildren) == DG::FileDialog::Filter::TypeChildren
+               && static_cast<int> (FileFilterInfo::Kind::GroupChildren) == DG::FileDialog::Filter::GroupChildren);
+
+std::vector<FileDialogInfo> FileDialogs ()
+{
+    std::vector<FileDialogInfo> dialogs;
+    for (const FileDialogRecord& record : M ().fileDialogs) {
+        FileDialogInfo info;
+        info.type = record.type;
+        info.preview = record.preview;
+        info.title = record.title;
+        info.initialFile = record.initialFile;
+        info.proposedName = record.proposedName;
+        for (const FileFilterRecord& filter : record.filters)
+            info.filters.push_back (FileFilterInfo {static_cast<FileFilterInfo::Kind> (filter.kind), filter.id, filter.flags,
+                                                    filter.description, filter.extension});
+        info.selectedFilter = record.selectedFilter;
+        info.chosen = record.chosen;
+        dialogs.push_back (std::move (info));
+    }
+    return dialogs;
+}
+
 std::vector<std::string> FileDialogTitles ()
 {
-    return M ().fileDialogTitles;
+    std::vector<std::string> titles;
+    for (const FileDialogRecord& record : M ().fileDialogs)
+        titles.push_back (record.title);
+    return titles;
 }
 
 std::vector<std::string> ColorTitles ()

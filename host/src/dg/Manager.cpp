@@ -674,7 +674,7 @@ void Manager::Reset ()
     fileAnswers.clear ();
     pointAnswers.clear ();
     alerts.clear ();
-    fileDialogTitles.clear ();
+    fileDialogs.clear ();
     colorTitles.clear ();
     docked.clear ();
     violations.clear ();

@@ -199,6 +199,22 @@ struct AlertRecord {
     short       answer = 0;
 };
 
+struct FileFilterRecord {
+    int         kind = 0;   // DG::FileDialog::Filter::Kind
+    int         id = 0;
+    unsigned    flags = 0;
+    std::string description, extension;
+};
+
+struct FileDialogRecord {
+    short       type = 0;
+    bool        preview = false;
+    std::string title, initialFile, proposedName;
+    std::vector<FileFilterRecord> filters;
+    unsigned    selectedFilter = 0;
+    std::optional<std::string> chosen;
+};
+
 struct DrawRecord;
 
 class Manager {
@@ -240,7 +256,7 @@ public:
     std::deque<std::optional<std::string>> fileAnswers;
     std::deque<std::optional<std::pair<double, double>>> pointAnswers;
     std::vector<AlertRecord> alerts;
-    std::vector<std::string> fileDialogTitles;
+    std::vector<FileDialogRecord> fileDialogs;
     std::vector<std::string> colorTitles;
     std::map<std::array<unsigned char, 16>, bool> docked;
 

@@ -5,6 +5,8 @@
 #include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
 
 using namespace DialogDriver;
@@ -385,6 +387,102 @@ TEST_F (DialogManager, ColourAndFileChoosersTakeQueuedAnswersOrCancel)
     EXPECT_EQ (std::make_pair (x, y), std::make_pair (1.5, -2.0));
     EXPECT_FALSE (TakePoint (x, y));
     EXPECT_FALSE (TakePoint (x, y));
+}
+
+// Every file dialog is recorded as the add-on set it up, whatever the user answers, so that a
+// test sees which kind of file it offered and under what name.
+TEST_F (DialogManager, FileDialogsAreRecordedAsSetUpWithTheUsersAnswer)
+{
+    FTM::FileTypeManager types ("DialogManagerTest");
+    const FTM::TypeID csv = types.SearchForType (FTM::FileType ("Tables", "csv", 0, 0, 0), FTM::RootGroup);
+    ASSERT_GT (csv, 0);
+
+    DG::FileDialog save (DG::FileDialog::Save, true);
+    save.SelectFile (IO::Location ("/tmp/out/Table 1.csv"), true);
+    save.SelectFile (IO::Location ("/elsewhere/ignored.csv"), false);   // not selected: keeps the first
+    EXPECT_EQ (save.AddFilterGroupChildren (FTM::UnknownGroup, 3), 1u);
+    EXPECT_EQ (save.AddFilterTypeChildren (FTM::UnknownGroup), 2u);
+    EXPECT_EQ (save.AddFilter (csv), 3u);
+    save.SelectFilter (3);
+    save.SetTitle ("Export table");
+    QueueFile ("/tmp/out/Table 2.csv");
+    ASSERT_TRUE (save.Invoke ());
+    EXPECT_EQ (save.GetSelectedFile (0).ToPath (), "/tmp/out/Table 2.csv");
+
+    DG::FileDialog open (DG::FileDialog::OpenFile);
+    open.SetTitle ("Import");
+    EXPECT_FALSE (open.Invoke ());   // nothing queued: cancelled
+
+    const std::vector<FileDialogInfo> dialogs = FileDialogs ();
+    ASSERT_EQ (dialogs.size (), 2u);
+    const FileDialogInfo& s = dialogs[0];
+    EXPECT_EQ (s.type, DG::FileDialog::Save);
+    EXPECT_TRUE (s.preview);
+    EXPECT_EQ (s.title, "Export table");
+    EXPECT_EQ (s.initialFile, "/tmp/out/Table 1.csv");
+    EXPECT_EQ (s.proposedName, "Table 1.csv");
+    ASSERT_EQ (s.filters.size (), 3u);
+    using K = FileFilterInfo::Kind;
+    const std::string unknownGroupName = FTM::GetName (FTM::UnknownGroup).ToUtf8 ();
+    EXPECT_EQ (s.filters[0].kind, K::GroupChildren);
+    EXPECT_EQ (s.filters[0].id, FTM::UnknownGroup);
+    EXPECT_EQ (s.filters[0].flags, 3u);
+    EXPECT_EQ (s.filters[0].description, unknownGroupName);
+    EXPECT_EQ (s.filters[0].extension, "");
+    EXPECT_EQ (s.filters[1].kind, K::TypeChildren);
+    EXPECT_EQ (s.filters[1].id, FTM::UnknownGroup);
+    EXPECT_EQ (s.filters[1].flags, 0u);
+    EXPECT_EQ (s.filters[2].kind, K::Type);
+    EXPECT_EQ (s.filters[2].id, csv);
+    EXPECT_EQ (s.filters[2].description, "Tables");
+    EXPECT_EQ (s.filters[2].extension, "csv");
+    EXPECT_EQ (s.selectedFilter, 3u);
+    EXPECT_EQ (s.chosen, std::optional<std::string> ("/tmp/out/Table 2.csv"));
+
+    const FileDialogInfo& o = dialogs[1];
+    EXPECT_EQ (o.type, DG::FileDialog::OpenFile);
+    EXPECT_FALSE (o.preview);
+    EXPECT_EQ (o.initialFile, "");
+    EXPECT_EQ (o.proposedName, "");
+    EXPECT_TRUE (o.filters.empty ());
+    EXPECT_EQ (o.selectedFilter, 0u);
+    EXPECT_EQ (o.chosen, std::nullopt);
+    EXPECT_EQ (FileDialogTitles (), (std::vector<std::string> {"Export table", "Import"}));
+
+    Reset ();
+    EXPECT_TRUE (FileDialogs ().empty ());
+}
+
+// A filter the host cannot resolve shows as nothing in a real dialog: the add-on described its
+// file type wrongly, and that must fail the test that shows it.
+TEST_F (DialogManager, FiltersThatNameNothingAreViolations)
+{
+    FTM::FileTypeManager types ("DialogManagerTest");
+    const FTM::TypeID csv = types.SearchForType (FTM::FileType ("Tables", "csv", 0, 0, 0), FTM::RootGroup);
+    struct Case {
+        const char* expected;
+        std::function<void (DG::FileDialog&)> setUp;
+    };
+    const Case cases[] = {
+        {"names no file type", [] (DG::FileDialog& d) { d.AddFilter (FTM::NotFound); }},
+        {"names no file type", [] (DG::FileDialog& d) { d.AddFilterTypeChildren (1 << 30); }},
+        {"is a file type", [csv] (DG::FileDialog& d) { d.AddFilterGroupChildren (csv); }},
+        {"selected filter 2 of 1", [csv] (DG::FileDialog& d) { d.AddFilter (csv); d.SelectFilter (2); }},
+    };
+    for (const Case& c : cases) {
+        DG::FileDialog dialog (DG::FileDialog::Save);
+        c.setUp (dialog);
+        EXPECT_FALSE (dialog.Invoke ());
+        ASSERT_EQ (Violations ().size (), 1u) << c.expected;
+        EXPECT_NE (Violations ()[0].find (c.expected), std::string::npos) << Violations ()[0];
+        ClearViolations ();
+    }
+    // Well-formed filters, none selected, are fine.
+    DG::FileDialog fine (DG::FileDialog::OpenMultiFile);
+    fine.AddFilter (csv);
+    fine.AddFilterGroupChildren (FTM::RootGroup);
+    EXPECT_FALSE (fine.Invoke ());
+    EXPECT_TRUE (Violations ().empty ());
 }
 
 TEST_F (DialogManager, NumberTextsAreFixedDecimalsWithAPointInAnyLocale)
