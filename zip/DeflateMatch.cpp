@@ -306,11 +306,12 @@ unsigned LongestMatch(TState& s, uint32_t chainHead, uint32_t head3)
     // stay valid while the walk stays on that chain.
     uint64_t ahead = 0;
     unsigned left = 0;
+    // With bestLen < 4 the end test falls inside the start test: it then tests the start.
+    unsigned endAt = bestLen < 4 ? 0 : bestLen - 3;
+    uint32_t scanEnd = Load32(scan + endAt);
     while (cand > limit && chain-- != 0) {
         const uint8_t* m = ls.window + cand;
-        // With bestLen < 4 the end test falls inside the start test and is skipped.
-        const bool endMatches = bestLen < 4 || Load32(m + bestLen - 3) == Load32(scan + bestLen - 3);
-        if (endMatches && Load32(m) == first) {
+        if (__builtin_expect(Load32(m + endAt) == scanEnd, 0) && Load32(m) == first) {
             const unsigned len = CommonLength(m, scan, 4, maxLen);
             if (len > bestLen) {
                 bestLen = len;
@@ -318,6 +319,8 @@ unsigned LongestMatch(TState& s, uint32_t chainHead, uint32_t head3)
                 ls.matchStart = cand;
                 if (len >= nice)
                     break;
+                endAt = bestLen - 3;
+                scanEnd = Load32(scan + endAt);
                 const ChainChoice choice = SparsestChain(ls, cand, len, cur, limit);
                 links = choice.links;
                 offset = choice.offset;
