@@ -157,6 +157,7 @@ GSErrCode ACAPI_Element_ChangeMemo(const API_Guid& guid, UInt64 mask, const API_
         return err;
     if (GSErrCode err = EditRefusal(*e); err != NoError)
         return err;
+    KeepElementsForUndo();
     if ((mask & APIMemoMask_AddPars) != 0) {
         if (!HasLibraryPart(e->type))
             return APIERR_BADPARS;
@@ -231,6 +232,7 @@ GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo)
     do
         e.guid = FromApi(GS::GenerateGuid());
     while (p.UsesGuid(e.guid));
+    KeepElementsForUndo();
     p.elements.push_back(e);
     Fill(p.elements.back(), *element);
     return NoError;
@@ -289,6 +291,7 @@ GSErrCode ACAPI_Element_SetProperties(const API_Guid& guid, const GS::Array<API_
         return APIERR_BADID;
     if (GSErrCode err = CheckChange(ChangeArea::Model); err != NoError)
         return err;
+    KeepElementsForUndo();
     return SetValues(PropertyOwner{&e->classifications, &e->properties}, properties);
 }
 
@@ -317,6 +320,7 @@ GSErrCode ACAPI_Element_AddClassificationItem(const API_Guid& guid, const API_Gu
     std::vector<Guid> classifications = e->classifications;
     if (GSErrCode err = AddClassification(classifications, itemGuid); err != NoError)
         return err;
+    KeepElementsForUndo();
     e->classifications = std::move(classifications);
     std::erase_if(e->properties, [&](const StoredValue& v) {
         const PropertyDefinition* def = CurrentProject().FindDefinition(v.definition);
@@ -338,6 +342,7 @@ GSErrCode ACAPI_Grouping_Tool(const GS::Array<API_Guid>& elemGuids, API_ToolCmdI
             return APIERR_BADID;
         targets.push_back(e);
     }
+    KeepElementsForUndo();
     for (Element* e : targets)
         e->locked = command == APITool_Lock;
     return NoError;

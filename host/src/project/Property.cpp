@@ -3,6 +3,8 @@
 
 #include "ACAPI/Property.hpp"
 
+#include <algorithm>
+
 using namespace Host;
 
 GSErrCode ACAPI_Property_GetPropertyGroups(GS::Array<API_PropertyGroup>& groups)
@@ -97,19 +99,27 @@ GSErrCode ACAPI_Property_CreatePropertyDefinition(API_PropertyDefinition& defini
 // longer carry, so that the project stays one that a model file can describe.
 static void DropStaleValues(const PropertyDefinition* def, const Guid& guid)
 {
+    auto stale = [&](const StoredValue& v, const std::vector<Guid>& classifications) {
+        if (v.definition != guid)
+            return false;
+        if (def == nullptr || !IsAvailable(*def, classifications))
+            return true;
+        auto converted = FromApi(ToApi(v.value, *def), *def);
+        return !converted.has_value();
+    };
     auto prune = [&](std::vector<StoredValue>& values, const std::vector<Guid>& classifications) {
-        std::erase_if(values, [&](StoredValue& v) {
-            if (v.definition != guid)
-                return false;
-            if (def == nullptr || !IsAvailable(*def, classifications))
-                return true;
-            auto converted = FromApi(ToApi(v.value, *def), *def);
-            return !converted.has_value();
-        });
+        std::erase_if(values, [&](const StoredValue& v) { return stale(v, classifications); });
     };
     Project& p = CurrentProject();
     for (Attribute& a : p.buildingMaterials)
         prune(a.properties, a.classifications);
+    // Elements are kept for undo only when one of them loses a value.
+    bool elementsChange = std::any_of(p.elements.begin(), p.elements.end(), [&](const Element& e) {
+        return std::any_of(e.properties.begin(), e.properties.end(), [&](const StoredValue& v) { return stale(v, e.classifications); });
+    });
+    if (!elementsChange)
+        return;
+    KeepElementsForUndo();
     for (Element& e : p.elements)
         prune(e.properties, e.classifications);
 }
@@ -142,13 +152,16 @@ GSErrCode ACAPI_Property_ChangePropertyDefinition(const API_PropertyDefinition& 
     }
     if (typeChanged) {
         // Values of another type cannot be read under the new definition.
-        auto prune = [&](std::vector<StoredValue>& values) {
-            std::erase_if(values, [&](const StoredValue& v) { return v.definition == guid; });
-        };
+        auto holds = [&](const StoredValue& v) { return v.definition == guid; };
+        auto prune = [&](std::vector<StoredValue>& values) { std::erase_if(values, holds); };
         for (Attribute& a : p.buildingMaterials)
             prune(a.properties);
-        for (Element& e : p.elements)
-            prune(e.properties);
+        if (std::any_of(p.elements.begin(), p.elements.end(),
+                        [&](const Element& e) { return std::any_of(e.properties.begin(), e.properties.end(), holds); })) {
+            KeepElementsForUndo();
+            for (Element& e : p.elements)
+                prune(e.properties);
+        }
     }
     DropStaleValues(p.FindDefinition(guid), guid);
     return NoError;

@@ -49,6 +49,13 @@ GSErrCode CheckChange(ChangeArea area)
     return NoError;
 }
 
+void KeepElementsForUndo()
+{
+    Session& s = CurrentSession();
+    if (s.inUndoableCommand && !s.elementsBeforeCommand)
+        s.elementsBeforeCommand = s.project.elements;
+}
+
 ChangeArea AreaOf(int attributeType)
 {
     switch (attributeType) {

@@ -25,6 +25,10 @@ struct Session {
     int currentWindowType = FloorPlanWindow;
     Guid currentDatabase;             // null: the floor plan
     bool inUndoableCommand = false;
+    // The elements as they were when the running command first changed one. The rest of the
+    // project is kept whole for every command; the elements, by far its largest part, only
+    // when a command changes them, which most (settings, materials, properties) do not.
+    std::optional<std::vector<Element>> elementsBeforeCommand;
     std::vector<std::string> undoSteps;
     APILockChangeHandlerProc* lockHandler = nullptr;
     std::optional<GS::HashSet<API_Guid>> lockFilter;
@@ -40,6 +44,8 @@ enum class ChangeArea { Model, PropertiesAndClassifications, BuildingMaterials, 
 // NoError when the project may be changed now: inside an undoable command and, in Teamwork,
 // with the area's set reserved by the current user.
 GSErrCode CheckChange(ChangeArea area);
+// To be called before anything changes an element, so that a failed command can put them back.
+void KeepElementsForUndo();
 // The area that guards changes of an attribute type.
 ChangeArea AreaOf(int attributeType);
 

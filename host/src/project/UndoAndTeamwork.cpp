@@ -14,9 +14,19 @@ GSErrCode ACAPI_CallUndoableCommand(const GS::UniString& undoString, const std::
         return APIERR_REFUSEDCMD;
     if (!command)
         return APIERR_BADPARS;
-    // The whole project is kept so that a failed command leaves no trace, as the host's undo
-    // would have it.
-    Project before = s.project;
+    // The project is kept so that a failed command leaves no trace, as the host's undo would
+    // have it: all but the elements now, the elements when the command first changes one.
+    std::vector<Element> elements = std::move(s.project.elements);
+    std::optional<Project> kept;
+    try {
+        kept.emplace(s.project);
+    } catch (...) {
+        s.project.elements = std::move(elements);
+        throw;
+    }
+    Project& before = *kept;
+    s.project.elements = std::move(elements);
+    s.elementsBeforeCommand.reset();
     s.inUndoableCommand = true;
     GSErrCode result;
     try {
@@ -25,8 +35,12 @@ GSErrCode ACAPI_CallUndoableCommand(const GS::UniString& undoString, const std::
         result = APIERR_GENERAL;
     }
     s.inUndoableCommand = false;
+    std::optional<std::vector<Element>> elementsBefore = std::move(s.elementsBeforeCommand);
+    s.elementsBeforeCommand.reset();
     if (result != NoError) {
+        elements = elementsBefore ? std::move(*elementsBefore) : std::move(s.project.elements);
         s.project = std::move(before);
+        s.project.elements = std::move(elements);
         return result;
     }
     s.undoSteps.push_back(FromUni(undoString));

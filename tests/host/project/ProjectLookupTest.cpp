@@ -270,6 +270,99 @@ TEST_F(ProjectLookup, DefinitionsGroupsItemsAndAttributesFollowTheirLists)
     ExpectLookupsMatchWalks();
 }
 
+// A failed command leaves no trace, whatever it changed in the elements; the elements are
+// copied for that only by a command that changes them.
+TEST_F(ProjectLookup, EveryChangeOfElementsIsUndoneByAFailedCommand)
+{
+    auto api = [](const char* guid) { return ProjectDriver::ToApiGuid(*Guid::Parse(guid)); };
+    auto element = [&](std::size_t i) { return ProjectDriver::ToApiGuid(P().elements[i].guid); };
+    auto definition = [&](const char* guid) {
+        API_PropertyDefinition d;
+        d.guid = api(guid);
+        EXPECT_EQ(ACAPI_Property_GetPropertyDefinition(d), NoError);
+        return d;
+    };
+    const char* percentage = "AE97BA94-D0ED-482F-8F6D-05584EF8AA38";
+    const char* include = "92276658-1E27-41C0-8A6A-63EC24EDE6A4";
+    const char* elementGwp = "6B4CB242-4A23-4596-A217-BEADDBC496CB";
+
+    const std::vector<std::pair<const char*, std::function<GSErrCode()>>> changes = {
+        {"place an object", [&] {
+             API_Element e{};
+             e.header.type = API_ObjectID;
+             API_ElementMemo memo{};
+             ACAPI_Element_GetDefaults(&e, &memo);
+             e.object.libInd = 5;
+             return ACAPI_Element_Create(&e, &memo);
+         }},
+        {"change parameters", [&] {
+             API_ElementMemo memo;
+             EXPECT_EQ(ACAPI_Element_GetMemo(element(7), &memo, APIMemoMask_AddPars), NoError);
+             (*memo.params)[0].value.real = 7.5;
+             GSErrCode err = ACAPI_Element_ChangeMemo(element(7), APIMemoMask_AddPars, &memo);
+             ACAPI_DisposeElemMemoHdls(&memo);
+             return err;
+         }},
+        {"set a property value", [&] {
+             GS::Array<API_PropertyDefinition> defs;
+             defs.Push(definition(percentage));
+             GS::Array<API_Property> values;
+             EXPECT_EQ(ACAPI_Element_GetPropertyValues(element(1), defs, values), NoError);
+             values[0].value.singleVariant.variant.doubleValue = 10.0;
+             return ACAPI_Element_SetProperties(element(1), values);
+         }},
+        {"classify", [&] { return ACAPI_Element_AddClassificationItem(element(4), api("9531985D-5D9D-49F8-9818-E811892F902B")); }},
+        {"lock", [&] {
+             GS::Array<API_Guid> guids;
+             guids.Push(element(0));
+             return ACAPI_Grouping_Tool(guids, APITool_Lock, nullptr);
+         }},
+        {"retype a definition that elements hold", [&] {
+             API_PropertyDefinition d = definition(percentage);
+             d.valueType = API_PropertyStringValueType;
+             d.defaultValue.basicValue.variantStatus = API_VariantStatusNull;
+             return ACAPI_Property_ChangePropertyDefinition(d);
+         }},
+        {"narrow a definition that elements hold", [&] {
+             API_PropertyDefinition d = definition(include);
+             d.availability.Clear();
+             return ACAPI_Property_ChangePropertyDefinition(d);
+         }},
+        {"delete a definition that elements hold", [&] { return ACAPI_Property_DeletePropertyDefinition(api(elementGwp)); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        ProjectDriver::OpenFile(examplePath);
+        const Project before = P();
+        EXPECT_EQ(Undoable([&] {
+                      EXPECT_EQ(change(), NoError);
+                      EXPECT_NE(P().elements, before.elements);
+                      return APIERR_CANCEL;
+                  }),
+                  APIERR_CANCEL);
+        EXPECT_EQ(P(), before);
+        for (const Element& e : P().elements)
+            EXPECT_EQ(P().FindElement(e.guid), &e);
+        // Done for good, the change stays.
+        EXPECT_EQ(Undoable(change), NoError);
+        EXPECT_NE(P().elements, before.elements);
+    }
+
+    // A command on materials alone, failed or done, leaves the elements where they were.
+    ProjectDriver::OpenFile(examplePath);
+    const Element* first = P().elements.data();
+    for (GSErrCode outcome : {APIERR_CANCEL, NoError}) {
+        Project before = P();
+        EXPECT_EQ(Undoable([&] {
+                      P().buildingMaterials[0].density += 1.0;
+                      return outcome;
+                  }),
+                  outcome);
+        EXPECT_EQ(P().elements.data(), first);
+        EXPECT_EQ(P() == before, outcome != NoError);
+    }
+}
+
 // Keys after the elements, or faults before and after them in the file: the messages are
 // those of a whole document read first and checked afterwards.
 TEST(ModelFileStreaming, FaultsAreReportedAsForTheWholeDocument)
