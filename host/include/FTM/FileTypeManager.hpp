@@ -78,21 +78,9 @@ struct Node {
     FileType      type;        // types only
 };
 
-inline std::deque<Node>& Registry()
-{
-    static std::deque<Node> nodes = [] {
-        std::deque<Node> host;
-        host.push_back(Node {HostManager, true, UnknownType, "All Types", FileType()});   // RootGroup
-        host.push_back(Node {HostManager, true, RootGroup, "All Files", FileType()});     // UnknownGroup
-        // The images the host itself reads and writes.
-        host.push_back(Node {HostManager, false, RootGroup, GS::UniString(),
-                             FileType("JPEG Image", "jpg", 0, 0, 0, nullptr, "image/jpeg")});
-        host.push_back(Node {HostManager, false, RootGroup, GS::UniString(),
-                             FileType("PNG Image", "png", 0, 0, 0, nullptr, "image/png")});
-        return host;
-    }();
-    return nodes;
-}
+// The one tree of the process, kept by the host library so that the add-on module and the
+// program that loads it see the same ids.
+std::deque<Node>& Registry();
 
 inline const Node* Find(TypeID id)
 {
