@@ -13,6 +13,21 @@ std::string Where (const char* call, short item)
     return std::string (call) + ": list " + std::to_string (item);
 }
 
+// A part that was not found has been reported already: setting it does nothing, reading it gives the
+// field's zero value.
+template <class Part, class Field, class Value>
+void Put (Part* part, Field Part::*field, const Value& value)
+{
+    if (part != nullptr)
+        part->*field = value;
+}
+
+template <class Part, class Field>
+Field Take (const Part* part, Field Part::*field)
+{
+    return part != nullptr ? part->*field : Field {};
+}
+
 Item* List (short dialId, short item, const char* call, Window** window = nullptr)
 {
     Window* w = nullptr;
@@ -29,31 +44,50 @@ Item* List (short dialId, short item, const char* call, Window** window = nullpt
     return target;
 }
 
-ListRow* Row (Item& list, short row, const char* call)
+// The numbered part of a list, pop-up or tree (numbers count from 1), or nullptr with the call reported.
+template <class Part>
+Part* Numbered (std::vector<Part>& parts, int number, const char* call, const char* owner, short ownerNumber,
+                const char* noun)
 {
-    if (row < 1 || row > static_cast<int> (list.list.rows.size ())) {
-        M ().Violation (Where (call, list.number) + " has no row " + std::to_string (row));
+    if (number < 1 || number > static_cast<int> (parts.size ())) {
+        M ().Violation (std::string (call) + ": " + owner + " " + std::to_string (ownerNumber) + " has no " + noun
+                        + " " + std::to_string (number));
         return nullptr;
     }
-    return &list.list.rows[row - 1];
+    return &parts[number - 1];
+}
+
+ListRow* Row (Item& list, short row, const char* call)
+{
+    return Numbered (list.list.rows, row, call, "list", list.number, "row");
 }
 
 TabField* Tab (Item& list, short tab, const char* call)
 {
-    if (tab < 1 || tab > static_cast<int> (list.list.tabs.size ())) {
-        M ().Violation (Where (call, list.number) + " has no tab field " + std::to_string (tab));
-        return nullptr;
-    }
-    return &list.list.tabs[tab - 1];
+    return Numbered (list.list.tabs, tab, call, "list", list.number, "tab field");
 }
 
 HeaderItem* Header (Item& list, short header, const char* call)
 {
-    if (header < 1 || header > static_cast<int> (list.list.headers.size ())) {
-        M ().Violation (Where (call, list.number) + " has no header item " + std::to_string (header));
-        return nullptr;
-    }
-    return &list.list.headers[header - 1];
+    return Numbered (list.list.headers, header, call, "list", list.number, "header item");
+}
+
+ListRow* RowOf (short dialId, short item, short row, const char* call)
+{
+    Item* list = List (dialId, item, call);
+    return list != nullptr ? Row (*list, row, call) : nullptr;
+}
+
+TabField* TabOf (short dialId, short item, short tab, const char* call)
+{
+    Item* list = List (dialId, item, call);
+    return list != nullptr ? Tab (*list, tab, call) : nullptr;
+}
+
+HeaderItem* HeaderOf (short dialId, short item, short header, const char* call)
+{
+    Item* list = List (dialId, item, call);
+    return list != nullptr ? Header (*list, header, call) : nullptr;
 }
 
 ListCell* Cell (short dialId, short item, short row, short tab, const char* call)
@@ -125,47 +159,32 @@ short DGListGetItemCount (short dialId, short item)
 
 void DGListSetItemUserData (short dialId, short item, short row, DGUserData value)
 {
-    if (Item* list = List (dialId, item, "DGListSetItemUserData"))
-        if (ListRow* r = Row (*list, row, "DGListSetItemUserData"))
-            r->userData = value;
+    Put (RowOf (dialId, item, row, "DGListSetItemUserData"), &ListRow::userData, value);
 }
 
 DGUserData DGListGetItemUserData (short dialId, short item, short row)
 {
-    if (Item* list = List (dialId, item, "DGListGetItemUserData"))
-        if (ListRow* r = Row (*list, row, "DGListGetItemUserData"))
-            return r->userData;
-    return 0;
+    return Take (RowOf (dialId, item, row, "DGListGetItemUserData"), &ListRow::userData);
 }
 
 void DGListSetItemStyle (short dialId, short item, short row, short style)
 {
-    if (Item* list = List (dialId, item, "DGListSetItemStyle"))
-        if (ListRow* r = Row (*list, row, "DGListSetItemStyle"))
-            r->style = style;
+    Put (RowOf (dialId, item, row, "DGListSetItemStyle"), &ListRow::style, style);
 }
 
 short DGListGetItemStyle (short dialId, short item, short row)
 {
-    if (Item* list = List (dialId, item, "DGListGetItemStyle"))
-        if (ListRow* r = Row (*list, row, "DGListGetItemStyle"))
-            return r->style;
-    return 0;
+    return Take (RowOf (dialId, item, row, "DGListGetItemStyle"), &ListRow::style);
 }
 
 void DGListSetItemStatus (short dialId, short item, short row, short status)
 {
-    if (Item* list = List (dialId, item, "DGListSetItemStatus"))
-        if (ListRow* r = Row (*list, row, "DGListSetItemStatus"))
-            r->status = status;
+    Put (RowOf (dialId, item, row, "DGListSetItemStatus"), &ListRow::status, status);
 }
 
 short DGListGetItemStatus (short dialId, short item, short row)
 {
-    if (Item* list = List (dialId, item, "DGListGetItemStatus"))
-        if (ListRow* r = Row (*list, row, "DGListGetItemStatus"))
-            return r->status;
-    return 0;
+    return Take (RowOf (dialId, item, row, "DGListGetItemStatus"), &ListRow::status);
 }
 
 void DGListSelectItem (short dialId, short item, short row)
@@ -277,10 +296,7 @@ void DGListSetTabFieldData (short dialId, short item, short tab, short begin, sh
 void DGListGetTabFieldData (short dialId, short item, short tab, short* begin, short* end, short* justification,
                             short* truncation, bool* separator, bool* enabled)
 {
-    Item* list = List (dialId, item, "DGListGetTabFieldData");
-    if (list == nullptr)
-        return;
-    if (TabField* field = Tab (*list, tab, "DGListGetTabFieldData")) {
+    if (TabField* field = TabOf (dialId, item, tab, "DGListGetTabFieldData")) {
         if (begin != nullptr) *begin = field->begin;
         if (end != nullptr) *end = field->end;
         if (justification != nullptr) *justification = field->justification;
@@ -292,17 +308,12 @@ void DGListGetTabFieldData (short dialId, short item, short tab, short* begin, s
 
 void DGListSetTabFieldOwnerDrawFlag (short dialId, short item, short tab, bool ownerDraw)
 {
-    if (Item* list = List (dialId, item, "DGListSetTabFieldOwnerDrawFlag"))
-        if (TabField* field = Tab (*list, tab, "DGListSetTabFieldOwnerDrawFlag"))
-            field->ownerDraw = ownerDraw;
+    Put (TabOf (dialId, item, tab, "DGListSetTabFieldOwnerDrawFlag"), &TabField::ownerDraw, ownerDraw);
 }
 
 bool DGListGetTabFieldOwnerDrawFlag (short dialId, short item, short tab)
 {
-    if (Item* list = List (dialId, item, "DGListGetTabFieldOwnerDrawFlag"))
-        if (TabField* field = Tab (*list, tab, "DGListGetTabFieldOwnerDrawFlag"))
-            return field->ownerDraw;
-    return false;
+    return Take (TabOf (dialId, item, tab, "DGListGetTabFieldOwnerDrawFlag"), &TabField::ownerDraw);
 }
 
 void DGListSetHeaderFlags (short dialId, short item, bool shown, bool clickable, bool resizable)
@@ -335,77 +346,58 @@ short DGListGetHeaderItemCount (short dialId, short item)
 
 void DGListSetHeaderItemText (short dialId, short item, short header, const GS::UniString& text)
 {
-    if (Item* list = List (dialId, item, "DGListSetHeaderItemText"))
-        if (HeaderItem* h = Header (*list, header, "DGListSetHeaderItemText"))
-            h->text = U8 (text);
+    Put (HeaderOf (dialId, item, header, "DGListSetHeaderItemText"), &HeaderItem::text, U8 (text));
 }
 
 GS::UniString DGListGetHeaderItemText (short dialId, short item, short header)
 {
-    if (Item* list = List (dialId, item, "DGListGetHeaderItemText"))
-        if (HeaderItem* h = Header (*list, header, "DGListGetHeaderItemText"))
-            return US (h->text);
-    return GS::UniString ();
+    return US (Take (HeaderOf (dialId, item, header, "DGListGetHeaderItemText"), &HeaderItem::text));
 }
 
 void DGListSetHeaderItemSize (short dialId, short item, short header, short size)
 {
-    if (Item* list = List (dialId, item, "DGListSetHeaderItemSize"))
-        if (HeaderItem* h = Header (*list, header, "DGListSetHeaderItemSize"))
-            h->size = size;
+    Put (HeaderOf (dialId, item, header, "DGListSetHeaderItemSize"), &HeaderItem::size, size);
 }
 
 short DGListGetHeaderItemSize (short dialId, short item, short header)
 {
-    if (Item* list = List (dialId, item, "DGListGetHeaderItemSize"))
-        if (HeaderItem* h = Header (*list, header, "DGListGetHeaderItemSize"))
-            return h->size;
-    return 0;
+    return Take (HeaderOf (dialId, item, header, "DGListGetHeaderItemSize"), &HeaderItem::size);
 }
 
 void DGListSetHeaderItemMinSize (short dialId, short item, short header, short minSize)
 {
-    if (Item* list = List (dialId, item, "DGListSetHeaderItemMinSize"))
-        if (HeaderItem* h = Header (*list, header, "DGListSetHeaderItemMinSize"))
-            h->minSize = minSize;
+    Put (HeaderOf (dialId, item, header, "DGListSetHeaderItemMinSize"), &HeaderItem::minSize, minSize);
 }
 
 short DGListGetHeaderItemMinSize (short dialId, short item, short header)
 {
-    if (Item* list = List (dialId, item, "DGListGetHeaderItemMinSize"))
-        if (HeaderItem* h = Header (*list, header, "DGListGetHeaderItemMinSize"))
-            return h->minSize;
-    return 0;
+    return Take (HeaderOf (dialId, item, header, "DGListGetHeaderItemMinSize"), &HeaderItem::minSize);
 }
 
 void DGListSetHeaderItemFlags (short dialId, short item, short header, short flags, bool sizeable)
 {
-    if (Item* list = List (dialId, item, "DGListSetHeaderItemFlags"))
-        if (HeaderItem* h = Header (*list, header, "DGListSetHeaderItemFlags")) {
-            h->flags = flags;
-            h->sizeable = sizeable;
-        }
+    if (HeaderItem* h = HeaderOf (dialId, item, header, "DGListSetHeaderItemFlags")) {
+        h->flags = flags;
+        h->sizeable = sizeable;
+    }
 }
 
 void DGListGetHeaderItemFlags (short dialId, short item, short header, short* flags, bool* sizeable)
 {
-    if (Item* list = List (dialId, item, "DGListGetHeaderItemFlags"))
-        if (HeaderItem* h = Header (*list, header, "DGListGetHeaderItemFlags")) {
-            if (flags != nullptr) *flags = h->flags;
-            if (sizeable != nullptr) *sizeable = h->sizeable;
-        }
+    if (HeaderItem* h = HeaderOf (dialId, item, header, "DGListGetHeaderItemFlags")) {
+        if (flags != nullptr) *flags = h->flags;
+        if (sizeable != nullptr) *sizeable = h->sizeable;
+    }
 }
 
 void DGListSetTabItemText (short dialId, short item, short row, short tab, const GS::UniString& text)
 {
-    if (ListCell* cell = Cell (dialId, item, row, tab, "DGListSetTabItemText"))
-        cell->text = U8 (text);
+    Put (Cell (dialId, item, row, tab, "DGListSetTabItemText"), &ListCell::text, U8 (text));
 }
 
 GS::UniString DGListGetTabItemText (short dialId, short item, short row, short tab)
 {
-    ListCell* cell = Cell (dialId, item, row, tab, "DGListGetTabItemText");
-    return cell != nullptr ? US (cell->text) : GS::UniString ();
+    return US (Take (Cell (dialId, item, row, tab, "DGListGetTabItemText"), &ListCell::text));
 }
 
 void DGListSetTabItemIcon (short dialId, short item, short row, short tab, const DG::Icon& icon)
@@ -422,14 +414,12 @@ DG::Icon DGListGetTabItemIcon (short dialId, short item, short row, short tab)
 
 void DGListSetTabItemStyle (short dialId, short item, short row, short tab, short style)
 {
-    if (ListCell* cell = Cell (dialId, item, row, tab, "DGListSetTabItemStyle"))
-        cell->style = style;
+    Put (Cell (dialId, item, row, tab, "DGListSetTabItemStyle"), &ListCell::style, style);
 }
 
 short DGListGetTabItemStyle (short dialId, short item, short row, short tab)
 {
-    ListCell* cell = Cell (dialId, item, row, tab, "DGListGetTabItemStyle");
-    return cell != nullptr ? cell->style : short (0);
+    return Take (Cell (dialId, item, row, tab, "DGListGetTabItemStyle"), &ListCell::style);
 }
 
 void DGListSetDialItemOnTabField (short dialId, short item, short tab, short dialItem)
@@ -468,10 +458,7 @@ void DGListSetDialItemOnTabField (short dialId, short item, short tab, short dia
 
 short DGListGetDialItemOnTabField (short dialId, short item, short tab)
 {
-    if (Item* list = List (dialId, item, "DGListGetDialItemOnTabField"))
-        if (TabField* field = Tab (*list, tab, "DGListGetDialItemOnTabField"))
-            return field->onTabItem;
-    return 0;
+    return Take (TabOf (dialId, item, tab, "DGListGetDialItemOnTabField"), &TabField::onTabItem);
 }
 
 short DGListGetItemHeight (short dialId, short item)
@@ -519,12 +506,13 @@ Item* PopUp (short dialId, short item, const char* call)
 
 PopUpEntry* Entry (Item& popup, short position, const char* call)
 {
-    if (position < 1 || position > static_cast<int> (popup.popup.size ())) {
-        M ().Violation (std::string (call) + ": pop-up " + std::to_string (popup.number) + " has no entry "
-                        + std::to_string (position));
-        return nullptr;
-    }
-    return &popup.popup[position - 1];
+    return Numbered (popup.popup, position, call, "pop-up", popup.number, "entry");
+}
+
+PopUpEntry* EntryOf (short dialId, short item, short position, const char* call)
+{
+    Item* popup = PopUp (dialId, item, call);
+    return popup != nullptr ? Entry (*popup, position, call) : nullptr;
 }
 
 void InsertEntry (short dialId, short item, short position, bool separator, const char* call)
@@ -587,32 +575,22 @@ short DGPopUpGetItemCount (short dialId, short item)
 
 void DGPopUpSetItemText (short dialId, short item, short position, const GS::UniString& text)
 {
-    if (Item* popup = PopUp (dialId, item, "DGPopUpSetItemText"))
-        if (PopUpEntry* entry = Entry (*popup, position, "DGPopUpSetItemText"))
-            entry->text = U8 (text);
+    Put (EntryOf (dialId, item, position, "DGPopUpSetItemText"), &PopUpEntry::text, U8 (text));
 }
 
 GS::UniString DGPopUpGetItemText (short dialId, short item, short position)
 {
-    if (Item* popup = PopUp (dialId, item, "DGPopUpGetItemText"))
-        if (PopUpEntry* entry = Entry (*popup, position, "DGPopUpGetItemText"))
-            return US (entry->text);
-    return GS::UniString ();
+    return US (Take (EntryOf (dialId, item, position, "DGPopUpGetItemText"), &PopUpEntry::text));
 }
 
 void DGPopUpSetItemUserData (short dialId, short item, short position, DGUserData value)
 {
-    if (Item* popup = PopUp (dialId, item, "DGPopUpSetItemUserData"))
-        if (PopUpEntry* entry = Entry (*popup, position, "DGPopUpSetItemUserData"))
-            entry->userData = value;
+    Put (EntryOf (dialId, item, position, "DGPopUpSetItemUserData"), &PopUpEntry::userData, value);
 }
 
 DGUserData DGPopUpGetItemUserData (short dialId, short item, short position)
 {
-    if (Item* popup = PopUp (dialId, item, "DGPopUpGetItemUserData"))
-        if (PopUpEntry* entry = Entry (*popup, position, "DGPopUpGetItemUserData"))
-            return entry->userData;
-    return 0;
+    return Take (EntryOf (dialId, item, position, "DGPopUpGetItemUserData"), &PopUpEntry::userData);
 }
 
 void DGPopUpSelectItem (short dialId, short item, short position)
@@ -644,6 +622,12 @@ TreeNode* Node (Item& tree, int id, const char* call)
             return &node;
     M ().Violation (std::string (call) + ": tree view " + std::to_string (tree.number) + " has no item " + std::to_string (id));
     return nullptr;
+}
+
+TreeNode* NodeOf (short dialId, short item, int treeItem, const char* call)
+{
+    Item* tree = Tree (dialId, item, call);
+    return tree != nullptr ? Node (*tree, treeItem, call) : nullptr;
 }
 
 }  // namespace
@@ -719,30 +703,20 @@ int DGTreeViewGetItem (short dialId, short item, int treeItem, short relation)
 
 void DGTreeViewSetItemText (short dialId, short item, int treeItem, const GS::UniString& text)
 {
-    if (Item* tree = Tree (dialId, item, "DGTreeViewSetItemText"))
-        if (TreeNode* node = Node (*tree, treeItem, "DGTreeViewSetItemText"))
-            node->text = U8 (text);
+    Put (NodeOf (dialId, item, treeItem, "DGTreeViewSetItemText"), &TreeNode::text, U8 (text));
 }
 
 GS::UniString DGTreeViewGetItemText (short dialId, short item, int treeItem)
 {
-    if (Item* tree = Tree (dialId, item, "DGTreeViewGetItemText"))
-        if (TreeNode* node = Node (*tree, treeItem, "DGTreeViewGetItemText"))
-            return US (node->text);
-    return GS::UniString ();
+    return US (Take (NodeOf (dialId, item, treeItem, "DGTreeViewGetItemText"), &TreeNode::text));
 }
 
 void DGTreeViewSetItemUserData (short dialId, short item, int treeItem, DGUserData value)
 {
-    if (Item* tree = Tree (dialId, item, "DGTreeViewSetItemUserData"))
-        if (TreeNode* node = Node (*tree, treeItem, "DGTreeViewSetItemUserData"))
-            node->userData = value;
+    Put (NodeOf (dialId, item, treeItem, "DGTreeViewSetItemUserData"), &TreeNode::userData, value);
 }
 
 DGUserData DGTreeViewGetItemUserData (short dialId, short item, int treeItem)
 {
-    if (Item* tree = Tree (dialId, item, "DGTreeViewGetItemUserData"))
-        if (TreeNode* node = Node (*tree, treeItem, "DGTreeViewGetItemUserData"))
-            return node->userData;
-    return 0;
+    return Take (NodeOf (dialId, item, treeItem, "DGTreeViewGetItemUserData"), &TreeNode::userData);
 }
