@@ -149,7 +149,8 @@ bool CDataRecorder::FileExists () const
 
 // --- raw data -----------------------------------------------------------------------------
 
-bool CDataRecorder::SaveData (const void* data, unsigned long size)
+template <typename MemoryCopy, typename FileMove>
+bool CDataRecorder::Transfer (unsigned long size, MemoryCopy copy, FileMove move)
 {
     if (IsCount ()) {
         memorySize += static_cast<unsigned int> (size);
@@ -158,31 +159,27 @@ bool CDataRecorder::SaveData (const void* data, unsigned long size)
     if (IsMemory ()) {
         if (memoryStart == nullptr || size > static_cast<unsigned long> (memoryStart + memorySize - memoryCursor))
             return false;
-        std::memcpy (memoryCursor, data, size);
+        copy (memoryCursor);
         memoryCursor += size;
         return true;
     }
     if (IsFile ())
-        return file != nullptr && std::fwrite (data, 1, size, file) == size;
+        return file != nullptr && move (file) == size;
     return false;
+}
+
+bool CDataRecorder::SaveData (const void* data, unsigned long size)
+{
+    return Transfer (
+        size, [&] (unsigned char* at) { std::memcpy (at, data, size); },
+        [&] (std::FILE* to) { return std::fwrite (data, 1, size, to); });
 }
 
 bool CDataRecorder::LoadData (void* data, unsigned long size)
 {
-    if (IsCount ()) {
-        memorySize += static_cast<unsigned int> (size);
-        return true;
-    }
-    if (IsMemory ()) {
-        if (memoryStart == nullptr || size > static_cast<unsigned long> (memoryStart + memorySize - memoryCursor))
-            return false;
-        std::memcpy (data, memoryCursor, size);
-        memoryCursor += size;
-        return true;
-    }
-    if (IsFile ())
-        return file != nullptr && std::fread (data, 1, size, file) == size;
-    return false;
+    return Transfer (
+        size, [&] (const unsigned char* at) { std::memcpy (data, at, size); },
+        [&] (std::FILE* from) { return std::fread (data, 1, size, from); });
 }
 
 unsigned int CDataRecorder::GetPosition ()

@@ -122,6 +122,10 @@ private:
     bool IsCount () const { return recordType == RT_Count || recordType == RT_CountNoLength; }
     bool IsFile () const;
     bool Swapped () const { return sourceSign != GS::Act_Platform_Sign; }
+    // Saving and loading share the bookkeeping: the counting types only count, a memory block moves its
+    // cursor and refuses to run past its end, a file moves the bytes itself.
+    template <typename MemoryCopy, typename FileMove>
+    bool Transfer (unsigned long size, MemoryCopy copy, FileMove move);
     template <typename T> bool Write (T value);
     template <typename T> bool Read (T& value);
     // Bytes left to read from the memory block or the file; unlimited for the counting types.
