@@ -92,20 +92,29 @@ API_Guid FindOrCreatePropertyGroup(short nameIndex, GSErrCode* error)
     return APINULLGuid;
 }
 
+GSErrCode GetAllPropertyDefinitions(GS::Array<API_PropertyDefinition>& all)
+{
+    all.Clear();
+    GS::Array<API_PropertyGroup> groups;
+    if (GSErrCode err = ACAPI_Property_GetPropertyGroups(groups); err != NoError)
+        return err;
+    for (const API_PropertyGroup& group : groups) {
+        GS::Array<API_PropertyDefinition> definitions;
+        if (ACAPI_Property_GetPropertyDefinitions(group.guid, definitions) == NoError)
+            all.Append(definitions);
+    }
+    return NoError;
+}
+
 GS::Array<API_PropertyDefinition> FindLCADefinitions(int scope)
 {
     GS::Array<API_PropertyDefinition> found;
-    GS::Array<API_PropertyGroup> groups;
-    if (ACAPI_Property_GetPropertyGroups(groups) != NoError)
+    GS::Array<API_PropertyDefinition> definitions;
+    if (GetAllPropertyDefinitions(definitions) != NoError)
         return found;
-    for (const API_PropertyGroup& group : groups) {
-        GS::Array<API_PropertyDefinition> definitions;
-        if (ACAPI_Property_GetPropertyDefinitions(group.guid, definitions) != NoError)
-            continue;
-        for (const API_PropertyDefinition& definition : definitions)
-            if (ID id = Get_LCA_ID(definition.description); id != NoID && GetScope(id) == scope)
-                found.Push(definition);
-    }
+    for (const API_PropertyDefinition& definition : definitions)
+        if (ID id = Get_LCA_ID(definition.description); id != NoID && GetScope(id) == scope)
+            found.Push(definition);
     return found;
 }
 

@@ -22,6 +22,10 @@ API_Guid FindOrCreateClassificationItem(const API_Guid& system, GSErrCode* error
 // 4 "LCA Material"): created, or the first existing group of that name.
 API_Guid FindOrCreatePropertyGroup(short nameIndex, GSErrCode* error = nullptr);
 
+// Every property definition of the project, group by group in the host's order. The host's refusal
+// to list the groups is returned; a group whose definitions cannot be listed is passed over.
+GSErrCode GetAllPropertyDefinitions(GS::Array<API_PropertyDefinition>& all);
+
 // The add-on's definitions of one scope (LCAProperties::Scope) found in the project, by their markers,
 // in group and definition order.
 GS::Array<API_PropertyDefinition> FindLCADefinitions(int scope);

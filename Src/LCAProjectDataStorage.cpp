@@ -135,20 +135,15 @@ bool ContainsMarker(const GS::UniString& description, int id)
 GSErrCode LCAProjectData::StoreToACProperties()
 {
     std::array<std::optional<API_PropertyDefinition>, IDCount> slots;
-    GS::Array<API_PropertyGroup> groups;
-    if (GSErrCode err = ACAPI_Property_GetPropertyGroups(groups); err != NoError)
+    GS::Array<API_PropertyDefinition> definitions;
+    if (GSErrCode err = GetAllPropertyDefinitions(definitions); err != NoError)
         return err;
-    for (const API_PropertyGroup& group : groups) {
-        GS::Array<API_PropertyDefinition> definitions;
-        if (ACAPI_Property_GetPropertyDefinitions(group.guid, definitions) != NoError)
-            continue;
-        for (const API_PropertyDefinition& def : definitions)
-            for (int id = 0; id < IDCount; ++id)
-                if (!slots[id].has_value() && ContainsMarker(def.description, id)) {
-                    slots[id] = def;
-                    break;
-                }
-    }
+    for (const API_PropertyDefinition& def : definitions)
+        for (int id = 0; id < IDCount; ++id)
+            if (!slots[id].has_value() && ContainsMarker(def.description, id)) {
+                slots[id] = def;
+                break;
+            }
     API_Guid projectGroup = APINULLGuid;
     for (int id = FirstProjectID; id <= LastProjectID; ++id)
         if (slots[id].has_value())
@@ -221,116 +216,111 @@ GSErrCode LCAProjectData::RestoreFromACProperties()
     floorSettingsManualValues.Clear();
     floorSettingsEco.Clear();
 
-    GS::Array<API_PropertyGroup> groups;
-    if (GSErrCode err = ACAPI_Property_GetPropertyGroups(groups); err != NoError)
+    GS::Array<API_PropertyDefinition> definitions;
+    if (GSErrCode err = GetAllPropertyDefinitions(definitions); err != NoError)
         return err;
-    for (const API_PropertyGroup& group : groups) {
-        GS::Array<API_PropertyDefinition> definitions;
-        if (ACAPI_Property_GetPropertyDefinitions(group.guid, definitions) != NoError)
+    for (const API_PropertyDefinition& def : definitions) {
+        ID id = Get_LCA_ID(def.description);
+        if (id < FirstProjectID || id > LastProjectID)
             continue;
-        for (const API_PropertyDefinition& def : definitions) {
-            ID id = Get_LCA_ID(def.description);
-            if (id < FirstProjectID || id > LastProjectID)
-                continue;
-            const API_Variant& v = def.defaultValue.basicValue.singleVariant.variant;
-            Int32 integer = def.valueType == API_PropertyIntegerValueType ? v.intValue : 0;
-            double real = def.valueType == API_PropertyRealValueType ? v.doubleValue : 0.0;
-            GS::UniString text = def.valueType == API_PropertyStringValueType ? v.uniStringValue : GS::UniString();
-            GS::Array<GS::UniString> parts;
-            if (!text.IsEmpty())
-                parts = Text::Split(text, u';');
-            GS::UniString name, value;
+        const API_Variant& v = def.defaultValue.basicValue.singleVariant.variant;
+        Int32 integer = def.valueType == API_PropertyIntegerValueType ? v.intValue : 0;
+        double real = def.valueType == API_PropertyRealValueType ? v.doubleValue : 0.0;
+        GS::UniString text = def.valueType == API_PropertyStringValueType ? v.uniStringValue : GS::UniString();
+        GS::Array<GS::UniString> parts;
+        if (!text.IsEmpty())
+            parts = Text::Split(text, u';');
+        GS::UniString name, value;
 
-            switch (id) {
-                case GWPStandards:
-                    gwpStandards.Clear();
-                    for (const GS::UniString& part : parts)
-                        if (Text::SplitEntry(part, name, value))
-                            gwpStandards.Push(GS::Pair<GS::UniString, double>(name, Text::ToDouble(value)));
-                    // Read whether or not there are standards: the unit is the user's choice
-                    // even before the first threshold is added.
-                    if (int unit = ReadUnitMarker(def.description); unit >= 0)
-                        standardsUnit = unit;
-                    break;
-                case Phases:
-                    usedPhases.Clear();
-                    for (const GS::UniString& part : parts)
-                        usedPhases.Push(Text::UnescapeName(part));
-                    break;
-                case ServiceLife:
-                    serviceLife = integer;
-                    break;
-                case Contribution:
-                    elemContributions.Clear();
-                    for (const GS::UniString& part : parts) {
-                        if (!Text::SplitEntry(part, name, value))
-                            continue;
-                        double number = Text::ToDouble(value);
-                        // Entries of unknown categories are dropped: nothing reads them, and
-                        // keeping them under an invalid category would be written out again.
-                        if (name.Contains(u"_gwp")) {
-                            if (int c = CategoryWithout(name, u"_gwp"); c >= 0)
-                                SetGWP(static_cast<LCAElemType>(c), number);
-                        } else if (name.Contains(u"_contribution")) {
-                            if (int c = CategoryWithout(name, u"_contribution"); c >= 0)
-                                ChangeCheckBoxStatus(static_cast<LCAElemType>(c), number != 0.0);
-                        } else if (int c = CategoryOf(name); c >= 0) {
-                            SetContribution(static_cast<LCAElemType>(c), number);
-                        }
+        switch (id) {
+            case GWPStandards:
+                gwpStandards.Clear();
+                for (const GS::UniString& part : parts)
+                    if (Text::SplitEntry(part, name, value))
+                        gwpStandards.Push(GS::Pair<GS::UniString, double>(name, Text::ToDouble(value)));
+                // Read whether or not there are standards: the unit is the user's choice
+                // even before the first threshold is added.
+                if (int unit = ReadUnitMarker(def.description); unit >= 0)
+                    standardsUnit = unit;
+                break;
+            case Phases:
+                usedPhases.Clear();
+                for (const GS::UniString& part : parts)
+                    usedPhases.Push(Text::UnescapeName(part));
+                break;
+            case ServiceLife:
+                serviceLife = integer;
+                break;
+            case Contribution:
+                elemContributions.Clear();
+                for (const GS::UniString& part : parts) {
+                    if (!Text::SplitEntry(part, name, value))
+                        continue;
+                    double number = Text::ToDouble(value);
+                    // Entries of unknown categories are dropped: nothing reads them, and
+                    // keeping them under an invalid category would be written out again.
+                    if (name.Contains(u"_gwp")) {
+                        if (int c = CategoryWithout(name, u"_gwp"); c >= 0)
+                            SetGWP(static_cast<LCAElemType>(c), number);
+                    } else if (name.Contains(u"_contribution")) {
+                        if (int c = CategoryWithout(name, u"_contribution"); c >= 0)
+                            ChangeCheckBoxStatus(static_cast<LCAElemType>(c), number != 0.0);
+                    } else if (int c = CategoryOf(name); c >= 0) {
+                        SetContribution(static_cast<LCAElemType>(c), number);
                     }
-                    break;
-                case ElemLives:
-                    elemServiceLives.Clear();
-                    for (const GS::UniString& part : parts)
-                        if (Text::SplitEntry(part, name, value))
-                            if (int c = CategoryOf(name); c >= 0)
-                                SetServiceLife(static_cast<LCAElemType>(c), static_cast<int>(Text::ToInteger(value)));
-                    break;
-                case ElemColors:
-                    elemColors.Clear();
-                    for (const GS::UniString& part : parts) {
-                        if (!Text::SplitEntry(part, name, value))
-                            continue;
-                        int c = CategoryOf(name);
-                        GS::Array<GS::UniString> rgb = value.Split(",");
-                        if (c < 0 || rgb.GetSize() != 3)
-                            continue;
-                        auto component = [&](UIndex i) {
-                            return static_cast<UChar>(static_cast<UInt64>(Text::ToInteger(rgb[i], false)) % 256);
-                        };
-                        SetColor(static_cast<LCAElemType>(c), Gfx::Color(component(0), component(1), component(2), 255));
-                    }
-                    break;
-                case FloorSettings:
-                    for (const GS::UniString& part : parts) {
-                        if (!Text::SplitEntry(part, name, value))
-                            continue;
-                        for (int s = 0; s < FloorSettingCount; ++s) {
-                            FloorSetting setting = static_cast<FloorSetting>(s);
-                            GS::UniString key = GetFloorSettingKey(s);
-                            if (name == key + u"_M") {
-                                floorSettingsManualValues.Put(setting, Text::ToDouble(value));
-                                break;
-                            }
-                            if (name == key + u"_E") {
-                                floorSettingsEcoValues.Put(setting, Text::ToDouble(value));
-                                break;
-                            }
-                            if (name == key + u"_C") {
-                                floorSettingsEco.Put(setting, value == "1");
-                                break;
-                            }
-                        }
-                    }
-                    break;
-                default: {
-                    FloorSetting setting = FloorSettingOf(id);
-                    floorSettings[setting] = real;
-                    floorSettingsManualValues.Add(setting, real);  // only where there is none yet
-                    if (id == FloorArea || id == OperationalEmission || id == LCAProperties::SolarPanels || id == ElectricitySFactor)
-                        floorSettingsEcoValues.Add(setting, real);
-                    break;
                 }
+                break;
+            case ElemLives:
+                elemServiceLives.Clear();
+                for (const GS::UniString& part : parts)
+                    if (Text::SplitEntry(part, name, value))
+                        if (int c = CategoryOf(name); c >= 0)
+                            SetServiceLife(static_cast<LCAElemType>(c), static_cast<int>(Text::ToInteger(value)));
+                break;
+            case ElemColors:
+                elemColors.Clear();
+                for (const GS::UniString& part : parts) {
+                    if (!Text::SplitEntry(part, name, value))
+                        continue;
+                    int c = CategoryOf(name);
+                    GS::Array<GS::UniString> rgb = value.Split(",");
+                    if (c < 0 || rgb.GetSize() != 3)
+                        continue;
+                    auto component = [&](UIndex i) {
+                        return static_cast<UChar>(static_cast<UInt64>(Text::ToInteger(rgb[i], false)) % 256);
+                    };
+                    SetColor(static_cast<LCAElemType>(c), Gfx::Color(component(0), component(1), component(2), 255));
+                }
+                break;
+            case FloorSettings:
+                for (const GS::UniString& part : parts) {
+                    if (!Text::SplitEntry(part, name, value))
+                        continue;
+                    for (int s = 0; s < FloorSettingCount; ++s) {
+                        FloorSetting setting = static_cast<FloorSetting>(s);
+                        GS::UniString key = GetFloorSettingKey(s);
+                        if (name == key + u"_M") {
+                            floorSettingsManualValues.Put(setting, Text::ToDouble(value));
+                            break;
+                        }
+                        if (name == key + u"_E") {
+                            floorSettingsEcoValues.Put(setting, Text::ToDouble(value));
+                            break;
+                        }
+                        if (name == key + u"_C") {
+                            floorSettingsEco.Put(setting, value == "1");
+                            break;
+                        }
+                    }
+                }
+                break;
+            default: {
+                FloorSetting setting = FloorSettingOf(id);
+                floorSettings[setting] = real;
+                floorSettingsManualValues.Add(setting, real);  // only where there is none yet
+                if (id == FloorArea || id == OperationalEmission || id == LCAProperties::SolarPanels || id == ElectricitySFactor)
+                    floorSettingsEcoValues.Add(setting, real);
+                break;
             }
         }
     }
