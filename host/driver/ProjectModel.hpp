@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,7 +29,14 @@ struct Guid {
     // A fresh random (version 4) GUID.
     static Guid Generate();
 
-    bool operator==(const Guid&) const = default;
+    // Two words compared, not sixteen bytes: GUIDs are compared on every lookup.
+    bool operator==(const Guid& o) const
+    {
+        std::uint64_t a[2], b[2];
+        std::memcpy(a, bytes.data(), 16);
+        std::memcpy(b, o.bytes.data(), 16);
+        return ((a[0] ^ b[0]) | (a[1] ^ b[1])) == 0;
+    }
     auto operator<=>(const Guid&) const = default;
 };
 
@@ -274,7 +282,8 @@ struct ProjectInfo {
 // after checking that what stands there is what was asked for; a lookup that misses walks the
 // list as before and rebuilds the table when the thing was there after all. A copy starts
 // empty (a project kept for undo should not carry tables it may never use); a move keeps the
-// positions, which stay right in the moved lists.
+// positions, which stay right in the moved lists. (GUIDs are unique in a project; were a test to
+// put a second element of one GUID before the first, a lookup could find either.)
 class ProjectIndex {
 public:
     ProjectIndex() = default;
@@ -296,6 +305,8 @@ private:
     std::unordered_map<Guid, std::vector<std::size_t>, GuidHash> items;  // system, then the path down the tree
     std::array<std::unordered_map<int, std::size_t>, 5> attributes;      // by attribute index, one per type
     std::unordered_map<int, std::size_t> libraryParts;
+    // The element found last: callers ask several things of one element in a row.
+    std::size_t lastElement = 0;
 };
 
 struct Project {

@@ -175,7 +175,12 @@ Attribute* Project::FindAttribute(int type, int index)
 
 Element* Project::FindElement(const Guid& guid)
 {
-    return FindIndexed(lookup.elements, elements, guid, [](const Element& e) -> const Guid& { return e.guid; });
+    if (lookup.lastElement < elements.size() && elements[lookup.lastElement].guid == guid)
+        return &elements[lookup.lastElement];
+    Element* e = FindIndexed(lookup.elements, elements, guid, [](const Element& x) -> const Guid& { return x.guid; });
+    if (e != nullptr)
+        lookup.lastElement = static_cast<std::size_t>(e - elements.data());
+    return e;
 }
 
 PropertyGroup* Project::FindGroup(const Guid& guid)
