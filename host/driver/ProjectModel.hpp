@@ -305,6 +305,10 @@ private:
     std::unordered_map<Guid, std::vector<std::size_t>, GuidHash> items;  // system, then the path down the tree
     std::array<std::unordered_map<int, std::size_t>, 5> attributes;      // by attribute index, one per type
     std::unordered_map<int, std::size_t> libraryParts;
+    // How much of each list the tables above have seen: what was added at the end since is
+    // taken in without going over the whole list again.
+    std::size_t elementsSeen = 0, groupsSeen = 0, libraryPartsSeen = 0;
+    std::array<std::size_t, 5> attributesSeen{};
     // The element found last: callers ask several things of one element in a row.
     std::size_t lastElement = 0;
 };

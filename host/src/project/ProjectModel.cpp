@@ -126,14 +126,26 @@ int AttributeSlot(int type)
 }
 
 // Finds the entry that `key` names through `table` (a map from keys to positions), checking
-// that what stands at the position is still it. A miss walks the list; when the thing turns up
-// there the table was out of step with the list and is rebuilt.
+// that what stands at the position is still it. `seen` is how much of the list the table took
+// in; entries added at the end since are taken in first. A miss walks the list; when the thing
+// turns up there the table was out of step with the list and is rebuilt.
 template <class Table, class List, class Key, class KeyOf>
-auto* FindIndexed(Table& table, List& list, const Key& key, KeyOf keyOf)
+auto* FindIndexed(Table& table, std::size_t& seen, List& list, const Key& key, KeyOf keyOf)
 {
     using Item = typename List::value_type;
-    if (auto it = table.find(key); it != table.end() && it->second < list.size() && keyOf(list[it->second]) == key)
-        return &list[it->second];
+    auto hit = [&]() -> Item* {
+        if (auto it = table.find(key); it != table.end() && it->second < list.size() && keyOf(list[it->second]) == key)
+            return &list[it->second];
+        return nullptr;
+    };
+    if (Item* item = hit())
+        return item;
+    if (seen < list.size()) {
+        for (; seen < list.size(); ++seen)
+            table.emplace(keyOf(list[seen]), seen);
+        if (Item* item = hit())
+            return item;
+    }
     Item* found = nullptr;
     for (auto& item : list)
         if (keyOf(item) == key) {
@@ -145,6 +157,7 @@ auto* FindIndexed(Table& table, List& list, const Key& key, KeyOf keyOf)
         table.reserve(list.size());
         for (std::size_t i = 0; i < list.size(); ++i)
             table.emplace(keyOf(list[i]), i);  // the first of equal keys wins, as a walk finds it
+        seen = list.size();
     }
     return found;
 }
@@ -169,7 +182,8 @@ Attribute* Project::FindAttribute(int type, int index)
     auto* list = Attributes(type);
     if (list == nullptr)
         return nullptr;
-    return FindIndexed(lookup.attributes[static_cast<std::size_t>(AttributeSlot(type))], *list, index,
+    const auto slot = static_cast<std::size_t>(AttributeSlot(type));
+    return FindIndexed(lookup.attributes[slot], lookup.attributesSeen[slot], *list, index,
                        [](const Attribute& a) { return a.index; });
 }
 
@@ -177,7 +191,7 @@ Element* Project::FindElement(const Guid& guid)
 {
     if (lookup.lastElement < elements.size() && elements[lookup.lastElement].guid == guid)
         return &elements[lookup.lastElement];
-    Element* e = FindIndexed(lookup.elements, elements, guid, [](const Element& x) -> const Guid& { return x.guid; });
+    Element* e = FindIndexed(lookup.elements, lookup.elementsSeen, elements, guid, [](const Element& x) -> const Guid& { return x.guid; });
     if (e != nullptr)
         lookup.lastElement = static_cast<std::size_t>(e - elements.data());
     return e;
@@ -185,7 +199,7 @@ Element* Project::FindElement(const Guid& guid)
 
 PropertyGroup* Project::FindGroup(const Guid& guid)
 {
-    return FindIndexed(lookup.groups, propertyGroups, guid, [](const PropertyGroup& g) -> const Guid& { return g.guid; });
+    return FindIndexed(lookup.groups, lookup.groupsSeen, propertyGroups, guid, [](const PropertyGroup& g) -> const Guid& { return g.guid; });
 }
 
 PropertyDefinition* Project::FindDefinition(const Guid& guid, PropertyGroup** group)
@@ -284,7 +298,7 @@ ClassificationItem* Project::FindClassificationItem(const Guid& guid, Classifica
 
 LibraryPart* Project::FindLibraryPart(int index)
 {
-    return FindIndexed(lookup.libraryParts, libraryParts, index, [](const LibraryPart& p) { return p.index; });
+    return FindIndexed(lookup.libraryParts, lookup.libraryPartsSeen, libraryParts, index, [](const LibraryPart& p) { return p.index; });
 }
 
 Database* Project::FindDatabase(const Guid& guid)

@@ -191,6 +191,18 @@ TEST_F(ProjectLookup, ElementsAreFoundThroughEveryChangeOfTheList)
     EXPECT_EQ(P().FindElement(renamed), nullptr);
     ExpectLookupsMatchWalks();
 
+    for (int i = 0; i < 3; ++i) {
+        Element appended = P().elements[static_cast<std::size_t>(i)];
+        appended.guid = Guid::Generate();
+        appended.layer = 1 + i;
+        P().elements.push_back(appended);
+    }
+    ExpectLookupsMatchWalks();
+    std::swap(P().elements.front(), P().elements.back());
+    P().elements.push_back(P().elements[3]);
+    P().elements[3].guid = Guid::Generate();
+    ExpectLookupsMatchWalks();
+
     Element twin = P().elements[2];
     twin.layer = 4;
     P().elements.push_back(twin);
