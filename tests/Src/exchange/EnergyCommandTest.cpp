@@ -1,40 +1,21 @@
 // The `zelvana` command with energy-evaluation results: the program run as a user runs it.
+#include "CommandTestSupport.hpp"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int         status = -1;
-    std::string output;  // stdout and stderr together
-};
+using zelvana_test::CommandResult;
+using zelvana_test::RunCommand;
 
-Result RunCommand(const std::string& command)
-{
-    Result result;
-    FILE*  pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char        buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    result.status    = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-Result Zelvana(const std::string& arguments)
+CommandResult Zelvana(const std::string& arguments)
 {
     return RunCommand(std::string(ZELVANA_BINARY_DIR) + "/zelvana " + arguments);
 }
@@ -44,25 +25,11 @@ const std::string Energy = std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-hous
 
 class EnergyCommand : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "zelvana-energy-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-    std::string Write(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(folder / name, std::ios::binary) << text;
-        return (folder / name).string();
-    }
-    std::string Path(const std::string& name) const { return (folder / name).string(); }
+    void SetUp() override { ASSERT_FALSE(scratch.folder.empty()); }
+    std::string Write(const std::string& name, const std::string& text) const { return scratch.Write(name, text); }
+    std::string Path(const std::string& name) const { return scratch.Path(name); }
 
-    fs::path folder;
+    zelvana_test::ScratchFolder scratch{"zelvana-energy"};
 };
 
 TEST_F(EnergyCommand, UnusableResultFilesAreNamedAndNothingIsWritten)
@@ -81,7 +48,7 @@ TEST_F(EnergyCommand, UnusableResultFilesAreNamedAndNothingIsWritten)
          Path("other.json") + ": add-on 5A656C76:4C434131 asked for none of the results"},
     };
     for (const Case& c : cases) {
-        Result r = Zelvana("report " + Model + " -o " + Path("report.xlsx") + " --energy " + c.file);
+        CommandResult r = Zelvana("report " + Model + " -o " + Path("report.xlsx") + " --energy " + c.file);
         EXPECT_EQ(r.status, c.status) << r.output;
         EXPECT_EQ(r.output, "zelvana: " + c.message + "\n");
         EXPECT_FALSE(fs::exists(Path("report.xlsx")));
@@ -99,16 +66,16 @@ std::string OperationalRow(const std::string& workbook)
         "op = rows['Operational energy use']\n"
         "print('%s;%s;%s;%s' % (op[2].value, op[6].value, rows['Considered period [years]'][2].value,"
         " rows['Gross floor area [m2]'][2].value))\n";
-    Result r = RunCommand(std::string(ZELVANA_PYTHON) + " -c \"" + script + "\" " + workbook);
+    CommandResult r = RunCommand(std::string(ZELVANA_PYTHON) + " -c \"" + script + "\" " + workbook);
     EXPECT_EQ(r.status, 0) << r.output;
     return r.output;
 }
 
 TEST_F(EnergyCommand, TheReportShowsTheDeliveredOperationalFigures)
 {
-    Result r = Zelvana("report " + Model + " -o " + Path("with.xlsx") + " --energy " + Energy + " --save " + Path("saved.json"));
+    CommandResult r = Zelvana("report " + Model + " -o " + Path("with.xlsx") + " --energy " + Energy + " --save " + Path("saved.json"));
     ASSERT_EQ(r.status, 0) << r.output;
-    Result check = RunCommand(std::string(ZELVANA_CHECK_XLSX) + " " + Path("with.xlsx"));
+    CommandResult check = RunCommand(std::string(ZELVANA_CHECK_XLSX) + " " + Path("with.xlsx"));
     EXPECT_EQ(check.status, 0) << check.output;
 
     double emission = 0, gwp = 0, period = 0, area = 0;

@@ -1,13 +1,11 @@
 // The program's answers to inputs it cannot use: one line naming the file and the problem,
 // a documented exit status, and no file written.
+#include "CommandTestSupport.hpp"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -15,53 +13,12 @@ namespace {
 
 const std::string Program = std::string(ZELVANA_BINARY_DIR) + "/zelvana";
 
-struct Result {
-    int         status = -1;
-    std::string output;  // stdout and stderr together
-};
+using zelvana_test::CommandResult;
 
-Result RunProgram(const std::string& arguments)
+CommandResult RunProgram(const std::string& arguments)
 {
-    Result result;
-    FILE*  pipe = ::popen((Program + " " + arguments + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char        buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    result.status    = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return zelvana_test::RunCommand(Program + " " + arguments);
 }
-
-class Scratch {
-public:
-    Scratch()
-    {
-        std::string pattern = (fs::temp_directory_path() / "zelvana-cmd-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-    }
-    ~Scratch()
-    {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-    std::string Write(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(folder / name, std::ios::binary) << text;
-        return (folder / name).string();
-    }
-    std::string Path(const std::string& name) const { return (folder / name).string(); }
-    std::size_t Count() const
-    {
-        std::size_t n = 0;
-        for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder))
-            ++n;
-        return n;
-    }
-    fs::path folder;
-};
 
 std::string ValidModelWithElementType(int type)
 {
@@ -75,7 +32,8 @@ std::string ValidModelWithElementType(int type)
 
 TEST(CommandErrors, UnusableInputsAndOutputs)
 {
-    Scratch           s;
+    zelvana_test::ScratchFolder s("zelvana-cmd");
+    ASSERT_FALSE(s.folder.empty());
     const std::string good = s.Write("good.json", ValidModelWithElementType(1));
     const std::string bad  = s.Write("broken.json", "{\"format\": \"zelvana-model\", \"version\": 1,\n  \"elements\": [\n");
     const std::string type = s.Write("typo.json", ValidModelWithElementType(99));
@@ -107,7 +65,7 @@ TEST(CommandErrors, UnusableInputsAndOutputs)
         {"frobnicate", 2, "unknown command \"frobnicate\""},
     };
     for (const Case& c : cases) {
-        const Result r = RunProgram(c.arguments);
+        const CommandResult r = RunProgram(c.arguments);
         EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.arguments << "\ngot: " << r.output;
         EXPECT_EQ(r.output.rfind("zelvana: ", 0), 0u) << r.output;
@@ -117,7 +75,7 @@ TEST(CommandErrors, UnusableInputsAndOutputs)
 
 TEST(CommandErrors, HelpExplainsTheCommands)
 {
-    const Result r = RunProgram("--help");
+    const CommandResult r = RunProgram("--help");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.output.find("zelvana report MODEL.json -o OUT.xlsx [--save MODEL_OUT.json]"), std::string::npos);
     EXPECT_NE(r.output.find("Exit status"), std::string::npos);

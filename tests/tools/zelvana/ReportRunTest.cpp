@@ -2,14 +2,14 @@
 // module into the stand-in host and writes the report as a user would; the workbook must pass
 // the independent checker (LibreOffice included) and hold exactly the figures that the model
 // gives by the calculation rules, worked out independently in expected_report.py.
+#include "CommandTestSupport.hpp"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -20,35 +20,16 @@ const std::string House   = std::string(ZELVANA_SOURCE_DIR) + "/examples/two-sto
 
 int Shell(const std::string& command, std::string* output)
 {
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return -1;
-    output->clear();
-    char        buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output->append(buffer, n);
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    zelvana_test::CommandResult result = zelvana_test::RunCommand(command);
+    *output = std::move(result.output);
+    return result.status;
 }
 
-class Scratch {
+// The command runs with its own temporary folder, to see that it leaves nothing there.
+class Scratch : public zelvana_test::ScratchFolder {
 public:
-    Scratch()
-    {
-        std::string pattern = (fs::temp_directory_path() / "zelvana-run-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-        fs::create_directory(folder / "tmp");
-    }
-    ~Scratch()
-    {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-    std::string Path(const std::string& name) const { return (folder / name).string(); }
-    // The command runs with its own temporary folder, to see that it leaves nothing there.
+    Scratch() : ScratchFolder("zelvana-run") { fs::create_directory(folder / "tmp"); }
     std::string Env() const { return "TMPDIR='" + Path("tmp") + "' "; }
-    fs::path folder;
 };
 
 }  // namespace
@@ -83,10 +64,7 @@ TEST(ReportRun, ASecondReportReplacesTheFirstWhole)
     std::string output;
     ASSERT_EQ(Shell(s.Env() + Program + " report '" + House + "' -o '" + report + "'", &output), 0) << output;
     EXPECT_EQ(Shell(std::string(ZELVANA_CHECK_XLSX) + " '" + report + "'", &output), 0) << output;
-    std::size_t files = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(s.folder))
-        ++files;
-    EXPECT_EQ(files, 2u);  // the report and the temporary folder, nothing beside them
+    EXPECT_EQ(s.Count(), 2u);  // the report and the temporary folder, nothing beside them
     EXPECT_TRUE(fs::is_empty(s.Path("tmp")));
 }
 
