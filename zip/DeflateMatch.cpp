@@ -19,7 +19,14 @@
 //   compared; most candidates fail there.
 // - Matches are extended eight bytes at a time, the first difference found by counting
 //   trailing zero bits of the XOR.
-// - Positions are 32-bit, so sliding the window is one pass of saturating subtraction.
+// - Positions are 16-bit (the window is 64 KiB), so the tables are half the size and sliding
+//   the window is one vectorisable pass of saturating subtraction.
+// - The walk is bound by waiting for each link before the next can be read. Every position
+//   therefore stores four links of its chain (its own and the first three of its
+//   predecessor's), so a walk reads four links with one load.
+// - A chain choice that can only lead beyond the window ends the search at once; the
+//   lookups likeliest to show that are made first. Which of several such keys is found
+//   does not matter, as every one of them ends the walk at the same point.
 #include "DeflateState.h"
 
 #include <algorithm>
