@@ -84,15 +84,26 @@ void Zelvana::EditBuildingMaterials()
     buildingMaterialsDialog.projectData = projectData;
     if (buildingMaterialsDialog.MakeModalDialog() != 1)
         return;
-    ACAPI_CallUndoableCommand("", [this]() -> GSErrCode {
+    const GSErrCode result = ACAPI_CallUndoableCommand("", [this]() -> GSErrCode {
         const BuildingMaterialsLCASettingsDialog& dialog = buildingMaterialsDialog;
         for (UIndex i = 0; i < dialog.materials.GetSize() && i < dialog.materialProperties.GetSize(); ++i) {
             const API_AttributeIndex index = dialog.materials[i].header.index;
-            if (dialog.modifiedMaterials.Contains(index))
-                LCAProperties::SetBuildingMaterialPropertiesInAC(index, dialog.materialProperties[i], false);
+            if (!dialog.modifiedMaterials.Contains(index))
+                continue;
+            // A material the project refuses ends the command: the host then takes back what
+            // was written before it, so the project never holds half of the user's edits.
+            if (GSErrCode err = LCAProperties::SetBuildingMaterialPropertiesInAC(index, dialog.materialProperties[i], false);
+                err != NoError)
+                return err;
         }
         return NoError;
     });
+    if (result != NoError) {
+        // Saying nothing would let the edits look stored until the next read of the materials.
+        DGAlert(DG_ERROR, ResourceText(AlertStringList, ErrorTitleIndex), ResourceText(PaletteStringList, StoreFailedIndex),
+                GS::UniString(), ResourceText(AlertStringList, OkButtonIndex));
+        return;
+    }
     if (palette.GetDialogType() != 0)
         palette.RefreshElementList(true);
 }
