@@ -12,6 +12,9 @@
 #include "CDialogBase.hpp"
 #include "CDialogResizer.hpp"
 #include "DG/ListBoxUpdateEventArg.hpp"
+#include "DG/NativeContext.hpp"
+#include "Geometry/Geometry.hpp"
+#include "TE/Font.hpp"
 #include "LCAElemType.hpp"
 #include "MaterialCO2ReportDialog.hpp"
 #include "ZelvanaSettingsDialog.hpp"
@@ -104,6 +107,30 @@ public:
     void RedrawList(const DG::ListBoxUpdateEventArg& update);
     // The settings button's image: the Teamwork state of the project's properties.
     void SetSettingsTWIcon();
+
+    // --- charts (MainPaletteCharts.cpp) ---------------------------------------------------
+    // The pie of the categories' shares of the total GWP in `box`; refills pieValues (empty
+    // when there is no positive total).
+    void RedrawPieChart(NewDisplay::NativeContext& context, Box2DData box);
+    // The bars of the GWP standards beside the actual impact in `box`; rebuilds and sorts
+    // barData first. Nothing but white without at least one standard.
+    void RedrawBarChart(NewDisplay::NativeContext& context, Box2DData box);
+    // barData by value, largest first; of equal values the later pair comes first.
+    void SortStandardsInOrderDescValues();
+    // barData := the project's GWP standards, then "Actual impact" with the column sum of the
+    // standards' unit (an empty label and 0 for a unit the palette does not know).
+    void RebuildBarData();
+    // The dialog manager's font of `fontType` as a text-engine font.
+    static TE::Font DialogFont(short fontType);
+
+    // --- chart images (MainPaletteChartImages.cpp) ------------------------------------------
+    // The pie with its title and legend, and the bars with their title, as JPEG files in the
+    // host's special folder 7. NoError, or the host's error when the folder or the file could
+    // not be written.
+    GSErrCode ExportPieChartImage();
+    GSErrCode ExportBarChartImage();
+    // The number of lines the text engine breaks the text into in `font`; `width` is not used.
+    static double GetTextLineNum(const GS::UniString& text, const TE::Font& font, double width);
 
     // --- members, in construction order ----------------------------------------------------
     ZelvanaSettingsDialog   settingsDialog;  // the palette's own; the Settings button uses the main object's

@@ -53,10 +53,8 @@ enum ListTab : short {
 constexpr short PaletteStringList = 32601;
 constexpr short MenuTextList      = 32540;
 constexpr short AlertStringList   = 32550;
-constexpr short ReportStringList  = 32557;
 constexpr Int32 ShowPaletteIndex  = 1;
 constexpr Int32 HidePaletteIndex  = 2;
-constexpr Int32 ActualImpactIndex = 25;
 constexpr Int32 ErrorTitleIndex   = 4;
 constexpr Int32 OkButtonIndex     = 1;
 constexpr Int32 StoreFailedIndex  = 28;
@@ -131,18 +129,8 @@ double AreaYears(const LCAProjectData& data)
 void MainPalette::Init()
 {
     const short id = GetDialogID();
-    const LCAProjectData& data = addOn->projectData;
 
-    barData.Clear();
-    for (const auto& standard : data.gwpStandards)
-        barData.Push(standard);
-    GS::UniString actualLabel;
-    double actual = 0.0;
-    if (data.standardsUnit >= 0 && data.standardsUnit <= 2) {
-        actualLabel = Text(ReportStringList, ActualImpactIndex);
-        actual = columnSums[data.standardsUnit];
-    }
-    barData.Push(GS::Pair<GS::UniString, double>(actualLabel, actual));
+    RebuildBarData();
 
     SetPaletteMenuText(HidePaletteIndex);
 
@@ -496,6 +484,16 @@ short MainPalette::DialogHandler(short message, short dialId, short item, long l
             if (item == ElementListItem && msgData != 0) {
                 RedrawList(*reinterpret_cast<const DG::ListBoxUpdateEventArg*>(msgData));
                 SetSettingsTWIcon();
+            } else if ((item == PieChartItem || item == BarChartItem) && msgData != 0) {
+                const auto* update = reinterpret_cast<const DGUserUpdateData*>(msgData);
+                if (update->context == nullptr)
+                    break;
+                const Box2DData box {static_cast<double>(update->left), static_cast<double>(update->top),
+                                     static_cast<double>(update->right), static_cast<double>(update->bottom)};
+                if (item == PieChartItem)
+                    RedrawPieChart(*update->context, box);
+                else
+                    RedrawBarChart(*update->context, box);
             }
             break;
         default:

@@ -1,9 +1,19 @@
 // The drawing context a user item or an owner-drawn list field receives with its update
 // message. It draws into the item's image, which the driver can save as PNG. The native
 // handle is a cairo context, in item coordinates (0, 0 at the item's top left).
+//
+// Besides the native handle the context draws as the host's does: shapes filled with the
+// foreground colour (black until set), and texts in a text-engine font. Coordinates grow to
+// the right and downwards.
 #pragma once
 
+#include "Geometry/Geometry.hpp"
+#include "GS/UniString.hpp"
+#include "Gfx/Color.hpp"
+
 typedef struct _cairo cairo_t;
+
+namespace TE { class Font; }
 
 namespace NewDisplay {
 
@@ -15,10 +25,56 @@ public:
     int      GetWidth () const { return width; }
     int      GetHeight () const { return height; }
 
+    void       SetForeColor (const Gfx::Color& color) { foreColor = color; }
+    Gfx::Color GetForeColor () const { return foreColor; }
+
+    // Fills the box (normalised first) with the foreground colour.
+    void FillRect (const Box2DData& box);
+    // Fills the polygon's contour with the foreground colour; fewer than three points or a
+    // point that is not a finite number draw nothing.
+    void FillPolygon (const Geometry::Polygon2D& polygon);
+    // One line of text in the foreground colour placed in the box (normalised first): flags
+    // 0 left, 1 centred, 2 right aligned; `centreVertically` centres the line on the box's
+    // height, otherwise it hangs from the box's top. The text is not cut to the box.
+    void DrawUIText (const GS::UniString& text, const TE::Font& font, const Box2DData& box, Int32 flags,
+                     bool centreVertically);
+    // Text in the foreground colour in a box of `boxWidth` by `boxHeight` whose top-left corner
+    // is `origin`, turned counter-clockwise on the screen by `angle` radians around it. Lines
+    // break between words to fit the width (alignment -1 left, 0 centre, 1 right) and
+    // whatever falls outside the box is cut. A box without width or height draws nothing.
+    void DrawPlainMLText (const GS::UniString& text, const TE::Font& font, const Geometry::Coord& origin,
+                          short alignment, double boxWidth, double boxHeight, double angle);
+
 private:
-    cairo_t* cairo;
-    int      width;
-    int      height;
+    cairo_t*   cairo;
+    int        width;
+    int        height;
+    Gfx::Color foreColor = Gfx::Color::Black;
+};
+
+// An off-screen image to draw into, white-transparent until drawn; 32 bits per pixel.
+class NativeImage {
+public:
+    NativeImage (int width, int height, int bitsPerPixel = 32);
+    ~NativeImage ();
+    NativeImage (const NativeImage&) = delete;
+    NativeImage& operator= (const NativeImage&) = delete;
+
+    int GetWidth () const { return width; }
+    int GetHeight () const { return height; }
+    int GetBitsPerPixel () const { return 32; }
+
+    // The context that draws into the image, for as long as the image lives.
+    NativeContext& GetContext () { return context; }
+    // 0xAARRGGBB with straight colour; (0, 0) is the top left.
+    UInt32 GetPixel (int x, int y) const;
+
+private:
+    int            width;
+    int            height;
+    void*          surface;   // the cairo image surface
+    cairo_t*       cairoContext;
+    NativeContext  context;
 };
 
 }  // namespace NewDisplay
