@@ -309,6 +309,19 @@ bool Manager::UserReachable (short dialId, short item, const char* action, Windo
     return target->enabled && EffectiveVisible (*window, *target);
 }
 
+Item* Manager::UserReachableOf (short dialId, short item, ItemKind kind, const char* kindText, const char* action,
+                                Window** window)
+{
+    Item* target = nullptr;
+    if (!UserReachable (dialId, item, action, window, &target))
+        return nullptr;
+    if (target->kind != kind) {
+        Violation (std::string (action) + ": item " + std::to_string (item) + " is not a " + kindText);
+        return nullptr;
+    }
+    return target;
+}
+
 void Manager::HandleClickResult (Window& window, short item, short result)
 {
     if (result != 0 && window.open && !window.closing)
@@ -446,13 +459,9 @@ bool Manager::UserType (short dialId, short item, const std::string& text)
 bool Manager::UserSelectPopUp (short dialId, short item, short index)
 {
     Window* window = nullptr;
-    Item* target = nullptr;
-    if (!UserReachable (dialId, item, "SelectPopUp", &window, &target))
+    Item* target = UserReachableOf (dialId, item, ItemKind::PopUp, "pop-up", "SelectPopUp", &window);
+    if (target == nullptr)
         return false;
-    if (target->kind != ItemKind::PopUp) {
-        Violation ("SelectPopUp: item " + std::to_string (item) + " is not a pop-up");
-        return false;
-    }
     if (index < 1 || index > static_cast<int> (target->popup.size ())) {
         Violation ("SelectPopUp: pop-up " + std::to_string (item) + " has no entry " + std::to_string (index));
         return false;
@@ -508,14 +517,10 @@ static std::vector<short> SelectedRows (const Item& list)
 bool Manager::UserClickRow (short dialId, short item, short row, short tab, bool doubleClick)
 {
     Window* window = nullptr;
-    Item* target = nullptr;
     const char* action = doubleClick ? "DoubleClickRow" : "ClickRow";
-    if (!UserReachable (dialId, item, action, &window, &target))
+    Item* target = UserReachableOf (dialId, item, ItemKind::ListBox, "list box", action, &window);
+    if (target == nullptr)
         return false;
-    if (target->kind != ItemKind::ListBox) {
-        Violation (std::string (action) + ": item " + std::to_string (item) + " is not a list box");
-        return false;
-    }
     if (row < 1 || row > static_cast<int> (target->list.rows.size ())) {
         Violation (std::string (action) + ": list " + std::to_string (item) + " has no row " + std::to_string (row));
         return false;
@@ -545,13 +550,9 @@ bool Manager::UserClickRow (short dialId, short item, short row, short tab, bool
 bool Manager::UserSelectRows (short dialId, short item, const std::vector<short>& rows)
 {
     Window* window = nullptr;
-    Item* target = nullptr;
-    if (!UserReachable (dialId, item, "SelectRows", &window, &target))
+    Item* target = UserReachableOf (dialId, item, ItemKind::ListBox, "list box", "SelectRows", &window);
+    if (target == nullptr)
         return false;
-    if (target->kind != ItemKind::ListBox) {
-        Violation ("SelectRows: item " + std::to_string (item) + " is not a list box");
-        return false;
-    }
     if (rows.size () > 1 && !target->list.multiSelect)
         return false;
     for (short row : rows) {

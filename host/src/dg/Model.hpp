@@ -263,6 +263,10 @@ public:
     // --- user actions (the driver)
     bool Blocked (const Window& window) const;
     bool UserReachable (short dialId, short item, const char* action, Window** window, Item** target);
+    // The reachable target of an action that only one kind of item takes (null when there is none);
+    // any other kind is the caller's fault.
+    Item* UserReachableOf (short dialId, short item, ItemKind kind, const char* kindText, const char* action,
+                           Window** window);
     bool UserClick (short dialId, short item);
     bool UserCloseBox (short dialId);
     bool UserDoubleClick (short dialId, short item);
