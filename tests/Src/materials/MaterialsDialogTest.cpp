@@ -329,11 +329,11 @@ TEST_F(MaterialsDialog, EditsReachEverySelectedMaterialWhichIsRecordedOnce)
     EXPECT_DOUBLE_EQ(Stored(Brick, "A1-A3").gwp, 210.0);
 }
 
-TEST_F(MaterialsDialog, AServiceLifeBelowOneYearIsRefused)
+TEST_F(MaterialsDialog, AServiceLifeBelowOneYearOrBeyondTheNumbersIsRefused)
 {
     EXPECT_TRUE(Run([&](short id) {
         EXPECT_TRUE(ClickRow(id, Materials, RowOf(id, "Concrete C30/37"), 2));
-        for (const char* typed : {"0", "-3"}) {
+        for (const char* typed : {"0", "-3", "3000000000"}) {
             EXPECT_TRUE(Type(id, ServiceLife, typed));
             EXPECT_EQ(GetItem(id, ServiceLife)->longValue, 60) << typed;
         }
