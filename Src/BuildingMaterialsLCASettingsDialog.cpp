@@ -10,6 +10,7 @@
 #include <cairo.h>
 
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
