@@ -44,6 +44,13 @@ GSErrCode AddModuleId(GSHandle params, const API_ModulID& own)
     return ACAPI_AddOnAddOnCommunication_AddMDCLParameter(params, &mdid);
 }
 
+GSErrCode AddIntParameter(GSHandle params, const char* name, Int32 value)
+{
+    API_MDCLParameter parameter = Parameter(name, MDCLPar_int);
+    parameter.int_par = value;
+    return ACAPI_AddOnAddOnCommunication_AddMDCLParameter(params, &parameter);
+}
+
 double ReadReal(const GSXML::DOMReader& reader, const char* name)
 {
     double value = 0.0;
@@ -139,10 +146,7 @@ bool IsEcoDesignerStarEnabled(const API_ModulID& eds)
     bool enabled = false;
     GSErrCode err = SendWithParameters(
         eds, EDSIsEnabledCmd,
-        [](GSHandle params) {
-            API_MDCLParameter question = Parameter("isEcoDesignerStarEnabled", MDCLPar_int);
-            return ACAPI_AddOnAddOnCommunication_AddMDCLParameter(params, &question);
-        },
+        [](GSHandle params) { return AddIntParameter(params, "isEcoDesignerStarEnabled", 0); },
         [&](GSHandle params) {
             API_MDCLParameter answer = Parameter("isEcoDesignerStarEnabled", MDCLPar_int);
             GSErrCode readErr = ACAPI_AddOnAddOnCommunication_GetMDCLParameter(params, &answer);
@@ -174,11 +178,8 @@ GSErrCode RegisterExternalAddonToEDS(const API_ModulID& own, const API_ModulID& 
                 ui.string_par = uiText.data();
                 err = ACAPI_AddOnAddOnCommunication_AddMDCLParameter(params, &ui);
             }
-            if (err == NoError) {
-                API_MDCLParameter exportType = Parameter("exportType", MDCLPar_int);
-                exportType.int_par = 1;
-                err = ACAPI_AddOnAddOnCommunication_AddMDCLParameter(params, &exportType);
-            }
+            if (err == NoError)
+                err = AddIntParameter(params, "exportType", 1);
             return err;
         },
         NoReadBack);
@@ -196,12 +197,7 @@ GSErrCode DisableDefaultSimulation(const API_ModulID& own, const API_ModulID& ed
         eds, EDSDisableDefaultSimCmd,
         [&](GSHandle params) {
             GSErrCode err = AddModuleId(params, own);
-            if (err == NoError) {
-                API_MDCLParameter disable = Parameter("disableDefaultSimulation", MDCLPar_int);
-                disable.int_par = 1;
-                err = ACAPI_AddOnAddOnCommunication_AddMDCLParameter(params, &disable);
-            }
-            return err;
+            return err == NoError ? AddIntParameter(params, "disableDefaultSimulation", 1) : err;
         },
         NoReadBack);
 }
