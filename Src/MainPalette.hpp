@@ -162,6 +162,8 @@ private:
                 const GS::UniString& contribution, const GS::UniString gwpTexts[3]);
     // The service-life alert and the replacement count of categories 2 to 5.
     int CategoryReplacements(LCAElemType type);
+    // A row whose GWP is `sum` once per replacement over the service life of `type`.
+    void SetReplacedRow(int category, LCAElemType type, double sum);
     bool IsOpen() const { return GetDialogType() != 0; }
     // Stores the project data after an edit in the window. When the project refuses it, the
     // user is told and the data goes back to `before`; false then.

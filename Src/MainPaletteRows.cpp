@@ -242,22 +242,23 @@ void MainPalette::SetBuildingComponents(int category)
     PutRow(static_cast<short>(CategoryFirstRow + category), PaletteText(CategoryNameIndex + category), Dash(), Dash(), texts);
 }
 
-void MainPalette::SetDoors(int category, LCAElemType type, double)
+void MainPalette::SetReplacedRow(int category, LCAElemType type, double sum)
 {
-    rowGWP[category] = doorsSum * CategoryReplacements(type);
+    rowGWP[category] = sum * CategoryReplacements(type);
     GS::UniString texts[3];
     FinishRow(category, addOn->projectData.floorSettings[ReferenceFloorArea], texts);
     PutRow(static_cast<short>(CategoryFirstRow + category), PaletteText(CategoryNameIndex + category),
            IntText(addOn->projectData.GetServiceLife(type)), Dash(), texts);
 }
 
+void MainPalette::SetDoors(int category, LCAElemType type, double)
+{
+    SetReplacedRow(category, type, doorsSum);
+}
+
 void MainPalette::SetWindows(int category, LCAElemType type, double)
 {
-    rowGWP[category] = windowsSum * CategoryReplacements(type);
-    GS::UniString texts[3];
-    FinishRow(category, addOn->projectData.floorSettings[ReferenceFloorArea], texts);
-    PutRow(static_cast<short>(CategoryFirstRow + category), PaletteText(CategoryNameIndex + category),
-           IntText(addOn->projectData.GetServiceLife(type)), Dash(), texts);
+    SetReplacedRow(category, type, windowsSum);
 }
 
 void MainPalette::SetInventory(int category, LCAElemType type, double)
