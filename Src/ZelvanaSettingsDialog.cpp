@@ -6,6 +6,7 @@
 #include "Zelvana.hpp"
 
 #include <climits>
+#include <initializer_list>
 
 namespace {
 
@@ -91,6 +92,22 @@ GS::UniString HolderName(const GS::PagedArray<short>& conflicts)
         break;
     }
     return name;
+}
+
+// A shown header the user cannot click or resize, one column a tab field, justified in turn as
+// `justifications` says.
+void SetUpListColumns(short id, short list, std::initializer_list<short> justifications)
+{
+    const short count = static_cast<short>(justifications.size());
+    DGListSetHeaderFlags(id, list, true, false, false);
+    DGListSetHeaderItemCount(id, list, count);
+    DGListSetTabFieldCount(id, list, count);
+    short column = 1;
+    for (short justification : justifications) {
+        DGListSetHeaderItemFlags(id, list, column, justification, false);
+        DGListSetHeaderItemMinSize(id, list, column, 20);
+        ++column;
+    }
 }
 
 }  // namespace
@@ -257,15 +274,7 @@ void ZelvanaSettingsDialog::SetMaxSolarContributionInputEnable()
 void ZelvanaSettingsDialog::SetPhasesList()
 {
     const short id = GetDialogID();
-    DGListSetHeaderFlags(id, PhasesList, true, false, false);
-    DGListSetHeaderItemCount(id, PhasesList, 3);
-    DGListSetTabFieldCount(id, PhasesList, 3);
-    DGListSetHeaderItemFlags(id, PhasesList, 1, DG_IS_CENTER, false);
-    DGListSetHeaderItemMinSize(id, PhasesList, 1, 20);
-    DGListSetHeaderItemFlags(id, PhasesList, 2, DG_IS_CENTER, false);
-    DGListSetHeaderItemMinSize(id, PhasesList, 2, 20);
-    DGListSetHeaderItemFlags(id, PhasesList, 3, DG_IS_LEFT, false);
-    DGListSetHeaderItemMinSize(id, PhasesList, 3, 20);
+    SetUpListColumns(id, PhasesList, {DG_IS_CENTER, DG_IS_CENTER, DG_IS_LEFT});
     PhasesListsResize();
     DGListSetHeaderItemText(id, PhasesList, 2, HeaderText(IdHeaderIndex));
     DGListSetHeaderItemText(id, PhasesList, 3, HeaderText(NameHeaderIndex));
@@ -300,13 +309,7 @@ void ZelvanaSettingsDialog::PhasesListsResize()
 void ZelvanaSettingsDialog::SetStandardList()
 {
     const short id = GetDialogID();
-    DGListSetHeaderFlags(id, StandardsList, true, false, false);
-    DGListSetHeaderItemCount(id, StandardsList, 2);
-    DGListSetTabFieldCount(id, StandardsList, 2);
-    DGListSetHeaderItemFlags(id, StandardsList, 1, DG_IS_LEFT, false);
-    DGListSetHeaderItemMinSize(id, StandardsList, 1, 20);
-    DGListSetHeaderItemFlags(id, StandardsList, 2, DG_IS_CENTER, false);
-    DGListSetHeaderItemMinSize(id, StandardsList, 2, 20);
+    SetUpListColumns(id, StandardsList, {DG_IS_LEFT, DG_IS_CENTER});
     StandardsListsResize();
     DGListSetHeaderItemText(id, StandardsList, 1, HeaderText(StandardNameHeader));
     DGListSetHeaderItemText(id, StandardsList, 2, HeaderText(StandardValueHeader));
