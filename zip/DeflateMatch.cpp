@@ -313,6 +313,9 @@ unsigned LongestMatch(TState& s, uint32_t chainHead, uint32_t head3)
     // stay valid while the walk stays on that chain.
     uint64_t ahead = 0;
     unsigned left = 0;
+    uint64_t nextEntry = 0;
+    uint32_t nextAt = 0;
+    bool haveNext = false;
     // With bestLen < 4 the end test falls inside the start test: it then tests the start.
     unsigned endAt = bestLen < 4 ? 0 : bestLen - 3;
     uint32_t scanEnd = Load32(scan + endAt);
@@ -332,11 +335,17 @@ unsigned LongestMatch(TState& s, uint32_t chainHead, uint32_t head3)
                 links = choice.links;
                 offset = choice.offset;
                 left = 0;
+                haveNext = false;
             }
         }
         const uint32_t at = cand + offset;
         if (left == 0) {
-            ahead = Links(links, at);
+            // The entry of the last link read is asked for at once: it holds the links that
+            // follow, needed when the three candidates before it have been tested.
+            ahead = haveNext && nextAt == at ? nextEntry : Links(links, at);
+            nextAt = static_cast<uint32_t>(ahead >> (16 * (CHAIN_AHEAD - 1)));
+            nextEntry = Links(links, nextAt);
+            haveNext = true;
             left = CHAIN_AHEAD;
         }
         const uint32_t next = static_cast<uint32_t>(ahead & 0xFFFF);
