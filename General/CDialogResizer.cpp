@@ -110,6 +110,14 @@ bool CDialogResizer::AddAdjustableItem (short dialId, short itemId, double moveX
     return true;
 }
 
+bool CDialogResizer::AddAdjustableItems (short dialId, std::span<const Adjustment> adjustments)
+{
+    bool all = true;
+    for (const Adjustment& a : adjustments)
+        all = AddAdjustableItem (dialId, a.item, a.moveX, a.moveY, a.growX, a.growY, false) && all;
+    return all;
+}
+
 void CDialogResizer::GetGrow (short* dx, short* dy)
 {
     int width = 0, height = 0;

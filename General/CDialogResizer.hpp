@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <new>
+#include <span>
 
 // The toolkit's growable list, eight entries a page: Append reports whether the entry was added
 // and leaves the list unchanged when it could not be.
@@ -60,6 +61,13 @@ public:
     // item (nothing is registered then) or the list could not grow.
     bool AddAdjustableItem (short dialId, short itemId, double moveX, double moveY, double growX, double growY,
                             bool fixed);
+    // One item with its fractions, for registering a window's items from a table.
+    struct Adjustment {
+        short  item;
+        double moveX, moveY, growX, growY;
+    };
+    // Registers each item as AddAdjustableItem does (not fixed); false when any of them was not.
+    bool AddAdjustableItems (short dialId, std::span<const Adjustment> adjustments);
     // Applies the size change (*dx, *dy when both are given, else the window's current one) to
     // every item; outside a grow session it wraps the moves in one move-grow session.
     void AdjustItems (bool inGrowSession, short* dx, short* dy);

@@ -227,18 +227,13 @@ void BuildingMaterialsLCASettingsDialog::Init()
 
     resizer.Initialize();
     resizer.SetDialogId(id, true);
-    struct Adjust {
-        short  item;
-        double moveX, moveY, growX, growY;
-    };
-    static constexpr Adjust adjustments[] = {
+    static constexpr CDialogResizer::Adjustment adjustments[] = {
         {OKButton, 1, 1, 0, 0},          {CancelButton, 1, 1, 0, 0},     {TeamworkButton, 1, 1, 0, 0},
         {TeamworkIcon, 0, 1, 0, 0},      {TeamworkLabel, 0, 1, 0, 0},    {TeamworkText, 0, 1, 0, 0},
         {TeamworkGroup, 1, 1, 0, 0},     {HorizontalSeparator, 0, 1, 1, 0}, {VerticalSeparator, 1, 0, 0, 1},
         {MaterialList, 0, 0, 1, 1},      {PhaseList, 1, 0, 0, 1},        {PhasesLabel, 1, 0, 0, 0},
         {EditableText, 1, 0, 0, 0},      {SearchEdit, 0, 0, 1, 0},       {ClearSearchButton, 1, 0, 0, 0}};
-    for (const Adjust& a : adjustments)
-        resizer.AddAdjustableItem(id, a.item, a.moveX, a.moveY, a.growX, a.growY, false);
+    resizer.AddAdjustableItems(id, adjustments);
     for (short item : {ServiceLifeLabel, ServiceLifeEdit, YearsLabel, UnitLabel, UnitPopUp})
         resizer.AddAdjustableItem(id, item, 1, 0, 0, 0, false);
 

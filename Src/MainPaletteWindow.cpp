@@ -139,17 +139,12 @@ void MainPalette::Init()
 
     resizer.Initialize();
     resizer.SetDialogId(id, true);
-    struct Adjust {
-        short  item;
-        double moveX, moveY, growX, growY;
-    };
-    static constexpr Adjust adjustments[] = {
+    static constexpr CDialogResizer::Adjustment adjustments[] = {
         {ElementListItem, 0, 0, 1, 0},  {ThresholdText, 0.25, 0, 0, 0},  {SettingsButton, 0, 1, 0, 0},
         {UpdateButton, 1, 1, 0, 0},     {ReportButton, 1, 1, 0, 0},      {LastUpdateLabel, 1, 1, 0, 0},
         {LastUpdateTextItem, 1, 1, 0, 0}, {PieChartItem, 0, 0, 0.25, 1}, {BarChartItem, 0.25, 0, 0.75, 1},
         {MaterialReportButton, 0, 1, 0, 0}, {PlaceButtonItem, 0, 1, 0, 0}};
-    for (const Adjust& a : adjustments)
-        resizer.AddAdjustableItem(id, a.item, a.moveX, a.moveY, a.growX, a.growY, false);
+    resizer.AddAdjustableItems(id, adjustments);
     resizer.AdjustItems(false, nullptr, nullptr);
 
     DGUserSetBackgroundColor(id, PieChartItem, 0xFFFF, 0xFFFF, 0xFFFF);

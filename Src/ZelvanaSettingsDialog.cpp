@@ -168,17 +168,12 @@ void ZelvanaSettingsDialog::Init()
 
     resizer.Initialize();
     resizer.SetDialogId(id, true);
-    struct Adjust {
-        short  item;
-        double moveX, moveY, growX, growY;
-    };
-    static constexpr Adjust adjustments[] = {
+    static constexpr CDialogResizer::Adjustment adjustments[] = {
         {1, 1, 1, 0, 0},  {2, 1, 1, 0, 0},  {19, 0, 1, 1, 0}, {16, 1, 1, 0, 0}, {14, 0, 1, 0, 0},
         {17, 0, 1, 0, 0}, {15, 0, 1, 0, 0}, {18, 0, 1, 1, 0}, {12, 0, 1, 0, 0}, {13, 0, 1, 0, 0},
         {6, 0, 0, 1, 1},  {11, 1, 0, 0, 0}, {30, 1, 0, 0, 0}, {32, 0, 0, 1, 0}, {5, 0, 0, 1, 0},
         {31, 0, 0, 1, 0}};
-    for (const Adjust& a : adjustments)
-        resizer.AddAdjustableItem(id, a.item, a.moveX, a.moveY, a.growX, a.growY, false);
+    resizer.AddAdjustableItems(id, adjustments);
     for (short item : {25, 9, 23, 27, 8, 7, 10, 21, 33, 34, 35, 42, 43, 44, 45, 46, 47, 37, 39, 41})
         resizer.AddAdjustableItem(id, item, 1, 0, 0, 0, false);
 

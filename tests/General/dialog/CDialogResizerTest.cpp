@@ -234,6 +234,27 @@ TEST_F (Resizer, UnknownItemsAreRefusedWithoutReadingGarbage)
     ClearViolations ();
 }
 
+TEST_F (Resizer, ATableRegistersEachItemAndTellsWhenOneWasRefused)
+{
+    // The unknown item 40 is refused; the items after it are still registered.
+    static constexpr CDialogResizer::Adjustment table[] = {
+        {6, 0, 0, 0.25, 0}, {40, 1, 1, 1, 1}, {7, 0.25, 0, 0.75, 0}};
+    EXPECT_FALSE (resizer.AddAdjustableItems (id, table));
+    EXPECT_EQ (resizer.GetItemCount (), 2u);
+    EXPECT_EQ (Violations ().size (), 1u);
+    ClearViolations ();
+    short dx = 10, dy = 0;
+    resizer.AdjustItems (false, &dx, &dy);
+    EXPECT_EQ (ItemRect (id, 6), (Rect {10, 220, 102, 40}));
+    EXPECT_EQ (ItemRect (id, 7), (Rect {122, 220, 107, 40}));
+
+    CDialogResizer other;
+    other.SetDialogId (id, true);
+    static constexpr CDialogResizer::Adjustment known[] = {{4, 0, 0, 0, 1}, {5, 1, 0, 0, 0}};
+    EXPECT_TRUE (other.AddAdjustableItems (id, known));
+    EXPECT_EQ (other.GetItemCount (), 2u);
+}
+
 TEST_F (Resizer, HelpersForRegisteredItems)
 {
     ASSERT_TRUE (resizer.AddMoveableItem (1, true, false));
