@@ -120,6 +120,8 @@ public:
     // barData := the project's GWP standards, then "Actual impact" with the column sum of the
     // standards' unit (an empty label and 0 for a unit the palette does not know).
     void RebuildBarData();
+    // A pie label: the percentage rounded to a whole number, "0%" for anything that rounds to it.
+    static GS::UniString PercentText(double percent);
     // The dialog manager's font of `fontType` as a text-engine font.
     static TE::Font DialogFont(short fontType);
 

@@ -64,6 +64,8 @@ void FillWhite(NewDisplay::NativeImage& image)
 
 GSErrCode MainPalette::ExportPieChartImage()
 {
+    if (addOn == nullptr)
+        return APIERR_GENERAL;
     NewDisplay::NativeImage image(PieImageWidth, ImageHeight, 32);
     FillWhite(image);
     NewDisplay::NativeContext& context = image.GetContext();
@@ -86,6 +88,8 @@ GSErrCode MainPalette::ExportPieChartImage()
 
 GSErrCode MainPalette::ExportBarChartImage()
 {
+    if (addOn == nullptr)
+        return APIERR_GENERAL;
     NewDisplay::NativeImage image(BarImageWidth, ImageHeight, 32);
     FillWhite(image);
     NewDisplay::NativeContext& context = image.GetContext();

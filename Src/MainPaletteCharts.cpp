@@ -52,6 +52,16 @@ TE::Font MainPalette::DialogFont(short fontType)
     return font;
 }
 
+GS::UniString MainPalette::PercentText(double percent)
+{
+    // A share that rounds to nothing is "0%", whichever side of zero it lies on.
+    if (std::fabs(percent) < 0.5)
+        percent = 0.0;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0lf%%", percent);
+    return GS::UniString(text);
+}
+
 void MainPalette::RedrawPieChart(NewDisplay::NativeContext& context, Box2DData box)
 {
     pieValues.Clear();
@@ -63,6 +73,8 @@ void MainPalette::RedrawPieChart(NewDisplay::NativeContext& context, Box2DData b
     const double radius = std::trunc(PieScale * std::min((box.xMax - box.xMin) / 2.0, (box.yMax - box.yMin) / 2.0));
     const double labelRadius = radius + PieLabelDistance;
 
+    if (addOn == nullptr)
+        return;
     double total = 0.0;
     double positiveTotal = 0.0;
     for (int c = 0; c < LCAElemTypeCount; ++c) {
@@ -96,9 +108,7 @@ void MainPalette::RedrawPieChart(NewDisplay::NativeContext& context, Box2DData b
 
         const Geometry::Coord label =
             Geometry::ArcPoint(centre, labelRadius, angle - SliceOverlap + (sweep / 2.0 + SliceOverlap));
-        char percent[64];
-        std::snprintf(percent, sizeof percent, "%.0lf%%", share * 100.0);
-        const GS::UniString text(percent);
+        const GS::UniString text = PercentText(share * 100.0);
         const double width = TE::MeasureText(text, font);
         context.SetForeColor(Gfx::Color::Black);
         context.DrawUIText(text, font,
@@ -111,8 +121,10 @@ void MainPalette::RedrawPieChart(NewDisplay::NativeContext& context, Box2DData b
 
 void MainPalette::RebuildBarData()
 {
-    const LCAProjectData& data = addOn->projectData;
     barData.Clear();
+    if (addOn == nullptr)
+        return;
+    const LCAProjectData& data = addOn->projectData;
     for (const auto& standard : data.gwpStandards)
         barData.Push(standard);
     GS::UniString actualLabel;

@@ -205,6 +205,19 @@ TEST (ChartTexts, TheLineCountFollowsTheTextsLineBreaks)
         EXPECT_EQ (MainPalette::GetTextLineNum (GS::UniString (c.text), font, 10.0), c.lines) << c.text;
 }
 
+TEST (ChartTexts, PieLabelsAreWholePercentagesWithoutANegativeZero)
+{
+    struct Case {
+        double      percent;
+        const char* text;
+    } const cases[] = {
+        {25.0, "25%"}, {0.0, "0%"}, {33.333, "33%"}, {66.7, "67%"}, {100.0, "100%"},
+        {-0.3, "0%"},  {0.4, "0%"}, {-20.0, "-20%"}, {-0.6, "-1%"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ (MainPalette::PercentText (c.percent), GS::UniString (c.text)) << c.percent;
+}
+
 TEST (ChartTexts, TheDialogFontTakesTheDialogManagersFamilyAndSize)
 {
     for (short type : {short (DG_FONT_LARGE), short (DG_FONT_SMALL), short (DG_FONT_PLAIN)}) {
