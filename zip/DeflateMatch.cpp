@@ -347,8 +347,8 @@ unsigned LongestMatch(TState& s, uint32_t chainHead, uint32_t head3)
             nextEntry = Links(links, nextAt);
             haveNext = true;
             left = CHAIN_AHEAD;
-            // The bytes the four candidates are tested on (the offset and the mask keep the
-            // address inside the window whatever a link beyond the chain's end holds).
+            // The bytes the four candidates are tested on (the mask keeps the address inside
+            // the window whatever a link beyond the chain's end holds).
             for (unsigned j = 0; j < CHAIN_AHEAD; ++j)
                 __builtin_prefetch(ls.window + ((static_cast<uint32_t>(ahead >> (16 * j)) - offset + endAt) & 0xFFFF));
         }
