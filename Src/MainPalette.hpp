@@ -19,6 +19,8 @@
 #include "MaterialCO2ReportDialog.hpp"
 #include "ZelvanaSettingsDialog.hpp"
 
+#include <vector>
+
 class ExcelStyles;
 namespace Xlsx { class CWorksheet; }
 
@@ -117,6 +119,10 @@ public:
     void RedrawBarChart(NewDisplay::NativeContext& context, Box2DData box);
     // barData by value, largest first; of equal values the later pair comes first.
     void SortStandardsInOrderDescValues();
+    // The positions of barData's pairs in the order SortStandardsInOrderDescValues gives them.
+    std::vector<UIndex> DescendingBarOrder() const;
+    // barData := its pairs in `order`.
+    void SortBars(const std::vector<UIndex>& order);
     // barData := the project's GWP standards, then "Actual impact" with the column sum of the
     // standards' unit (an empty label and 0 for a unit the palette does not know).
     void RebuildBarData();

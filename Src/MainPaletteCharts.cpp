@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -137,18 +138,36 @@ void MainPalette::RebuildBarData()
     barData.Push(GS::Pair<GS::UniString, double>(actualLabel, actual));
 }
 
-void MainPalette::SortStandardsInOrderDescValues()
+std::vector<UIndex> MainPalette::DescendingBarOrder() const
 {
-    const UIndex count = barData.GetSize();
+    const UIndex        count = barData.GetSize();
+    std::vector<UIndex> order(count);
+    for (UIndex i = 0; i < count; ++i)
+        order[i] = i;
+    // Each pair moves left past every pair whose value is not greater than its own.
     for (UIndex i = 1; i < count; ++i) {
-        GS::Pair<GS::UniString, double> moved = barData[i];
-        UIndex j = i;
-        while (j > 0 && barData[j - 1].second <= moved.second) {
-            barData[j] = barData[j - 1];
+        const UIndex moved = order[i];
+        UIndex       j = i;
+        while (j > 0 && barData[order[j - 1]].second <= barData[moved].second) {
+            order[j] = order[j - 1];
             --j;
         }
-        barData[j] = moved;
+        order[j] = moved;
     }
+    return order;
+}
+
+void MainPalette::SortStandardsInOrderDescValues()
+{
+    SortBars(DescendingBarOrder());
+}
+
+void MainPalette::SortBars(const std::vector<UIndex>& order)
+{
+    GS::Array<GS::Pair<GS::UniString, double>> sorted;
+    for (UIndex index : order)
+        sorted.Push(barData[index]);
+    barData = sorted;
 }
 
 void MainPalette::RedrawBarChart(NewDisplay::NativeContext& context, Box2DData box)
@@ -163,11 +182,16 @@ void MainPalette::RedrawBarChart(NewDisplay::NativeContext& context, Box2DData b
     const int count = static_cast<int>(barData.GetSize());
     if (count < 2)
         return;
-    SortStandardsInOrderDescValues();
+    // The actual impact comes last before sorting; its bar is told by where it went, so that a
+    // standard that happens to be named like it stays grey.
+    const std::vector<UIndex> order = DescendingBarOrder();
+    const bool   hasActual = !barData[count - 1].first.IsEmpty();
+    const UIndex actualBar = static_cast<UIndex>(
+        std::find(order.begin(), order.end(), static_cast<UIndex>(count - 1)) - order.begin());
+    SortBars(order);
 
     const TE::Font font = DialogFont(DG_FONT_PLAIN);
     const double   capHeight = font.GetCapISize();
-    const GS::UniString actualLabel = Text(ReportStringList, ActualImpactIndex);
 
     const int    maxBarHeight = height / 3;
     const int    margin = width / 15;
@@ -206,7 +230,8 @@ void MainPalette::RedrawBarChart(NewDisplay::NativeContext& context, Box2DData b
         double               top = baseline;
         if (std::isfinite(value) && reference > 0.0) {
             top = baseline - (value / reference) * maxBarHeight;
-            context.SetForeColor(label == actualLabel ? Gfx::Color::Blue : Gfx::Color::LightGray);
+            const bool actualImpact = hasActual && static_cast<UIndex>(i) == actualBar;
+            context.SetForeColor(actualImpact ? Gfx::Color::Blue : Gfx::Color::LightGray);
             context.FillRect(Corners(left, top, right, baseline));
         }
 

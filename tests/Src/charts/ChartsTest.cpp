@@ -243,6 +243,21 @@ TEST_F (PaletteCharts, AStandardEqualToTheActualImpactComesAfterIt)
     EXPECT_EQ (image.At (g.Centre (1), g.baseline - 40.0), Grey);
 }
 
+TEST_F (PaletteCharts, OnlyTheActualImpactIsBlueEvenBesideAStandardOfTheSameName)
+{
+    const short id = OpenAndPaint ([] (LCAProjectData& data) {
+        SetRows (data, 30.0, 50.0, 0.0, 0.0);
+        data.gwpStandards.Clear ();
+        data.gwpStandards.Push ({GS::UniString ("Actual impact"), 100.0});
+    });
+    ASSERT_EQ (Palette ().barData.GetSize (), 2u);
+    EXPECT_DOUBLE_EQ (Palette ().barData[0].second, 100.0);
+    const ItemImage image (id, BarItem);
+    const BarGeometry g (image, 2);
+    EXPECT_EQ (image.At (g.Centre (0), g.baseline - 40.0), Grey);
+    EXPECT_EQ (image.At (g.Centre (1), g.baseline - 40.0), Blue);
+}
+
 TEST_F (PaletteCharts, TheActualImpactIsTheColumnSumOfTheStandardsUnit)
 {
     struct Case {
