@@ -365,3 +365,33 @@ TEST_F (PaletteCharts, ChartsFollowTheItemsWhenThePaletteGrows)
     EXPECT_EQ (bar.At (b.Centre (1), b.Top (100.0, 160.0) + 2.0), Blue);
     EXPECT_EQ (bar.At (b.Centre (1), b.Top (100.0, 160.0) - 2.0), Gfx::Color::White);
 }
+
+TEST_F (PaletteCharts, UpdateResultsRedrawsTheChartsFromTheNewRows)
+{
+    const short id = OpenAndPaint ([] (LCAProjectData& data) { SetRows (data, 30.0, 70.0, 0.0, 0.0); });
+    ASSERT_EQ (Palette ().pieValues.GetSize (), 7u);
+    StoreProjectData ([] (LCAProjectData& data) {
+        SetRows (data, 0.0, 20.0, 0.0, 60.0);
+        data.gwpStandards.Clear ();
+        data.gwpStandards.Push ({GS::UniString ("Limit"), 40.0});
+    });
+    ASSERT_TRUE (Click (id, 10));
+    Paint (id);
+    ASSERT_EQ (Palette ().pieValues.GetSize (), 7u);
+    EXPECT_DOUBLE_EQ (Palette ().pieValues[OperatingEmission], 0.0);
+    EXPECT_DOUBLE_EQ (Palette ().pieValues[Inventory], 25.0);
+    EXPECT_DOUBLE_EQ (Palette ().pieValues[BuildingProcess], 75.0);
+    const ItemImage pie (id, PieItem);
+    const PieGeometry g (pie);
+    EXPECT_EQ (g.At (pie, -45.0, 0.6), CategoryColours[Inventory]);      // a quarter from 12 to 3 o'clock
+    EXPECT_EQ (g.At (pie, 90.0, 0.6), CategoryColours[BuildingProcess]);
+
+    ASSERT_EQ (Palette ().barData.GetSize (), 2u);
+    EXPECT_EQ (Palette ().barData[0].first, GS::UniString ("Actual impact"));
+    EXPECT_DOUBLE_EQ (Palette ().barData[0].second, 80.0);
+    const ItemImage bar (id, BarItem);
+    const BarGeometry b (bar, 2);
+    EXPECT_EQ (bar.At (b.Centre (0), b.baseline - 74.0), Blue);
+    EXPECT_EQ (bar.At (b.Centre (1), b.baseline - 36.0), Grey);
+    EXPECT_EQ (bar.At (b.Centre (1), b.baseline - 40.0), Gfx::Color::White);
+}
