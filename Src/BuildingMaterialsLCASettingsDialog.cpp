@@ -3,6 +3,7 @@
 #include "DG.h"
 #include "LCAMaterialProperties.hpp"
 #include "PropertiesReservation.hpp"
+#include "TeamworkRow.hpp"
 #include "UACPlus.hpp"
 #include "UInterface.hpp"
 #include "Zelvana.hpp"
@@ -22,18 +23,6 @@ constexpr Int32 IdHeaderIndex    = 2;
 constexpr Int32 PhaseHeaderIndex = 3;
 constexpr Int32 ValueHeaderIndex = 4;
 constexpr Int32 EditableIndex    = 5;
-
-constexpr short TeamworkStringList = 32607;
-constexpr Int32 FreeText       = 1;
-constexpr Int32 ReserveText    = 2;
-constexpr Int32 EditableStatusText = 3;
-constexpr Int32 ReleaseText    = 4;
-constexpr Int32 ReservedByText = 8;
-constexpr Int32 RequestText    = 9;
-
-constexpr short ReservedByOtherIcon = 32690;
-constexpr short FreeIcon            = 32691;
-constexpr short EditableIcon        = 32692;
 
 constexpr short SwatchTab    = 1;
 constexpr short NameTab      = 2;
@@ -83,22 +72,6 @@ void EnableItem(short dialId, short item, bool enable)
 API_Guid MaterialsSetGuid()
 {
     return ACAPI_Teamwork_FindLockableObjectSet(BuildingMaterialsLCASettingsDialog::lockableSetName);
-}
-
-// The member the host names as holder of a set: full name, else login name, else "???".
-GS::UniString HolderName(const GS::PagedArray<short>& conflicts)
-{
-    GS::UniString name("???");
-    API_SharingInfo sharing;
-    if (conflicts.IsEmpty() || ACAPI_Teamwork_ProjectSharing(&sharing) != NoError)
-        return name;
-    for (const API_UserInfo& user : sharing.users) {
-        if (user.userId != conflicts[0])
-            continue;
-        name = user.fullName.IsEmpty() ? user.loginName : user.fullName;
-        break;
-    }
-    return name;
 }
 
 // The selected rows of a list, in the order the dialog manager gives them.
@@ -552,53 +525,13 @@ void BuildingMaterialsLCASettingsDialog::RedrawList(DG::ListBoxUpdateEventArg* u
 
 void BuildingMaterialsLCASettingsDialog::UpdateTWState()
 {
-    const short id = GetDialogID();
-    if (!PropertiesReservation::InTeamwork()) {
-        DGEnableItem(id, OKButton);
-        return;
-    }
-    GS::PagedArray<short> conflicts;
-    const API_LockableStatus status = ACAPI_Teamwork_GetLockableStatus(MaterialsSetGuid(), &conflicts);
-    short icon;
-    GS::UniString text, button;
-    switch (status) {
-        case APILockableStatus_Free:
-            icon = FreeIcon;
-            text = Text(TeamworkStringList, FreeText);
-            button = Text(TeamworkStringList, ReserveText);
-            break;
-        case APILockableStatus_Editable:
-            icon = EditableIcon;
-            text = Text(TeamworkStringList, EditableStatusText);
-            button = Text(TeamworkStringList, ReleaseText);
-            break;
-        default: {
-            icon = ReservedByOtherIcon;
-            const GS::UniString holder = HolderName(conflicts);
-            text = GS::UniString::Printf(Text(TeamworkStringList, ReservedByText), holder.ToCStr(GS::CC_Default).Get());
-            button = Text(TeamworkStringList, RequestText);
-            break;
-        }
-    }
-    DGSetItemImage(id, TeamworkIcon, DG::Icon(ACAPI_GetOwnResModule(), icon));
-    DGSetItemText(id, TeamworkText, text);
-    DGSetItemText(id, TeamworkButton, button);
-    EnableItem(id, OKButton, status == APILockableStatus_Editable);
+    TeamworkRow::Update(GetDialogID(), MaterialsSetGuid, {TeamworkIcon, TeamworkText, TeamworkButton, OKButton});
 }
 
 void BuildingMaterialsLCASettingsDialog::ReleaseReserveBuildingMatTW()
 {
-    if (PropertiesReservation::InTeamwork()) {
-        if (!ACAPI_Teamwork_IsOnline())
-            return;
-        const API_Guid set = MaterialsSetGuid();
-        const API_LockableStatus status = ACAPI_Teamwork_GetLockableStatus(set);
-        if (status == APILockableStatus_Free || status == APILockableStatus_Locked)
-            ACAPI_Teamwork_ReserveLockable(set, nullptr, true);
-        else if (status == APILockableStatus_Editable)
-            ACAPI_Teamwork_ReleaseLockable(set, true);
-    }
-    UpdateTWState();
+    if (TeamworkRow::ToggleReservation(MaterialsSetGuid))
+        UpdateTWState();
 }
 
 void BuildingMaterialsLCASettingsDialog::SetEnableEditing(bool enable)

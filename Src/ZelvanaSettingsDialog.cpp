@@ -2,6 +2,7 @@
 
 #include "DG.h"
 #include "PropertiesReservation.hpp"
+#include "TeamworkRow.hpp"
 #include "UInterface.hpp"
 #include "Zelvana.hpp"
 
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr short PhasesStringList   = 32600;  // stage names 1..7, codes 8..15, headers 16..19
-constexpr short TeamworkStringList = 32607;
 constexpr Int32 StageNameFirst     = 1;
 constexpr Int32 PhaseCodeFirst     = 8;
 constexpr Int32 IdHeaderIndex      = 16;
@@ -21,17 +21,6 @@ constexpr Int32 StandardValueHeader = 19;
 constexpr short PhaseCount         = 8;
 // Stage name of each phase row, as an index into the stage names: C2 is a transport stage too.
 constexpr Int32 PhaseStage[PhaseCount] = {0, 1, 2, 3, 1, 4, 5, 6};
-
-constexpr Int32 FreeText       = 1;
-constexpr Int32 ReserveText    = 2;
-constexpr Int32 EditableText   = 3;
-constexpr Int32 ReleaseText    = 4;
-constexpr Int32 ReservedByText = 8;
-constexpr Int32 RequestText    = 9;
-
-constexpr short ReservedByOtherIcon = 32690;
-constexpr short FreeIcon            = 32691;
-constexpr short EditableIcon        = 32692;
 
 constexpr short TabEditMargin = 2;
 constexpr short NumberFormat  = DG_ET_REAL;
@@ -76,22 +65,6 @@ void EnableItem(short dialId, short item, bool enable)
 bool IsChecked(short dialId, short item)
 {
     return DGGetItemValLong(dialId, item) != 0;
-}
-
-// The member the host names as holder of a set: full name, else login name, else "???".
-GS::UniString HolderName(const GS::PagedArray<short>& conflicts)
-{
-    GS::UniString name("???");
-    API_SharingInfo sharing;
-    if (conflicts.IsEmpty() || ACAPI_Teamwork_ProjectSharing(&sharing) != NoError)
-        return name;
-    for (const API_UserInfo& user : sharing.users) {
-        if (user.userId != conflicts[0])
-            continue;
-        name = user.fullName.IsEmpty() ? user.loginName : user.fullName;
-        break;
-    }
-    return name;
 }
 
 // A shown header the user cannot click or resize, one column a tab field, justified in turn as
@@ -369,53 +342,13 @@ void ZelvanaSettingsDialog::UpdateOnTabItems()
 
 void ZelvanaSettingsDialog::UpdateTWState()
 {
-    const short id = GetDialogID();
-    if (!PropertiesReservation::InTeamwork()) {
-        DGEnableItem(id, OKButton);
-        return;
-    }
-    GS::PagedArray<short> conflicts;
-    const API_LockableStatus status = PropertiesReservation::Status(&conflicts);
-    short icon;
-    GS::UniString text, button;
-    switch (status) {
-        case APILockableStatus_Free:
-            icon = FreeIcon;
-            text = Text(TeamworkStringList, FreeText);
-            button = Text(TeamworkStringList, ReserveText);
-            break;
-        case APILockableStatus_Editable:
-            icon = EditableIcon;
-            text = Text(TeamworkStringList, EditableText);
-            button = Text(TeamworkStringList, ReleaseText);
-            break;
-        default: {
-            icon = ReservedByOtherIcon;
-            const GS::UniString holder = HolderName(conflicts);
-            text = GS::UniString::Printf(Text(TeamworkStringList, ReservedByText), holder.ToCStr(GS::CC_Default).Get());
-            button = Text(TeamworkStringList, RequestText);
-            break;
-        }
-    }
-    DGSetItemImage(id, TeamworkIcon, DG::Icon(ACAPI_GetOwnResModule(), icon));
-    DGSetItemText(id, TeamworkText, text);
-    DGSetItemText(id, TeamworkButton, button);
-    EnableItem(id, OKButton, status == APILockableStatus_Editable);
+    TeamworkRow::Update(GetDialogID(), PropertiesReservation::SetGuid, {TeamworkIcon, TeamworkText, TeamworkButton, OKButton});
 }
 
 void ZelvanaSettingsDialog::ReleaseReserveProperiesTW()
 {
-    if (PropertiesReservation::InTeamwork()) {
-        if (!ACAPI_Teamwork_IsOnline())
-            return;
-        const API_Guid set = PropertiesReservation::SetGuid();
-        const API_LockableStatus status = ACAPI_Teamwork_GetLockableStatus(set);
-        if (status == APILockableStatus_Free || status == APILockableStatus_Locked)
-            ACAPI_Teamwork_ReserveLockable(set, nullptr, true);
-        else if (status == APILockableStatus_Editable)
-            ACAPI_Teamwork_ReleaseLockable(set, true);
-    }
-    UpdateTWState();
+    if (TeamworkRow::ToggleReservation(PropertiesReservation::SetGuid))
+        UpdateTWState();
 }
 
 void ZelvanaSettingsDialog::SetEnableEditing(bool enable)
