@@ -1,5 +1,6 @@
 #include "BuildingMaterialsLCASettingsDialog.hpp"
 
+#include "AddOnDialog.hpp"
 #include "DG.h"
 #include "LCAMaterialProperties.hpp"
 #include "PropertiesReservation.hpp"
@@ -17,6 +18,11 @@
 
 namespace {
 
+using AddOnDialog::EnableItem;
+using AddOnDialog::NumberText;
+using AddOnDialog::ShowItem;
+using AddOnDialog::Text;
+
 constexpr short DialogStringList = 32602;  // "Name", "ID", "Phase", "Value", "Editable: "
 constexpr Int32 NameHeaderIndex  = 1;
 constexpr Int32 IdHeaderIndex    = 2;
@@ -29,44 +35,13 @@ constexpr short NameTab      = 2;
 constexpr short IdTab        = 3;
 constexpr short PhaseTab     = 1;
 constexpr short ValueTab     = 2;
-constexpr short NumberFormat = DG_ET_REAL;
 constexpr short TabEditMargin = 2;
-
-GS::UniString Text(short list, Int32 index)
-{
-    GS::UniString text;
-    RSGetIndString(&text, list, index, ACAPI_GetOwnResModule());
-    return text;
-}
 
 GS::UniString HeaderText(Int32 index)
 {
     char buffer[256] = {};
     ACAPI_Resource_GetLocStr(buffer, DialogStringList, index, ACAPI_GetOwnResModule(), sizeof buffer);
     return GS::UniString(buffer);
-}
-
-GS::UniString NumberText(double value)
-{
-    DGUnitData unit {};
-    DGGetUnit(&unit);
-    return DGDoubleToStringUnit(&unit, value, NumberFormat);
-}
-
-void ShowItem(short dialId, short item, bool show)
-{
-    if (show)
-        DGShowItem(dialId, item);
-    else
-        DGHideItem(dialId, item);
-}
-
-void EnableItem(short dialId, short item, bool enable)
-{
-    if (enable)
-        DGEnableItem(dialId, item);
-    else
-        DGDisableItem(dialId, item);
 }
 
 API_Guid MaterialsSetGuid()

@@ -9,6 +9,7 @@
 // value the project does not hold.
 #include "MainPalette.hpp"
 
+#include "AddOnDialog.hpp"
 #include "DG.h"
 #include "PropertiesReservation.hpp"
 #include "UACPlus.hpp"
@@ -22,6 +23,9 @@
 #include <cstdint>
 
 namespace {
+
+using AddOnDialog::EnableItem;
+using AddOnDialog::Text;
 
 enum PaletteItem : short {
     ServiceLifeEdit     = 1,
@@ -85,27 +89,12 @@ const Column Columns[ListTabCount] = {
     {7, DG_IS_CENTER, 50, DG_IS_RIGHT, false},
 };
 
-GS::UniString Text(short list, Int32 index)
-{
-    GS::UniString text;
-    RSGetIndString(&text, list, index, ACAPI_GetOwnResModule());
-    return text;
-}
-
 void SetPaletteMenuText(Int32 index)
 {
     API_MenuItemRef item;
     item.menuResID = Zelvana::PaletteMenu;
     item.itemIndex = 1;
     ACAPI_MenuItem_SetMenuItemText(&item, Text(MenuTextList, index));
-}
-
-void EnableItem(short dialId, short item, bool enable)
-{
-    if (enable)
-        DGEnableItem(dialId, item);
-    else
-        DGDisableItem(dialId, item);
 }
 
 bool IsCategoryRow(short row)

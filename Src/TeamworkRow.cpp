@@ -1,5 +1,6 @@
 #include "TeamworkRow.hpp"
 
+#include "AddOnDialog.hpp"
 #include "DG.h"
 #include "PropertiesReservation.hpp"
 
@@ -21,9 +22,7 @@ constexpr short EditableIcon        = 32692;
 
 GS::UniString Text(Int32 index)
 {
-    GS::UniString text;
-    RSGetIndString(&text, TeamworkStringList, index, ACAPI_GetOwnResModule());
-    return text;
+    return AddOnDialog::Text(TeamworkStringList, index);
 }
 
 // The member the host names as holder of a set: full name, else login name, else "???".
@@ -76,10 +75,7 @@ void Update(short dialId, API_Guid (*set)(), const Items& items)
     DGSetItemImage(dialId, items.icon, DG::Icon(ACAPI_GetOwnResModule(), icon));
     DGSetItemText(dialId, items.text, text);
     DGSetItemText(dialId, items.button, button);
-    if (status == APILockableStatus_Editable)
-        DGEnableItem(dialId, items.ok);
-    else
-        DGDisableItem(dialId, items.ok);
+    AddOnDialog::EnableItem(dialId, items.ok, status == APILockableStatus_Editable);
 }
 
 bool ToggleReservation(API_Guid (*set)())

@@ -1,5 +1,6 @@
 #include "ZelvanaSettingsDialog.hpp"
 
+#include "AddOnDialog.hpp"
 #include "DG.h"
 #include "PropertiesReservation.hpp"
 #include "TeamworkRow.hpp"
@@ -10,6 +11,12 @@
 #include <initializer_list>
 
 namespace {
+
+using AddOnDialog::EnableItem;
+using AddOnDialog::IsChecked;
+using AddOnDialog::NumberText;
+using AddOnDialog::ShowItem;
+using AddOnDialog::Text;
 
 constexpr short PhasesStringList   = 32600;  // stage names 1..7, codes 8..15, headers 16..19
 constexpr Int32 StageNameFirst     = 1;
@@ -23,48 +30,12 @@ constexpr short PhaseCount         = 8;
 constexpr Int32 PhaseStage[PhaseCount] = {0, 1, 2, 3, 1, 4, 5, 6};
 
 constexpr short TabEditMargin = 2;
-constexpr short NumberFormat  = DG_ET_REAL;
-
-GS::UniString Text(short list, Int32 index)
-{
-    GS::UniString text;
-    RSGetIndString(&text, list, index, ACAPI_GetOwnResModule());
-    return text;
-}
 
 GS::UniString HeaderText(Int32 index)
 {
     char buffer[256] = {};
     ACAPI_Resource_GetLocStr(buffer, PhasesStringList, index, ACAPI_GetOwnResModule(), sizeof buffer);
     return GS::UniString(buffer);
-}
-
-GS::UniString NumberText(double value)
-{
-    DGUnitData unit {};
-    DGGetUnit(&unit);
-    return DGDoubleToStringUnit(&unit, value, NumberFormat);
-}
-
-void ShowItem(short dialId, short item, bool show)
-{
-    if (show)
-        DGShowItem(dialId, item);
-    else
-        DGHideItem(dialId, item);
-}
-
-void EnableItem(short dialId, short item, bool enable)
-{
-    if (enable)
-        DGEnableItem(dialId, item);
-    else
-        DGDisableItem(dialId, item);
-}
-
-bool IsChecked(short dialId, short item)
-{
-    return DGGetItemValLong(dialId, item) != 0;
 }
 
 // A shown header the user cannot click or resize, one column a tab field, justified in turn as

@@ -1,0 +1,18 @@
+// Small helpers the add-on's windows share: texts from the add-on's own string lists, numbers
+// in the user's units, and items shown or enabled by a flag.
+#pragma once
+
+#include "ACAPinc.h"
+
+namespace AddOnDialog {
+
+// Item `index` of string list `list` in the add-on's resources; empty when there is none.
+GS::UniString Text(short list, Int32 index);
+// A real number as the user's unit settings write it.
+GS::UniString NumberText(double value);
+
+void ShowItem(short dialId, short item, bool show);
+void EnableItem(short dialId, short item, bool enable);
+bool IsChecked(short dialId, short item);
+
+}  // namespace AddOnDialog
