@@ -1024,11 +1024,18 @@ Project ParseModel(const std::string& fileName, const std::function<void(Element
         try {
             source(streamer);
         } catch (const Json::parse_error& e) {
-            // The library's message starts with its own position prefix; keep only the problem.
+            // The library's message starts with its own tag and position ("[json.exception...]
+            // parse error at line 2, column 12: syntax error ..."); the place is ours to spell
+            // out, so keep only the problem.
             std::string message = e.what();
-            auto colon = message.find("]: ");
-            if (colon != std::string::npos)
-                message = message.substr(colon + 3);
+            auto tag = message.find("] ");
+            if (tag != std::string::npos)
+                message = message.substr(tag + 2);
+            if (message.rfind("parse error", 0) == 0) {
+                auto colon = message.find(": ");
+                if (colon != std::string::npos)
+                    message = message.substr(colon + 2);
+            }
             throw ModelFileError(fileName, place(e.byte == 0 ? 0 : e.byte - 1), message);
         } catch (const Json::exception& e) {
             // A number too large for a double is the parser's other refusal.

@@ -198,6 +198,10 @@ TEST(ModelFile, SyntaxErrorsNameLineAndColumn)
         EXPECT_EQ(e.File(), "broken.json");
         EXPECT_EQ(e.Where(), "line 4, column 17");
         EXPECT_EQ(std::string(e.what()).rfind("broken.json: line 4, column 17: ", 0), 0u) << e.what();
+        // The place is said once, and the parser library's own tag stays out of the message.
+        EXPECT_EQ(e.Problem().find("line"), std::string::npos) << e.what();
+        EXPECT_EQ(e.Problem().find("json.exception"), std::string::npos) << e.what();
+        EXPECT_EQ(e.Problem().rfind("syntax error", 0), 0u) << e.what();
     }
 }
 
