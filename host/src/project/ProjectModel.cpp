@@ -361,6 +361,24 @@ bool Project::UsesGuid(const Guid& g) const
     return false;
 }
 
+// The host knows each lockable set by a GUID of its own that is the same in every project, so an
+// add-on may keep the GUID it was given and still recognise the set in the next project opened.
+static Guid LockableSetGuid(std::string_view name)
+{
+    auto fnv = [&](std::uint64_t hash) {
+        for (unsigned char c : name)
+            hash = (hash ^ c) * 0x100000001b3ull;
+        return hash;
+    };
+    const std::uint64_t words[2] = {fnv(0xcbf29ce484222325ull), fnv(0x84222325cbf29ce4ull)};
+    Guid g;
+    for (int i = 0; i < 16; ++i)
+        g.bytes[i] = static_cast<std::uint8_t>(words[i / 8] >> (8 * (i % 8)));
+    g.bytes[6] = static_cast<std::uint8_t>((g.bytes[6] & 0x0F) | 0x50);  // name-based
+    g.bytes[8] = static_cast<std::uint8_t>((g.bytes[8] & 0x3F) | 0x80);
+    return g;
+}
+
 void Project::AddMissingEssentials()
 {
     if (FloorPlan() == nullptr)
@@ -368,7 +386,7 @@ void Project::AddMissingEssentials()
     if (teamwork.enabled) {
         for (const char* name : {"ClassificationsAndProperties", "BuildingMaterials", "LayerSettings"})
             if (FindLockableSet(name) == nullptr)
-                teamwork.lockableSets.push_back(LockableSet{name, Guid::Generate(), 0});
+                teamwork.lockableSets.push_back(LockableSet{name, LockableSetGuid(name), 0});
     }
 }
 

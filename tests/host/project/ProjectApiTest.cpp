@@ -123,6 +123,29 @@ TEST_F(ProjectApi, GroupAndDefinitionNamesAreUnique)
     EXPECT_EQ(ProjectDriver::Model().propertyGroups[0].definitions.back().name, "Another");
 }
 
+TEST_F(ProjectApi, LockableSetsKeepTheirGuidFromProjectToProject)
+{
+    // An add-on keeps the set GUIDs it was given; the next Teamwork project must answer the same.
+    auto setGuids = [] {
+        ProjectDriver::NewProject();
+        Project& p = ProjectDriver::Model();
+        p.teamwork.enabled = true;
+        p.AddMissingEssentials();
+        return std::vector<API_Guid>{ACAPI_Teamwork_FindLockableObjectSet("ClassificationsAndProperties"),
+                                     ACAPI_Teamwork_FindLockableObjectSet("BuildingMaterials"),
+                                     ACAPI_Teamwork_FindLockableObjectSet("LayerSettings")};
+    };
+    const std::vector<API_Guid> first = setGuids();
+    const std::vector<API_Guid> second = setGuids();
+    ASSERT_EQ(first.size(), 3u);
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_FALSE(first[i].IsNull());
+        EXPECT_EQ(first[i], second[i]);
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_NE(first[i], first[j]);
+    }
+}
+
 TEST_F(ProjectApi, TeamworkGuardsPropertiesAndMaterialsUntilReserved)
 {
     Project& p = ProjectDriver::Model();
