@@ -313,7 +313,8 @@ void ZelvanaSettingsDialog::UpdateOnTabItems()
 
 void ZelvanaSettingsDialog::UpdateTWState()
 {
-    TeamworkRow::Update(GetDialogID(), PropertiesReservation::SetGuid, {TeamworkIcon, TeamworkText, TeamworkButton, OKButton});
+    TeamworkRow::Update(GetDialogID(), PropertiesReservation::SetGuid,
+                        {TeamworkIcon, TeamworkText, TeamworkButton, OKButton});
 }
 
 void ZelvanaSettingsDialog::ReleaseReserveProperiesTW()
