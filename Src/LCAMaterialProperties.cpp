@@ -53,6 +53,24 @@ void SetValue(API_Property& property, const API_Variant& variant)
 
 bool Contains(const GS::Array<API_Guid>& guids, const API_Guid& guid) { return guids.Contains(guid); }
 
+// The unit and the service years as every reader takes them: an empty unit and a service life
+// that is no whole number leave what was there; other properties are passed over.
+void TakeUnitOrYears(const API_Property& property, GS::UniString& unit, int* years)
+{
+    switch (IDOf(property)) {
+        case UnitType:
+            if (GS::UniString text = UnitText(property); !text.IsEmpty())
+                unit = text;
+            break;
+        case ServiceYear:
+            if (years != nullptr && SingleValue(property).type == API_PropertyIntegerValueType)
+                *years = SingleValue(property).intValue;
+            break;
+        default:
+            break;
+    }
+}
+
 }  // namespace
 
 // --- reading -------------------------------------------------------------------------------------
@@ -72,21 +90,10 @@ void GetBuildingMaterialProperties(API_AttributeIndex material, const GS::Array<
         for (const API_Property& property : properties) {
             if (property.status != API_Property_HasValue)
                 continue;
-            switch (IDOf(property)) {
-                case GWPPerUnit:
-                    gwp += SumPhaseValues(TextValue(property), usedPhases);
-                    break;
-                case UnitType:
-                    if (GS::UniString text = UnitText(property); !text.IsEmpty())
-                        unit = text;
-                    break;
-                case ServiceYear:
-                    if (SingleValue(property).type == API_PropertyIntegerValueType)
-                        years = SingleValue(property).intValue;
-                    break;
-                default:
-                    break;
-            }
+            if (IDOf(property) == GWPPerUnit)
+                gwp += SumPhaseValues(TextValue(property), usedPhases);
+            else
+                TakeUnitOrYears(property, unit, &years);
         }
     }
     if (unit.IsEmpty())
@@ -100,24 +107,13 @@ void GetBuildingMaterialProperties(const GS::Array<API_Property>& props, const G
     if (years != nullptr)
         *years = 0;
     for (const API_Property& property : props) {
-        switch (IDOf(property)) {
-            case GWPPerUnit: {
-                GS::HashTable<GS::UniString, double> table;
-                GetHashTableFromUniString(TextValue(property), table);
-                if (const double* value = table.GetPtr(phase))
-                    gwp = *value;
-                break;
-            }
-            case UnitType:
-                if (GS::UniString text = UnitText(property); !text.IsEmpty())
-                    unit = text;
-                break;
-            case ServiceYear:
-                if (years != nullptr && SingleValue(property).type == API_PropertyIntegerValueType)
-                    *years = SingleValue(property).intValue;
-                break;
-            default:
-                break;
+        if (IDOf(property) == GWPPerUnit) {
+            GS::HashTable<GS::UniString, double> table;
+            GetHashTableFromUniString(TextValue(property), table);
+            if (const double* value = table.GetPtr(phase))
+                gwp = *value;
+        } else {
+            TakeUnitOrYears(property, unit, years);
         }
     }
     if (unit.IsEmpty())
