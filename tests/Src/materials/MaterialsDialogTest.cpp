@@ -5,6 +5,7 @@
 #include "DialogDriverTest.hpp"
 #include "LCAProperties.hpp"
 #include "ProjectDriver.hpp"
+#include "TeamworkTestSupport.hpp"
 #include "Zelvana.hpp"
 
 #include <cairo.h>
@@ -26,7 +27,7 @@ enum : short {
 };
 
 constexpr short Layout = 32407;
-constexpr int   Me = 1, Anna = 2, Ben = 3;
+constexpr int   Me = zelvana_test::TeamworkMe, Anna = zelvana_test::TeamworkAnna, Ben = zelvana_test::TeamworkBen;
 
 // The example's materials by attribute index.
 constexpr API_AttributeIndex Concrete = 1, Brick = 2, MineralWool = 3, Timber = 4, Gypsum = 5;
@@ -124,14 +125,8 @@ protected:
     // sets (0: nobody). No add-on hears of it.
     static void MakeTeamwork(int materialsHolder, int propertiesHolder = 0)
     {
-        Host::Project& project = Host::ProjectDriver::Model();
-        project.teamwork.enabled = true;
-        project.teamwork.online = true;
-        project.teamwork.members = {{Me, "me", "Mia Meier"}, {Anna, "anna", "Anna Berg"}, {Ben, "ben", ""}};
-        project.info.userId = Me;
-        project.AddMissingEssentials();
-        project.FindLockableSet("BuildingMaterials")->owner = materialsHolder;
-        project.FindLockableSet("ClassificationsAndProperties")->owner = propertiesHolder;
+        zelvana_test::MakeTeamworkProject(
+            {{"BuildingMaterials", materialsHolder}, {"ClassificationsAndProperties", propertiesHolder}});
     }
 
     static Host::Attribute& AddMaterial(const std::string& name, const std::string& materialId)
@@ -509,19 +504,7 @@ TEST_F(MaterialsDialog, SwatchesShowTheSurfaceColourAndTheCutFill)
 
 TEST_F(MaterialsDialog, TeamworkRowShowsWhoHoldsTheBuildingMaterials)
 {
-    struct Case {
-        int         holder;
-        short       icon;
-        std::string text, button;
-        bool        ok;
-    };
-    const Case cases[] = {
-        {0, 32691, "Free for reservation", "Reserve", false},
-        {Me, 32692, "Editable", "Release", true},
-        {Anna, 32690, "Reserved by \nAnna Berg", "Request", false},
-        {Ben, 32690, "Reserved by \nben", "Request", false},  // no full name: the login name
-    };
-    for (const Case& c : cases) {
+    for (const zelvana_test::TeamworkRowCase& c : zelvana_test::TeamworkRowCases()) {
         SCOPED_TRACE("holder " + std::to_string(c.holder));
         // The other set's holder does not matter here.
         MakeTeamwork(c.holder, c.holder == Me ? Anna : Me);

@@ -4,6 +4,7 @@
 
 #include "DialogDriverTest.hpp"
 #include "ProjectDriver.hpp"
+#include "TeamworkTestSupport.hpp"
 #include "Zelvana.hpp"
 
 #include <functional>
@@ -14,7 +15,8 @@ class AddOnTest : public DialogDriverTest {
 protected:
     static constexpr short PaletteLayout  = 32406;
     static constexpr short SettingsLayout = 32408;
-    static constexpr int   Me = 1, Anna = 2, Ben = 3;
+    static constexpr int   Me = zelvana_test::TeamworkMe, Anna = zelvana_test::TeamworkAnna,
+                           Ben = zelvana_test::TeamworkBen;
 
     void SetUp () override
     {
@@ -64,13 +66,7 @@ protected:
     // (0: nobody) holds the properties. No add-on hears of it.
     static void MakeTeamwork (int holder)
     {
-        Host::Project& project = Host::ProjectDriver::Model ();
-        project.teamwork.enabled = true;
-        project.teamwork.online = true;
-        project.teamwork.members = {{Me, "me", "Mia Meier"}, {Anna, "anna", "Anna Berg"}, {Ben, "ben", ""}};
-        project.info.userId = Me;
-        project.AddMissingEssentials ();
-        project.FindLockableSet ("ClassificationsAndProperties")->owner = holder;
+        zelvana_test::MakeTeamworkProject ({{"ClassificationsAndProperties", holder}});
     }
 
     static void Menu (short menu)

@@ -269,19 +269,7 @@ TEST_F (SettingsDialog, TheTwoSolarBoxesExcludeEachOtherInWhatIsStoredToo)
 
 TEST_F (SettingsDialog, TeamworkRowShowsTheHolderAndReservingEnablesOkInBothWindows)
 {
-    struct Case {
-        int         holder;
-        short       icon;
-        std::string text, button;
-        bool        ok;
-    };
-    const Case cases[] = {
-        {0, 32691, "Free for reservation", "Reserve", false},
-        {Me, 32692, "Editable", "Release", true},
-        {Anna, 32690, "Reserved by \nAnna Berg", "Request", false},
-        {Ben, 32690, "Reserved by \nben", "Request", false},  // no full name: the login name
-    };
-    for (const Case& c : cases) {
+    for (const zelvana_test::TeamworkRowCase& c : zelvana_test::TeamworkRowCases ()) {
         SCOPED_TRACE ("holder " + std::to_string (c.holder));
         Host::ProjectDriver::NewProject ();
         MakeTeamwork (c.holder);
