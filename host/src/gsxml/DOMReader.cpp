@@ -118,40 +118,41 @@ GSErrCode DOMReader::ReadValue(const char* name, GS::UniString& value) const
     return NoError;
 }
 
-GSErrCode DOMReader::ReadValue(const char* name, double& value) const
+namespace {
+
+// A value read as the element's text and converted by `convert`: the reader's error, or
+// ErrBadValue for text that is no such value; `value` changes only on success.
+template <typename T, typename Convert>
+GSErrCode ReadConverted(const DOMReader& reader, const char* name, T& value, Convert convert)
 {
     GS::UniString text;
-    if (GSErrCode err = ReadValue(name, text); err != NoError)
+    if (GSErrCode err = reader.ReadValue(name, text); err != NoError)
         return err;
-    double read = 0.0;
-    if (!text.ToDouble(read))
+    T read {};
+    if (!convert(text, read))
         return ErrBadValue;
     value = read;
     return NoError;
+}
+
+}  // namespace
+
+GSErrCode DOMReader::ReadValue(const char* name, double& value) const
+{
+    return ReadConverted(*this, name, value,
+                         [](const GS::UniString& text, double& read) { return text.ToDouble(read); });
 }
 
 GSErrCode DOMReader::ReadValue(const char* name, Int32& value) const
 {
-    GS::UniString text;
-    if (GSErrCode err = ReadValue(name, text); err != NoError)
-        return err;
-    Int32 read = 0;
-    if (!text.ToInt32(read))
-        return ErrBadValue;
-    value = read;
-    return NoError;
+    return ReadConverted(*this, name, value,
+                         [](const GS::UniString& text, Int32& read) { return text.ToInt32(read); });
 }
 
 GSErrCode DOMReader::ReadValue(const char* name, Int64& value) const
 {
-    GS::UniString text;
-    if (GSErrCode err = ReadValue(name, text); err != NoError)
-        return err;
-    Int64 read = 0;
-    if (!text.ToInt64(read))
-        return ErrBadValue;
-    value = read;
-    return NoError;
+    return ReadConverted(*this, name, value,
+                         [](const GS::UniString& text, Int64& read) { return text.ToInt64(read); });
 }
 
 GSErrCode DOMReader::ReadValue(const char* name, bool& value) const
