@@ -1,4 +1,5 @@
 #include "LCAProjectData.hpp"
+#include "HashTableEntries.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +7,7 @@
 
 namespace {
 
-template <typename K, typename V>
-std::vector<std::pair<K, V>> Entries(const GS::HashTable<K, V>& table)
-{
-    std::vector<std::pair<K, V>> out;
-    for (const auto& [key, value] : table)
-        out.emplace_back(key, value);
-    return out;
-}
+using zelvana_test::Entries;
 
 TEST(LCAProjectData, NewObjectHoldsTheDefaults)
 {

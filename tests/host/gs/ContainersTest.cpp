@@ -1,4 +1,5 @@
 #include "GSRoot.hpp"
+#include "HashTableEntries.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,7 @@ namespace {
 
 enum class Category { OperatingEmission, BuildingComponents, Doors, Windows };
 
-template <typename K, typename V>
-std::vector<std::pair<K, V>> Entries(const GS::HashTable<K, V>& table)
-{
-    std::vector<std::pair<K, V>> out;
-    for (const auto& [key, value] : table)
-        out.emplace_back(key, value);
-    return out;
-}
+using zelvana_test::Entries;
 
 TEST(HashTable, IteratesInInsertionOrderNotKeyOrder)
 {
