@@ -13,13 +13,20 @@ bool CWorkbook::SaveApp()
     w.TagOnlyContent("DocSecurity", 0);
     w.TagOnlyContent("ScaleCrop", "false");
 
-    w.Tag("HeadingPairs").Tag("vt:vector").Attr("size", 2).Attr("baseType", "variant");
+    const bool chartsheets = !m_Chartsheets.empty();
+    w.Tag("HeadingPairs").Tag("vt:vector").Attr("size", chartsheets ? 4 : 2).Attr("baseType", "variant");
     w.Tag("vt:variant").TagOnlyContent("vt:lpstr", "Worksheets").End("vt:variant");
     w.Tag("vt:variant").TagOnlyContent("vt:i4", m_Worksheets.size()).End("vt:variant");
+    if (chartsheets) {
+        w.Tag("vt:variant").TagOnlyContent("vt:lpstr", "Diagramms").End("vt:variant");
+        w.Tag("vt:variant").TagOnlyContent("vt:i4", m_Chartsheets.size()).End("vt:variant");
+    }
     w.End("vt:vector").End("HeadingPairs");
 
-    w.Tag("TitlesOfParts").Tag("vt:vector").Attr("size", m_Worksheets.size()).Attr("baseType", "lpstr");
+    w.Tag("TitlesOfParts").Tag("vt:vector").Attr("size", m_Worksheets.size() + m_Chartsheets.size()).Attr("baseType", "lpstr");
     for (const auto& sheet : m_Worksheets)
+        w.TagOnlyContent("vt:lpstr", sheet->GetTitle());
+    for (const auto& sheet : m_Chartsheets)
         w.TagOnlyContent("vt:lpstr", sheet->GetTitle());
     w.End("vt:vector").End("TitlesOfParts");
 

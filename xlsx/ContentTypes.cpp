@@ -27,6 +27,8 @@ bool CWorkbook::SaveContentType()
         override("/xl/calcChain.xml", content_chain);
         ok = SaveChain();
     }
+    for (const auto& sheet : m_Chartsheets)
+        override("/xl/chartsheets/sheet" + std::to_string(sheet->GetSheetId()) + ".xml", content_chartsheet);
     override("/xl/theme/theme1.xml", content_theme);
     override("/xl/styles.xml", content_styles);
     if (!m_SharedStrings.Empty())
@@ -34,6 +36,8 @@ bool CWorkbook::SaveContentType()
     for (const auto& drawing : m_Drawings)
         if (!drawing->Empty())
             override("/xl/drawings/drawing" + std::to_string(drawing->GetIndex()) + ".xml", content_drawing);
+    for (const auto& chart : m_Charts)
+        override("/xl/charts/chart" + std::to_string(chart->GetIndex()) + ".xml", content_chart);
     override("/docProps/core.xml", content_core);
     override("/docProps/app.xml", content_app);
     w.End("Types");

@@ -78,6 +78,10 @@ bool CWorkbook::Save(const std::string& path)
     ok = SaveWorkbook() && ok;
     for (const auto& sheet : m_Worksheets)
         ok = sheet->Save() && ok;
+    for (const auto& sheet : m_Chartsheets)
+        ok = sheet->Save() && ok;
+    for (const auto& chart : m_Charts)
+        ok = chart->Save() && ok;
     for (const auto& drawing : m_Drawings)
         ok = drawing->Save() && ok;
     ok = ok && !m_PathManager->Failed() && !path.empty() && Pack(path);

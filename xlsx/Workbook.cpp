@@ -88,6 +88,8 @@ CWorksheet* CWorkbook::InitWorkSheet(std::unique_ptr<CWorksheet> sheet, const Un
     std::vector<std::string> taken;
     for (const auto& other : m_Worksheets)
         taken.push_back(other->GetTitle().Utf8());
+    for (const auto& other : m_Chartsheets)
+        taken.push_back(other->GetTitle().Utf8());
     std::string name = NormalizeSheetName(title.Utf8());
     if (name.empty())
         name = sheet->GetTitle().Utf8();

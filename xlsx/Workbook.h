@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "Chart.h"
+#include "Chartsheet.h"
 #include "Drawing.h"
 #include "PathManager.h"
 #include "SharedStrings.h"
@@ -40,6 +42,17 @@ public:
     CWorksheet* CreateSheet(const UniString& title, uint32_t frozenColumns, uint32_t frozenRows);
     CWorksheet* CreateSheet(const UniString& title, uint32_t frozenColumns, uint32_t frozenRows,
                             const std::vector<ColumnWidth>& widths);
+
+    // A chart anchored between two cells of one of this workbook's worksheets; the caller
+    // then sets its diagram, axes and name and adds its series. Null for CHART_NONE or a
+    // sheet of another workbook.
+    CChart* AddChart(CWorksheet& sheet, DrawingPoint from, DrawingPoint to, EChartTypes type);
+    // A sheet holding only a chart of the given type. Its name is the title made acceptable
+    // as a sheet name and distinct from the other sheets' names ("Diagramm 1" when empty).
+    // Null for CHART_NONE.
+    CChartsheet* CreateChartSheet(const UniString& title, EChartTypes type);
+    const std::vector<std::unique_ptr<CChart>>& Charts() const { return m_Charts; }
+    const std::vector<std::unique_ptr<CChartsheet>>& Chartsheets() const { return m_Chartsheets; }
 
     StyleList& GetStyleList() { return m_Styles; }
     size_t AddStyle(Style& style) { return m_Styles.Add(style); }
@@ -103,6 +116,9 @@ private:
 
     std::vector<std::unique_ptr<CWorksheet>> m_Worksheets;
     std::vector<std::unique_ptr<CDrawing>> m_Drawings;
+    std::vector<std::unique_ptr<CChart>> m_Charts;
+    std::vector<std::unique_ptr<CChartsheet>> m_Chartsheets;
+    std::vector<std::string> SheetTitles() const;
     SharedStrings m_SharedStrings;
     UniString m_Author;
     size_t m_NextSheetId = 1;

@@ -19,6 +19,9 @@ bool CWorkbook::SaveWorkbook()
         for (const auto& sheet : m_Worksheets)
             relationship(sheet->GetSheetId(), type_sheet,
                          "worksheets/sheet" + std::to_string(sheet->GetSheetId()) + ".xml");
+        for (const auto& sheet : m_Chartsheets)
+            relationship(sheet->GetSheetId(), type_chartsheet,
+                         "chartsheets/sheet" + std::to_string(sheet->GetSheetId()) + ".xml");
         size_t n = m_NextSheetId;
         if (HasFormulas())
             relationship(n++, type_chain, "calcChain.xml");
@@ -43,16 +46,26 @@ bool CWorkbook::SaveWorkbook()
         .Attr("activeTab", m_ActiveSheet < m_NextSheetId - 1 ? m_ActiveSheet : 0)
         .EndL();
     w.End("bookViews");
-    if (m_Worksheets.empty())
+    if (m_Worksheets.empty() && m_Chartsheets.empty())
         return false;
 
-    w.Tag("sheets");
+    // Worksheets and chartsheets share one numbering; the tabs follow it.
+    std::vector<const CSheet*> sheets(m_NextSheetId, nullptr);
     for (const auto& sheet : m_Worksheets)
+        sheets[sheet->GetSheetId()] = sheet.get();
+    for (const auto& sheet : m_Chartsheets)
+        if (sheets[sheet->GetSheetId()] == nullptr)
+            sheets[sheet->GetSheetId()] = sheet.get();
+    w.Tag("sheets");
+    for (const CSheet* sheet : sheets) {
+        if (sheet == nullptr)
+            continue;
         w.TagL("sheet")
             .Attr("name", sheet->GetTitle())
             .Attr("sheetId", sheet->GetSheetId())
             .Attr("r:id", "rId" + std::to_string(sheet->GetSheetId()))
             .EndL();
+    }
     w.End("sheets");
 
     if (!m_DefinedNames.empty()) {

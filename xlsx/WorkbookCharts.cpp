@@ -1,0 +1,58 @@
+// Charts of a workbook: anchored on a worksheet, or on a chartsheet of their own.
+#include "Workbook.h"
+
+namespace Xlsx {
+
+CChart* CWorkbook::AddChart(CWorksheet& sheet, DrawingPoint from, DrawingPoint to, EChartTypes type)
+{
+    if (type == CHART_NONE)
+        return nullptr;
+    bool ours = false;
+    for (const auto& w : m_Worksheets)
+        ours = ours || w.get() == &sheet;
+    if (!ours)
+        return nullptr;
+    m_Charts.push_back(std::make_unique<CChart>(m_Charts.size() + 1, type, *m_PathManager));
+    CChart* chart = m_Charts.back().get();
+    CDrawing::DrawingInfo info;
+    info.chart = chart;
+    info.anchorKind = CDrawing::ChartTwoCell;
+    info.from = from;
+    info.to = to;
+    sheet.GetDrawing().AddObject(info);
+    return chart;
+}
+
+std::vector<std::string> CWorkbook::SheetTitles() const
+{
+    std::vector<std::string> titles;
+    for (const auto& w : m_Worksheets)
+        titles.push_back(w->GetTitle().Utf8());
+    for (const auto& c : m_Chartsheets)
+        titles.push_back(c->GetTitle().Utf8());
+    return titles;
+}
+
+CChartsheet* CWorkbook::CreateChartSheet(const UniString& title, EChartTypes type)
+{
+    if (type == CHART_NONE)
+        return nullptr;
+    m_Charts.push_back(std::make_unique<CChart>(m_Charts.size() + 1, type, *m_PathManager));
+    CChart& chart = *m_Charts.back();
+    // The chart's name is the sheet's name: it has to be one readers accept and no other
+    // sheet may carry it.
+    std::string name = NormalizeSheetName(title.Utf8());
+    if (name.empty())
+        name = chart.GetName().Utf8();
+    chart.SetName(UniString(UniqueSheetName(name, SheetTitles())));
+    CDrawing& drawing = CreateDrawing();
+    CDrawing::DrawingInfo info;
+    info.chart = &chart;
+    info.anchorKind = CDrawing::ChartAbsolute;
+    drawing.AddObject(info);
+    const size_t id = m_NextSheetId++;
+    m_Chartsheets.push_back(std::make_unique<CChartsheet>(id, chart, drawing, *m_PathManager));
+    return m_Chartsheets.back().get();
+}
+
+}  // namespace Xlsx
