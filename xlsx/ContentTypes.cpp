@@ -19,6 +19,7 @@ bool CWorkbook::SaveContentType()
     };
     byDefault("rels", content_rels);
     byDefault("xml", content_xml);
+    AddImagesExtensions(w);
     override("/xl/workbook.xml", content_book);
     for (const auto& sheet : m_Worksheets)
         override("/xl/worksheets/sheet" + std::to_string(sheet->GetSheetId()) + ".xml", content_sheet);
@@ -38,6 +39,12 @@ bool CWorkbook::SaveContentType()
             override("/xl/drawings/drawing" + std::to_string(drawing->GetIndex()) + ".xml", content_drawing);
     for (const auto& chart : m_Charts)
         override("/xl/charts/chart" + std::to_string(chart->GetIndex()) + ".xml", content_chart);
+    if (!m_Comments.empty()) {
+        byDefault("vml", content_vml);
+        for (const auto& sheet : m_Worksheets)
+            if (sheet->HasComments())
+                override("/xl/comments" + std::to_string(sheet->GetSheetId()) + ".xml", content_comment);
+    }
     override("/docProps/core.xml", content_core);
     override("/docProps/app.xml", content_app);
     w.End("Types");

@@ -116,7 +116,9 @@ bool CDrawing::SaveDrawing()
             w.End("xdr:twoCellAnchor");
             break;
         case PictureOneCell:
-            w.Tag("xdr:oneCellAnchor").Attr("editAs", "oneCell");
+            // Only a two-cell anchor may say how it moves with the cells; readers that
+            // check the schema refuse the attribute here.
+            w.Tag("xdr:oneCellAnchor");
             SaveChartPoint(w, "xdr:from", info.from);
             w.TagL("xdr:ext").Attr("cx", info.to.col).Attr("cy", info.to.row).EndL();
             SaveImageSection(w, info.image, id);

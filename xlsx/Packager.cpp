@@ -73,6 +73,7 @@ bool CWorkbook::Save(const std::string& path)
     ok = SaveApp() && ok;
     ok = SaveContentType() && ok;
     ok = SaveTheme() && ok;
+    ok = SaveComments() && ok;
     ok = SaveSharedStrings() && ok;
     ok = SaveStyles() && ok;
     ok = SaveWorkbook() && ok;

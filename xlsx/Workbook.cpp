@@ -102,12 +102,7 @@ CWorksheet* CWorkbook::InitWorkSheet(std::unique_ptr<CWorksheet> sheet, const Un
 bool CWorkbook::DefineName(const std::string& name, const CWorksheet& sheet, CellCoord from, CellCoord to,
                            const std::string& comment, const CWorksheet* localSheet)
 {
-    auto ours = [this](const CWorksheet* s) {
-        for (const auto& w : m_Worksheets)
-            if (w.get() == s)
-                return true;
-        return false;
-    };
+    auto ours = [this](const CWorksheet* s) { return OwnsSheet(s); };
     if (!IsValidDefinedName(name) || !ours(&sheet) || (localSheet != nullptr && !ours(localSheet)) ||
         from.row == 0 || to.row == 0 || from.row > kMaxRows || to.row > kMaxRows || from.col >= kMaxColumns ||
         to.col >= kMaxColumns)
@@ -122,7 +117,7 @@ bool CWorkbook::DefineName(const std::string& name, const CWorksheet& sheet, Cel
     }
     DefinedName entry;
     entry.comment = comment;
-    entry.localSheetId = localSheet ? localSheet->GetSheetId() : 0;
+    entry.scope = localSheet;
     entry.sheet = &sheet;
     entry.from = from;
     entry.to = to;

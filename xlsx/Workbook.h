@@ -14,7 +14,9 @@
 
 #include "Chart.h"
 #include "Chartsheet.h"
+#include "Comments.h"
 #include "Drawing.h"
+#include "Image.h"
 #include "PathManager.h"
 #include "SharedStrings.h"
 #include "SheetNames.h"
@@ -63,6 +65,54 @@ public:
     bool DefineName(const std::string& name, const CWorksheet& sheet, CellCoord from, CellCoord to,
                     const std::string& comment = std::string(), const CWorksheet* localSheet = nullptr);
 
+    // Pictures, kept once per path and copied into the package. A two-cell picture covers
+    // from..to; a one-cell picture has its pixel size times the scales (percent). False,
+    // with nothing kept, for a file that is missing, of a type other than GIF, JPEG, PNG
+    // or TIFF, damaged or of no size, or that cannot be copied; for an anchor outside the
+    // sheet or a to before from; for a zero scale or an extent that does not fit.
+    bool AddImage(CWorksheet& sheet, const std::string& path, DrawingPoint from, DrawingPoint to);
+    bool AddImage(CWorksheet& sheet, const std::string& path, DrawingPoint topLeft, uint16_t xScale,
+                  uint16_t yScale);
+    bool AddImage(CWorksheet& sheet, const std::wstring& path, DrawingPoint from, DrawingPoint to);
+    bool AddImage(CWorksheet& sheet, const std::wstring& path, DrawingPoint topLeft, uint16_t xScale,
+                  uint16_t yScale);
+    CImage* CreateImage(const std::string& path);
+    const std::vector<std::unique_ptr<CImage>>& Images() const { return m_Images; }
+
+    // A note on a cell of one of this workbook's sheets. False for a foreign sheet, a cell
+    // outside the sheet or a cell that has a note already.
+    bool AddCellComment(CWorksheet& sheet, const Comment& comment);
+    bool AddCellComment(CWorksheet& sheet, CellCoord cell, const UniString& text);
+    const std::vector<Comment>& Comments() const { return m_Comments; }
+
+    // Defined names: a constant, a cell, a range or a formula (a leading "=" is dropped).
+    // scope, when given, limits the name to that sheet. False, with nothing added, for a
+    // name readers refuse (IsValidDefinedName), a name already defined (in any letter
+    // case; the first stays), a foreign sheet, a cell outside the sheet, a value that is
+    // not finite, or an empty or overlong formula.
+    bool AddDefinedName(const UniString& name, double value, const UniString& comment = UniString(),
+                        const CSheet* scope = nullptr);
+    bool AddDefinedName(const UniString& name, const CSheet* sheet, CellCoord cell,
+                        const UniString& comment = UniString(), const CSheet* scope = nullptr);
+    bool AddDefinedName(const UniString& name, const CSheet* sheet, CellCoord from, CellCoord to,
+                        const UniString& comment = UniString(), const CSheet* scope = nullptr);
+    bool AddDefinedName(const UniString& name, const UniString& formula, const UniString& comment = UniString(),
+                        const CSheet* scope = nullptr);
+
+    // A new sheet placed in the sheet list right after the first sheet titled afterTitle,
+    // or at the end when there is none.
+    CWorksheet* AddSheetAfter(const std::string& title, const std::string& afterTitle);
+
+    struct DefinedName {
+        const CSheet* sheet = nullptr;  // prefixes the formula with its title at save time
+        const CSheet* scope = nullptr;  // null: the whole workbook
+        std::string comment;
+        std::string formula;  // without sheet and "="; empty for a DefineName range
+        CellCoord from, to;   // the DefineName range
+        std::string GetFormula() const;
+    };
+    const std::map<std::string, DefinedName>& DefinedNames() const { return m_DefinedNames; }
+
     // Writes the package to path (UTF-8). The file appears only complete: it is written
     // beside the target and renamed over it, so a failed save leaves no file and an
     // earlier file at the target untouched; a file that is replaced keeps its permissions.
@@ -91,15 +141,26 @@ public:
     bool SaveSharedStrings();
     bool SaveStyles();
     bool SaveWorkbook();
+    bool SaveComments();
+    bool SaveCommentList(const std::vector<const Comment*>& group);
+    void AddComment(XMLWriter& w, const Comment& comment) const;
+    void AddCommentDrawing(XMLWriter& w, const Comment& comment);
+    void AddImagesExtensions(XMLWriter& w) const;
 
 private:
-    struct DefinedName {
-        std::string comment;
-        size_t localSheetId = 0;  // 0: workbook-wide
-        const CWorksheet* sheet = nullptr;  // the range's sheet; its title is read at save time
-        CellCoord from, to;
+    bool OwnsSheet(const CSheet* sheet) const;
+    struct ImageProbe {
+        std::string extension;  // lower case, with the dot
+        uint32_t type = 0;
+        uint16_t width = 0, height = 0;
     };
-
+    CImage* FindImage(const std::string& path) const;
+    bool ProbeImage(const std::string& path, ImageProbe& probe) const;
+    CImage* RegisterProbedImage(const std::string& path, const ImageProbe& probe);
+    // The sheets in id order (nulls dropped) with the AddSheetAfter placements applied.
+    std::vector<const CSheet*> WorksheetsById() const;
+    std::vector<const CSheet*> TabOrder(std::vector<const CSheet*> byId) const;
+    bool InsertDefinedName(const UniString& name, DefinedName entry, const UniString& comment, const CSheet* scope);
     CWorksheet* InitWorkSheet(std::unique_ptr<CWorksheet> sheet, const UniString& title);
     CDrawing& CreateDrawing();
     bool HasFormulas() const;
@@ -128,6 +189,11 @@ private:
     mutable bool m_CurrencyKnown = false;
     std::unique_ptr<PathManager> m_PathManager;
     std::map<std::string, DefinedName> m_DefinedNames;
+    std::vector<std::unique_ptr<CImage>> m_Images;
+    size_t m_ImageNumber = 0;
+    std::vector<std::pair<const CSheet*, const CSheet*>> m_PlacedAfter;  // sheet, the sheet it follows
+    std::vector<Comment> m_Comments;
+    unsigned m_CommentShapeCounter = 0;
     time_t m_DocumentTime = static_cast<time_t>(-1);
     bool m_Saved = false;
 };

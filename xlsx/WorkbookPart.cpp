@@ -1,4 +1,5 @@
 // The workbook part and its relationships.
+#include <map>
 #include <string>
 
 #include "PackageNames.h"
@@ -56,6 +57,11 @@ bool CWorkbook::SaveWorkbook()
     for (const auto& sheet : m_Chartsheets)
         if (sheets[sheet->GetSheetId()] == nullptr)
             sheets[sheet->GetSheetId()] = sheet.get();
+    sheets = TabOrder(std::move(sheets));
+    // A local name refers to its sheet by the sheet's place in this list.
+    std::map<const CSheet*, size_t> position;
+    for (const CSheet* sheet : sheets)
+        position.emplace(sheet, position.size());
     w.Tag("sheets");
     for (const CSheet* sheet : sheets) {
         if (sheet == nullptr)
@@ -74,9 +80,9 @@ bool CWorkbook::SaveWorkbook()
             w.Tag("definedName").Attr("name", name);
             if (!entry.comment.empty())
                 w.Attr("comment", entry.comment);
-            if (entry.localSheetId != 0)
-                w.Attr("localSheetId", entry.localSheetId - 1);
-            w.Content(RangeReference(entry.sheet->GetTitle().Utf8(), entry.from, entry.to));
+            if (entry.scope != nullptr && position.count(entry.scope) != 0)
+                w.Attr("localSheetId", position[entry.scope]);
+            w.Content(entry.GetFormula());
             w.End("definedName");
         }
         w.End("definedNames");

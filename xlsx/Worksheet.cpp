@@ -598,11 +598,13 @@ bool CWorksheet::Save()
     const bool hasDrawing = !m_Drawing.Empty();
     if (hasDrawing)
         w.TagL("drawing").Attr("r:id", "rId1").EndL();
+    if (hasComments)
+        w.TagL("legacyDrawing").Attr("r:id", hasDrawing ? "rId2" : "rId1").EndL();
     w.End("worksheet");
     w.PatchReserved(m_DimensionPos, DimensionRef(), kDimensionWidth);
     bool ok = w.Close();
     m_Writer.reset();
-    if (hasDrawing)
+    if (hasDrawing || hasComments)
         ok = SaveSheetRels() && ok;
     return ok && !m_Refused;
 }
@@ -611,11 +613,28 @@ bool CWorksheet::SaveSheetRels()
 {
     XMLWriter w(m_PathManager.RegisterFile("/xl/worksheets/_rels/sheet" + std::to_string(m_SheetId) + ".xml.rels"));
     w.Tag("Relationships").Attr("xmlns", ns_relationships);
-    w.TagL("Relationship")
-        .Attr("Id", "rId1")
-        .Attr("Type", type_drawing)
-        .Attr("Target", "../drawings/drawing" + std::to_string(m_Drawing.GetIndex()) + ".xml")
-        .EndL();
+    size_t number = 1;
+    if (!m_Drawing.Empty()) {
+        w.TagL("Relationship")
+            .Attr("Id", "rId1")
+            .Attr("Type", type_drawing)
+            .Attr("Target", "../drawings/drawing" + std::to_string(m_Drawing.GetIndex()) + ".xml")
+            .EndL();
+        number = 2;
+    }
+    if (hasComments) {
+        const std::string id = std::to_string(m_SheetId);
+        w.TagL("Relationship")
+            .Attr("Id", "rId" + std::to_string(number))
+            .Attr("Type", type_vml)
+            .Attr("Target", "../drawings/vmlDrawing" + id + ".vml")
+            .EndL();
+        w.TagL("Relationship")
+            .Attr("Id", "rId" + std::to_string(number + 1))
+            .Attr("Type", type_comments)
+            .Attr("Target", "../comments" + id + ".xml")
+            .EndL();
+    }
     w.End("Relationships");
     return w.Close();
 }

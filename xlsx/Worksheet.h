@@ -141,6 +141,9 @@ public:
     bool Save();
 
     bool HasFormulas() const { return hasFormulas; }
+    // The sheet has cell notes: it refers to their drawing and parts. Set by the workbook.
+    bool HasComments() const { return hasComments; }
+    void SetHasComments(bool value) { hasComments = value; }
     const std::vector<std::string>& FormulaReferences() const { return formulaReferences; }
     CDrawing& GetDrawing() { return m_Drawing; }
     // The cells' extent as written in the dimension element: "A1" for an empty sheet.
@@ -183,6 +186,7 @@ private:
     std::list<std::string> mergedRanges;
     UniString m_Title;
     bool hasFormulas = false;
+    bool hasComments = false;
     uint32_t currentRow = 0;
     bool rowOpen = false;
     std::vector<RowBreak> rowBreaks;

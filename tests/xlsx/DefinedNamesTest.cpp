@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "PictureFixtures.h"
+#include "TestSupport.h"
+#include "Workbook.h"
+
+using namespace Xlsx;
+
+namespace {
+
+class DefinedNamesTest : public ::testing::Test {
+protected:
+    XlsxTest::ScratchFolder scratch{"names"};
+    std::string Read(CWorkbook& book, const std::string& part)
+    {
+        return XlsxTest::ReadFile(book.GetPathManager().BasePath() + part);
+    }
+    std::string DefinedNamesPart(CWorkbook& book)
+    {
+        EXPECT_TRUE(book.SaveWorkbook());
+        const std::string part = Read(book, "/xl/workbook.xml");
+        const size_t from = part.find("<definedNames>");
+        const size_t to = part.find("</definedNames>");
+        return from == std::string::npos ? std::string() : part.substr(from, to + 15 - from);
+    }
+};
+
+TEST_F(DefinedNamesTest, EveryFormWritesItsFormula)
+{
+    CWorkbook book;
+    CWorksheet* first = book.AddSheet("Sheet 1", {}, false);
+    CWorksheet* costs = book.AddSheet("O'Brien", {}, false);
+    EXPECT_TRUE(book.AddDefinedName(UniString("Pi"), 3.14159265358979, UniString("circle & more")));
+    EXPECT_TRUE(book.AddDefinedName(UniString("Big"), 1234567.89));
+    EXPECT_TRUE(book.AddDefinedName(UniString("Cell"), first, CellCoord(3, 1)));
+    EXPECT_TRUE(book.AddDefinedName(UniString("Range"), costs, CellCoord(1, 0), CellCoord(10, 27), UniString(), costs));
+    EXPECT_TRUE(book.AddDefinedName(UniString("Total"), UniString("=SUM(A1:A3)")));
+    EXPECT_TRUE(book.AddDefinedName(UniString("Text"), UniString("\"a\"&\"b\""), UniString(), first));
+    EXPECT_EQ(DefinedNamesPart(book),
+              "<definedNames><definedName name=\"Big\">1234567.89</definedName>"
+              "<definedName name=\"Cell\">&apos;Sheet 1&apos;!$B$3</definedName>"
+              "<definedName name=\"Pi\" comment=\"circle &amp; more\">3.14159265358979</definedName>"
+              "<definedName name=\"Range\" localSheetId=\"1\">&apos;O&apos;&apos;Brien&apos;!$A$1:$AB$10</definedName>"
+              "<definedName name=\"Text\" localSheetId=\"0\">&quot;a&quot;&amp;&quot;b&quot;</definedName>"
+              "<definedName name=\"Total\">SUM(A1:A3)</definedName></definedNames>");
+    EXPECT_EQ(book.DefinedNames().at("Cell").GetFormula(), "'Sheet 1'!$B$3");
+}
+
+TEST_F(DefinedNamesTest, RefusedNamesAddNothing)
+{
+    CWorkbook book, other;
+    CWorksheet* sheet = book.AddSheet("S", {}, false);
+    CWorksheet* foreign = other.AddSheet("F", {}, false);
+    ASSERT_TRUE(book.AddDefinedName(UniString("Rate"), 0.25));
+    struct Case {
+        const char* what;
+        bool added;
+    } cases[] = {
+        {"only =", book.AddDefinedName(UniString("Eq"), UniString("="))},
+        {"empty formula", book.AddDefinedName(UniString("Empty"), UniString(""))},
+        {"overlong formula", book.AddDefinedName(UniString("Long"), UniString(std::string(kMaxFormula + 1, '1')))},
+        {"same name", book.AddDefinedName(UniString("Rate"), 0.5)},
+        {"same name in other letters", book.AddDefinedName(UniString("RATE"), 0.5)},
+        {"cell-like name", book.AddDefinedName(UniString("AB12"), 1.0)},
+        {"R1C1-like name", book.AddDefinedName(UniString("R2C3"), 1.0)},
+        {"blank in name", book.AddDefinedName(UniString("my rate"), 1.0)},
+        {"digit first", book.AddDefinedName(UniString("1st"), 1.0)},
+        {"empty name", book.AddDefinedName(UniString(""), 1.0)},
+        {"not a number", book.AddDefinedName(UniString("Nan"), std::nan(""))},
+        {"infinity", book.AddDefinedName(UniString("Inf"), std::numeric_limits<double>::infinity())},
+        {"no sheet", book.AddDefinedName(UniString("NoSheet"), nullptr, CellCoord(1, 0))},
+        {"foreign sheet", book.AddDefinedName(UniString("Foreign"), foreign, CellCoord(1, 0))},
+        {"foreign scope", book.AddDefinedName(UniString("Scope"), 1.0, UniString(), foreign)},
+        {"row 0", book.AddDefinedName(UniString("Row0"), sheet, CellCoord(0, 0))},
+        {"past the last column", book.AddDefinedName(UniString("Wide"), sheet, CellCoord(1, 0), CellCoord(1, kMaxColumns))},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(c.added) << c.what;
+    ASSERT_EQ(book.DefinedNames().size(), 1u);
+    EXPECT_EQ(book.DefinedNames().at("Rate").formula, "0.25");
+}
+
+TEST_F(DefinedNamesTest, SheetAfterFollowsTheNamedSheetInTabsOnly)
+{
+    CWorkbook book;
+    CWorksheet* a = book.AddSheet("A", {}, false);
+    book.AddSheet("B", {}, false);
+    CWorksheet* afterA = book.AddSheetAfter("After A", "A");
+    CWorksheet* end = book.AddSheetAfter("End", "no such sheet");
+    CWorksheet* afterA2 = book.AddSheetAfter("", "A");
+    EXPECT_EQ(afterA->GetSheetId(), 3u);
+    EXPECT_EQ(end->GetSheetId(), 4u);
+    EXPECT_EQ(afterA2->GetTitle().Utf8(), "Sheet 5");
+    ASSERT_TRUE(book.AddDefinedName(UniString("Local"), afterA, CellCoord(1, 0), UniString(), afterA));
+    ASSERT_TRUE(book.AddDefinedName(UniString("First"), a, CellCoord(1, 0), UniString(), a));
+    ASSERT_TRUE(book.AddDefinedName(UniString("Last"), end, CellCoord(1, 0), UniString(), end));
+    ASSERT_TRUE(book.SaveWorkbook());
+    const std::string part = Read(book, "/xl/workbook.xml");
+    EXPECT_NE(part.find("<sheets><sheet name=\"A\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"Sheet 5\" sheetId=\"5\" "
+                        "r:id=\"rId5\"/><sheet name=\"After A\" sheetId=\"3\" r:id=\"rId3\"/><sheet name=\"B\" "
+                        "sheetId=\"2\" r:id=\"rId2\"/><sheet name=\"End\" sheetId=\"4\" r:id=\"rId4\"/></sheets>"),
+              std::string::npos)
+        << part;
+    // A local name refers to its sheet by tab position, not by id.
+    EXPECT_NE(part.find("<definedName name=\"First\" localSheetId=\"0\">"), std::string::npos) << part;
+    EXPECT_NE(part.find("<definedName name=\"Last\" localSheetId=\"4\">"), std::string::npos) << part;
+    EXPECT_NE(part.find("<definedName name=\"Local\" localSheetId=\"2\">"), std::string::npos) << part;
+    // The parts stay in creation order.
+    const auto& parts = book.GetPathManager().Parts();
+    EXPECT_EQ(std::vector<std::string>(parts.begin(), parts.begin() + 5),
+              (std::vector<std::string>{"/xl/worksheets/sheet1.xml", "/xl/worksheets/sheet2.xml",
+                                        "/xl/worksheets/sheet3.xml", "/xl/worksheets/sheet4.xml",
+                                        "/xl/worksheets/sheet5.xml"}));
+}
+
+// One workbook with everything of this area, through the independent checker with
+// LibreOffice, and read back with openpyxl.
+TEST_F(DefinedNamesTest, WorkbookWithNotesPicturesAndNamesOpensInReaders)
+{
+    const std::string png = scratch.File("chart.png");
+    const std::string gif = scratch.File("logo.gif");
+    XlsxTest::WriteBytes(png, XlsxTest::MakePng(40, 20));
+    XlsxTest::WriteBytes(gif, XlsxTest::MakeGif());
+    const std::string file = scratch.File("all.xlsx");
+    {
+        CWorkbook book(UniString("Auditor"));
+        CWorksheet& data = *book.AddSheet("Data", {}, false);
+        CWorksheet& summary = *book.AddSheetAfter("Summary", "nothing");
+        CWorksheet& intro = *book.AddSheetAfter("Intro", "Data");
+        for (int r = 1; r <= 3; ++r)
+            data.BeginRow().AddCell("Row " + std::to_string(r)).AddCell(r * 1.5);
+        summary.BeginRow().AddFormula("SUM(Values)");
+        intro.BeginRow().AddCell("See the notes");
+        ASSERT_TRUE(book.AddImage(data, png, DrawingPoint{3, 0, 1, 0}, 100, 100));
+        ASSERT_TRUE(book.AddImage(data, gif, DrawingPoint{3, 0, 8, 0}, DrawingPoint{5, 0, 12, 0}));
+        ASSERT_TRUE(book.AddImage(summary, png, DrawingPoint{2, 0, 2, 0}, 50, 50));
+        ASSERT_TRUE(book.AddCellComment(data, CellCoord(1, 1), UniString("from the survey")));
+        ASSERT_TRUE(book.AddCellComment(intro, CellCoord(1, 0), UniString("read me")));
+        ASSERT_TRUE(book.AddDefinedName(UniString("Values"), &data, CellCoord(1, 1), CellCoord(3, 1)));
+        ASSERT_TRUE(book.AddDefinedName(UniString("Rate"), 0.19, UniString("VAT")));
+        ASSERT_TRUE(book.AddDefinedName(UniString("Here"), &intro, CellCoord(1, 0), UniString(), &intro));
+        ASSERT_TRUE(book.Save(file));
+    }
+    EXPECT_TRUE(scratch.TmpEmpty());
+    std::string out;
+    EXPECT_EQ(XlsxTest::Run(std::string(ZELVANA_CHECK_XLSX) + " --libreoffice '" + file + "'", &out), 0) << out;
+    const std::string script = scratch.File("check.py");
+    std::ofstream(script) << R"PY(
+import sys, zipfile, warnings, openpyxl
+warnings.simplefilter('ignore')
+z = zipfile.ZipFile(sys.argv[1])
+names = z.namelist()
+assert names[:5] == ['xl/worksheets/sheet1.xml', 'xl/worksheets/sheet2.xml', 'xl/worksheets/sheet3.xml', 'xl/media/image1.png', 'xl/media/image2.gif'], names
+assert z.read('xl/media/image1.png') == open(sys.argv[2], 'rb').read()
+assert z.read('xl/drawings/drawing2.xml').count('<xdr:pic>'.encode()) == 1
+assert b'<xdr:ext cx="190500" cy="95250"/>' in z.read('xl/drawings/drawing2.xml')
+wb = openpyxl.load_workbook(sys.argv[1])
+assert wb.sheetnames == ['Data', 'Intro', 'Summary'], wb.sheetnames
+d = wb['Data']
+assert d['B1'].comment.text == 'from the survey' and d['B1'].comment.author == 'Auditor'
+assert wb['Intro']['A1'].comment.text == 'read me'
+assert d['B3'].value == 4.5 and wb['Summary']['A1'].value == '=SUM(Values)'
+assert wb.defined_names['Values'].attr_text == "'Data'!$B$1:$B$3", wb.defined_names['Values'].attr_text
+assert wb.defined_names['Rate'].attr_text == '0.19' and wb.defined_names['Rate'].comment == 'VAT'
+local = [n for n in wb.defined_names.definedName if n.name == 'Here']
+assert local == [] or (local[0].localSheetId == 1 and local[0].attr_text == "'Intro'!$A$1"), local
+assert b'<definedName name="Here" localSheetId="1">' in z.read('xl/workbook.xml')
+print('ok')
+)PY";
+    EXPECT_EQ(XlsxTest::Run(std::string(ZELVANA_PYTHON) + " " + script + " '" + file + "' '" + png + "'", &out), 0)
+        << out;
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// Defined names (named constants, cells, ranges and formulas) and sheets inserted after a
+// named sheet.
+#include <algorithm>
+#include <cmath>
+
+#include "SheetNames.h"
+#include "Workbook.h"
+#include "XMLWriter.h"
+
+namespace Xlsx {
+
+namespace {
+
+bool InSheet(CellCoord c) { return c.row >= 1 && c.row <= kMaxRows && c.col < kMaxColumns; }
+
+}  // namespace
+
+std::string CWorkbook::DefinedName::GetFormula() const
+{
+    if (sheet == nullptr)
+        return formula;
+    const std::string title = sheet->GetTitle().Utf8();
+    if (formula.empty())
+        return RangeReference(title, from, to);
+    // Always quoted; an apostrophe inside the title is doubled, or the reference would end
+    // there.
+    std::string out = "'";
+    for (char c : title) {
+        out.push_back(c);
+        if (c == '\'')
+            out.push_back('\'');
+    }
+    return out + "'" + formula;
+}
+
+bool CWorkbook::InsertDefinedName(const UniString& name, DefinedName entry, const UniString& comment,
+                                  const CSheet* scope)
+{
+    const std::string key = name.Utf8();
+    if (!IsValidDefinedName(key) || (scope != nullptr && !OwnsSheet(scope)) ||
+        (entry.sheet != nullptr && !OwnsSheet(entry.sheet)) || entry.formula.size() > kMaxFormula)
+        return false;
+    // Readers compare names without regard to case; the name defined first stays.
+    for (const auto& [existing, unused] : m_DefinedNames)
+        if (SheetNamesEqual(existing, key))
+            return false;
+    entry.comment = comment.Utf8();
+    entry.scope = scope;
+    m_DefinedNames.emplace(key, std::move(entry));
+    return true;
+}
+
+bool CWorkbook::AddDefinedName(const UniString& name, double value, const UniString& comment, const CSheet* scope)
+{
+    // A value a formula cannot hold is refused; the constant keeps all its digits.
+    if (!std::isfinite(value))
+        return false;
+    DefinedName entry;
+    entry.formula = XMLWriter::FormatNumber(value);
+    return InsertDefinedName(name, std::move(entry), comment, scope);
+}
+
+bool CWorkbook::AddDefinedName(const UniString& name, const CSheet* sheet, CellCoord cell, const UniString& comment,
+                               const CSheet* scope)
+{
+    if (sheet == nullptr || !InSheet(cell))
+        return false;
+    DefinedName entry;
+    entry.sheet = sheet;
+    entry.formula = "!" + cell.ToStringAbs();
+    return InsertDefinedName(name, std::move(entry), comment, scope);
+}
+
+bool CWorkbook::AddDefinedName(const UniString& name, const CSheet* sheet, CellCoord from, CellCoord to,
+                               const UniString& comment, const CSheet* scope)
+{
+    if (sheet == nullptr || !InSheet(from) || !InSheet(to))
+        return false;
+    DefinedName entry;
+    entry.sheet = sheet;
+    entry.formula = "!" + from.ToStringAbs() + ":" + to.ToStringAbs();
+    return InsertDefinedName(name, std::move(entry), comment, scope);
+}
+
+bool CWorkbook::AddDefinedName(const UniString& name, const UniString& formula, const UniString& comment,
+                               const CSheet* scope)
+{
+    std::string text = formula.Utf8();
+    if (!text.empty() && text.front() == '=')
+        text.erase(0, 1);
+    if (text.empty())
+        return false;
+    DefinedName entry;
+    entry.formula = std::move(text);
+    return InsertDefinedName(name, std::move(entry), comment, scope);
+}
+
+CWorksheet* CWorkbook::AddSheetAfter(const std::string& title, const std::string& afterTitle)
+{
+    const CSheet* after = nullptr;
+    for (const CSheet* sheet : TabOrder(WorksheetsById()))
+        if (after == nullptr && sheet->GetTitle().Utf8() == afterTitle)
+            after = sheet;
+    CWorksheet* sheet = CreateSheet(UniString(title));
+    // The new sheet is last by id, as an appended sheet is; the placement is applied to the
+    // tab order only, so its part keeps its place in the package.
+    if (after != nullptr)
+        m_PlacedAfter.emplace_back(sheet, after);
+    return sheet;
+}
+
+std::vector<const CSheet*> CWorkbook::WorksheetsById() const
+{
+    std::vector<const CSheet*> sheets(m_NextSheetId, nullptr);
+    for (const auto& sheet : m_Worksheets)
+        sheets[sheet->GetSheetId()] = sheet.get();
+    return sheets;
+}
+
+std::vector<const CSheet*> CWorkbook::TabOrder(std::vector<const CSheet*> byId) const
+{
+    byId.erase(std::remove(byId.begin(), byId.end(), nullptr), byId.end());
+    for (const auto& [sheet, after] : m_PlacedAfter) {
+        auto it = std::find(byId.begin(), byId.end(), sheet);
+        if (it == byId.end())
+            continue;
+        byId.erase(it);
+        auto anchor = std::find(byId.begin(), byId.end(), after);
+        byId.insert(anchor == byId.end() ? byId.end() : anchor + 1, sheet);
+    }
+    return byId;
+}
+
+}  // namespace Xlsx

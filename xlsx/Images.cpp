@@ -1,0 +1,327 @@
+// Pictures on worksheets: reading a picture's size from its file header, copying the file
+// into the package once per path, and anchoring it in the sheet's drawing.
+#include "Images.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <limits>
+#include <set>
+
+#include "Image.h"
+#include "KnownExt.h"
+#include "PathManager.h"
+#include "Workbook.h"
+#include "XMLWriter.h"
+
+namespace Xlsx {
+
+namespace {
+
+bool ReadBytes(std::istream& in, unsigned char* out, size_t n)
+{
+    in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n));
+    return static_cast<size_t>(in.gcount()) == n;
+}
+
+uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t Be16(const unsigned char* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+uint32_t Le32(const unsigned char* p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+uint32_t Be32(const unsigned char* p)
+{
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+// Start-of-frame markers of every coding process; C4 (Huffman tables), C8 (reserved) and CC
+// (arithmetic conditioning) share the range but carry no frame.
+bool IsStartOfFrame(unsigned char marker)
+{
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+using DimensionReader = bool (*)(std::istream&, uint16_t&, uint16_t&);
+
+DimensionReader ReaderFor(uint32_t type)
+{
+    switch (type) {
+    case CImage::Gif: return GetDimensionFromGIF;
+    case CImage::Jpg:
+    case CImage::Jpeg: return GetDimensionFromJPEG;
+    case CImage::Png: return GetDimensionFromPNG;
+    case CImage::Tif:
+    case CImage::Tiff: return GetDimensionFromTIFF;
+    default: return nullptr;
+    }
+}
+
+bool FitsSheet(const DrawingPoint& p) { return p.col < kMaxColumns && p.row < kMaxRows; }
+
+}  // namespace
+
+bool GetDimensionFromGIF(std::istream& in, uint16_t& width, uint16_t& height)
+{
+    unsigned char head[10];
+    if (!ReadBytes(in, head, sizeof head) || head[0] != 'G' || head[1] != 'I' || head[2] != 'F')
+        return false;
+    width = Le16(head + 6);
+    height = Le16(head + 8);
+    return true;
+}
+
+bool GetDimensionFromPNG(std::istream& in, uint16_t& width, uint16_t& height)
+{
+    static const unsigned char signature[9] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00};
+    unsigned char head[24];
+    if (!ReadBytes(in, head, sizeof head) || !std::equal(signature, signature + 9, head) ||
+        !std::equal(head + 12, head + 16, reinterpret_cast<const unsigned char*>("IHDR")))
+        return false;
+    const uint32_t w = Be32(head + 16);
+    const uint32_t h = Be32(head + 20);
+    if ((w >> 16) != 0 || (h >> 16) != 0)
+        return false;
+    width = static_cast<uint16_t>(w);
+    height = static_cast<uint16_t>(h);
+    return true;
+}
+
+bool GetDimensionFromJPEG(std::istream& in, uint16_t& width, uint16_t& height)
+{
+    unsigned char soi[2];
+    if (!ReadBytes(in, soi, 2) || soi[0] != 0xFF || soi[1] != 0xD8)
+        return false;
+    for (;;) {
+        unsigned char byte;
+        if (!ReadBytes(in, &byte, 1) || byte != 0xFF)
+            return false;
+        // Any number of fill bytes may precede a marker.
+        do {
+            if (!ReadBytes(in, &byte, 1))
+                return false;
+        } while (byte == 0xFF);
+        const unsigned char marker = byte;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
+            continue;  // markers without a segment
+        if (marker == 0xD9 || marker == 0xDA)
+            return false;  // end of image or scan data before any frame header
+        unsigned char lengthBytes[2];
+        if (!ReadBytes(in, lengthBytes, 2))
+            return false;
+        const uint16_t length = Be16(lengthBytes);
+        if (length <= 2)
+            return false;
+        if (IsStartOfFrame(marker)) {
+            unsigned char frame[5];
+            if (length < 2 + sizeof frame || !ReadBytes(in, frame, sizeof frame))
+                return false;
+            height = Be16(frame + 1);
+            width = Be16(frame + 3);
+            return true;
+        }
+        in.seekg(length - 2, std::ios::cur);
+        if (!in || in.peek() == std::char_traits<char>::eof())
+            return false;
+    }
+}
+
+bool GetDimensionFromTIFF(std::istream& in, uint16_t& width, uint16_t& height)
+{
+    unsigned char head[8];
+    if (!ReadBytes(in, head, sizeof head))
+        return false;
+    bool little;
+    if (head[0] == 'I' && head[1] == 'I' && head[2] == 0x2A && head[3] == 0x00)
+        little = true;
+    else if (head[0] == 'M' && head[1] == 'M' && head[2] == 0x00 && head[3] == 0x2A)
+        little = false;
+    else
+        return false;
+    auto u16 = [little](const unsigned char* p) { return little ? Le16(p) : Be16(p); };
+    auto u32 = [little](const unsigned char* p) { return little ? Le32(p) : Be32(p); };
+
+    bool haveWidth = false, haveHeight = false;
+    std::set<uint32_t> visited;  // a directory chain that loops back is damaged, not endless
+    for (uint32_t offset = u32(head + 4); offset != 0 && visited.insert(offset).second;) {
+        in.clear();
+        in.seekg(offset, std::ios::beg);
+        unsigned char countBytes[2];
+        if (!in || !ReadBytes(in, countBytes, 2))
+            return false;
+        const uint16_t count = u16(countBytes);
+        for (uint16_t i = 0; i < count; ++i) {
+            unsigned char entry[12];
+            if (!ReadBytes(in, entry, sizeof entry))
+                return false;
+            const uint16_t tag = u16(entry);
+            if (tag != 256 && tag != 257)
+                continue;
+            const uint16_t fieldType = u16(entry + 2);
+            uint32_t value;
+            if (fieldType == 3)  // SHORT: the first two bytes of the value field
+                value = u16(entry + 8);
+            else if (fieldType == 4)  // LONG
+                value = u32(entry + 8);
+            else
+                return false;
+            if (value > 0xFFFF)
+                return false;
+            if (tag == 256) {
+                width = static_cast<uint16_t>(value);
+                haveWidth = true;
+            } else {
+                height = static_cast<uint16_t>(value);
+                haveHeight = true;
+            }
+            if (haveWidth && haveHeight)
+                return true;
+        }
+        unsigned char next[4];
+        if (!ReadBytes(in, next, 4))
+            return false;
+        offset = u32(next);
+    }
+    return false;
+}
+
+CImage* CWorkbook::FindImage(const std::string& path) const
+{
+    for (const auto& image : m_Images)
+        if (image->GetSourcePath() == path)
+            return image.get();
+    return nullptr;
+}
+
+bool CWorkbook::ProbeImage(const std::string& path, ImageProbe& probe) const
+{
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    probe.extension = path.substr(dot);
+    for (char& c : probe.extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    const KnownExtEntry* entry = nullptr;
+    for (const KnownExtEntry& known : KnownExt)
+        if (known.imageType != 0 && probe.extension == known.extension)
+            entry = &known;
+    if (entry == nullptr)
+        return false;
+    probe.type = static_cast<uint32_t>(entry->imageType);
+    const DimensionReader reader = ReaderFor(probe.type);
+    probe.width = probe.height = 0;
+    return reader != nullptr && reader(in, probe.width, probe.height) && probe.width != 0 && probe.height != 0;
+}
+
+CImage* CWorkbook::RegisterProbedImage(const std::string& path, const ImageProbe& probe)
+{
+    // Every copy attempt takes a new number, so that a media name that stayed registered
+    // after a failed copy is never registered a second time.
+    const std::string mediaName = "image" + std::to_string(++m_ImageNumber) + probe.extension;
+    auto image = std::make_unique<CImage>(path, mediaName, static_cast<CImage::ImageType>(probe.type), probe.width,
+                                          probe.height);
+    if (!m_PathManager->RegisterImage(path, "/xl/media/" + mediaName))
+        return nullptr;
+    m_Images.push_back(std::move(image));
+    return m_Images.back().get();
+}
+
+CImage* CWorkbook::CreateImage(const std::string& path)
+{
+    if (CImage* known = FindImage(path))
+        return known;
+    ImageProbe probe;
+    return ProbeImage(path, probe) ? RegisterProbedImage(path, probe) : nullptr;
+}
+
+bool CWorkbook::OwnsSheet(const CSheet* sheet) const
+{
+    for (const auto& w : m_Worksheets)
+        if (w.get() == sheet)
+            return true;
+    return false;
+}
+
+bool CWorkbook::AddImage(CWorksheet& sheet, const std::string& path, DrawingPoint from, DrawingPoint to)
+{
+    if (!OwnsSheet(&sheet) || !FitsSheet(from) || !FitsSheet(to) || to.col < from.col || to.row < from.row ||
+        (to.col == from.col && to.colOff < from.colOff) || (to.row == from.row && to.rowOff < from.rowOff))
+        return false;
+    CImage* image = CreateImage(path);
+    if (image == nullptr)
+        return false;
+    CDrawing::DrawingInfo info;
+    info.image = image;
+    info.anchorKind = CDrawing::PictureTwoCell;
+    info.from = from;
+    info.to = to;
+    return sheet.GetDrawing().AddObject(info);
+}
+
+bool CWorkbook::AddImage(CWorksheet& sheet, const std::string& path, DrawingPoint topLeft, uint16_t xScale,
+                         uint16_t yScale)
+{
+    if (!OwnsSheet(&sheet) || !FitsSheet(topLeft) || xScale == 0 || yScale == 0)
+        return false;
+    // The size is checked before the file goes into the package, so that a refused
+    // picture leaves nothing behind.
+    CImage* image = FindImage(path);
+    ImageProbe probe;
+    if (image != nullptr) {
+        probe.width = image->GetWidth();
+        probe.height = image->GetHeight();
+    } else if (!ProbeImage(path, probe)) {
+        return false;
+    }
+    // 9525 EMU per pixel; worked out wide, as the product of a large picture and a large
+    // scale does not fit 32 bits, and refused when the extent itself does not.
+    const uint64_t cx = uint64_t(xScale) * probe.width * 9525 / 100;
+    const uint64_t cy = uint64_t(yScale) * probe.height * 9525 / 100;
+    if (cx == 0 || cy == 0 || cx > std::numeric_limits<uint32_t>::max() || cy > std::numeric_limits<uint32_t>::max())
+        return false;
+    if (image == nullptr && (image = RegisterProbedImage(path, probe)) == nullptr)
+        return false;
+    CDrawing::DrawingInfo info;
+    info.image = image;
+    info.anchorKind = CDrawing::PictureOneCell;
+    info.from = topLeft;
+    info.to.col = static_cast<uint32_t>(cx);
+    info.to.row = static_cast<uint32_t>(cy);
+    return sheet.GetDrawing().AddObject(info);
+}
+
+bool CWorkbook::AddImage(CWorksheet& sheet, const std::wstring& path, DrawingPoint from, DrawingPoint to)
+{
+    return AddImage(sheet, PathManager::PathEncode(path.c_str()), from, to);
+}
+
+bool CWorkbook::AddImage(CWorksheet& sheet, const std::wstring& path, DrawingPoint topLeft, uint16_t xScale,
+                         uint16_t yScale)
+{
+    return AddImage(sheet, PathManager::PathEncode(path.c_str()), topLeft, xScale, yScale);
+}
+
+void CWorkbook::AddImagesExtensions(XMLWriter& w) const
+{
+    static const struct {
+        uint32_t type;
+        const char* extension;
+        const char* contentType;
+    } defaults[] = {
+        {CImage::Gif, "gif", "image/gif"},    {CImage::Jpg, "jpg", "image/jpeg"},
+        {CImage::Jpeg, "jpeg", "image/jpeg"}, {CImage::Png, "png", "image/png"},
+        {CImage::Tif, "tif", "image/tiff"},   {CImage::Tiff, "tiff", "image/tiff"},
+    };
+    for (const auto& d : defaults) {
+        const bool present = std::any_of(m_Images.begin(), m_Images.end(),
+                                         [&d](const auto& image) { return image->GetType() == d.type; });
+        if (present)
+            w.TagL("Default").Attr("Extension", d.extension).Attr("ContentType", d.contentType).EndL();
+    }
+}
+
+}  // namespace Xlsx
