@@ -157,6 +157,11 @@ assert names[:5] == ['xl/worksheets/sheet1.xml', 'xl/worksheets/sheet2.xml', 'xl
 assert z.read('xl/media/image1.png') == open(sys.argv[2], 'rb').read()
 assert z.read('xl/drawings/drawing2.xml').count('<xdr:pic>'.encode()) == 1
 assert b'<xdr:ext cx="190500" cy="95250"/>' in z.read('xl/drawings/drawing2.xml')
+rels = z.read('xl/worksheets/_rels/sheet1.xml.rels').decode()
+assert 'Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing" Target="../drawings/drawing1.xml"' in rels, rels
+assert 'Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing" Target="../drawings/vmlDrawing1.vml"' in rels, rels
+assert 'Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments" Target="../comments1.xml"' in rels, rels
+assert b'<drawing r:id="rId1"/><legacyDrawing r:id="rId2"/></worksheet>' in z.read('xl/worksheets/sheet1.xml')
 wb = openpyxl.load_workbook(sys.argv[1])
 assert wb.sheetnames == ['Data', 'Intro', 'Summary'], wb.sheetnames
 d = wb['Data']

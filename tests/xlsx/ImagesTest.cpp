@@ -193,6 +193,18 @@ TEST_F(PicturesTest, RefusedPicturesLeaveNothingBehind)
     EXPECT_TRUE(book.AddImage(sheet, big, DrawingPoint{}, 100, 100));
 }
 
+TEST_F(PicturesTest, WidePathsAreUtf8)
+{
+    const std::string path = Picture("B\xC3\xA9ton \xE2\x82\xAC.png", XlsxTest::MakePng(3, 3));
+    const std::wstring folder(scratch.Path().begin(), scratch.Path().end());
+    CWorkbook book;
+    CWorksheet& sheet = *book.AddSheet("S", {}, false);
+    ASSERT_TRUE(book.AddImage(sheet, folder + L"/B\u00e9ton \u20ac.png", DrawingPoint{}, DrawingPoint{1, 0, 1, 0}));
+    ASSERT_EQ(book.Images().size(), 1u);
+    EXPECT_EQ(book.Images()[0]->GetSourcePath(), path);
+    EXPECT_FALSE(book.AddImage(sheet, folder + L"/B\u00e9ton.png", DrawingPoint{}, 100, 100));
+}
+
 TEST_F(PicturesTest, ContentTypesListThePictureTypesInUse)
 {
     CWorkbook book;
