@@ -23,6 +23,7 @@
 
 class ExcelStyles;
 namespace Xlsx { class CWorksheet; }
+namespace Xlsx { class CWorkbook; }
 
 class MainPalette : public CDialogBase {
 public:
@@ -93,6 +94,11 @@ public:
                          GS::UniString stage, GS::UniString type, double embodiedCarbon, double percentage,
                          double serviceLife, double replacement, double gwp, double gwpPerArea,
                          double gwpPerAreaYear, bool isTotal);
+    // Adds to `sheet` of `workbook` a pie chart over the seven category rows (B2:B8, G2:G8) and
+    // a bar chart of the thresholds and actual impact over rows 40 to 40 + the bar data's
+    // size (A, C, D), which the caller fills. The two arrays are not read.
+    void GeneratePieAndBarChart(GS::Array<GS::UniString> labels, GS::Array<int> values, Xlsx::CWorkbook& workbook,
+                                Xlsx::CWorksheet& sheet);
 
     // --- window (MainPaletteWindow.cpp) ----------------------------------------------------
     void Init();
