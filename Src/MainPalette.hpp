@@ -146,6 +146,24 @@ public:
     // The number of lines the text engine breaks the text into in `font`; `width` is not used.
     static double GetTextLineNum(const GS::UniString& text, const TE::Font& font, double width);
 
+    // --- placed report objects (MainPalettePlacing.cpp) -------------------------------------
+    // Asks for a point and places the result report object there with the palette's data, in
+    // one undoable step. Tells the user when the part is not loaded or the project refuses.
+    void PlaceMainPaletteObject();
+    // Writes the palette's texts, colours, chart data and time into the report parameters the
+    // memo has; parameters it lacks are skipped.
+    void UpdateMemo(API_ElementMemo& memo);
+    // Rewrites the parameters of every placed result report object, and of every placed
+    // material CO2 report object, whose "addon_update" is 1, in every database; each is one
+    // undoable step, and the current database stays the current one.
+    void UpdateAllPlacedResultReportObject();
+    void UpdateAllPlacedMatCO2RepDialObject();
+    // Appends the floor plan, then the worksheets, sections, elevations, interior elevations,
+    // details, layouts and master layouts.
+    void GetAllDatabases(GS::Array<API_WindowInfo>& databases);
+    // The window type and the host's database query of each kind of database after the plan.
+    void SetDatabaseTypesAndCommands(GS::Array<API_WindowTypeID>& types, GS::Array<API_DatabaseID>& queries);
+
     // --- members, in construction order ----------------------------------------------------
     ZelvanaSettingsDialog   settingsDialog;  // the palette's own; the Settings button uses the main object's
     CDialogResizer          resizer;

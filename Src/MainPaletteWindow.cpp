@@ -201,6 +201,8 @@ void MainPalette::Update()
 {
     UpdateGWPValues();
     RefreshElementList(false);
+    UpdateAllPlacedMatCO2RepDialObject();
+    UpdateAllPlacedResultReportObject();
     // The recalculation reads the project data again: the editors on the selected row show
     // what the project holds now.
     if (IsOpen())
@@ -403,6 +405,9 @@ short MainPalette::DialogHandler(short message, short dialId, short item, long l
                 case MaterialReportButton:
                     if (materialCO2ReportDialog.MakeModalDialog() == 1)
                         materialCO2ReportDialog.PlaceListObject();
+                    break;
+                case PlaceButtonItem:
+                    PlaceMainPaletteObject();
                     break;
                 case DG_CLOSEBOX:
                     DialogStateChanged(GetDialogID(), false, false);

@@ -29,6 +29,9 @@ Project& Model();
 
 // Names of the undoable commands run since the project was opened, oldest first.
 const std::vector<std::string>& UndoSteps();
+// The prompts of the point requests made since the project was opened, oldest first (the
+// answers come from DialogDriver::QueuePoint).
+const std::vector<std::string>& PointPrompts();
 // Whether an undoable command is running now.
 bool InUndoableCommand();
 

@@ -247,6 +247,17 @@ struct Element {
     bool operator==(const Element&) const = default;
 };
 
+// A saved set of element settings the user picks by name: for library-part elements the part,
+// the layer and the part's parameters as saved.
+struct Favorite {
+    std::string name;
+    int elementType = ObjectElement;
+    int libraryPart = 0;
+    int layer = 0;  // 0: the tool's default layer
+    std::vector<Parameter> parameters;
+    bool operator==(const Favorite&) const = default;
+};
+
 struct TeamworkMember {
     int id = 0;
     std::string login;
@@ -320,6 +331,7 @@ struct Project {
     std::vector<ClassificationSystem> classificationSystems;
     std::vector<PropertyGroup> propertyGroups;
     std::vector<LibraryPart> libraryParts;
+    std::vector<Favorite> favorites;
     std::vector<Database> databases;
     std::vector<Element> elements;
     bool operator==(const Project&) const = default;

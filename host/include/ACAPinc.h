@@ -10,6 +10,8 @@
 #include "ACAPI/Database.hpp"
 #include "ACAPI/Element.hpp"
 #include "ACAPI/LibraryPart.hpp"
+#include "ACAPI/Favorite.hpp"
+#include "ACAPI/UserInput.hpp"
 #include "ACAPI/ProjectInfo.hpp"
 #include "ACAPI/Property.hpp"
 #include "ACAPI/Teamwork.hpp"

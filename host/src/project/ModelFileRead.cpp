@@ -292,6 +292,7 @@ private:
     Parameter ReadParameter(const Json& j, const std::string& ptr) const;
     std::vector<Parameter> ReadParameters(const Json& owner, const std::string& ptr) const;
     void ReadLibraryParts(const Json& root);
+    void ReadFavorites(const Json& root);
     void ReadDatabases(const Json& root);
     void CheckClassifications(const std::vector<Guid>& items, const std::string& ptr, const char* key);
 };
@@ -308,7 +309,7 @@ Project Loader::Read(const Json& root)
 void Loader::ReadHead(const Json& root)
 {
     Object(root, "", {"format", "version", "project", "teamwork", "attributes", "classificationSystems",
-                      "propertyGroups", "libraryParts", "databases", "elements"});
+                      "propertyGroups", "libraryParts", "favorites", "databases", "elements"});
     if (Text(root, "", "format") != "zelvana-model")
         Fail("/format", "expected \"zelvana-model\"");
     int version = Int(root, "", "version");
@@ -321,6 +322,7 @@ void Loader::ReadHead(const Json& root)
     ReadPropertyGroups(root);
     ReadAttributes(root);
     ReadLibraryParts(root);
+    ReadFavorites(root);
     ReadDatabases(root);
     project.elements.reserve(root.contains("elements") && root["elements"].is_array() ? root["elements"].size() : 0);
 }
@@ -800,6 +802,32 @@ void Loader::ReadLibraryParts(const Json& root)
                 Fail(At(p, "unId"), "unique id " + part.unId + " is used twice");
         }
         project.libraryParts.push_back(std::move(part));
+    }
+}
+
+void Loader::ReadFavorites(const Json& root)
+{
+    const Json& list = List(root, "", "favorites");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::string p = At("/favorites", i);
+        const Json& j = list[i];
+        Object(j, p, {"name", "elementType", "libraryPart", "layer", "parameters"});
+        Favorite f;
+        f.name = Text(j, p, "name");
+        if (f.name.empty())
+            Fail(At(p, "name"), "a favourite has a name");
+        for (const auto& o : project.favorites)
+            if (o.name == f.name)
+                Fail(At(p, "name"), "favourite name \"" + f.name + "\" is used twice");
+        f.elementType = Int(j, p, "elementType", static_cast<int>(ObjectElement), 1, 1 << 10);
+        f.libraryPart = Int(j, p, "libraryPart", 0, 0, 1 << 30);
+        if (f.libraryPart != 0 && project.FindLibraryPart(f.libraryPart) == nullptr)
+            Fail(At(p, "libraryPart"), "no library part has index " + std::to_string(f.libraryPart));
+        f.layer = Int(j, p, "layer", 0, 0, 1 << 30);
+        if (f.layer != 0 && project.FindAttribute(LayerType, f.layer) == nullptr)
+            Fail(At(p, "layer"), "no layer has index " + std::to_string(f.layer));
+        f.parameters = ReadParameters(j, p);
+        project.favorites.push_back(std::move(f));
     }
 }
 

@@ -330,6 +330,21 @@ void WriteProject(const Project& project, std::ostream& out)
     }
     root["libraryParts"] = parts;
 
+    // Older readers know no favourites: a project without any writes none.
+    if (!project.favorites.empty()) {
+        Json favorites = Json::array();
+        for (const auto& f : project.favorites) {
+            Json j;
+            j["name"] = f.name;
+            j["elementType"] = f.elementType;
+            if (f.libraryPart != 0) j["libraryPart"] = f.libraryPart;
+            if (f.layer != 0) j["layer"] = f.layer;
+            j["parameters"] = ParametersJson(f.parameters);
+            favorites.push_back(j);
+        }
+        root["favorites"] = favorites;
+    }
+
     Json databases = Json::array();
     for (const auto& d : project.databases)
         databases.push_back(Json{{"guid", d.guid.ToString()}, {"type", d.type}, {"name", d.name}});

@@ -13,6 +13,7 @@ static void Reset(Project project)
     s.currentDatabase = Guid{};
     s.inUndoableCommand = false;
     s.undoSteps.clear();
+    s.pointPrompts.clear();
 }
 
 void NewProject() { Reset(NewEmptyProject()); }
@@ -30,6 +31,8 @@ void SaveFile(const std::filesystem::path& path) { ModelFile::Save(CurrentProjec
 Project& Model() { return CurrentProject(); }
 
 const std::vector<std::string>& UndoSteps() { return CurrentSession().undoSteps; }
+
+const std::vector<std::string>& PointPrompts() { return CurrentSession().pointPrompts; }
 
 bool InUndoableCommand() { return CurrentSession().inUndoableCommand; }
 

@@ -30,6 +30,8 @@ struct Session {
     // when a command changes them, which most (settings, materials, properties) do not.
     std::optional<std::vector<Element>> elementsBeforeCommand;
     std::vector<std::string> undoSteps;
+    // The prompts of the point requests, oldest first.
+    std::vector<std::string> pointPrompts;
     APILockChangeHandlerProc* lockHandler = nullptr;
     std::optional<GS::HashSet<API_Guid>> lockFilter;
 };
