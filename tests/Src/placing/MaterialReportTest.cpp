@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -298,4 +299,50 @@ TEST_F (MaterialReport, UpdateResultsRefreshesPlacedMaterialReports)
     EXPECT_EQ (Param (*refreshed, "arr_texts")->texts, Texts (own.reportTexts));
     EXPECT_EQ (Param (*refreshed, "barchart_data")->numbers, Numbers (own.reportValues));
     EXPECT_EQ (Param (*refreshed, "date")->text, addOn->palette.lastUpdateTime.ToCStr ().Get ());
+}
+
+TEST_F (MaterialReport, BarsStayInTheirCellsForNegativeAndZeroValues)
+{
+    // Layer 2 with materials 1 and 2: the values given, the layer's sum first.
+    struct Case {
+        const char* name;
+        double      first, second;
+    };
+    const Case cases[] = {{"all negative", -5.0, -1.0}, {"all zero", 0.0, 0.0}, {"mixed", -2.0, 6.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.name);
+        Run ([&] (short id) {
+            MaterialGWPList materials;
+            materials.Push (GS::Pair<int, double> (1, c.first));
+            materials.Push (GS::Pair<int, double> (2, c.second));
+            addOn->layerMaterialGWP.Clear ();
+            addOn->layerMaterialGWP.Push (GS::Pair<int, MaterialGWPList> (2, materials));
+            addOn->materialCO2ReportDialog.RefreshList ();
+            EXPECT_GT (Paint (id), 0);
+            const auto list = GetList (id, ReportList);
+            ASSERT_EQ (list->rows.size (), 5u);
+            const int h = list->rowHeight;
+            const int begin = list->tabs[3].begin, end = list->tabs[3].end;
+            const double values[] = {c.first + c.second, c.first, c.second};
+            double max = 0.0;
+            for (double v : values)
+                max = std::max (max, std::fabs (v));
+            for (int r = 0; r < 3; ++r) {
+                SCOPED_TRACE (r);
+                const int y = r * h + h / 2;
+                // Left of the cell nothing was drawn over the value column.
+                EXPECT_EQ (ListGrey (id, begin - 3, y), 255);
+                if (max == 0.0) {
+                    EXPECT_EQ (ListGrey (id, begin + 8, y), 255);
+                    EXPECT_EQ (ListGrey (id, end - 8, y), 255);
+                    continue;
+                }
+                // The longest bar crosses the middle of its cell.
+                if (std::fabs (values[r]) == max) {
+                    EXPECT_EQ (ListGrey (id, (begin + end) / 2, y), r == 0 ? 115 : 209);
+                }
+            }
+            EXPECT_TRUE (Click (id, 2));
+        });
+    }
 }
