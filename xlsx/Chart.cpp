@@ -358,7 +358,10 @@ void CChart::AddScatterChart(XMLWriter& w, uint32_t xAxisId, uint32_t yAxisId, c
         AddSeriesTitle(w, s);
         AddSeriesLine(w, s);
         AddMarker(w, s, diagramm.scatterStyle == SCATTER_LINE_MARKER ? MarkerSymbol(s.marker.type) : "none");
-        AddReference(w, "c:xVal", s.catSheet, s.catAxisFrom, s.catAxisTo);
+        // A series added before the diagram became a scatter may lack x values; it is drawn
+        // against 1, 2, 3 ... rather than against a reference to no sheet.
+        if (s.catSheet != nullptr && RangeSet(s.catAxisTo))
+            AddReference(w, "c:xVal", s.catSheet, s.catAxisFrom, s.catAxisTo);
         AddReference(w, "c:yVal", s.valSheet, s.valAxisFrom, s.valAxisTo);
         Flag(w, "c:smooth", s.lineStyle == 2);
         w.End("c:ser");

@@ -326,6 +326,20 @@ TEST_F(ChartTest, SecondDiagramContinuesTheSeriesNumbers)
     EXPECT_EQ(piePart.find("c:axId"), std::string::npos);
 }
 
+// The type is checked when a series is added; a diagram turned into a scatter afterwards
+// still writes no reference to a missing sheet.
+TEST_F(ChartTest, ScatterMadeAfterItsSeries)
+{
+    CChart chart(1, CHART_LINE, paths);
+    CChart::Series s = MakeSeries(data, {2, 0}, {5, 0}, {2, 1}, {5, 1});
+    s.catSheet = nullptr;
+    ASSERT_TRUE(chart.AddSeries(s, true));
+    chart.diagramm.typeMain = CHART_SCATTER;
+    const std::string part = Part(chart);
+    EXPECT_EQ(part.find("c:xVal"), std::string::npos) << part;
+    EXPECT_NE(part.find("<c:yVal><c:numRef><c:f>&apos;Data&apos;!$B2:$B5</c:f>"), std::string::npos) << part;
+}
+
 TEST_F(ChartTest, AddSeriesRefusesIncompleteSeries)
 {
     struct Case {
