@@ -346,3 +346,41 @@ TEST_F (MaterialReport, BarsStayInTheirCellsForNegativeAndZeroValues)
         });
     }
 }
+
+TEST_F (MaterialReport, ThePalettesButtonOpensItsOwnReportAndPlaces)
+{
+    const short palette = OpenPalette ();
+    ASSERT_NE (palette, 0);
+    const size_t before = ObjectsOf (MaterialPart).size ();
+    QueuePoint (4.0, 4.0);
+    OnModal (ReportLayout, [&] (short id) {
+        EXPECT_EQ (GetList (id, ReportList)->rows.back ().cells[0].text, "Total: ");
+        EXPECT_TRUE (Click (id, 1));
+    });
+    ASSERT_TRUE (Click (palette, 17));
+    EXPECT_EQ (PendingModalScripts (ReportLayout), 0u);
+    ASSERT_EQ (ObjectsOf (MaterialPart).size (), before + 1);
+    const Host::Element& placed = *ObjectsOf (MaterialPart).back ();
+    EXPECT_EQ (Param (placed, "arr_texts")->texts, Texts (addOn->palette.materialCO2ReportDialog.reportTexts));
+    EXPECT_EQ (Param (placed, "date")->text, addOn->palette.lastUpdateTime.ToCStr ().Get ());
+}
+
+TEST_F (MaterialReport, ResizingGrowsTheListAndItsColumnsFollow)
+{
+    Run ([&] (short id) {
+        const auto before = *GetItem (id, ReportList);
+        const auto button = *GetItem (id, 1);
+        ASSERT_TRUE (ResizeBy (id, 100, 50));
+        const auto after = *GetItem (id, ReportList);
+        EXPECT_EQ (after.width, before.width + 100);
+        EXPECT_EQ (after.height, before.height + 50);
+        EXPECT_EQ (GetItem (id, 1)->left, button.left + 100);
+        EXPECT_EQ (GetItem (id, 1)->top, button.top + 50);
+        const auto list = GetList (id, ReportList);
+        EXPECT_EQ (list->tabs[3].end, after.width);
+        EXPECT_EQ (list->tabs[1].begin, after.width - 451);
+        EXPECT_EQ (list->tabs[2].end, after.width - 200);
+        EXPECT_EQ (GetWindow (id)->openMoveGrowSessions, 0);
+        EXPECT_TRUE (Click (id, 2));
+    });
+}
