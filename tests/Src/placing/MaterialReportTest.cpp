@@ -379,7 +379,8 @@ TEST_F (MaterialReport, ResizingGrowsTheListAndItsColumnsFollow)
         const auto list = GetList (id, ReportList);
         EXPECT_EQ (list->tabs[3].end, after.width);
         EXPECT_EQ (list->tabs[1].begin, after.width - 451);
-        EXPECT_EQ (list->tabs[2].end, after.width - 200);
+        EXPECT_EQ (list->tabs[2].begin, after.width - 301);
+        EXPECT_EQ (list->tabs[3].begin, after.width - 195);
         EXPECT_EQ (GetWindow (id)->openMoveGrowSessions, 0);
         EXPECT_TRUE (Click (id, 2));
     });
