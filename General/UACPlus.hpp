@@ -43,6 +43,78 @@ public:
     // as it was, for a text that is not valid UTF-16 (an unpaired surrogate).
     static bool UniString2wstring(const GS::UniString& in, std::wstring& out);
 
+    // Library-part parameter lists (handles of records back to back). Names compare exactly,
+    // case included, and never past the 32 bytes of the name field. Every reader stays inside
+    // the handles it reads, whatever the dimensions claim.
+
+    // Index of the first of the first `count` parameters of the memo called `name`; -1 when
+    // `count` is below 1 or none matches. `count` beyond the list is cut to the list.
+    static int GetParamIndex(const char* name, API_ElementMemo& memo, int count);
+    // Index of the first parameter called `name` in a bare list; -1 for a null or empty list.
+    static int GetParamIndex(const char* name, const API_AddParType** params);
+    static int GetParamIndex(const char* name, API_AddParType** params);
+    // Appends one slot per name to `indexes`: the index of the first parameter of that name,
+    // or -1. A name given twice finds only in its first slot; empty names find nothing.
+    static void GetParamIndexes(const GS::Array<GS::UniString>& names, GS::Array<int>& indexes, API_AddParType** params);
+    static void GetParamIndexes(const char names[][32], int count, int* indexes, API_AddParType** params);
+
+    // Appends the strings of a text array, row by row (dimension 2 of 0 counts as 1).
+    static void GetParamArray(API_AddParType* par, GS::PagedArray<GS::UniString, 8>& out);
+    // Element (i, j) of a number array; 0 outside the array.
+    static double GetDimReal(const API_AddParType* par, int i, int j);
+    // Element (i, j) of a text array into `out` (room for 256 units, the host's text length;
+    // longer strings are cut); the empty string outside the array.
+    static void GetDimText(const API_AddParType* par, int i, int j, unsigned short* out);
+
+    // Number of parameters of library part `libInd`, or -1 when the host has no such part.
+    static int GetParamsNum(int libInd);
+    // Copies the library part's parameter descriptions into the records of the same position.
+    static void FillDescription(int libInd, API_AddParType** params);
+    // Deep copy of a list into a new handle at `*dst`: each record owns copies of its array
+    // value and array descriptions.
+    static void BMAddParHandleToAddParHandle(API_AddParType** src, API_AddParType*** dst);
+    // Copies values of `src` into the same-named parameters of `dst` of the same type and kind
+    // (headers and titles are not values). Flagged parameters (0x80) only with
+    // `includeFlagged`, arrays only with `includeArrays`. True when a single value changed; a
+    // copied array does not count.
+    static bool TransferParameters(API_AddParType** src, API_AddParType** dst, bool includeFlagged, bool includeArrays);
+    // Copies the value (and, with `copyFlags`, the flags) of `src` into `dst` when both are of
+    // the same type and kind; the value description goes with it.
+    static void SetParamValue(API_AddParType* dst, const API_AddParType* src, bool copyFlags);
+    // Finds, from record `start` on, the parameter named as `src` and copies `src`'s value in,
+    // fitted to the destination's row length. Its index, or -1 when none of that name, type and
+    // kind is there. Kinds of value that have nothing to copy are matched only.
+    static int SetParamValToParams(API_AddParType** params, const API_AddParType* src, int start);
+    // Same records: count, and per record index, type, kind, dimension 2 and name.
+    static bool IsSameAddParams(API_AddParType** a, API_AddParType** b);
+    // Same value: texts exactly, numbers within 1e-5; arrays element by element over the rows
+    // both have when `allowOtherRowLength`, else only of equal row length.
+    static bool IsSameParamValue(const API_AddParType* a, const API_AddParType* b, bool allowOtherRowLength);
+    // Brings a stored list up to the library part's present parameters: same list, new
+    // descriptions; else the part's list with the stored values copied in (arrays skipped
+    // with `skipArrays`). A part the host does not know leaves the list as it was.
+    static void UpdateParamsToActualLibrary(int libInd, API_AddParType*** params, bool skipArrays);
+    // Gives number arrays whose descriptions do not match their element count one empty
+    // description per element.
+    static void FixArrayDescriptions(API_AddParType*** params);
+
+    // The element's present parameters into `*params` (a new handle the caller releases).
+    // True when the host's parameter session gave them; false when it could not be opened on
+    // the element and its stored parameters were read instead (null when there are none).
+    static bool GetParameters(const API_Guid& guid, API_AddParType*** params);
+    // The unique id of the element's library part into `unId` (128 bytes), read in the floor
+    // plan whatever database is current (which is current again afterwards). False, with
+    // `unId` empty, when the host has none.
+    static bool GetLibPartUnID(const API_Elem_Head* head, char* unId);
+
+    // Library index of the element's part (windows, doors, objects, lamps, zones), else -1.
+    static Int32 GetLibraryIndex(API_Element& elem);
+    // Library index of the part called `name`, or 0 when there is none.
+    static Int32 GetLibraryIndex(GS::UniString* name);
+    // Library-part kind of an element type (API_LibTypeID), 0 for types without a part.
+    static Int32 GetLibType(API_ElemTypeID type);
+    static bool HasParameters(API_ElemTypeID type);
+
     // The host's text form of a number: reals in the shortest form that reads back as the same
     // value, with "." whatever the locale; integers in decimal; flags and bytes as integers.
     template <typename T>

@@ -10,6 +10,7 @@
 #include "ACAPI/Database.hpp"
 #include "ACAPI/Element.hpp"
 #include "ACAPI/LibraryPart.hpp"
+#include "ACAPI/LibraryPartParams.hpp"
 #include "ACAPI/Favorite.hpp"
 #include "ACAPI/UserInput.hpp"
 #include "ACAPI/ProjectInfo.hpp"
