@@ -4,6 +4,8 @@
 #pragma once
 
 #include "ACAPinc.h"
+#include "CDialogResizer.hpp"
+#include "GS/Array.hpp"
 #include "GS/PagedArray.hpp"
 #include "GS/UniString.hpp"
 
@@ -129,4 +131,76 @@ public:
         else
             return GS::ValueToUniString(static_cast<Int64>(value));
     }
+
+    // Text, number and lookup helpers. C-string outputs have no length argument: the caller's
+    // buffer must hold the longest possible result (a column, a piece of the input).
+
+    // 1/72-inch points in a metre.
+    static constexpr double GetMToPixelFactor() { return 2834.645669291339; }
+
+    // Formats like printf (the text is cut to 255 bytes at a character boundary) and shows it
+    // in the host's report window, in front of the user.
+    static void InfoAlert(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    // Item `index` of string list `listId` of `module` as UTF-8 into `out` (at most 255 bytes
+    // and the zero); false, with `out` emptied, when there is no such item.
+    static bool GetLocStr(char* out, short listId, short index, long long module);
+
+    // The pen whose colour is closest (largest component difference); the lower index on a
+    // tie; 0 when the project has no pens.
+    static short SearchPen(double r, double g, double b);
+
+    // The width of one line of text in the font of the host's font table, size and face,
+    // upright, in the unit of `size`; 0 when the host cannot measure it.
+    static double DetermineTextWidth(short font, double size, short face, const char* text);
+    // Shortens `text` in place until it is narrower than `maxWidth`: its start with "..." in
+    // place of the rest (never cut inside a character), or "." when even that is too wide.
+    static void CutLeftTextInto(short font, double size, short face, double maxWidth, char* text);
+
+    // Column `column` (from 0) of `text`, up to the next `separator` or the end, into `out`;
+    // false when the text has fewer columns (or text or out is null).
+    static bool GetTextAtColumn(const char* text, char* out, short column, char separator);
+    static bool GetTextAtColumn(const unsigned short* text, unsigned short* out, short column, char separator);
+    // What follows `open` up to the next `close` (or to the end when no `close` follows) into
+    // `out`; false, with `out` untouched, when `open` is absent. `flag` is unused.
+    static bool GetTextBetweenDelimiters(const char* text, char* out, const char* open, const char* close, bool flag);
+    // Cuts a zone number at "." into four parts (each emptied first); a fifth piece is dropped.
+    static void GetZoneNumbers(const char* number, char* part1, char* part2, char* part3, char* part4);
+    // Replaces the first "." by ",".
+    static void DotToComa(char* text);
+    // Removes the trailing zeros of the decimals of a number and the separator when nothing
+    // remains after it ("12.500" -> "12.5", "12.000" -> "12"). A text without a decimal
+    // separator, or with something other than digits after it, stays as it is.
+    static void RemoveTrailingZeroes(char* text);
+    // Reads the number in a text of digits, signs, separators and anything else ("1 234,5 kg"
+    // -> 1234.5), whatever the locale. False when no number is there or when the kept
+    // characters are more than 49.
+    static bool ConvertToNum(const char* text, double* value);
+    // Each value's share of the sum in percent to `decimals` places (at most 9), corrected so
+    // that the shares add up to 100; all 0 when the sum is 0.
+    static void GetPercentsFromValues(const TypVektor<double>& values, TypVektor<double>& percents, int decimals);
+
+    // Replaces `parts` by the pieces of `text` between any of the `separators` characters,
+    // empty pieces included, the piece after the last separator always.
+    static void GetParts(const GS::UniString& text, const GS::UniString& separators, TypVektor<GS::UniString>& parts);
+    // Appends the pieces of `text` between the occurrences of `separator` (the whole text when
+    // the separator is empty).
+    static void SplitString(const GS::UniString& text, const GS::UniString& separator, GS::Array<GS::UniString>& parts);
+    // Appends the words of `text` between runs of white space.
+    static void SplitStringWhiteSpace(const GS::UniString& text, GS::PagedArray<GS::UniString, 8>& parts);
+    static void RemoveWhiteSpaces(GS::UniString& text, bool leading, bool trailing);
+    // Replaces `out` by the wide text; false, with `out` left as it was, for a text that holds
+    // no Unicode character (a surrogate or a value above 0x10FFFF).
+    static bool wstring2UniString(const std::wstring& in, GS::UniString& out);
+    // Index of the first entry whose first (byFirst) or second string is `text`; -1 if none.
+    static int GetAutoTextIndex(const GS::Array<GS::ArrayFB<GS::UniString, 3>>& autoTexts, const GS::UniString& text,
+                                bool byFirst);
+
+    // The first property group, or definition of a group, of that exact name; the zero guid
+    // when there is none or the host fails.
+    static API_Guid FindPropertyGroup(const GS::UniString& name);
+    static API_Guid FindPropertyDefinition(const API_Guid& group, const GS::UniString& name);
+    // Depth-first search by item id, ignoring case: the item, then each child's subtree in
+    // order; the zero guid when nothing matches.
+    static API_Guid FindClassificationItem(API_ClassificationItem& item, const GS::UniString& id);
+    static API_Guid FindClassificationItem(const API_Guid& system, const GS::UniString& id);
 };
