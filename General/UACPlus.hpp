@@ -203,4 +203,55 @@ public:
     // order; the zero guid when nothing matches.
     static API_Guid FindClassificationItem(API_ClassificationItem& item, const GS::UniString& id);
     static API_Guid FindClassificationItem(const API_Guid& system, const GS::UniString& id);
+
+    // ---- Changing, creating, deleting and locking elements ----
+    // These get past a locked or hidden layer and a locked element the way ForceChangeMemo
+    // does: open them, try again, and close them again whatever came of it.
+
+    // Writes the fields of `elem` that `mask` selects, with the memo parts of `memoMask` when
+    // `memo` holds parameters. True when the element changed.
+    static bool ForceChangeElem(API_Element* elem, API_Element* mask, API_ElementMemo* memo, unsigned long long memoMask);
+    // Places `elem` (its guid is filled in), running its parameter script when asked. True when
+    // it was placed (and, when asked, its script ran).
+    static bool ForceCreateElem(API_Element* elem, API_ElementMemo* memo, bool runParamScript);
+    // Deletes the elements past locked elements and, with `unlockLayers`, locked or hidden
+    // layers. True when they were deleted; otherwise nothing is deleted and every lock is as
+    // it was.
+    static bool ForceDeleteElems(const GS::Array<API_Guid>& guids, bool unlockLayers);
+    static bool ForceDeleteElem(const API_Elem_Head* head);
+    // Moves the element to `layer`; the host's code.
+    static GSErrCode SetElemLayer(const API_Guid& guid, API_AttributeIndex layer);
+    // Locks ('LOCK') or unlocks ('ULCK') one element; the host's code.
+    static GSErrCode ElementTool(API_Elem_Head* head, API_ToolCmdID cmd);
+    static GSErrCode ElementTool(const API_Guid& guid, API_ToolCmdID cmd);
+
+    // A transformation the user applied, as an edit the host can apply again: zeroed, moving
+    // (with delete), and for a drag, rotation, mirror or stretch its points.
+    static void TranToEdit(const API_ActTranPars* tran, API_EditPars* edit);
+
+    // Counts nested undoable sessions; the new depth. Closing at 0 stays at 0.
+    static Int32 OpenUndoableSession(const char* name);
+    static Int32 CloseUndoableSession();
+    static Int32 undoNum;
+
+    // ---- Selection and element types ----
+
+    // Type 0: whether anything is selected. Else whether a selected element is of `type` and,
+    // unless `variation` is 0, of that variation.
+    static bool IsAnySelected(API_ElemTypeID type, API_ElemVariationID variation);
+    // The element that owns a door, window, object or lamp (the wall it sits in, ...); the
+    // zero guid for other types and on failure. Type 0: the element's own type.
+    static void GetElementOwner(API_ElemTypeID type, const API_Guid& guid, API_Guid& owner);
+
+    // The host's conversions; 0 (or the empty text) on failure.
+    static API_ElemTypeID Neig_To_ElemID(API_NeigID neigID);
+    static API_NeigID ElemType_To_NeigID(const API_ElemTypeID& type);
+    static GS::UniString ElemType_To_ElemName(const API_ElemTypeID& type);
+    // The toolkit's own tables, for type codes the host may not know; 0 outside them.
+    static API_NeigID ElemID_To_NeigID(API_ElemTypeID type);
+    static short ConvertElemType(short code);
+    static short GetDefaultDrawIndex(API_ElemTypeID type);
+    // Elements that stand on their own (not parts of another) and elements of the 3D model.
+    static bool IsMainElement(API_ElemTypeID type);
+    static bool Is3DElement(API_ElemTypeID type);
 };

@@ -9,6 +9,7 @@
 #include "ACAPI/Classification.hpp"
 #include "ACAPI/Database.hpp"
 #include "ACAPI/Element.hpp"
+#include "ACAPI/ElementEdit.hpp"
 #include "ACAPI/LibraryPart.hpp"
 #include "ACAPI/LibraryPartParams.hpp"
 #include "ACAPI/Favorite.hpp"

@@ -11,7 +11,7 @@
 #include "GS/Guid.hpp"
 #include "GS/Pair.hpp"
 
-enum API_ElemTypeID {
+enum API_ElemTypeID : Int32 {  // fixed width: the host has types beyond those named here
     API_ZombieElemID = 0,
     API_WallID       = 1,
     API_ColumnID     = 2,
