@@ -135,6 +135,19 @@ public:
     // Text, number and lookup helpers. C-string outputs have no length argument: the caller's
     // buffer must hold the longest possible result (a column, a piece of the input).
 
+    // Floors. A floor the project does not have has level 0 and no name.
+    static double GetFloorHeight(short floor);
+    // The floor's name as UTF-8, cut at a character boundary to fit `outSize` bytes with the
+    // zero; `out` untouched when there is no such floor.
+    static void GetFloorName(short floor, char* out, std::size_t outSize = 256);
+    // "<number>. <name>", the number counting from 1 for floors from 0 up where the project
+    // numbers them so; empty when there is no such floor.
+    static void GetFloorFullName(short floor, char* out, std::size_t outSize = 256);
+    static GS::UniString GetFloorFullName(short floor);
+    // The current floor's level (0), or its height above reference level 1 or 2; 0 for any
+    // other reference.
+    static double GetLevelToReference(short reference);
+
     // 1/72-inch points in a metre.
     static constexpr double GetMToPixelFactor() { return 2834.645669291339; }
 

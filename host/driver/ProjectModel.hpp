@@ -288,6 +288,25 @@ struct ProjectInfo {
     bool operator==(const ProjectInfo&) const = default;
 };
 
+// The floors (stories): floor `first + i` is stories[i]. No stories is one floor 0 at level 0
+// without a name. `numberFromOne` numbers the floors from 0 up as 1, 2, ... in their full
+// names. The two reference levels are heights the user refers levels to.
+struct Story {
+    double level = 0.0;
+    std::string name;
+    bool operator==(const Story&) const = default;
+};
+
+struct StorySettings {
+    int first = 0;
+    int current = 0;
+    bool numberFromOne = false;
+    std::vector<Story> stories;
+    double referenceLevel1 = 0.0;
+    double referenceLevel2 = 0.0;
+    bool operator==(const StorySettings&) const = default;
+};
+
 // Where things stand in a project's lists, so that finding one by GUID or index does not walk
 // them. The lists are public and tests arrange them directly, so a position is trusted only
 // after checking that what stands there is what was asked for; a lookup that misses walks the
@@ -327,6 +346,7 @@ private:
 struct Project {
     ProjectInfo info;
     Teamwork teamwork;
+    StorySettings storySettings;
     std::vector<Attribute> pens, fills, surfaces, layers, buildingMaterials;
     std::vector<ClassificationSystem> classificationSystems;
     std::vector<PropertyGroup> propertyGroups;

@@ -341,11 +341,37 @@ void Loader::ReadProjectInfo(const Json& root)
     const Json* j = Find(root, "", "project", false);
     if (j == nullptr)
         return;
-    Object(*j, "/project", {"name", "path", "untitled", "userId"});
+    Object(*j, "/project", {"name", "path", "untitled", "userId", "firstStory", "currentStory", "storiesFromOne",
+                            "stories", "referenceLevels"});
     project.info.name = Text(*j, "/project", "name", "");
     project.info.path = Text(*j, "/project", "path", "");
     project.info.untitled = Bool(*j, "/project", "untitled", false);
     project.info.userId = Int(*j, "/project", "userId", 0, 0, 32767);
+
+    StorySettings& floors = project.storySettings;
+    floors.first = Int(*j, "/project", "firstStory", 0, -32768, 32767);
+    floors.current = Int(*j, "/project", "currentStory", floors.first, -32768, 32767);
+    floors.numberFromOne = Bool(*j, "/project", "storiesFromOne", false);
+    if (j->contains("stories")) {
+        const Json& list = List(*j, "/project", "stories");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string p = At("/project/stories", i);
+            Object(list[i], p, {"level", "name"});
+            floors.stories.push_back(Story{Number(list[i], p, "level"), Text(list[i], p, "name", "")});
+        }
+        if (floors.first + static_cast<std::int64_t>(list.size()) - 1 > 32767)
+            Fail("/project/stories", "the floors run past index 32767");
+    }
+    const std::int64_t last = floors.first + std::max<std::int64_t>(static_cast<std::int64_t>(floors.stories.size()), 1) - 1;
+    if (floors.current < floors.first || floors.current > last)
+        Fail("/project/currentStory", "floor " + std::to_string(floors.current) + " is not one of the project's");
+    if (j->contains("referenceLevels")) {
+        const Json& levels = List(*j, "/project", "referenceLevels");
+        if (levels.size() != 2)
+            Fail("/project/referenceLevels", "expected two levels");
+        floors.referenceLevel1 = NumberOf(levels[0], "/project/referenceLevels/0");
+        floors.referenceLevel2 = NumberOf(levels[1], "/project/referenceLevels/1");
+    }
 }
 
 void Loader::ReadTeamwork(const Json& root)

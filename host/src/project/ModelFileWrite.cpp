@@ -253,6 +253,18 @@ void WriteProject(const Project& project, std::ostream& out)
     if (!project.info.path.empty()) info["path"] = project.info.path;
     if (project.info.untitled) info["untitled"] = true;
     if (project.info.userId != 0) info["userId"] = project.info.userId;
+    const StorySettings& floors = project.storySettings;
+    if (floors.first != 0) info["firstStory"] = floors.first;
+    if (floors.current != floors.first) info["currentStory"] = floors.current;
+    if (floors.numberFromOne) info["storiesFromOne"] = true;
+    if (!floors.stories.empty()) {
+        Json list = Json::array();
+        for (const Story& story : floors.stories)
+            list.push_back(Json{{"level", story.level}, {"name", story.name}});
+        info["stories"] = list;
+    }
+    if (floors.referenceLevel1 != 0.0 || floors.referenceLevel2 != 0.0)
+        info["referenceLevels"] = Json::array({floors.referenceLevel1, floors.referenceLevel2});
     root["project"] = info.is_null() ? Json::object() : info;
 
     if (project.teamwork.enabled || !project.teamwork.members.empty() || !project.teamwork.lockableSets.empty() || !project.teamwork.online) {

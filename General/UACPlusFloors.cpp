@@ -1,0 +1,103 @@
+// Floors of UACPlus: names, levels and full names of the project's floors, and levels referred
+// to the reference levels.
+#include "UACPlus.hpp"
+
+#include "ACAPI/Stories.hpp"
+#include "GS/Memory.hpp"
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace {
+
+struct Floor {
+    double level = 0.0;
+    GS::UniString name;
+    int number = 0;  // as the full name shows it
+};
+
+// The floor of that index, read from the host's settings (their handle released at once).
+std::optional<Floor> ReadFloor(short index)
+{
+    API_StoryInfo info;
+    if (ACAPI_ProjectSetting_GetStorySettings(&info) != NoError)
+        return std::nullopt;
+    std::optional<Floor> floor;
+    if (info.data != nullptr && index >= info.firstStory && index <= info.lastStory) {
+        const API_StoryType& record = (*info.data)[index - info.firstStory];
+        floor = Floor{record.level, GS::UniString(record.uName), index + (index >= 0 && info.skipNullFloor ? 1 : 0)};
+    }
+    BMKillHandle(reinterpret_cast<GSHandle*>(&info.data));
+    return floor;
+}
+
+std::optional<double> CurrentLevel()
+{
+    API_StoryInfo info;
+    if (ACAPI_ProjectSetting_GetStorySettings(&info) != NoError)
+        return std::nullopt;
+    std::optional<double> level;
+    if (info.data != nullptr && info.actStory >= info.firstStory && info.actStory <= info.lastStory)
+        level = (*info.data)[info.actStory - info.firstStory].level;
+    BMKillHandle(reinterpret_cast<GSHandle*>(&info.data));
+    return level;
+}
+
+// Copies UTF-8 into a buffer of `size` bytes, cut at a character boundary.
+void CopyCut(const std::string& text, char* out, std::size_t size)
+{
+    if (out == nullptr || size == 0)
+        return;
+    std::size_t length = std::min(text.size(), size - 1);
+    if (length < text.size())
+        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+            --length;
+    std::memcpy(out, text.data(), length);
+    out[length] = 0;
+}
+
+}  // namespace
+
+double UACPlus::GetFloorHeight(short floor)
+{
+    const std::optional<Floor> f = ReadFloor(floor);
+    return f ? f->level : 0.0;
+}
+
+void UACPlus::GetFloorName(short floor, char* out, std::size_t outSize)
+{
+    if (const std::optional<Floor> f = ReadFloor(floor))
+        CopyCut(f->name.ToUtf8(), out, outSize);
+}
+
+void UACPlus::GetFloorFullName(short floor, char* out, std::size_t outSize)
+{
+    CopyCut(GetFloorFullName(floor).ToUtf8(), out, outSize);
+}
+
+GS::UniString UACPlus::GetFloorFullName(short floor)
+{
+    const std::optional<Floor> f = ReadFloor(floor);
+    if (!f)
+        return GS::UniString();
+    GS::UniString text(std::to_string(f->number) + ". ");
+    text.Append(f->name);
+    return text;
+}
+
+double UACPlus::GetLevelToReference(short reference)
+{
+    if (reference < 0 || reference > 2)
+        return 0.0;
+    const std::optional<double> level = CurrentLevel();
+    if (!level)
+        return 0.0;
+    if (reference == 0)
+        return *level;
+    API_RefLevelsPrefs levels;
+    if (ACAPI_ProjectSetting_GetPreferences(&levels, APIPrefs_ReferenceLevelsID) != NoError)
+        return 0.0;
+    return *level - (reference == 1 ? levels.refLevel1 : levels.refLevel2);
+}
