@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ACAPinc.h"
+#include "UACPlusPolygons.hpp"
 #include "CDialogResizer.hpp"
 #include "GS/Array.hpp"
 #include "GS/PagedArray.hpp"
@@ -14,6 +15,55 @@
 
 class UACPlus {
 public:
+    // Polygons: between element memos and the geometry library, inside points, areas.
+
+    // The polygon of the memo's coordinate, arc and contour-end handles. False, with `poly`
+    // emptied, for a memo without vertices or whose handles do not fit together.
+    static bool ConvertMemoToPolygon2D(const API_ElementMemo& memo, Geometry::CustomIrregularPolygon2D& poly);
+    // The same polygon in data form, its box computed and its orientation normalised (each
+    // marked in the data's status when it succeeds).
+    static bool ConvertMemoToPolygon2D(const API_ElementMemo& memo, Geometry::Polygon2DData& data);
+    // New zero-filled coordinate, contour-end and arc handles of the memo (the old ones
+    // released) in the host's layout; `header`, when given, receives the counts.
+    static void ConvertPolygon2DToMemoPolygon(const Geometry::CustomPolygon2D& poly, API_ElementMemo& memo, API_Polygon* header);
+    static void ConvertPolygon2DToMemoPolygon(const Geometry::CustomIrregularPolygon2D& poly, API_ElementMemo& memo,
+                                              API_Polygon* header);
+    // A point inside the polygon: the centre of its box, else the middle of the first inside
+    // run of the horizontal line through it, else of the vertical line through that. False
+    // when none of them is inside (x and y then hold the last tried) or the polygon is empty.
+    static bool GetIrregularPolygonInsidePoint(const Geometry::CustomIrregularPolygon2D& poly, double& x, double& y);
+    // The polygon of the largest signed area (the first of equals); -1 for none, 0 when no
+    // area is above 0.
+    static int GetLargestPolygonIndex(const Geometry::CustomMultiIrregularPolygon2D& polys);
+    // Area of a host polygon (contour ends and vertices from 1), arcs included when given.
+    // 0 for missing handles or contour ends outside the vertices.
+    static double GetPolygonArea(PolyCalc mode, int nCoords, API_Coord** coords, int nSubPolys, Int32** pends, int nArcs,
+                                 API_PolyArc** arcs);
+    // The polygon as nodes with arcs laid down as chords: new handles of x, y and kinds, and
+    // of each contour's end (the number of nodes up to and including it). Returns the node
+    // count; 0 with every handle null when memory runs out.
+    static int GetPolyNodes(const Geometry::Polygon2DData* data, double*** xs, double*** ys, short*** kinds, int* count,
+                            int*** ends, int* nEnds);
+    // Stores node `n`, growing the three handles by 20 nodes when n + 2 exceeds `capacity`.
+    // When growing fails the handles are released, `capacity` becomes 0 and false returns.
+    static bool StorePolyPoint(double x, double y, short kind, int n, double*** xs, double*** ys, short*** kinds,
+                               int* capacity);
+    // The i-th point of a subdivision, by `step`, of the arc of `radius` around (x, y) that
+    // starts at angle `start`; written back into x and y.
+    static void COBendInter(int i, double start, double step, double radius, double* x, double* y);
+    // Lowers a mesh memo's vertex heights (from index 1) and level-line points by dz.
+    static void DecreaseCoordinates(API_ElementMemo* memo, double dz);
+
+    // The filled polygons the host draws for the element (and, with `pLineAsPolygon`, its
+    // closed polylines), replacing the content of `out`. False when the host refuses to draw.
+    static bool GetElemPolgons(const API_Guid& guid, Geometry::CustomMultiIrregularPolygon2D& out, bool pLineAsPolygon);
+    // The drawing callback of GetElemPolgons; always answers 0.
+    static GSErrCode GetPolygonsShapePrims(const API_PrimElement* prim, const void* par1, const void* par2, const void* par3);
+    // The list GetElemPolgons fills while the host draws (null otherwise), and whether closed
+    // polylines count.
+    static Geometry::CustomMultiIrregularPolygon2D* actPolygons;
+    static bool pLineAsPolygon;
+
     // Index of the first parameter of the memo called `name` (exact, case-sensitive), or -1
     // when the memo has no parameters or none of that name.
     static int GetParamIndex(const char* name, API_ElementMemo& memo);

@@ -226,6 +226,26 @@ struct CompositeQuantity {
     bool operator==(const CompositeQuantity&) const = default;
 };
 
+// One primitive of an element's drawn plan shape: a filled polygon in the memo layout (vertices
+// and contour ends counted from 1 over all contours, each contour's last vertex repeating its
+// first; arcs on edges) or a polyline (its points in order, no contours or arcs).
+struct ShapePoint {
+    double x = 0.0, y = 0.0;
+    bool operator==(const ShapePoint&) const = default;
+};
+struct ShapeArc {
+    int begIndex = 0, endIndex = 0;
+    double angle = 0.0;
+    bool operator==(const ShapeArc&) const = default;
+};
+struct ShapePrim {
+    bool polyline = false;
+    std::vector<ShapePoint> points;
+    std::vector<int> contourEnds;  // polygons: the last vertex of each contour
+    std::vector<ShapeArc> arcs;
+    bool operator==(const ShapePrim&) const = default;
+};
+
 struct Element {
     Guid guid;
     int type = WallElement;
@@ -244,6 +264,7 @@ struct Element {
     int libraryPart = 0;
     double x = 0.0, y = 0.0, angle = 0.0;
     std::vector<Parameter> parameters;
+    std::vector<ShapePrim> shape;  // what the host draws of it in the plan
     bool operator==(const Element&) const = default;
 };
 

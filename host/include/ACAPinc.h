@@ -30,3 +30,5 @@
 #include "ACAPI/Palettes.hpp"
 // The report window.
 #include "ACAPI/Report.hpp"
+// The primitives of an element's drawn plan shape.
+#include "ACAPI/DrawingPrimitive.hpp"

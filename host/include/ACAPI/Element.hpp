@@ -6,6 +6,7 @@
 #include "ACAPI/Database.hpp"
 #include "ACAPI/LibraryPart.hpp"
 #include "ACAPI/PropertyTypes.hpp"
+#include "ACAPI/Polygon.hpp"
 #include "GS/Array.hpp"
 #include "GS/Definitions.hpp"
 #include "GS/Guid.hpp"
@@ -92,6 +93,13 @@ struct API_Element {
 // The variable-length parts of an element.
 struct API_ElementMemo {
     API_AddParType** params = nullptr;  // library-part parameters
+    // The element's polygon: vertices and contour ends counted from 1, arcs from 0.
+    API_Coord**   coords = nullptr;
+    Int32**       pends = nullptr;
+    API_PolyArc** parcs = nullptr;
+    // A mesh's vertex heights (from 1) and the points of its level lines.
+    double**             meshPolyZ = nullptr;
+    API_MeshLevelCoord** meshLevelCoords = nullptr;
 };
 
 inline constexpr UInt64 APIMemoMask_AddPars = 0x0000000000000004ULL;

@@ -174,6 +174,11 @@ GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo)
     if (memo == nullptr)
         return APIERR_BADPARS;
     DisposeParameterHandle(&memo->params);
+    BMhKill(reinterpret_cast<GSHandle*>(&memo->coords));
+    BMhKill(reinterpret_cast<GSHandle*>(&memo->pends));
+    BMhKill(reinterpret_cast<GSHandle*>(&memo->parcs));
+    BMhKill(reinterpret_cast<GSHandle*>(&memo->meshPolyZ));
+    BMhKill(reinterpret_cast<GSHandle*>(&memo->meshLevelCoords));
     return NoError;
 }
 

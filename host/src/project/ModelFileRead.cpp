@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -52,6 +53,7 @@ public:
     // order, then the checks that need all elements.
     void ReadHead(const Json& root);
     void ReadElement(const Json& j, std::size_t i);
+    std::vector<ShapePrim> ReadShape(const Json& element, const std::string& p) const;
     Project Finish();
 
 private:
@@ -879,12 +881,69 @@ void Loader::ReadDatabases(const Json& root)
         project.AddMissingEssentials();
 }
 
+std::vector<ShapePrim> Loader::ReadShape(const Json& element, const std::string& p) const
+{
+    std::vector<ShapePrim> shape;
+    const Json& list = List(element, p, "shape");
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        const std::string sp = At(At(p, "shape"), k);
+        Object(list[k], sp, {"polygon", "polyline", "contourEnds", "arcs"});
+        ShapePrim prim;
+        const Json* points = Find(list[k], sp, "polygon", false);
+        prim.polyline = points == nullptr;
+        if (prim.polyline)
+            points = Find(list[k], sp, "polyline", false);
+        if (points == nullptr || !points->is_array())
+            Fail(sp, "expected \"polygon\" or \"polyline\": a list of [x, y]");
+        const std::string pp = At(sp, prim.polyline ? "polyline" : "polygon");
+        for (std::size_t n = 0; n < points->size(); ++n) {
+            const Json& pt = (*points)[n];
+            if (!pt.is_array() || pt.size() != 2)
+                Fail(At(pp, n), "expected [x, y]");
+            prim.points.push_back({NumberOf(pt[0], At(At(pp, n), 0)), NumberOf(pt[1], At(At(pp, n), 1))});
+        }
+        const int count = static_cast<int>(prim.points.size());
+        if (prim.polyline) {
+            if (count < 2)
+                Fail(pp, "a polyline needs two points");
+            if (Find(list[k], sp, "contourEnds", false) != nullptr || Find(list[k], sp, "arcs", false) != nullptr)
+                Fail(sp, "contour ends and arcs belong to polygons");
+        } else {
+            const Json& ends = List(list[k], sp, "contourEnds");
+            int previous = 0;
+            for (std::size_t n = 0; n < ends.size(); ++n) {
+                const int end = static_cast<int>(IntegerOf(ends[n], At(At(sp, "contourEnds"), n), previous + 3, count));
+                prim.contourEnds.push_back(end);
+                previous = end;
+            }
+            if (prim.contourEnds.empty() || previous != count)
+                Fail(At(sp, "contourEnds"), "the contours must end at the polygon's last vertex");
+            const Json& arcs = List(list[k], sp, "arcs");
+            for (std::size_t n = 0; n < arcs.size(); ++n) {
+                const std::string ap = At(At(sp, "arcs"), n);
+                if (!arcs[n].is_array() || arcs[n].size() != 3)
+                    Fail(ap, "expected [begin vertex, end vertex, angle]");
+                ShapeArc a;
+                a.begIndex = static_cast<int>(IntegerOf(arcs[n][0], At(ap, 0), 1, count - 1));
+                a.endIndex = static_cast<int>(IntegerOf(arcs[n][1], At(ap, 1), a.begIndex + 1, a.begIndex + 1));
+                a.angle = NumberOf(arcs[n][2], At(ap, 2));
+                if (std::find(prim.contourEnds.begin(), prim.contourEnds.end(), a.begIndex) != prim.contourEnds.end())
+                    Fail(ap, "an arc cannot join two contours");
+                prim.arcs.push_back(a);
+            }
+        }
+        shape.push_back(std::move(prim));
+    }
+    return shape;
+}
+
 void Loader::ReadElement(const Json& j, std::size_t i)
 {
     {
         std::string p = At("/elements", i);
         Object(j, p, {"guid", "type", "database", "layer", "floor", "locked", "shownIn3D", "classifications",
-                      "properties", "quantities", "composites", "owner", "libraryPart", "position", "angle", "parameters"});
+                      "properties", "quantities", "composites", "owner", "libraryPart", "position", "angle", "parameters",
+                      "shape"});
         Element e;
         e.guid = NewElementGuid(j, p, i);
         e.type = Int(j, p, "type", std::nullopt, 1, 200);
@@ -939,6 +998,7 @@ void Loader::ReadElement(const Json& j, std::size_t i)
         }
         e.angle = Number(j, p, "angle", 0.0);
         e.parameters = ReadParameters(j, p);
+        e.shape = ReadShape(j, p);
         project.elements.push_back(std::move(e));
     }
 }

@@ -233,6 +233,27 @@ Json ElementJson(const Project& project, const Element& e)
     if (e.x != 0.0 || e.y != 0.0) j["position"] = Json::array({e.x, e.y});
     if (e.angle != 0.0) j["angle"] = e.angle;
     if (!e.parameters.empty()) j["parameters"] = ParametersJson(e.parameters);
+    if (!e.shape.empty()) {
+        Json list = Json::array();
+        for (const ShapePrim& prim : e.shape) {
+            Json points = Json::array();
+            for (const ShapePoint& pt : prim.points)
+                points.push_back(Json::array({pt.x, pt.y}));
+            Json item = Json::object();
+            item[prim.polyline ? "polyline" : "polygon"] = points;
+            if (!prim.polyline) {
+                item["contourEnds"] = prim.contourEnds;
+                if (!prim.arcs.empty()) {
+                    Json arcs = Json::array();
+                    for (const ShapeArc& a : prim.arcs)
+                        arcs.push_back(Json::array({a.begIndex, a.endIndex, a.angle}));
+                    item["arcs"] = arcs;
+                }
+            }
+            list.push_back(item);
+        }
+        j["shape"] = list;
+    }
     return j;
 }
 
