@@ -1,7 +1,8 @@
-// Floors of UACPlus: names, levels and full names of the project's floors, and levels referred
-// to the reference levels.
+// Floors and the add-on's own place of UACPlus: names, levels and full names of the project's
+// floors, levels referred to the reference levels, and the add-on module's path.
 #include "UACPlus.hpp"
 
+#include "ACAPI/OwnLocation.hpp"
 #include "ACAPI/Stories.hpp"
 #include "GS/Memory.hpp"
 
@@ -100,4 +101,21 @@ double UACPlus::GetLevelToReference(short reference)
     if (ACAPI_ProjectSetting_GetPreferences(&levels, APIPrefs_ReferenceLevelsID) != NoError)
         return 0.0;
     return *level - (reference == 1 ? levels.refLevel1 : levels.refLevel2);
+}
+
+bool UACPlus::GetAddOnPath(char* out, bool folderOnly, std::size_t outSize)
+{
+    if (out == nullptr || outSize == 0)
+        return false;
+    IO::Location location;
+    if (ACAPI_GetOwnLocation(&location) != NoError)
+        return false;
+    if (folderOnly)
+        location.DeleteLastLocalName();
+    const std::string& path = location.ToPath();
+    // A cut path names another file: it is refused, not shortened.
+    if (path.size() >= outSize)
+        return false;
+    std::memcpy(out, path.c_str(), path.size() + 1);
+    return true;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 using namespace Host;
@@ -91,4 +92,21 @@ TEST(FloorHelpers, LevelsReferredToTheReferenceLevels)
         OpenFloors(false, c.current);
         EXPECT_DOUBLE_EQ(UACPlus::GetLevelToReference(c.reference), c.level) << c.current << " " << c.reference;
     }
+}
+
+TEST(AddOnPath, TheModulesFileOrFolder)
+{
+    // The toolkit is linked into this test program: its file is the module's.
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
+    char path[1024] = "untouched";
+    ASSERT_TRUE(UACPlus::GetAddOnPath(path, false));
+    EXPECT_EQ(std::filesystem::path(path), program);
+    ASSERT_TRUE(UACPlus::GetAddOnPath(path, true));
+    EXPECT_EQ(std::filesystem::path(path), program.parent_path());
+
+    // Too small a buffer: refused, nothing written.
+    char small[4] = "abc";
+    EXPECT_FALSE(UACPlus::GetAddOnPath(small, false, sizeof small));
+    EXPECT_STREQ(small, "abc");
+    EXPECT_FALSE(UACPlus::GetAddOnPath(nullptr, false));
 }
