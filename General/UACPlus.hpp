@@ -198,6 +198,11 @@ public:
     // other reference.
     static double GetLevelToReference(short reference);
 
+    // The add-on module's file, or with `folderOnly` the folder holding it, as a UTF-8 path into
+    // `out`; false, with `out` untouched, when the host cannot tell or the path does not fit
+    // `outSize` bytes with the zero.
+    static bool GetAddOnPath(char* out, bool folderOnly, std::size_t outSize = 1024);
+
     // 1/72-inch points in a metre.
     static constexpr double GetMToPixelFactor() { return 2834.645669291339; }
 
