@@ -410,8 +410,10 @@ double DGGetItemValDouble (short dialId, short item)
 
 void DGSetItemImage (short dialId, short item, const DG::Icon& icon)
 {
-    if (Item* target = M ().FindItem (dialId, item, "DGSetItemImage"))
+    if (Item* target = M ().FindItem (dialId, item, "DGSetItemImage")) {
         target->icon = ToRef (icon);
+        M ().CheckIcon (target->icon, "DGSetItemImage");
+    }
 }
 
 DG::Icon DGGetItemImage (short dialId, short item)

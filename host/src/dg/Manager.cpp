@@ -4,6 +4,7 @@
 #include "DG/ListBoxUpdateEventArg.hpp"
 #include "DG/NativeContext.hpp"
 #include "DG/Types.hpp"
+#include "ACAPI/Resources.hpp"
 
 #include <cairo.h>
 
@@ -39,6 +40,15 @@ bool Image::SavePNG (const std::string& path) const
 }
 
 // --- manager ------------------------------------------------------------------------------
+
+void Manager::CheckIcon (const IconRef& icon, const std::string& where)
+{
+    if (icon.pixels != nullptr || icon.id <= 0 || icon.module == 0 || icon.module == DG_BUILTIN_MODULE)
+        return;
+    const std::string path = "icons/" + std::to_string (icon.id) + ".png";
+    if (!RSGetResourceFile (static_cast<GSResModule> (icon.module), path.c_str (), nullptr, nullptr))
+        Violation (where + ": icon " + std::to_string (icon.id) + " is not among the module's resources");
+}
 
 Manager& Manager::Get ()
 {
@@ -123,9 +133,11 @@ static std::shared_ptr<Window> MakeWindow (const Layout& layout, short id, long 
     window->x = layout.x;
     window->y = layout.y;
     window->items = layout.items;
-    for (Item& item : window->items)
+    for (Item& item : window->items) {
         if (item.icon.id != 0 && item.icon.module == 0)
             item.icon.module = module;
+        Manager::Get ().CheckIcon (item.icon, "layout " + std::to_string (layout.id) + " item " + std::to_string (item.number));
+    }
     return window;
 }
 

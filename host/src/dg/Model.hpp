@@ -245,6 +245,9 @@ public:
 
     // --- violations
     void Violation (std::string text);
+    // An icon of a module's own must be among that module's resources (icons/<id>.png): a
+    // misnumbered icon would show nothing at the host.
+    void CheckIcon (const IconRef& icon, const std::string& where);
     const std::vector<std::string>& Violations () const { return violations; }
     void ClearViolations () { violations.clear (); }
 

@@ -191,3 +191,22 @@ TEST_F (LayoutFiles, DialogLayoutsItemByItem)
     });
     DGModalDialog (AddOnModule (), 32407, AddOnModule (), nullptr, 0);
 }
+
+// The add-on's icons are resources of its own; an icon number the module does not hold would
+// show nothing at the host, so the stand-in records it.
+TEST_F (LayoutFiles, IconsMustBeAmongTheModulesResources)
+{
+    const short id = DGCreateDockablePalette (AddOnModule (), 32406, AddOnModule (), nullptr, 0, APINULLGuid);
+    EXPECT_TRUE (Violations ().empty ());  // the layout's own icon, 32696, is there
+    for (short icon = 32690; icon <= 32696; ++icon)
+        DGSetItemImage (id, 12, DG::Icon (AddOnModule (), icon));
+    DGSetItemImage (id, 12, DG::Icon (DG_BUILTIN_MODULE, DG_ICON_CHECKED));
+    DGSetItemImage (id, 12, DG::Icon (AddOnModule (), -1));  // no image
+    EXPECT_TRUE (Violations ().empty ()) << Violations ().front ();
+
+    DGSetItemImage (id, 12, DG::Icon (AddOnModule (), 32697));
+    ASSERT_EQ (Violations ().size (), 1u);
+    EXPECT_NE (Violations ()[0].find ("icon 32697 is not among"), std::string::npos) << Violations ()[0];
+    ClearViolations ();
+    DGModelessClose (id);
+}
