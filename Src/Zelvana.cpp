@@ -1,6 +1,8 @@
 // The main object: its construction, the menu commands and the project events.
 #include "Zelvana.hpp"
 
+#include "ACAPI/ModuleIdText.hpp"
+#include "ACAPI/Resources.hpp"
 #include "DG.h"
 #include "LCAMaterialProperties.hpp"
 #include "USystem.hpp"
@@ -31,8 +33,17 @@ const char Zelvana::materialCO2ReportGDLGuid[] =
 
 API_ModulID Zelvana::OwnModuleId()
 {
-    // The developer id "Zelv" and the add-on's local id; the MDID resource holds the same.
-    return API_ModulID {0x5A656C76, 0x4C434131};
+    // The id the host knows the add-on by is a resource of its own (mdid.txt), so that the
+    // host, other add-ons and the add-on itself read one number.
+    static const API_ModulID own = [] {
+        API_ModulID id;
+        const unsigned char* data = nullptr;
+        std::size_t size = 0;
+        if (RSGetResourceFile(ACAPI_GetOwnResModule(), "mdid.txt", &data, &size))
+            ParseModuleIdText(std::string_view(reinterpret_cast<const char*>(data), size), id);
+        return id;
+    }();
+    return own;
 }
 
 API_ModulID Zelvana::EcoDesignerStarModuleId()

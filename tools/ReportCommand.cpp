@@ -24,9 +24,6 @@ constexpr short PaletteLayout        = 32406;
 constexpr short UpdateResultsButton  = 10;
 constexpr short ReportButton         = 11;
 constexpr short CloseButtonOfResult  = 2;   // "Open Now" is 1: nothing is opened from here
-// The add-on's module id (its MDID): other add-ons, the energy evaluation among them, call it
-// by this.
-constexpr API_ModulID ZelvanaModuleId {0x5A656C76u, 0x4C434131u};
 // The add-on refuses report names shorter than this (extension included); saying so before
 // the add-on runs gives the user one clear line instead of a dialog nobody sees.
 constexpr std::size_t MinReportNameLength = 6;
@@ -249,9 +246,8 @@ private:
         if (!fs::exists(module, ec))
             return Problem(AddOnFailed, module, "no add-on module here (build it, or name it with --addon)");
         try {
-            Host::AddOnLoader::Options options;
-            options.moduleId = ZelvanaModuleId;
-            const Host::AddOnState state = loader.Load(options);
+            // The host takes the module id from the add-on's own resources, as it does at the host.
+            const Host::AddOnState state = loader.Load();
             if (state != Host::AddOnState::Running)
                 return Problem(AddOnFailed, module,
                                state == Host::AddOnState::Refused ? "the add-on refused to run in this host"

@@ -29,3 +29,12 @@ GSResModule ACAPI_GetOwnResModule()
     static Registration registration;
     return registration.module;
 }
+
+// The module's resources as the host sees them before it runs any of the add-on's code (the
+// host reads the module id from them when it loads the module).
+extern "C" const API_ResourceFile* AddOnResourceFiles(std::size_t* count)
+{
+    if (count != nullptr)
+        *count = zelvanaEmbeddedResourceCount;
+    return zelvanaEmbeddedResources;
+}

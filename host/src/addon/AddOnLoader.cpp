@@ -1,10 +1,14 @@
 #include "AddOnLoader.hpp"
 
 #include "ACAPI/Errors.hpp"
+#include "ACAPI/ModuleIdText.hpp"
+#include "ACAPI/Resources.hpp"
 #include "AddOnRegistry.hpp"
 #include "project/Session.hpp"
 
 #include <dlfcn.h>
+
+#include <string_view>
 
 namespace Host {
 
@@ -29,6 +33,28 @@ struct AddOnLoader::Impl {
     GSErrCode       registerResult   = NoError;
     GSErrCode       initializeResult = NoError;
     GSErrCode       freeDataResult   = NoError;
+
+    // The id the module's own resources give it (mdid.txt), read without running its code, as
+    // the host reads an add-on's resources; none when the module carries no such resource.
+    API_ModulID ModuleIdFromResources()
+    {
+        using ResourceFiles = const API_ResourceFile* (*)(std::size_t*);
+        auto files = reinterpret_cast<ResourceFiles>(dlsym(library, "AddOnResourceFiles"));
+        std::size_t count = 0;
+        const API_ResourceFile* file = files != nullptr ? files(&count) : nullptr;
+        API_ModulID id;
+        for (std::size_t i = 0; file != nullptr && i < count; ++i, ++file) {
+            if (file->path != nullptr && std::string_view(file->path) == "mdid.txt") {
+                if (!ParseModuleIdText(std::string_view(reinterpret_cast<const char*>(file->data), file->size), id)) {
+                    dlclose(library);
+                    library = nullptr;
+                    throw AddOnLoadError("add-on module " + path.string() + " has an unreadable module id resource");
+                }
+                break;
+            }
+        }
+        return id;
+    }
 
     template <typename F>
     F Lookup(const char* name)
@@ -114,6 +140,8 @@ AddOnState AddOnLoader::Load(const Options& options)
 
     d.module = Module {};
     d.module.id = options.moduleId;
+    if (d.module.id == API_ModulID {})
+        d.module.id = d.ModuleIdFromResources();
     d.environment = API_EnvirParams {};
     d.environment.serverInfo.serverApplication = options.serverApplication;
     d.registerResult = d.initializeResult = d.freeDataResult = NoError;

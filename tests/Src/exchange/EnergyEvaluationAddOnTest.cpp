@@ -19,6 +19,8 @@
 
 namespace {
 
+// The id in the add-on's mdid.txt: the host reads it from the module's resources when it loads it,
+// and the add-on registers under it.
 const API_ModulID AddOnId {0x5A656C76u, 0x4C434131u};
 constexpr GSType GRSC = 0x47525343u;
 constexpr GSType SRDT = 0x53524454u;
@@ -29,9 +31,7 @@ protected:
     {
         DialogDriverTest::SetUp();
         Host::ProjectDriver::OpenFile(ZELVANA_SOURCE_DIR "/examples/lca-house.json");
-        Host::AddOnLoader::Options options;
-        options.moduleId = AddOnId;
-        ASSERT_EQ(addOn.Load(options), Host::AddOnState::Running);
+        ASSERT_EQ(addOn.Load(), Host::AddOnState::Running);
         std::string error;
         ASSERT_TRUE(eds.LoadResults(ZELVANA_SOURCE_DIR "/examples/lca-house-energy.json", error)) << error;
     }

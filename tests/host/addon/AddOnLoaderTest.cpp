@@ -1,6 +1,7 @@
 #include "AddOnLoader.hpp"
 
 #include "ACAPI/Errors.hpp"
+#include "ACAPI/ModuleIdText.hpp"
 
 #include <gtest/gtest.h>
 
@@ -169,3 +170,31 @@ TEST(AddOnLoader, CallsBetweenAddOnsReachTheTargetOrAStandIn)
 }
 
 }  // namespace
+
+// The module id resource's text: both the host and the add-on read it, so a fault must refuse
+// the whole text rather than give a half-read id.
+TEST(ModuleIdText, ReadsBothIdsOrRefusesTheText)
+{
+    struct Case {
+        const char* text;
+        bool        ok;
+        UInt32      developer, local;
+    };
+    for (Case c : {Case {"developer 0x5A656C76\nlocal 0x4C434131\n", true, 0x5A656C76u, 0x4C434131u},
+                   Case {"# comment\n  local 22  # trailing\r\ndeveloper 11\n", true, 11u, 22u},
+                   Case {"developer 0xFFFFFFFF\nlocal 0\n", true, 0xFFFFFFFFu, 0u},
+                   Case {"developer 11\n", false, 0, 0},
+                   Case {"developer 11\nlocal 22\nlocal 23\n", false, 0, 0},
+                   Case {"developer 0x1FFFFFFFF\nlocal 1\n", false, 0, 0},
+                   Case {"developer 12a\nlocal 1\n", false, 0, 0},
+                   Case {"developer\nlocal 1\n", false, 0, 0},
+                   Case {"developer 1\nlocal 1\nversion 3\n", false, 0, 0},
+                   Case {"", false, 0, 0}}) {
+        API_ModulID id {7, 8};
+        EXPECT_EQ(ParseModuleIdText(c.text, id), c.ok) << c.text;
+        if (c.ok)
+            EXPECT_EQ(id, (API_ModulID {c.developer, c.local})) << c.text;
+        else
+            EXPECT_EQ(id, (API_ModulID {7, 8})) << c.text;
+    }
+}
