@@ -80,6 +80,10 @@ struct API_ZoneType {
     Int32 libInd = 0;
 };
 
+struct API_HotspotType {
+    API_Coord pos;
+};
+
 // One element record; `header.type` says which type part is filled.
 struct API_Element {
     API_Elem_Head  header;
@@ -88,6 +92,7 @@ struct API_Element {
     API_ObjectType object;
     API_LampType   lamp;
     API_ZoneType   zone;
+    API_HotspotType hotspot;
 };
 
 // The variable-length parts of an element.
@@ -174,8 +179,8 @@ GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo);
 // The tool's default element of `element->header.type` and, for library-part types, an empty
 // memo (the parameters come from the chosen part).
 GSErrCode ACAPI_Element_GetDefaults(API_Element* element, API_ElementMemo* memo);
-// Places a new object or lamp (its guid is filled in) in the current database, with the
-// memo's parameters or the part's defaults.
+// Places a new object, lamp or hotspot (its guid is filled in) in the current database, objects
+// and lamps with the memo's parameters or the part's defaults.
 GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo);
 
 GSErrCode ACAPI_Element_GetQuantities(const API_Guid& guid, const API_QuantityPar* params, API_Quantities* quantities,
