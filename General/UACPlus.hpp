@@ -159,6 +159,14 @@ public:
     // `unId` empty, when the host has none.
     static bool GetLibPartUnID(const API_Elem_Head* head, char* unId);
 
+    // Brings `*params` up to library part `libInd` and lets the host's parameter session
+    // settle it around one changed parameter: `name` (a single value; null or an unknown
+    // name changes none) takes `value` or `text` when given. The session runs on the object
+    // tool's default, which is put back afterwards. `*params` becomes the session's list;
+    // false, with the list only brought up to the library, when the session did not open.
+    static bool UpdateParameters2(int libInd, API_ElemTypeID type, API_AddParType*** params, const char* name,
+                                  double* value, unsigned short* text);
+
     // Library index of the element's part (windows, doors, objects, lamps, zones), else -1.
     static Int32 GetLibraryIndex(API_Element& elem);
     // Library index of the part called `name`, or 0 when there is none.
@@ -322,8 +330,4 @@ public:
     // Elements that stand on their own (not parts of another) and elements of the 3D model.
     static bool IsMainElement(API_ElemTypeID type);
     static bool Is3DElement(API_ElemTypeID type);
-
-    // Places a hotspot at (x, y) from the tool's default; its guid, or the zero guid when the
-    // host refuses.
-    static API_Guid CreateHotspot(double x, double y);
 };

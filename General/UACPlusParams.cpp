@@ -675,3 +675,64 @@ bool UACPlus::GetLibPartUnID(const API_Elem_Head* head, char* unId)
     }
     return true;
 }
+
+bool UACPlus::UpdateParameters2(int libInd, API_ElemTypeID, API_AddParType*** params, const char* name, double* value,
+                                unsigned short* text)
+{
+    if (params == nullptr)
+        return false;
+    UpdateParamsToActualLibrary(libInd, params, false);
+
+    // The session runs on the object tool's default: the user's own default comes back after.
+    API_Element saved;
+    saved.header.type = API_ObjectID;
+    API_ElementMemo savedMemo;
+    bool haveSaved = ACAPI_Element_GetDefaults(&saved, &savedMemo) == NoError;
+
+    API_Element object;
+    object.header.type = API_ObjectID;
+    object.object.libInd = libInd;
+    API_ElementMemo memo;
+    memo.params = *params;
+    bool opened = false;
+    if (ACAPI_Element_ChangeDefaults(&object, &memo, nullptr) == NoError) {
+        API_ParamOwnerType owner;
+        owner.libInd = libInd;
+        owner.type = API_ObjectID;
+        opened = ACAPI_LibraryPart_OpenParameters(&owner) == NoError;
+    }
+    if (opened) {
+        int at = name != nullptr ? GetParamIndex(name, *params) : -1;
+        if (at >= 0) {
+            const API_AddParType& par = (**params)[at];
+            if (par.typeMod != API_ParArray && par.typeID != APIParT_Separator && par.typeID != APIParT_Title) {
+                API_ChangeParamType change;
+                std::memcpy(change.name, par.name, sizeof change.name);
+                if (IsTextType(par.typeID)) {
+                    if (text != nullptr) {
+                        std::size_t n = 0;
+                        while (n + 1 < TextUnits && text[n] != 0) {
+                            change.uStrValue[n] = text[n];
+                            ++n;
+                        }
+                    } else {
+                        CopyField(change.uStrValue, par.value.uStr, TextUnits);
+                    }
+                } else {
+                    change.realValue = value != nullptr ? *value : par.value.real;
+                }
+                ACAPI_LibraryPart_ChangeAParameter(&change);
+            }
+        }
+        API_GetParamsType got;
+        if (ACAPI_LibraryPart_GetActParameters(&got) == NoError && got.params != nullptr) {
+            ACAPI_DisposeAddParHdl(params);
+            *params = got.params;
+        }
+        ACAPI_LibraryPart_CloseParameters();
+    }
+    if (haveSaved)
+        ACAPI_Element_ChangeDefaults(&saved, &savedMemo, nullptr);
+    ACAPI_DisposeElemMemoHdls(&savedMemo);
+    return opened;
+}

@@ -12,6 +12,7 @@
 #include "ACAPI/ElementEdit.hpp"
 #include "ACAPI/LibraryPart.hpp"
 #include "ACAPI/LibraryPartParams.hpp"
+#include "ACAPI/ElementDefaults.hpp"
 #include "ACAPI/Favorite.hpp"
 #include "ACAPI/UserInput.hpp"
 #include "ACAPI/ProjectInfo.hpp"

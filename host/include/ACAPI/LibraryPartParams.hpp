@@ -9,8 +9,9 @@
 #include "GS/Definitions.hpp"
 #include "GS/Guid.hpp"
 
-// What the session is opened on: the element of `guid` or, with a null guid, the defaults of
-// library part `libInd`.
+// What the session is opened on: the element of `guid` or, with a null guid, the default of
+// the tool of `type` when that is part `libInd` with parameters an add-on gave it
+// (ACAPI_Element_ChangeDefaults), else the defaults of library part `libInd`.
 struct API_ParamOwnerType {
     Int32        libInd = 0;
     API_ElemType type;

@@ -55,7 +55,10 @@ GSErrCode ACAPI_LibraryPart_OpenParameters(API_ParamOwnerType* owner)
             return APIERR_BADINDEX;
         session.a = part->a;
         session.b = part->b;
-        session.parameters = part->parameters;
+        // The tool's default of that part, with the parameters an add-on gave it, or else the
+        // part's own defaults.
+        const std::vector<Parameter>* changed = ChangedDefaultParameters(owner->type.typeID, owner->libInd);
+        session.parameters = changed != nullptr ? *changed : part->parameters;
     }
     OpenSession() = std::move(session);
     return NoError;

@@ -95,4 +95,11 @@ API_AddParType** ToHandle(const std::vector<Parameter>& parameters);
 std::optional<std::vector<Parameter>> FromHandle(API_AddParType** handle);
 void DisposeParameterHandle(API_AddParType*** handle);
 
+// Tool defaults that add-ons changed (ACAPI_Element_ChangeDefaults): puts the changed default
+// of `element.header.type` and its parameters (into `memo`, when given) in place of the
+// tool's own; NoError and nothing changed when the add-ons left that tool alone.
+GSErrCode ApplyChangedDefaults(API_Element& element, API_ElementMemo* memo);
+// The changed default parameters of a tool whose default is part `libInd`, or null.
+const std::vector<Parameter>* ChangedDefaultParameters(int type, Int32 libInd);
+
 }  // namespace Host

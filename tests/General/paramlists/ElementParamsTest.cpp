@@ -135,3 +135,130 @@ TEST_F(ElementParams, ReadsThePartsIdInTheFloorPlan)
     }
     EXPECT_FALSE(UACPlus::GetLibPartUnID(nullptr, unId));
 }
+
+namespace {
+
+std::u16string TextOf(const API_AddParType& p) { return std::u16string(reinterpret_cast<const char16_t*>(p.value.uStr)); }
+
+// A stored list of part 5 from before the part gained its label.
+API_AddParType** StoredList(double width)
+{
+    API_AddParType** list = reinterpret_cast<API_AddParType**>(BMAllocateHandle(sizeof(API_AddParType), ALLOCATE_CLEAR, 0));
+    API_AddParType& a = (*list)[0];
+    a = API_AddParType{};
+    std::strcpy(a.name, "A");
+    a.typeID = APIParT_Length;
+    a.value.real = width;
+    return list;
+}
+
+class SessionUpdate : public ElementParams {
+protected:
+    void SetUp() override
+    {
+        ElementParams::SetUp();
+        LibraryPart& part = ProjectDriver::Model().libraryParts.back();
+        Parameter label;
+        label.name = "label";
+        label.type = TextParameter;
+        label.text = "Plan";
+        part.parameters.push_back(label);
+        Parameter list;
+        list.name = "list";
+        list.isArray = true;
+        list.dim1 = 1;
+        list.dim2 = 1;
+        list.numbers = {4};
+        part.parameters.push_back(list);
+        handlesBefore = GS::GetLiveHandleCount();
+    }
+    void TearDown() override
+    {
+        // The object tool's default goes back to a plain one for the next test.
+        API_Element plain;
+        plain.header.type = API_ObjectID;
+        plain.header.layer = ProjectDriver::Model().layers.front().index;
+        ACAPI_Element_ChangeDefaults(&plain, nullptr, nullptr);
+        ElementParams::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(SessionUpdate, ChangesOneParameterOfAListBroughtUpToTheLibrary)
+{
+    double width = 3.5;
+    unsigned short label[] = {'S', 'e', 'c', 0};
+    struct Case {
+        const char* what;
+        const char* name;
+        double* value;
+        unsigned short* text;
+        double expectedWidth;
+        std::u16string expectedLabel;
+    } cases[] = {
+        {"a number", "A", &width, nullptr, 3.5, u"Plan"},
+        {"a number left as stored", "A", nullptr, nullptr, 2.0, u"Plan"},
+        {"a text", "label", nullptr, label, 2.0, u"Sec"},
+        {"no name", nullptr, &width, label, 2.0, u"Plan"},
+        {"an unknown name", "B", &width, label, 2.0, u"Plan"},
+        {"an array is no single value", "list", &width, nullptr, 2.0, u"Plan"},
+    };
+    for (const Case& c : cases) {
+        API_AddParType** params = StoredList(2.0);
+        EXPECT_TRUE(UACPlus::UpdateParameters2(5, API_ObjectID, &params, c.name, c.value, c.text)) << c.what;
+        ASSERT_EQ(UACPlus::GetParamsNum(5), 3);
+        ASSERT_EQ(BMGetHandleSize(reinterpret_cast<GSHandle>(params)), GSSize(3 * sizeof(API_AddParType))) << c.what;
+        EXPECT_EQ((*params)[0].value.real, c.expectedWidth) << c.what;
+        EXPECT_EQ(TextOf((*params)[1]), c.expectedLabel) << c.what;
+        EXPECT_EQ(UACPlus::GetDimReal(&(*params)[2], 0, 0), 4.0) << c.what;
+        ACAPI_DisposeAddParHdl(&params);
+    }
+}
+
+TEST_F(SessionUpdate, PutsTheObjectToolsDefaultBack)
+{
+    // The user's object default: part 5 with a width of 9.
+    API_Element mine;
+    mine.header.type = API_ObjectID;
+    mine.object.libInd = 5;
+    mine.object.angle = 0.5;
+    API_ElementMemo myMemo;
+    myMemo.params = StoredList(9.0);
+    ASSERT_EQ(ACAPI_Element_ChangeDefaults(&mine, &myMemo, nullptr), NoError);
+    ACAPI_DisposeElemMemoHdls(&myMemo);
+
+    double width = 1.5;
+    API_AddParType** params = StoredList(2.0);
+    EXPECT_TRUE(UACPlus::UpdateParameters2(5, API_ObjectID, &params, "A", &width, nullptr));
+    EXPECT_EQ((*params)[0].value.real, 1.5);
+    ACAPI_DisposeAddParHdl(&params);
+
+    API_Element now;
+    now.header.type = API_ObjectID;
+    API_ElementMemo nowMemo;
+    ASSERT_EQ(ACAPI_Element_GetDefaults(&now, &nowMemo), NoError);
+    EXPECT_EQ(now.object.libInd, 5);
+    EXPECT_EQ(now.object.angle, 0.5);
+    ASSERT_NE(nowMemo.params, nullptr);
+    EXPECT_EQ((*nowMemo.params)[0].value.real, 9.0);
+    ACAPI_DisposeElemMemoHdls(&nowMemo);
+}
+
+TEST_F(SessionUpdate, APartTheLibraryLacksLeavesTheListAsItWas)
+{
+    double width = 1.5;
+    API_AddParType** params = StoredList(2.0);
+    API_AddParType** before = params;
+    EXPECT_FALSE(UACPlus::UpdateParameters2(77, API_ObjectID, &params, "A", &width, nullptr));
+    EXPECT_EQ(params, before);
+    EXPECT_EQ((*params)[0].value.real, 2.0);
+    ACAPI_DisposeAddParHdl(&params);
+    EXPECT_FALSE(UACPlus::UpdateParameters2(5, API_ObjectID, nullptr, "A", &width, nullptr));
+    // The tool's default is a plain one still; no session was left open.
+    API_Element now;
+    now.header.type = API_ObjectID;
+    ASSERT_EQ(ACAPI_Element_GetDefaults(&now, nullptr), NoError);
+    EXPECT_EQ(now.object.libInd, 0);
+    EXPECT_EQ(ACAPI_LibraryPart_CloseParameters(), APIERR_NOTINIT);
+}
