@@ -330,4 +330,8 @@ public:
     // Elements that stand on their own (not parts of another) and elements of the 3D model.
     static bool IsMainElement(API_ElemTypeID type);
     static bool Is3DElement(API_ElemTypeID type);
+
+    // Places a hotspot at (x, y) from the tool's default; its guid, or the zero guid when the
+    // host refuses.
+    static API_Guid CreateHotspot(double x, double y);
 };

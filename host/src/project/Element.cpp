@@ -50,6 +50,9 @@ static void Fill(const Element& e, API_Element& out)
         case ZoneElement:
             out.zone.libInd = e.libraryPart;
             break;
+        case HotspotElement:
+            out.hotspot.pos = API_Coord{e.x, e.y};
+            break;
         default:
             break;
     }
@@ -198,15 +201,42 @@ GSErrCode ACAPI_Element_GetDefaults(API_Element* element, API_ElementMemo* memo)
     return ApplyChangedDefaults(*element, memo);
 }
 
+// A hotspot: a point on a layer, with no library part or memo.
+static GSErrCode CreateHotspot(API_Element& element)
+{
+    Project& p = CurrentProject();
+    Element e;
+    e.type = HotspotElement;
+    e.database = CurrentDatabaseGuid();
+    e.layer = element.header.layer != 0 ? element.header.layer : (p.layers.empty() ? 0 : p.layers.front().index);
+    const Attribute* layer = p.FindAttribute(LayerType, e.layer);
+    if (layer == nullptr)
+        return APIERR_BADINDEX;
+    if (layer->locked)
+        return APIERR_LAYERLOCKED;
+    e.floor = element.header.floorInd;
+    e.x = element.hotspot.pos.x;
+    e.y = element.hotspot.pos.y;
+    do
+        e.guid = FromApi(GS::GenerateGuid());
+    while (p.UsesGuid(e.guid));
+    KeepElementsForUndo();
+    p.elements.push_back(e);
+    Fill(p.elements.back(), element);
+    return NoError;
+}
+
 GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo)
 {
     if (element == nullptr)
         return APIERR_BADPARS;
     int type = element->header.type.typeID;
-    if (type != ObjectElement && type != LampElement)
+    if (type != ObjectElement && type != LampElement && type != HotspotElement)
         return APIERR_NOTSUPPORTED;
     if (GSErrCode err = CheckChange(ChangeArea::Model); err != NoError)
         return err;
+    if (type == HotspotElement)
+        return CreateHotspot(*element);
     Project& p = CurrentProject();
     const API_ObjectType& o = type == ObjectElement ? element->object : element->lamp;
     LibraryPart* part = p.FindLibraryPart(o.libInd);
