@@ -189,7 +189,6 @@ public:
         else
             return GS::ValueToUniString(static_cast<Int64>(value));
     }
-
     // Text, number and lookup helpers. C-string outputs have no length argument: the caller's
     // buffer must hold the longest possible result (a column, a piece of the input).
 
@@ -334,4 +333,21 @@ public:
     // Places a hotspot at (x, y) from the tool's default; its guid, or the zero guid when the
     // host refuses.
     static API_Guid CreateHotspot(double x, double y);
+
+    // ---- Held tool defaults ----
+    // One tool's default element at a time, held while the add-on changes the tool's settings
+    // to place elements of its own.
+
+    // Holds the default of `type` (releasing what was held); the host's code. Nothing is held
+    // when the host fails.
+    static GSErrCode StoreDefaultElem(API_ElemTypeID type);
+    // Gives the held default back to its tool and lets it go; nothing without one held.
+    static void RestoreDefaultElem();
+    // The tool's default element of `elem->header.type` as a new element should start.
+    static GSErrCode GetDefaultElement(API_Element* elem, API_ElementMemo* memo);
+    static API_Element     defElem;
+    static API_ElementMemo defElemMemo;
+    static API_Element     defElemMask;
+    static bool            defElemInitialized;
+    static bool            defElemStored;
 };
