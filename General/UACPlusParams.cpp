@@ -683,11 +683,12 @@ bool UACPlus::UpdateParameters2(int libInd, API_ElemTypeID, API_AddParType*** pa
         return false;
     UpdateParamsToActualLibrary(libInd, params, false);
 
-    // The session runs on the object tool's default: the user's own default comes back after.
+    // The session runs on the object tool's default: the user's own default comes back after,
+    // unless it is held already, and then whoever holds it gives it back.
     API_Element saved;
     saved.header.type = API_ObjectID;
     API_ElementMemo savedMemo;
-    bool haveSaved = ACAPI_Element_GetDefaults(&saved, &savedMemo) == NoError;
+    bool haveSaved = !defElemStored && ACAPI_Element_GetDefaults(&saved, &savedMemo) == NoError;
 
     API_Element object;
     object.header.type = API_ObjectID;

@@ -262,3 +262,27 @@ TEST_F(SessionUpdate, APartTheLibraryLacksLeavesTheListAsItWas)
     EXPECT_EQ(now.object.libInd, 0);
     EXPECT_EQ(ACAPI_LibraryPart_CloseParameters(), APIERR_NOTINIT);
 }
+
+TEST_F(SessionUpdate, ADefaultHeldByTheToolkitIsLeftToItsHolder)
+{
+    API_Element mine;
+    mine.header.type = API_ObjectID;
+    mine.header.layer = ProjectDriver::Model().layers.front().index;
+    mine.object.angle = 0.25;
+    ASSERT_EQ(ACAPI_Element_ChangeDefaults(&mine, nullptr, nullptr), NoError);
+    ASSERT_EQ(UACPlus::StoreDefaultElem(API_ObjectID), NoError);
+
+    double width = 1.5;
+    API_AddParType** params = StoredList(2.0);
+    EXPECT_TRUE(UACPlus::UpdateParameters2(5, API_ObjectID, &params, "A", &width, nullptr));
+    ACAPI_DisposeAddParHdl(&params);
+    API_Element now;
+    now.header.type = API_ObjectID;
+    ASSERT_EQ(ACAPI_Element_GetDefaults(&now, nullptr), NoError);
+    EXPECT_EQ(now.object.libInd, 5) << "the session's object stays the default while it is held";
+
+    UACPlus::RestoreDefaultElem();
+    ASSERT_EQ(ACAPI_Element_GetDefaults(&now, nullptr), NoError);
+    EXPECT_EQ(now.object.libInd, 0);
+    EXPECT_EQ(now.object.angle, 0.25);
+}
