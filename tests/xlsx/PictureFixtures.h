@@ -6,27 +6,20 @@
 #include <fstream>
 #include <string>
 
-namespace XlsxTest {
+#include "Crc32.h"
 
-inline uint32_t Crc32(const std::string& bytes)
-{
-    uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char b : bytes) {
-        crc ^= b;
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
+namespace XlsxTest {
 
 inline std::string Be32(uint32_t v)
 {
     return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
 }
 
+// A PNG chunk carries the same CRC-32 as a ZIP entry, over its type and data.
 inline std::string PngChunk(const std::string& type, const std::string& data)
 {
-    return Be32(uint32_t(data.size())) + type + data + Be32(Crc32(type + data));
+    const std::string checked = type + data;
+    return Be32(uint32_t(data.size())) + checked + Be32(ZipCrc::Update(0, checked.data(), checked.size()));
 }
 
 // A valid grey PNG of the given size (rows stored uncompressed; width * height small).
