@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+
+#include "CommandTestSupport.hpp"
 
 namespace XlsxTest {
 
@@ -67,15 +70,9 @@ private:
 // Runs a command, returns its exit status and its output.
 inline int Run(const std::string& command, std::string* output = nullptr)
 {
-    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-    if (!p) return -1;
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int status = ::pclose(p);
-    if (output) *output = out;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    zelvana_test::CommandResult result = zelvana_test::RunCommand(command);
+    if (output) *output = std::move(result.output);
+    return result.status;
 }
 
 }  // namespace XlsxTest

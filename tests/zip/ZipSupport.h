@@ -16,9 +16,10 @@
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "CommandTestSupport.hpp"
 
 namespace ZipTest {
 
@@ -75,26 +76,8 @@ inline std::vector<uint8_t> Bytes(const std::string& s)
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
-struct CommandResult {
-    int status = -1;
-    std::string output;
-};
-
-// Runs a shell command, with stderr joined to stdout.
-inline CommandResult RunCommand(const std::string& command)
-{
-    CommandResult r;
-    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-    if (p == nullptr)
-        return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) != 0)
-        r.output.append(buf, n);
-    const int status = ::pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using zelvana_test::CommandResult;
+using zelvana_test::RunCommand;
 
 inline std::string Quote(const std::string& s)
 {
