@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -55,10 +56,13 @@ public:
     // Names in the folder itself (not the temporary folder), sorted.
     std::string Listing() const
     {
-        std::string out;
+        std::set<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(path_))
             if (e.path().filename() != "tmp")
-                out += e.path().filename().string() + ";";
+                names.insert(e.path().filename().string());
+        std::string out;
+        for (const std::string& n : names)
+            out += n + ";";
         return out;
     }
 
