@@ -9,6 +9,7 @@
 // Exits non-zero when an output does not round-trip or the CRC values differ.
 #include "Crc32.h"
 #include "Deflate.h"
+#include "DeflateHelpers.h"
 
 #include <libdeflate.h>
 #include <zlib.h>
@@ -16,51 +17,22 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int kRuns = 5;
 
-struct Io {
-    const std::vector<uint8_t>* in;
-    size_t pos;
-    std::vector<uint8_t>* out;
-};
-
-unsigned ReadInput(void* param, char* buf, unsigned size)
-{
-    auto* io = static_cast<Io*>(param);
-    const size_t n = std::min<size_t>(size, io->in->size() - io->pos);
-    if (n != 0)
-        std::memcpy(buf, io->in->data() + io->pos, n);
-    io->pos += n;
-    return static_cast<unsigned>(n);
-}
-
-unsigned FlushOutput(void* param, const char* buf, unsigned* size)
-{
-    auto* io = static_cast<Io*>(param);
-    io->out->insert(io->out->end(), buf, buf + *size);
-    const unsigned n = *size;
-    *size = 0;
-    return n;
-}
-
 bool Ours(ZipDeflate::TState& state, const std::vector<uint8_t>& in, std::vector<uint8_t>& out)
 {
-    out.clear();
-    Io io{&in, 0, &out};
-    static char buffer[16384];
-    unsigned short flags = 0;
-    uint64_t length = 0;
-    return ZipDeflate::CompressEntry(state, 8, &io, ReadInput, FlushOutput, true, buffer, sizeof buffer, &flags,
-                                     &length) == nullptr;
+    ZipTest::Compressed c = ZipTest::CompressWith(state, in);
+    out = std::move(c.bytes);
+    return c.error == nullptr;
 }
 
 bool Zlib8(const std::vector<uint8_t>& in, std::vector<uint8_t>& out)
@@ -89,19 +61,8 @@ bool Libdeflate8(libdeflate_compressor* c, const std::vector<uint8_t>& in, std::
 
 bool RoundTrips(const std::vector<uint8_t>& stream, const std::vector<uint8_t>& original)
 {
-    z_stream z{};
-    if (inflateInit2(&z, -15) != Z_OK)
-        return false;
-    std::vector<uint8_t> back(original.size() + 1);
-    z.next_in = const_cast<Bytef*>(stream.data());
-    z.avail_in = static_cast<uInt>(stream.size());
-    z.next_out = back.data();
-    z.avail_out = static_cast<uInt>(back.size());
-    const int rc = inflate(&z, Z_FINISH);
-    const bool ok = rc == Z_STREAM_END && z.avail_in == 0 && z.total_out == original.size() &&
-                    std::memcmp(back.data(), original.data(), original.size()) == 0;
-    inflateEnd(&z);
-    return ok;
+    const ZipTest::Inflated back = ZipTest::InflateWithZlib(stream, original.size());
+    return back.ok && back.bytes == original;
 }
 
 template <class F>
