@@ -11,6 +11,21 @@ GS::UniString Text(short list, Int32 index)
     return text;
 }
 
+void AlertError(const GS::UniString& text)
+{
+    constexpr short AlertStringList = 32550;
+    constexpr Int32 OkButtonIndex   = 1;
+    constexpr Int32 ErrorTitleIndex = 4;
+    DGAlert(DG_ERROR, Text(AlertStringList, ErrorTitleIndex), text, GS::UniString(), Text(AlertStringList, OkButtonIndex));
+}
+
+void AlertStoreFailed()
+{
+    constexpr short PaletteStringList = 32601;
+    constexpr Int32 StoreFailedIndex  = 28;
+    AlertError(Text(PaletteStringList, StoreFailedIndex));
+}
+
 GS::UniString NumberText(double value)
 {
     DGUnitData unit {};

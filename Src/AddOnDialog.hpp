@@ -10,6 +10,10 @@ namespace AddOnDialog {
 GS::UniString Text(short list, Int32 index);
 // A real number as the user's unit settings write it.
 GS::UniString NumberText(double value);
+// An error alert with the add-on's error title and a single "OK".
+void AlertError(const GS::UniString& text);
+// Tells the user the project refused to store their edits, which were taken back.
+void AlertStoreFailed();
 
 void ShowItem(short dialId, short item, bool show);
 void EnableItem(short dialId, short item, bool enable);

@@ -56,12 +56,8 @@ enum ListTab : short {
 
 constexpr short PaletteStringList = 32601;
 constexpr short MenuTextList      = 32540;
-constexpr short AlertStringList   = 32550;
 constexpr Int32 ShowPaletteIndex  = 1;
 constexpr Int32 HidePaletteIndex  = 2;
-constexpr Int32 ErrorTitleIndex   = 4;
-constexpr Int32 OkButtonIndex     = 1;
-constexpr Int32 StoreFailedIndex  = 28;
 
 constexpr short UpdateIcon         = 32696;
 constexpr short SettingsEditableIcon = 32695;
@@ -313,8 +309,7 @@ bool MainPalette::StoreEdit(const LCAProjectData& before)
     if (addOn->projectData.StoreToACProperties() == NoError)
         return true;
     addOn->projectData = before;
-    DGAlert(DG_ERROR, Text(AlertStringList, ErrorTitleIndex), Text(PaletteStringList, StoreFailedIndex),
-            GS::UniString(), Text(AlertStringList, OkButtonIndex));
+    AddOnDialog::AlertStoreFailed();
     return false;
 }
 

@@ -12,9 +12,6 @@ namespace PlacedReportObjects {
 
 namespace {
 
-constexpr short AlertStringList    = 32550;
-constexpr Int32 OkButtonIndex      = 1;
-constexpr Int32 ErrorTitleIndex    = 4;
 constexpr short PaletteStringList  = 32601;
 constexpr Int32 PlaceRefusedIndex  = 29;
 // Every memo part but the one the refresh does not need.
@@ -84,9 +81,7 @@ bool PlaceAtClickedPoint(API_Element& element, API_ElementMemo& memo, Int32 libI
     });
     if (result != NoError) {
         // The click looked like it worked: without a word the user would search the plan for it.
-        DGAlert(DG_ERROR, AddOnDialog::Text(AlertStringList, ErrorTitleIndex),
-                AddOnDialog::Text(PaletteStringList, PlaceRefusedIndex), GS::UniString(),
-                AddOnDialog::Text(AlertStringList, OkButtonIndex));
+        AddOnDialog::AlertError(AddOnDialog::Text(PaletteStringList, PlaceRefusedIndex));
         return false;
     }
     return true;

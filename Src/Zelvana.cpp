@@ -2,29 +2,13 @@
 #include "Zelvana.hpp"
 
 #include "ACAPI/ModuleIdText.hpp"
+#include "AddOnDialog.hpp"
 #include "ACAPI/Resources.hpp"
 #include "DG.h"
 #include "LCAMaterialProperties.hpp"
 #include "USystem.hpp"
 
 Zelvana* addOn = nullptr;
-
-namespace {
-
-constexpr short AlertStringList   = 32550;
-constexpr Int32 ErrorTitleIndex   = 4;
-constexpr Int32 OkButtonIndex     = 1;
-constexpr short PaletteStringList = 32601;
-constexpr Int32 StoreFailedIndex  = 28;
-
-GS::UniString ResourceText(short list, Int32 index)
-{
-    GS::UniString text;
-    RSGetIndString(&text, list, index, ACAPI_GetOwnResModule());
-    return text;
-}
-
-}  // namespace
 
 const char Zelvana::mainPaletteGDLGuid[] =
     "{BFD2234E-6658-4AC6-9F8E-667246531455}-{3380CEB5-E9DA-4725-AC37-2CCA427100AA}";
@@ -78,7 +62,7 @@ void Zelvana::MenuHandler(const API_MenuParams* menuParams)
             ChangeSettings();
             break;
         case InfoMenu:
-            USystem::OpenURL(ResourceText(WebPageStringList, 1).ToCStr().Get());
+            USystem::OpenURL(AddOnDialog::Text(WebPageStringList, 1).ToCStr().Get());
             break;
         case MaterialCO2ReportMenu:
             palette.UpdateGWPValues();
@@ -111,8 +95,7 @@ void Zelvana::EditBuildingMaterials()
     });
     if (result != NoError) {
         // Saying nothing would let the edits look stored until the next read of the materials.
-        DGAlert(DG_ERROR, ResourceText(AlertStringList, ErrorTitleIndex), ResourceText(PaletteStringList, StoreFailedIndex),
-                GS::UniString(), ResourceText(AlertStringList, OkButtonIndex));
+        AddOnDialog::AlertStoreFailed();
         return;
     }
     if (palette.GetDialogType() != 0)
@@ -131,8 +114,7 @@ void Zelvana::ChangeSettings()
         // The project refused the settings. Saying nothing would let them look accepted until
         // the next read from the project silently took them back.
         projectData = restored;
-        DGAlert(DG_ERROR, ResourceText(AlertStringList, ErrorTitleIndex), ResourceText(PaletteStringList, StoreFailedIndex),
-                GS::UniString(), ResourceText(AlertStringList, OkButtonIndex));
+        AddOnDialog::AlertStoreFailed();
         return;
     }
     if (palette.GetDialogType() != 0) {
