@@ -2,6 +2,7 @@
 // title and a legend of the categories, the bars with their title.
 #include "MainPalette.hpp"
 
+#include "AddOnDialog.hpp"
 #include "ACAPI/ProjectSettings.hpp"
 #include "DG.h"
 #include "FTM/FileTypeManager.hpp"
@@ -24,9 +25,7 @@ constexpr int ImageHeight = 380;
 
 GS::UniString Text(Int32 index)
 {
-    GS::UniString text;
-    RSGetIndString(&text, ReportStringList, index, ACAPI_GetOwnResModule());
-    return text;
+    return AddOnDialog::Text(ReportStringList, index);
 }
 
 // A title in the large dialog font at twice its size, centred on `centreX` at the top.

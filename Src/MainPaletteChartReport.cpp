@@ -3,6 +3,7 @@
 // the caller writes from row 40 on (A: label, C: actual value, D: threshold value).
 #include "MainPalette.hpp"
 
+#include "AddOnDialog.hpp"
 #include "LCAProjectData.hpp"
 #include "Zelvana.hpp"
 
@@ -16,9 +17,7 @@ constexpr short ReportStrings = 32557;
 
 GS::UniString Text(Int32 index)
 {
-    GS::UniString text;
-    RSGetIndString(&text, ReportStrings, index, ACAPI_GetOwnResModule());
-    return text;
+    return AddOnDialog::Text(ReportStrings, index);
 }
 
 std::string Utf8(const GS::UniString& text)

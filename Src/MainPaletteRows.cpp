@@ -9,6 +9,7 @@
 // infinite or undefined number.
 #include "MainPalette.hpp"
 
+#include "AddOnDialog.hpp"
 #include "DG.h"
 #include "Zelvana.hpp"
 
@@ -38,16 +39,12 @@ constexpr short UnitsRowStatus = 2;
 
 GS::UniString PaletteText(Int32 index)
 {
-    GS::UniString text;
-    RSGetIndString(&text, PaletteStringList, index, ACAPI_GetOwnResModule());
-    return text;
+    return AddOnDialog::Text(PaletteStringList, index);
 }
 
 GS::UniString AlertText(Int32 index)
 {
-    GS::UniString text;
-    RSGetIndString(&text, AlertStringList, index, ACAPI_GetOwnResModule());
-    return text;
+    return AddOnDialog::Text(AlertStringList, index);
 }
 
 GS::UniString Dash()
