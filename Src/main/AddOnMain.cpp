@@ -3,6 +3,7 @@
 #include "AddOnMain.hpp"
 
 #include "ACAPinc.h"
+#include "PropertiesReservation.hpp"
 #include "Zelvana.hpp"
 
 #include <new>
@@ -96,8 +97,8 @@ GSErrCode Initialize()
         ACAPI_MenuItem_InstallMenuHandler(menu[0], MenuHandler);
 
     GS::HashSet<API_Guid> lockableSets;
-    lockableSets.Add(ACAPI_Teamwork_FindLockableObjectSet("ClassificationsAndProperties"));
-    lockableSets.Add(ACAPI_Teamwork_FindLockableObjectSet("BuildingMaterials"));
+    lockableSets.Add(PropertiesReservation::SetGuid());
+    lockableSets.Add(ACAPI_Teamwork_FindLockableObjectSet(BuildingMaterialsLCASettingsDialog::lockableSetName));
     ACAPI_Notification_CatchLockableReservationChange(LockChangeHandlerProc, &lockableSets);
 
     GSErrCode err = ACAPI_ProjectOperation_CatchProjectEvent(API_AllProjectNotificationMask, NotificationHandler);
