@@ -95,11 +95,6 @@ private:
     int         saved   = -1;
 };
 
-std::string Quoted(const fs::path& path)
-{
-    return path.string();
-}
-
 // The length of a file name as the add-on measures it: in the host's text units, where a
 // character beyond the basic plane counts twice.
 std::size_t CharacterCount(const std::string& utf8)
@@ -143,7 +138,7 @@ std::vector<DialogDriver::Alert> AlertsSince(std::size_t first)
 class Run {
 public:
     Run(const Arguments& a, const fs::path& programFolder, std::ostream& out, std::ostream& err)
-        : a(a), programFolder(programFolder), out(out), err(err)
+        : a(a), module(AddOnPath(a, programFolder)), out(out), err(err)
     {
     }
 
@@ -156,7 +151,7 @@ public:
         if (int code = LoadEnergyResults(); code != Done)
             return code;
 
-        Host::AddOnLoader loader(AddOnPath(a, programFolder));
+        Host::AddOnLoader loader(module);
         if (int code = StartAddOn(loader); code != Done)
             return code;
         int code = WriteReport(loader);
@@ -175,7 +170,7 @@ public:
 private:
     int Problem(int code, const fs::path& file, const std::string& what)
     {
-        err << "zelvana: " << Quoted(file) << ": " << what << "\n";
+        err << "zelvana: " << file.string() << ": " << what << "\n";
         return code;
     }
 
@@ -241,7 +236,6 @@ private:
 
     int StartAddOn(Host::AddOnLoader& loader)
     {
-        const fs::path module = AddOnPath(a, programFolder);
         std::error_code ec;
         if (!fs::exists(module, ec))
             return Problem(AddOnFailed, module, "no add-on module here (build it, or name it with --addon)");
@@ -269,7 +263,6 @@ private:
 
     int WriteReport(Host::AddOnLoader& loader)
     {
-        const fs::path module = AddOnPath(a, programFolder);
         short          palette = DialogDriver::FindDialog(PaletteLayout);
         if (palette == 0) {
             loader.InvokeMenuItem(PaletteMenu, 1);
@@ -328,7 +321,7 @@ private:
     }
 
     const Arguments& a;
-    const fs::path&  programFolder;
+    const fs::path   module;  // the add-on module run
     std::ostream&    out;
     std::ostream&    err;
     std::optional<Host::EnergyEvaluation> energy;
