@@ -10,7 +10,7 @@ static Element* Find(const API_Guid& guid)
     return CurrentProject().FindElement(FromApi(guid));
 }
 
-static bool HasLibraryPart(int type)
+bool Host::HasLibraryPart(int type)
 {
     return type == WindowElement || type == DoorElement || type == ObjectElement || type == LampElement || type == ZoneElement;
 }
@@ -138,8 +138,7 @@ GSErrCode ACAPI_Element_GetMemo(const API_Guid& guid, API_ElementMemo* memo, UIn
     return NoError;
 }
 
-// Why the host would refuse to change the element, or NoError.
-static GSErrCode EditRefusal(const Element& e)
+GSErrCode Host::EditRefusal(const Element& e)
 {
     const Attribute* layer = CurrentProject().FindAttribute(LayerType, e.layer);
     if (layer == nullptr || layer->locked || layer->hidden)

@@ -21,12 +21,6 @@ std::map<int, ChangedDefault>& ChangedDefaults()
     return defaults;
 }
 
-bool HasLibraryPart(int type)
-{
-    return type == WindowElement || type == DoorElement || type == ObjectElement || type == LampElement ||
-           type == ZoneElement;
-}
-
 Int32 LibraryIndex(const API_Element& e)
 {
     switch (e.header.type.typeID) {

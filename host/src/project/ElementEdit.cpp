@@ -17,22 +17,6 @@ Element* Find(const API_Guid& guid)
     return CurrentProject().FindElement(FromApi(guid));
 }
 
-bool HasLibraryPart(int type)
-{
-    return type == WindowElement || type == DoorElement || type == ObjectElement || type == LampElement || type == ZoneElement;
-}
-
-// Why the host would refuse to change or delete the element, or NoError.
-GSErrCode EditRefusal(const Element& e)
-{
-    const Attribute* layer = CurrentProject().FindAttribute(LayerType, e.layer);
-    if (layer == nullptr || layer->locked || layer->hidden)
-        return APIERR_LAYERLOCKED;
-    if (e.locked)
-        return APIERR_ELEMLOCKED;
-    return NoError;
-}
-
 // The base neighbour kind of element types 1 to 27 (0: the type has none).
 constexpr std::array<API_NeigID, 27> baseKinds = {1,  5,  6,  9,  11, 13, 14, 15, 17, 21, 26, 28, 29, 30,
                                                   32, 33, 34, 38, 40, 0,  44, 46, 48, 50, 51, 53, 54};

@@ -23,12 +23,6 @@ std::optional<ParameterSession>& OpenSession()
     return session;
 }
 
-bool HasLibraryPart(int type)
-{
-    return type == WindowElement || type == DoorElement || type == ObjectElement || type == LampElement ||
-           type == ZoneElement;
-}
-
 }  // namespace
 
 GSErrCode ACAPI_LibraryPart_OpenParameters(API_ParamOwnerType* owner)

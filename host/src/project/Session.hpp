@@ -89,6 +89,11 @@ GSErrCode SetValues(PropertyOwner owner, const GS::Array<API_Property>& properti
 GSErrCode GetClassifications(const std::vector<Guid>& classifications, GS::Array<GS::Pair<API_Guid, API_Guid>>& pairs);
 GSErrCode AddClassification(std::vector<Guid>& classifications, const API_Guid& item);
 
+// Whether elements of the type are placed from a library part (and so carry its parameters).
+bool HasLibraryPart(int type);
+// Why the host would refuse to change or delete the element, or NoError.
+GSErrCode EditRefusal(const Element& e);
+
 // Parameter lists: the project's parameters to a handle of records, and back.
 API_AddParType** ToHandle(const std::vector<Parameter>& parameters);
 // nullopt when the handle is not a list of well-formed records.
