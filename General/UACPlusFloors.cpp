@@ -1,6 +1,7 @@
 // Floors and the add-on's own place of UACPlus: names, levels and full names of the project's
 // floors, levels referred to the reference levels, and the add-on module's path.
 #include "UACPlus.hpp"
+#include "Utf8Copy.hpp"
 
 #include "ACAPI/OwnLocation.hpp"
 #include "ACAPI/Stories.hpp"
@@ -46,19 +47,6 @@ std::optional<double> CurrentLevel()
     return level;
 }
 
-// Copies UTF-8 into a buffer of `size` bytes, cut at a character boundary.
-void CopyCut(const std::string& text, char* out, std::size_t size)
-{
-    if (out == nullptr || size == 0)
-        return;
-    std::size_t length = std::min(text.size(), size - 1);
-    if (length < text.size())
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-            --length;
-    std::memcpy(out, text.data(), length);
-    out[length] = 0;
-}
-
 }  // namespace
 
 double UACPlus::GetFloorHeight(short floor)
@@ -70,12 +58,12 @@ double UACPlus::GetFloorHeight(short floor)
 void UACPlus::GetFloorName(short floor, char* out, std::size_t outSize)
 {
     if (const std::optional<Floor> f = ReadFloor(floor))
-        CopyCut(f->name.ToUtf8(), out, outSize);
+        General::CopyUtf8(f->name.ToUtf8(), out, outSize);
 }
 
 void UACPlus::GetFloorFullName(short floor, char* out, std::size_t outSize)
 {
-    CopyCut(GetFloorFullName(floor).ToUtf8(), out, outSize);
+    General::CopyUtf8(GetFloorFullName(floor).ToUtf8(), out, outSize);
 }
 
 GS::UniString UACPlus::GetFloorFullName(short floor)

@@ -1,4 +1,5 @@
 #include "UXML.hpp"
+#include "Utf8Copy.hpp"
 
 #include "GSXML/DOMReader.hpp"
 
@@ -34,24 +35,6 @@ std::string ToUtf8 (const XMLCh* text)
     return GS::UniString (units).ToUtf8 ();
 }
 
-// Copies UTF-8 into a buffer of `size` bytes, cut at a character boundary; false when cut.
-bool CopyOut (const std::string& text, char* out, std::size_t size)
-{
-    if (out == nullptr || size == 0)
-        return false;
-    std::size_t length = text.size ();
-    bool whole = true;
-    if (length > size - 1) {
-        whole = false;
-        length = size - 1;
-        while (length > 0 && (static_cast<unsigned char> (text[length]) & 0xC0) == 0x80)
-            --length;
-    }
-    std::memcpy (out, text.data (), length);
-    out[length] = '\0';
-    return whole;
-}
-
 bool NameIs (const DOMNode* node, const std::u16string& tag)
 {
     return XMLString::equals (node->getNodeName (), X (tag));
@@ -75,7 +58,7 @@ bool UXML::xCharToChar (const unsigned short* text, char* out, std::size_t outSi
 {
     if (text == nullptr || out == nullptr)
         return false;
-    return CopyOut (ToUtf8 (reinterpret_cast<const XMLCh*> (text)), out, outSize);
+    return General::CopyUtf8 (ToUtf8 (reinterpret_cast<const XMLCh*> (text)), out, outSize);
 }
 
 unsigned short* UXML::charToXChar (const char* text)
@@ -118,7 +101,7 @@ bool UXML::getAttributE (const DOMElement* element, const char* name, char* valu
 {
     if (element == nullptr || name == nullptr || value == nullptr)
         return false;
-    CopyOut (ToUtf8 (element->getAttribute (X (ToU16 (name)))), value, TextBufferSize);
+    General::CopyUtf8 (ToUtf8 (element->getAttribute (X (ToU16 (name)))), value, TextBufferSize);
     return true;
 }
 
@@ -185,7 +168,7 @@ bool UXML::getText (const DOMElement* element, const char* tag, char* text)
     if (child != nullptr) {
         const DOMNode* first = child->getFirstChild ();
         if (first != nullptr && first->getNodeType () == DOMNode::TEXT_NODE)
-            CopyOut (ToUtf8 (first->getNodeValue ()), text, TextBufferSize);
+            General::CopyUtf8 (ToUtf8 (first->getNodeValue ()), text, TextBufferSize);
     }
     return true;
 }
