@@ -15,10 +15,6 @@ using AddOnDialog::Text;
 
 namespace {
 
-constexpr short AlertStringList   = 32550;
-constexpr Int32 OkButtonIndex     = 1;
-constexpr Int32 ErrorTitleIndex   = 4;
-constexpr Int32 BlankTextIndex    = 6;
 constexpr Int32 PartMissingIndex  = 8;
 constexpr short PaletteStringList = 32601;
 constexpr Int32 PlacePromptIndex  = 25;
@@ -119,11 +115,8 @@ void MainPalette::UpdateMemo(API_ElementMemo& memo)
 void MainPalette::PlaceMainPaletteObject()
 {
     API_LibPart part {};
-    if (!PlacedReportObjects::FindPart(Zelvana::mainPaletteGDLGuid, part)) {
-        DGAlert(DG_INFORMATION, Text(AlertStringList, ErrorTitleIndex), Text(AlertStringList, PartMissingIndex),
-                Text(AlertStringList, BlankTextIndex), Text(AlertStringList, OkButtonIndex));
+    if (!PlacedReportObjects::FindPartOrTell(Zelvana::mainPaletteGDLGuid, part, PartMissingIndex))
         return;
-    }
 
     API_Element     element {};
     API_ElementMemo memo {};

@@ -25,11 +25,7 @@ constexpr Int32 DefaultSettingsIndex = 1;
 constexpr Int32 FavoritePrefixIndex  = 2;
 constexpr Int32 LayerHeaderIndex     = 3;
 constexpr Int32 TotalIndex           = 6;
-constexpr short AlertStringList    = 32550;
-constexpr Int32 OkButtonIndex      = 1;
-constexpr Int32 ErrorTitleIndex    = 4;
 constexpr Int32 PartMissingIndex   = 5;
-constexpr Int32 BlankTextIndex     = 6;
 constexpr short PaletteStringList  = 32601;
 constexpr Int32 PlaceUndoIndex     = 22;
 constexpr Int32 PlacePromptIndex   = 23;
@@ -300,11 +296,8 @@ void MaterialCO2ReportDialog::UpdateMemo(API_ElementMemo& memo)
 void MaterialCO2ReportDialog::PlaceListObject()
 {
     API_LibPart part {};
-    if (!PlacedReportObjects::FindPart(Zelvana::materialCO2ReportGDLGuid, part)) {
-        DGAlert(DG_INFORMATION, Text(AlertStringList, ErrorTitleIndex), Text(AlertStringList, PartMissingIndex),
-                Text(AlertStringList, BlankTextIndex), Text(AlertStringList, OkButtonIndex));
+    if (!PlacedReportObjects::FindPartOrTell(Zelvana::materialCO2ReportGDLGuid, part, PartMissingIndex))
         return;
-    }
 
     API_Element     element {};
     API_ElementMemo memo {};

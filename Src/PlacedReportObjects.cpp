@@ -41,6 +41,19 @@ bool FindPart(const char* unId, API_LibPart& part)
     return ACAPI_LibraryPart_Search(&part, false) == NoError;
 }
 
+bool FindPartOrTell(const char* unId, API_LibPart& part, Int32 missingText)
+{
+    if (FindPart(unId, part))
+        return true;
+    constexpr short AlertStringList = 32550;
+    constexpr Int32 OkButtonIndex   = 1;
+    constexpr Int32 ErrorTitleIndex = 4;
+    constexpr Int32 BlankTextIndex  = 6;
+    DGAlert(DG_INFORMATION, AddOnDialog::Text(AlertStringList, ErrorTitleIndex), AddOnDialog::Text(AlertStringList, missingText),
+            AddOnDialog::Text(AlertStringList, BlankTextIndex), AddOnDialog::Text(AlertStringList, OkButtonIndex));
+    return false;
+}
+
 void SetArray(API_ElementMemo& memo, const char* name, GS::PagedArray<GS::UniString, 8>& values)
 {
     if (API_AddParType* par = FindParameter(memo, name))

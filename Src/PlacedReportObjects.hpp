@@ -16,6 +16,9 @@ using MemoWriter = std::function<void(API_ElementMemo&)>;
 
 // The loaded object part of this unique id (another revision of the same part serves too).
 bool FindPart(const char* unId, API_LibPart& part);
+// As FindPart, telling the user when the part is missing: `missingText` is the item of the
+// add-on's alert list that names the library file to add.
+bool FindPartOrTell(const char* unId, API_LibPart& part, Int32 missingText);
 
 // Replaces the array parameter `name` of the memo by `values`, rows as long as the parameter's
 // own; nothing when the memo has no such parameter.
