@@ -31,10 +31,8 @@ inline const char* Declaration()
 // writer left anything behind.
 class ScratchFolder {
 public:
-    explicit ScratchFolder(const std::string& name)
+    explicit ScratchFolder(const std::string& name) : folder_("xlsx-test-" + name), path_(folder_.folder.string())
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / ("xlsx-test-" + name + "-XXXXXX")).string();
-        path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
         const char* old = std::getenv("TMPDIR");
         hadTmp_ = old != nullptr;
         if (old) oldTmp_ = old;
@@ -46,8 +44,6 @@ public:
     {
         if (hadTmp_) ::setenv("TMPDIR", oldTmp_.c_str(), 1);
         else ::unsetenv("TMPDIR");
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
     }
     const std::string& Path() const { return path_; }
     const std::string& Tmp() const { return tmp_; }
@@ -67,6 +63,7 @@ public:
     }
 
 private:
+    zelvana_test::ScratchFolder folder_;  // made first, removed last, after TMPDIR is put back
     std::string path_, tmp_, oldTmp_;
     bool hadTmp_ = false;
 };
