@@ -5,6 +5,7 @@
 // project data.
 #include "MainPalette.hpp"
 
+#include "AddOnDialog.hpp"
 #include "ExcelStyles.hpp"
 #include "UACPlus.hpp"
 #include "UInterface.hpp"
@@ -21,6 +22,8 @@
 #include <string>
 #include <vector>
 
+using AddOnDialog::Text;
+
 namespace {
 
 constexpr short ReportStrings         = 32557;
@@ -35,13 +38,6 @@ constexpr float DefaultColumnWidth = 30.0f;
 constexpr float MaxColumnWidth     = 255.0f;  // the widest column a spreadsheet accepts
 // Shorter file names (extension included) are taken for a user who forgot to type a name.
 constexpr USize MinFileNameLength = 6;
-
-GS::UniString Text(short list, Int32 index)
-{
-    GS::UniString text;
-    RSGetIndString(&text, list, index, ACAPI_GetOwnResModule());
-    return text;
-}
 
 // Every text reaches the workbook as UTF-8, whatever the platform's narrow encoding.
 std::string Utf8(const GS::UniString& text)
