@@ -4,6 +4,7 @@
 #include "ACAPI/Errors.hpp"
 #include "AddOnLoader.hpp"
 #include "JSON/ObjectStateJSON.hpp"
+#include "addon/AddOnRegistry.hpp"
 
 #include <cstdio>
 #include <cstring>
@@ -17,14 +18,6 @@ namespace {
 constexpr GSType Code(const char (&text)[5])
 {
     return (GSType(UInt8(text[0])) << 24) | (GSType(UInt8(text[1])) << 16) | (GSType(UInt8(text[2])) << 8) | GSType(UInt8(text[3]));
-}
-
-std::string CodeText(GSType code)
-{
-    std::string text;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        text += static_cast<char>((code >> shift) & 0xFF);
-    return text;
 }
 
 bool ReadParameter(GSHandle params, const char* name, Int32 type, API_MDCLParameter& parameter)
@@ -69,7 +62,7 @@ EnergyEvaluation::~EnergyEvaluation()
 
 GSErrCode EnergyEvaluation::HandleCommand(GSType cmdID, Int32 cmdVersion, GSHandle params, GSPtr)
 {
-    calls.push_back(CodeText(cmdID));
+    calls.push_back(AddOns::CodeText(cmdID));
     if (cmdVersion != 1)
         return APIERR_MODULCMDNOTSUPPORTED;
     API_MDCLParameter parameter;
