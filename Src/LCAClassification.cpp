@@ -1,5 +1,6 @@
 #include "LCAClassification.hpp"
 
+#include "AddOnDialog.hpp"
 #include "LCAProperties.hpp"
 
 #include <ctime>
@@ -13,9 +14,7 @@ constexpr short ItemIdIndex = 2;      // "LCA Building materials"
 
 GS::UniString Name(short index)
 {
-    GS::UniString text;
-    RSGetIndString(&text, NamesListId, index, ACAPI_GetOwnResModule());
-    return text;
+    return AddOnDialog::Text(NamesListId, index);
 }
 
 API_EditionDate Today()

@@ -10,6 +10,7 @@
 // hundreds of thousands of layers, and the property lookup is by far the dearest step.
 #include "MainPalette.hpp"
 
+#include "AddOnDialog.hpp"
 #include "LCAElementProperties.hpp"
 #include "LCAMaterialProperties.hpp"
 #include "Zelvana.hpp"
@@ -32,9 +33,7 @@ struct MaterialData {
 
 GS::UniString ProcessText(Int32 index)
 {
-    GS::UniString text;
-    RSGetIndString(&text, ProcessStringList, index, ACAPI_GetOwnResModule());
-    return text;
+    return AddOnDialog::Text(ProcessStringList, index);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // they drew in pieValues and barData, which the placed result report objects read.
 #include "MainPalette.hpp"
 
+#include "AddOnDialog.hpp"
 #include "DG.h"
 #include "GEOM.hpp"
 #include "Zelvana.hpp"
@@ -27,12 +28,7 @@ constexpr double Cos30 = 0.8660254037844386;
 constexpr double LabelTilt = 0.5235987755982989;   // pi/6: the label's offset below its bar
 constexpr double LabelAngle = 1.0471975511965976;  // pi/3: the slant of the labels
 
-GS::UniString Text(short list, Int32 index)
-{
-    GS::UniString text;
-    RSGetIndString(&text, list, index, ACAPI_GetOwnResModule());
-    return text;
-}
+using AddOnDialog::Text;
 
 Box2DData Corners(double left, double top, double right, double bottom)
 {
