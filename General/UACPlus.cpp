@@ -2,20 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 int UACPlus::GetParamIndex(const char* name, API_ElementMemo& memo)
 {
-    if (name == nullptr || memo.params == nullptr)
-        return -1;
-    GSSize size = BMGetHandleSize(reinterpret_cast<GSHandle>(memo.params));
-    Int64 count = size / static_cast<GSSize>(sizeof(API_AddParType));
-    for (Int64 i = 0; i < count; ++i) {
-        const API_AddParType& par = (*memo.params)[i];
-        // The name field may be full to the last byte: never read past it.
-        if (std::strncmp(par.name, name, sizeof par.name) == 0 && std::strlen(name) < sizeof par.name)
-            return static_cast<int>(i);
-    }
-    return -1;
+    return GetParamIndex(name, memo, std::numeric_limits<int>::max());
 }
 
 namespace {
