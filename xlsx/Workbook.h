@@ -7,8 +7,7 @@
 //
 // A workbook lives for one file: make it, register the styles, add sheets and fill them in
 // reading order, add charts, pictures, notes and names, then Save once. Calls that can be
-// refused return false or null and change nothing; what a sheet refuses is reported by
-// Save. The smallest complete use (xlsx/examples/hello.cpp is a longer one):
+// refused return false or null; what a sheet refuses is reported by Save. The smallest complete use (xlsx/examples/hello.cpp is a longer one):
 //
 // @code
 //     Xlsx::CWorkbook workbook;
@@ -86,9 +85,10 @@ public:
     const std::vector<std::unique_ptr<CChartsheet>>& Chartsheets() const { return m_Chartsheets; }
 
     StyleList& GetStyleList() { return m_Styles; }
-    // Registers a cell style and returns the index cells are written with; fonts, fills,
-    // borders and number formats equal to registered ones are shared. A new custom number
-    // format gets the next free id, written back into style.numFormat.id. Never fails.
+    // Registers a cell style and returns the index cells are written with; a style equal to
+    // a registered one gets its index, and equal fonts, fills, borders and number formats
+    // are kept once. A new custom number format gets the next free id, written back into
+    // style.numFormat.id. Never fails.
     size_t AddStyle(Style& style) { return m_Styles.Add(style); }
 
     // A workbook-wide name for a range of one of this workbook's sheets; localSheet, when

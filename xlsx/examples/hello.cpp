@@ -41,8 +41,8 @@ int main(int argc, char** argv)
     sheet->BeginRow().AddCell("Total", headerStyle).AddFormula("SUM(B2:B4)", amountStyle).EndRow();
 
     // Save reports everything refused on the way (a cell out of order, a text too long for
-    // a cell, ...) as well as any failure to write the file; on false no file is left at
-    // the path.
+    // a cell, ...) as well as any failure to write the file; on false nothing is written at
+    // the path, and a file already there stays as it was.
     if (!workbook.Save(path)) {
         std::fprintf(stderr, "hello: could not write %s\n", path);
         return 1;
