@@ -7,10 +7,11 @@
 // name counts its trailing "/").
 //
 // Entries are deflated, except folders and entries whose names end in a compressed
-// archive's suffix (.zip, .gz, .tgz, .Z, .zoo, .arc, .lzh, .arj), which are stored. Each
-// carries its CRC-32 and its times (the file's for a file or a seekable stream, the time
-// of the call otherwise); "\" in a name becomes "/". With a password, entries other than
-// folders are encrypted with the traditional PKWARE encryption, which is weak.
+// archive's suffix (.zip, .gz, .tgz, .Z, .zoo, .arc, .lzh, .arj; in exactly that letter
+// case), which are stored. Each carries its CRC-32 and its times (the file's for a file or
+// a seekable stream, the time of the call otherwise); "\" in a name becomes "/". With a
+// password, entries other than folders are encrypted with the traditional PKWARE
+// encryption, which is weak.
 //
 // @code
 //     HZIP zip = CreateZip("parts.zip", nullptr);
