@@ -4,8 +4,13 @@
 // The object also carries the results of the last calculation (the three accumulators) and
 // of the last list refresh (row values, column sums, cell texts, category colours), which the
 // charts, the placed report objects and the spreadsheet report read; nothing else recomputes
-// them. Sources: MainPalette.cpp (construction), MainPaletteCalculation.cpp (the calculation),
-// MainPaletteRows.cpp (the rows), MainPaletteWindow.cpp (the window and its messages).
+// them. The class is spread over nine files, one per concern, each named in the section
+// headings below: MainPalette.cpp (construction), MainPaletteCalculation.cpp (the
+// calculation), MainPaletteRows.cpp (the rows), MainPaletteExport.cpp (the spreadsheet
+// report), MainPaletteChartReport.cpp (the report's native charts), MainPaletteWindow.cpp (the
+// window and its messages), MainPaletteCharts.cpp (the charts in the window),
+// MainPaletteChartImages.cpp (the charts as image files) and MainPalettePlacing.cpp (the
+// placed report objects).
 #pragma once
 
 #include "ACAPinc.h"
@@ -48,15 +53,16 @@ public:
     // Floor areas closer to 0 than this count as none: the per-area values become "-" and 0.
     static constexpr double AreaEpsilon     = 0.00001;
 
-    MainPalette();
+    MainPalette();  // MainPalette.cpp
     ~MainPalette() override;
 
+    // Every message of the palette's window (MainPaletteWindow.cpp).
     short DialogHandler(short message, short dialId, short item, long long msgData) override;
     // The host's requests to disable and enable the palette's controls leave its items alone.
     void EnableControls() override {}
     void DisableControls() override {}
 
-    // --- calculation -----------------------------------------------------------------------
+    // --- calculation (MainPaletteCalculation.cpp) -----------------------------------------------
     // Recomputes the accumulators and the main object's per-layer material table from every
     // element shown in 3D on the floor plan, with the host's process window.
     void UpdateGWPValues();
@@ -68,7 +74,7 @@ public:
     // once. 0 when the period or the life is 0 or less.
     static int Replacements(int period, int serviceLife);
 
-    // --- rows ------------------------------------------------------------------------------
+    // --- rows (MainPaletteRows.cpp) -------------------------------------------------------------
     // Turns the accumulators and the project data into the row values, column sums, cell
     // texts and colours, and, while the palette is open, into its list: keepRows false
     // rebuilds the rows, true rewrites the texts of the existing ones.
@@ -85,7 +91,7 @@ public:
     // is not a finite number.
     static GS::UniString NumberText(double value);
 
-    // --- report (MainPaletteExport.cpp) ---------------------------------------------------
+    // --- report (MainPaletteExport.cpp) ---------------------------------------------------------
     // Asks for a file and writes the report workbook of the last calculation and refresh.
     void ExportToXLSX();
     // Writes the cell at `column` (0 to 8) of one category row into the sheet's open row;
@@ -94,13 +100,15 @@ public:
                          GS::UniString stage, GS::UniString type, double embodiedCarbon, double percentage,
                          double serviceLife, double replacement, double gwp, double gwpPerArea,
                          double gwpPerAreaYear, bool isTotal);
+
+    // --- report charts (MainPaletteChartReport.cpp) ---------------------------------------------
     // Adds to `sheet` of `workbook` a pie chart over the seven category rows (B2:B8, G2:G8) and
     // a bar chart of the thresholds and actual impact over rows 40 to 40 + the bar data's
     // size (A, C, D), which the caller fills. The two arrays are not read.
     void GeneratePieAndBarChart(GS::Array<GS::UniString> labels, GS::Array<int> values, Xlsx::CWorkbook& workbook,
                                 Xlsx::CWorksheet& sheet);
 
-    // --- window (MainPaletteWindow.cpp) ----------------------------------------------------
+    // --- window (MainPaletteWindow.cpp) ---------------------------------------------------------
     void Init();
     void Update();
     void UpdateTWState();
@@ -116,7 +124,7 @@ public:
     // The settings button's image: the Teamwork state of the project's properties.
     void SetSettingsTWIcon();
 
-    // --- charts (MainPaletteCharts.cpp) ---------------------------------------------------
+    // --- charts (MainPaletteCharts.cpp) ---------------------------------------------------------
     // The pie of the categories' shares of the total GWP in `box`; refills pieValues (empty
     // when there is no positive total).
     void RedrawPieChart(NewDisplay::NativeContext& context, Box2DData box);
@@ -137,7 +145,7 @@ public:
     // The dialog manager's font of `fontType` as a text-engine font.
     static TE::Font DialogFont(short fontType);
 
-    // --- chart images (MainPaletteChartImages.cpp) ------------------------------------------
+    // --- chart images (MainPaletteChartImages.cpp) ----------------------------------------------
     // The pie with its title and legend, and the bars with their title, as JPEG files in the
     // host's special folder 7. NoError, or the host's error when the folder or the file could
     // not be written.
@@ -146,7 +154,7 @@ public:
     // The number of lines the text engine breaks the text into in `font`; `width` is not used.
     static double GetTextLineNum(const GS::UniString& text, const TE::Font& font, double width);
 
-    // --- placed report objects (MainPalettePlacing.cpp) -------------------------------------
+    // --- placed report objects (MainPalettePlacing.cpp) -----------------------------------------
     // Asks for a point and places the result report object there with the palette's data, in
     // one undoable step. Tells the user when the part is not loaded or the project refuses.
     void PlaceMainPaletteObject();
@@ -164,7 +172,7 @@ public:
     // The window type and the host's database query of each kind of database after the plan.
     void SetDatabaseTypesAndCommands(GS::Array<API_WindowTypeID>& types, GS::Array<API_DatabaseID>& queries);
 
-    // --- members, in construction order ----------------------------------------------------
+    // --- members, in construction order ---------------------------------------------------------
     ZelvanaSettingsDialog   settingsDialog;  // the palette's own; the Settings button uses the main object's
     CDialogResizer          resizer;
     MaterialCO2ReportDialog materialCO2ReportDialog;
@@ -186,6 +194,7 @@ public:
     GS::Array<GS::Pair<GS::UniString, double>> barData;
 
 private:
+    // --- rows (MainPaletteRows.cpp) -------------------------------------------------------------
     // Fills the per-area values of a row from its rowGWP and adds the row to the column
     // sums; returns the texts of tabs 6 to 8.
     void FinishRow(int category, double divisor, GS::UniString texts[3]);
@@ -197,6 +206,8 @@ private:
     // A row whose GWP is `sum` once per replacement over the service life of `type`.
     void SetReplacedRow(int category, LCAElemType type, double sum);
     bool IsOpen() const { return GetDialogType() != 0; }
+
+    // --- window (MainPaletteWindow.cpp) ---------------------------------------------------------
     // Stores the project data after an edit in the window. When the project refuses it, the
     // user is told and the data goes back to `before`; false then.
     bool StoreEdit(const LCAProjectData& before);

@@ -4,6 +4,21 @@
 // Every package part is written as a file into the workbook's private temporary folder
 // and packed by Save, in registration order, with the ZIP writer. The temporary folder
 // is gone when Save returns, whatever the outcome.
+//
+// A workbook lives for one file: make it, register the styles, add sheets and fill them in
+// reading order, add charts, pictures, notes and names, then Save once. Calls that can be
+// refused return false or null; what a sheet refuses is reported by Save. The smallest complete use (xlsx/examples/hello.cpp is a longer one):
+//
+// @code
+//     Xlsx::CWorkbook workbook;
+//     Xlsx::Style bold;
+//     bold.font.attributes = Xlsx::Font::Bold;
+//     const size_t boldStyle = workbook.AddStyle(bold);
+//     Xlsx::CWorksheet* sheet = workbook.CreateSheet("Results");
+//     sheet->BeginRow().AddCell("Total", boldStyle).AddCell(12850.5).EndRow();
+//     if (!workbook.Save("results.xlsx"))
+//         ...  // nothing was written at results.xlsx
+// @endcode
 #pragma once
 
 #include <ctime>
@@ -30,14 +45,26 @@ class XMLWriter;
 
 class CWorkbook {
 public:
-    // An empty author falls back to USERNAME, then the login name, then "Unknown".
+    // An empty author falls back to USERNAME, then the login name, then "Unknown". The two
+    // cell formats every workbook starts with take style indexes 0 (the default) and 1.
+    // The temporary folder is made with the first part (see PathManager).
     explicit CWorkbook(const UniString& author = UniString());
     virtual ~CWorkbook();
     CWorkbook(const CWorkbook&) = delete;
     CWorkbook& operator=(const CWorkbook&) = delete;
 
-    // The title is made acceptable (NormalizeSheetName) and distinct from the other
-    // sheets' titles; an empty title gives "Sheet " + the sheet's number.
+    // A new worksheet at the end of the sheet list, its part file opened at once; never
+    // null. The title is made acceptable (NormalizeSheetName) and distinct from the other
+    // sheets' titles; an empty title gives "Sheet " + the sheet's number. The variants set
+    // column widths (0-based column ranges, in characters), hidden grid lines and frozen
+    // panes (the columns left of and rows above the first scrolling cell); the sheet
+    // refuses settings that would make its part invalid, and Save reports it (see
+    // CWorksheet's constructor).
+    //
+    // @code
+    //     // Column A 24 characters wide, the header row always in view.
+    //     Xlsx::CWorksheet* sheet = workbook.CreateSheet("Materials", 0, 1, {{0, 0, 24.0f}});
+    // @endcode
     CWorksheet* AddSheet(const std::string& title, const std::vector<ColumnWidth>& widths, bool hideGrid);
     CWorksheet* CreateSheet(const UniString& title);
     CWorksheet* CreateSheet(const UniString& title, const std::vector<ColumnWidth>& widths, bool hideGrid);
@@ -47,49 +74,81 @@ public:
 
     // A chart anchored between two cells of one of this workbook's worksheets; the caller
     // then sets its diagram, axes and name and adds its series. Null for CHART_NONE or a
-    // sheet of another workbook.
+    // sheet of another workbook. A chart that still has no series on its main diagram at
+    // Save, or whose main diagram type was set to none, makes Save fail.
     CChart* AddChart(CWorksheet& sheet, DrawingPoint from, DrawingPoint to, EChartTypes type);
     // A sheet holding only a chart of the given type. Its name is the title made acceptable
     // as a sheet name and distinct from the other sheets' names ("Diagramm 1" when empty).
-    // Null for CHART_NONE.
+    // Null for CHART_NONE. Its chart makes Save fail as AddChart's does.
     CChartsheet* CreateChartSheet(const UniString& title, EChartTypes type);
     const std::vector<std::unique_ptr<CChart>>& Charts() const { return m_Charts; }
     const std::vector<std::unique_ptr<CChartsheet>>& Chartsheets() const { return m_Chartsheets; }
 
     StyleList& GetStyleList() { return m_Styles; }
+    // Registers a cell style and returns the index cells are written with; a style equal to
+    // a registered one gets its index, and equal fonts, fills, borders and number formats
+    // are kept once. A new custom number format gets the next free id, written back into
+    // style.numFormat.id. Never fails.
     size_t AddStyle(Style& style) { return m_Styles.Add(style); }
 
     // A workbook-wide name for a range of one of this workbook's sheets; localSheet, when
-    // given, limits the name to that sheet. False for a name readers refuse
-    // (IsValidDefinedName), a foreign sheet or a range outside the sheet.
+    // given, limits the name to that sheet. A name equal to a defined one in any letter
+    // case replaces it (unlike AddDefinedName, which keeps the first). False, with nothing
+    // changed, for a name readers refuse (IsValidDefinedName), a sheet or localSheet of
+    // another workbook, or a range with row 0 or outside the sheet.
     bool DefineName(const std::string& name, const CWorksheet& sheet, CellCoord from, CellCoord to,
                     const std::string& comment = std::string(), const CWorksheet* localSheet = nullptr);
 
     // Pictures, kept once per path and copied into the package. A two-cell picture covers
     // from..to; a one-cell picture has its pixel size times the scales (percent). False,
-    // with nothing kept, for a file that is missing, of a type other than GIF, JPEG, PNG
-    // or TIFF, damaged or of no size, or that cannot be copied; for an anchor outside the
-    // sheet or a to before from; for a zero scale or an extent that does not fit.
+    // with nothing kept, for:
+    //   - a sheet of another workbook, an anchor outside the sheet, or a to before from;
+    //   - a zero scale, or an extent (pixels x scale, in EMU) past 32 bits;
+    //   - a file that cannot be opened, whose extension is not one of .gif, .jpg, .jpeg,
+    //     .png, .tif, .tiff (in any case), whose header is damaged or does not match the
+    //     extension, or whose width or height is 0 or above 65535 pixels;
+    //   - a file that cannot be copied into the temporary folder. A copy that fails while
+    //     it is written (a full disk) leaves its entry registered, and Save fails too.
+    // The file is read when it is added; a path added before is not read again.
+    //
+    // @code
+    //     // The chart image at its own size, its top left corner in cell B2.
+    //     if (!workbook.AddImage(*sheet, "pie.png", Xlsx::DrawingPoint{1, 0, 1, 0}, 100, 100))
+    //         ...  // not a picture the workbook can hold
+    // @endcode
     bool AddImage(CWorksheet& sheet, const std::string& path, DrawingPoint from, DrawingPoint to);
     bool AddImage(CWorksheet& sheet, const std::string& path, DrawingPoint topLeft, uint16_t xScale,
                   uint16_t yScale);
     bool AddImage(CWorksheet& sheet, const std::wstring& path, DrawingPoint from, DrawingPoint to);
     bool AddImage(CWorksheet& sheet, const std::wstring& path, DrawingPoint topLeft, uint16_t xScale,
                   uint16_t yScale);
+    // The picture kept for path, read and copied on first use; null for the file reasons
+    // of AddImage.
     CImage* CreateImage(const std::string& path);
     const std::vector<std::unique_ptr<CImage>>& Images() const { return m_Images; }
 
-    // A note on a cell of one of this workbook's sheets. False for a foreign sheet, a cell
-    // outside the sheet or a cell that has a note already.
+    // A note on a cell of one of this workbook's sheets; the short form writes text in
+    // 9-point Tahoma. False, with nothing added, for a sheet of another workbook, a cell with
+    // row 0 or outside the sheet, or a cell that has a note already.
     bool AddCellComment(CWorksheet& sheet, const Comment& comment);
     bool AddCellComment(CWorksheet& sheet, CellCoord cell, const UniString& text);
     const std::vector<Comment>& Comments() const { return m_Comments; }
 
     // Defined names: a constant, a cell, a range or a formula (a leading "=" is dropped).
-    // scope, when given, limits the name to that sheet. False, with nothing added, for a
-    // name readers refuse (IsValidDefinedName), a name already defined (in any letter
-    // case; the first stays), a foreign sheet, a cell outside the sheet, a value that is
-    // not finite, or an empty or overlong formula.
+    // scope, when given, limits the name to that sheet. False, with nothing added, for:
+    //   - a name readers refuse (IsValidDefinedName), or one already defined in any letter
+    //     case (the first stays);
+    //   - a scope or sheet of another workbook, a null sheet, or a cell or range end with
+    //     row 0 or outside the sheet;
+    //   - a value that is not finite;
+    //   - a formula that is empty once its "=" is dropped, or longer than kMaxFormula bytes.
+    // The formula is not parsed.
+    //
+    // @code
+    //     workbook.AddDefinedName("Period", 50.0);                       // a constant
+    //     workbook.AddDefinedName("Totals", sheet, {2, 1}, {8, 1});      // B2:B8
+    //     workbook.AddDefinedName("Total", "=SUM(Totals)");
+    // @endcode
     bool AddDefinedName(const UniString& name, double value, const UniString& comment = UniString(),
                         const CSheet* scope = nullptr);
     bool AddDefinedName(const UniString& name, const CSheet* sheet, CellCoord cell,
@@ -99,8 +158,9 @@ public:
     bool AddDefinedName(const UniString& name, const UniString& formula, const UniString& comment = UniString(),
                         const CSheet* scope = nullptr);
 
-    // A new sheet placed in the sheet list right after the first sheet titled afterTitle,
-    // or at the end when there is none.
+    // A new sheet placed in the sheet list right after the first sheet titled afterTitle
+    // (compared exactly), or at the end when there is none; never null. Only the tab order
+    // changes: its part is numbered after the sheets made before it.
     CWorksheet* AddSheetAfter(const std::string& title, const std::string& afterTitle);
 
     struct DefinedName {
@@ -115,13 +175,30 @@ public:
 
     // Writes the package to path (UTF-8). The file appears only complete: it is written
     // beside the target and renamed over it, so a failed save leaves no file and an
-    // earlier file at the target untouched; a file that is replaced keeps its permissions.
-    // A workbook is saved once.
+    // earlier file at the target untouched; a file that is replaced keeps its permissions,
+    // and a symbolic link keeps pointing at the replaced file. A device or pipe is written
+    // in place. A workbook is saved once. False when:
+    //   - the workbook was saved before (nothing is written again);
+    //   - it has no sheet at all;
+    //   - a worksheet refused something or could not be written (CWorksheet::Save);
+    //   - a chart has no series on its main diagram or no diagram type (AddChart);
+    //   - any other part could not be written completely, or the temporary folder could not
+    //     be made (see PathManager), or a picture's copy failed (AddImage);
+    //   - path is empty; the target is a file the user may not write, or a folder; the
+    //     folder of the target does not exist or takes no new file; the archive could not
+    //     be written (the ZIP writer's error); the finished file could not be renamed over
+    //     the target.
+    // On false the target is as it was before the call (a device or pipe may have received
+    // part of the archive).
     bool Save(const std::string& path);
     bool Save(const std::wstring& path);
 
+    // The format code written for nf: its custom code, or the code its style, decimals,
+    // thousands separator and colours make.
     std::string GetFormatCodeString(const NumFormat& nf) const;
+    // The currency symbol of the environment's locale; "?" when that locale cannot be built.
     static std::string CurrencySymbol();
+    // The colour tag of a format section ("[Red]"); "" for none or an unknown colour.
     static const char* GetFormatCodeColor(ENumericStyleColor color);
 
     const UniString& GetAuthor() const { return m_Author; }

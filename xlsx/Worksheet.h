@@ -1,6 +1,23 @@
 // A worksheet part written while the caller fills it: rows and cells go to the part file
 // as they are added; only what the tail of the part needs is kept (formula references,
 // merged ranges, page breaks, the extent of the cells).
+//
+// Because the sheet is streamed, it is filled in reading order: rows one after the other,
+// and in each row cells from left to right. A call that would make the part invalid (a
+// cell out of that order or past the sheet's limits, a text too long for a cell, a width,
+// height or margin that is no number) is refused: nothing of it is written, the rest of the
+// sheet still is, and Save reports the refusal with false, which makes the workbook's Save
+// fail too. The fill calls return the sheet, so that a row reads as one chain:
+//
+// @code
+//     Xlsx::CWorksheet* sheet = workbook.CreateSheet("Results");
+//     sheet->BeginRow().AddCell("Concrete").AddCell(12850.5, amountStyle).EndRow();
+//     sheet->BeginRow().AddCell("Steel").AddCell(4120.25, amountStyle).EndRow();
+//     sheet->BeginRow().AddCell("Total").AddFormula("SUM(B1:B2)", amountStyle).EndRow();
+// @endcode
+//
+// Sheets are made by CWorkbook (CreateSheet and its siblings), which gives them their part
+// file, their drawing and the workbook's shared strings; the workbook saves them.
 #pragma once
 
 #include <cstddef>
@@ -83,6 +100,11 @@ protected:
 
 class CWorksheet : public CSheet {
 public:
+    // Opens the part file and writes the head of the part: the sheet view with the frozen
+    // panes (columns left of and rows above the first scrolling cell; 0 for none) and the
+    // column widths. A pane at or past the last column or row is left out, and so is a width
+    // entry whose range runs backwards or past column XFD or whose width is negative or not
+    // a finite number; Save then reports the refusal.
     CWorksheet(size_t sheetId, CDrawing& drawing, PathManager& pathManager);
     CWorksheet(size_t sheetId, uint32_t frozenColumns, uint32_t frozenRows, CDrawing& drawing,
                PathManager& pathManager);
@@ -96,13 +118,27 @@ public:
     void SetTitle(const UniString& title) { m_Title = title; }
     void SetSharedStrings(SharedStrings* table) { m_SharedStrings = table; }
 
-    // height <= 0: default height; past kMaxRowHeight or no number: default height, and
-    // the save reports it.
+    // Ends the open row, if any, and starts the next one (the first call starts row 1), its
+    // first cell in column A. height in points; <= 0: the default height; above
+    // kMaxRowHeight or no number: the default height, and Save reports the refusal. A row
+    // past kMaxRows is not started: its cells are refused. After Save, rows and cells are
+    // refused.
     CWorksheet& BeginRow(double height = 0);
+    // Ends the open row; without one it does nothing.
     CWorksheet& EndRow();
 
+    // The AddCell and AddFormula calls write one cell at currentColumn of the open row, then
+    // move currentColumn one to the right; style is an index AddStyle returned (0: the
+    // default). A cell is refused, with the column still moving on, when no row is open, when
+    // its column is past XFD or not right of the row's last written cell, or once the sheet
+    // is saved.
+    //
     // A text cell is always text, whatever it starts with; formulas go through AddFormula.
-    // A text longer than readers accept in a cell (kMaxCellText) is refused, not cut.
+    // The text (UTF-8) joins the workbook's shared strings. Also refused: a text longer than
+    // readers accept in a cell (kMaxCellText UTF-16 units), which is never cut. A sheet not
+    // made by a workbook has no shared strings: a text there stops a debug build and is
+    // refused otherwise. A null or empty text writes an empty cell when a style is given and
+    // only moves the column otherwise.
     CWorksheet& AddCell(const char* text, size_t style = 0);
     CWorksheet& AddCell(const std::string& text, size_t style = 0) { return AddCell(text.c_str(), style); }
     // A number that is not finite cannot be stored as a number; it becomes the error
@@ -116,28 +152,45 @@ public:
     CWorksheet& AddCell(long value, size_t style = 0) { return AddCell(static_cast<long long>(value), style); }
     CWorksheet& AddCell(unsigned long value, size_t style = 0) { return AddCell(static_cast<unsigned long long>(value), style); }
     CWorksheet& AddCell(const CellDataTime& value);
-    // formula without the leading "="; one longer than kMaxFormula is refused.
+    // A cell holding a formula, with or without its leading "=" (no cached value: readers
+    // compute it, and the workbook gets a calculation chain). Also refused: a null or empty
+    // formula and one longer than kMaxFormula UTF-16 units. The formula is not parsed.
     CWorksheet& AddFormula(const char* formula, size_t style = 0);
 
+    // Merges the range from..to; its cells may be written before or after. A range with
+    // row 0 in it is ignored; one past the sheet's limits is refused.
     CWorksheet& MergeCells(CellCoord from, CellCoord to);
+    // Page breaks, written as given into the part's break elements (id, man, max); nothing
+    // is checked.
     CWorksheet& AddRowBreak(int id, int man, int max);
     CWorksheet& AddColumnBreak(int id, int man, int max);
     CWorksheet& ClearRowBreaks();
     CWorksheet& ClearColumBreaks();
+    // Page margins in inches. A set with a negative margin or one that is no number is
+    // refused whole: the earlier margins stay.
     CWorksheet& SetMargin(const Margin& margin);
     CWorksheet& SetMargin(double left, double right, double top, double bottom, double header, double footer);
     void SetLandscape(bool landscape) { pageOrientation = landscape ? 1 : 0; }
 
     // A row with a spans hint (lastColumn is the 0-based index of its last cell); it
-    // starts a row like BeginRow, and AddRowFooter ends it like EndRow.
+    // starts a row like BeginRow, and AddRowFooter ends it like EndRow. A lastColumn past
+    // XFD is refused; the row is started without the hint.
     CWorksheet& AddRowHeader(size_t lastColumn, double height);
     CWorksheet& AddRowFooter() { return EndRow(); }
 
     void GetCurrentCellCoord(CellCoord& coord) const { coord = CellCoord(currentRow, currentColumn); }
 
-    // Writes the tail and closes the part; false when a cell was refused (outside the
-    // sheet's limits, out of order, or outside a row), when a column width, frozen pane,
-    // row height or margin was refused, or when the part could not be written.
+    // Ends the open row, writes the tail of the part (merged ranges, margins, page setup,
+    // breaks, the references to the drawing and the notes) and the cells' extent, closes the
+    // part and writes its relationships when it has a drawing or notes. Called by the
+    // workbook's Save. False when:
+    //   - the sheet was saved before;
+    //   - anything was refused since the sheet was made: a cell (see AddCell), a frozen pane
+    //     or column width (see the constructor), a row height or spans hint, a merged range
+    //     or a set of margins;
+    //   - the part or its relationships could not be written completely (no temporary
+    //     folder, a full disk, a failed close).
+    // Everything that was accepted is written either way.
     bool Save();
 
     bool HasFormulas() const { return hasFormulas; }
@@ -148,6 +201,7 @@ public:
     CDrawing& GetDrawing() { return m_Drawing; }
     // The cells' extent as written in the dimension element: "A1" for an empty sheet.
     std::string DimensionRef() const;
+    // Something was refused so far (any of the refusals Save reports, not only cells).
     bool HasRefusedCells() const { return m_Refused; }
 
     // 0-based column of the next cell; a caller may advance it to leave cells empty.

@@ -5,6 +5,23 @@
 // errors; FormatZipMessageZ gives the text of each. Archives are ZIP32: at most 65,535
 // entries, sizes and offsets below 4 GiB, entry names of at most 259 bytes (a folder's
 // name counts its trailing "/").
+//
+// Entries are deflated, except folders and entries whose names end in a compressed
+// archive's suffix (.zip, .gz, .tgz, .Z, .zoo, .arc, .lzh, .arj; in exactly that letter
+// case), which are stored. Each carries its CRC-32 and its times (the file's for a file or
+// a seekable stream, the time of the call otherwise); "\" in a name becomes "/". With a
+// password, entries other than folders are encrypted with the traditional PKWARE
+// encryption, which is weak.
+//
+// @code
+//     HZIP zip = CreateZip("parts.zip", nullptr);
+//     if (zip == nullptr)
+//         return lasterrorZ;
+//     ZRESULT added = ZipAdd(zip, "xl/workbook.xml", "/tmp/xlsx_1/xl/workbook.xml");
+//     ZRESULT closed = CloseZipZ(zip);  // always, also after a failed ZipAdd
+//     if (added != ZR_OK || closed != ZR_OK)
+//         ...  // parts.zip is as it was before CreateZip
+// @endcode
 #pragma once
 
 #include <cstdio>
@@ -47,19 +64,50 @@ typedef TZipHandleData* HZIP;
 // Result of the latest call of this interface (process-wide).
 extern ZRESULT lasterrorZ;
 
-// Creates (truncating) the archive file fileName. password may be null or empty for an
-// unencrypted archive. Returns null on failure, with lasterrorZ set.
+// Creates the archive file fileName. password may be null or empty for an unencrypted
+// archive. The archive is written into a new file beside the target and takes the
+// target's place only when CloseZipZ finds that everything succeeded; a file it replaces
+// keeps its permissions (a new one gets 0666 less the umask), and a symbolic link keeps
+// pointing at the replaced file. A device or pipe is written in place. Null on failure,
+// with lasterrorZ set to:
+//   ZR_ARGS     fileName is null or empty;
+//   ZR_NOFILE   fileName is a folder, an existing file the user may not write, or a device
+//               that cannot be opened, or the file beside it cannot be made (no such
+//               folder, no right to write there);
+//   ZR_NOALLOC  no memory.
 HZIP CreateZip(const char* fileName, const char* password);
-// Writes the archive into an open stream, which the archive never closes.
+// Writes the archive into an open stream from its current position, which the archive
+// never closes; offsets count from the stream's start, so the archive may follow other
+// data. Null with ZR_ARGS for a null stream or a seekable one positioned past 4 GiB, or
+// with ZR_NOALLOC.
 HZIP CreateZipHandle(FILE* stream, const char* password);
 // Memory archive: not available in this build; always fails with ZR_ARGS.
 HZIP CreateZip(void* buffer, unsigned length, const char* password);
 
-// Adds the file fileName under the entry name name.
+// The ZipAdd calls append one entry named name. ZR_OK, or:
+//   ZR_ARGS     a null handle; a null or empty name, or one longer than 259 bytes; an
+//               archive that holds 65,535 entries; a null or empty fileName, a null stream,
+//               null memory or a length of 0; an entry that is over 4 GiB or would end past
+//               4 GiB in the archive (checked before writing when the size is known, after
+//               it otherwise: later additions then fail too);
+//   ZR_ZMODE    a handle that is not a writing archive's;
+//   ZR_FAILED   an earlier write to this archive failed, or it outgrew 4 GiB;
+//   ZR_ENDED    ZipGetMemory has ended the additions;
+//   ZR_NOFILE   the file cannot be opened, or the stream's file cannot be examined;
+//   ZR_READ     the input could not be read to its end;
+//   ZR_WRITE    the entry could not be written (the output, or the compressor failed);
+//   ZR_NOALLOC  no memory;
+//   ZR_NOCHANGE a stored entry whose input had another length than announced, on an
+//               output that cannot be rewritten (unseekable, or encrypted).
+// A failed addition leaves no entry in the directory. For an archive created by name it
+// also makes CloseZipZ fail, so the target never gets an archive with entries missing.
+//
+// Adds the file fileName (its times and attributes go with it).
 ZRESULT ZipAdd(HZIP hz, const char* name, const char* fileName);
 // Adds length bytes from memory.
 ZRESULT ZipAdd(HZIP hz, const char* name, void* source, unsigned length);
-// Adds from an open stream, which stays open. length 0 means unknown.
+// Adds from an open stream, from its current position to its end; the stream stays open.
+// length 0 means unknown.
 ZRESULT ZipAddHandle(HZIP hz, const char* name, FILE* stream);
 ZRESULT ZipAddHandle(HZIP hz, const char* name, FILE* stream, unsigned length);
 // Adds a folder entry ("/" is appended when missing).
@@ -70,9 +118,17 @@ ZRESULT ZipAddFolder(HZIP hz, const char* name);
 ZRESULT ZipGetMemory(HZIP hz, void** buffer, unsigned long* length);
 
 // Writes the central directory unless already written, completes the archive and releases
-// the handle in every case.
+// the handle in every case (a null or foreign handle: ZR_ARGS or ZR_ZMODE, nothing else
+// happens). ZR_OK, or a failure: the error of an earlier write; ZR_ARGS when the directory
+// would end past 4 GiB; ZR_WRITE when it could not be written or the output could not be
+// flushed (and, for a file, synced and closed); for an archive created by name also the
+// code of the first failed ZipAdd, and ZR_NOFILE when the finished file could not be
+// renamed over the target. For an archive created by name, any failure removes the file
+// beside the target and leaves the target as it was. A stream is flushed, not closed.
 ZRESULT CloseZipZ(HZIP hz);
 
+// True for a handle of an open writing archive; sets lasterrorZ (ZR_ARGS for null,
+// ZR_ZMODE for a foreign handle).
 bool IsZipHandleZ(HZIP hz);
 
 // Copies the text of code (ZR_RECENT: of lasterrorZ) into buffer, truncated to length - 1
