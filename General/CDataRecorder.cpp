@@ -537,9 +537,12 @@ bool CDataRecorder::operator<< (const API_Guid& guid)
 
 bool CDataRecorder::operator>> (API_Guid& guid)
 {
+    const unsigned int start = GetPosition ();
     API_Guid read;
-    if (!LoadData (read.data4, 8) || !Read (read.data3) || !Read (read.data1) || !Read (read.data2))
+    if (!LoadData (read.data4, 8) || !Read (read.data3) || !Read (read.data1) || !Read (read.data2)) {
+        SetPosition (start);
         return false;
+    }
     guid = read;
     return true;
 }
