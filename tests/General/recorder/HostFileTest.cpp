@@ -4,36 +4,26 @@
 #include "CDataRecorder.hpp"
 
 #include "ACAPinc.h"
+#include "CommandTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
 class HostFileRecorder : public ::testing::Test {
 protected:
-    void SetUp () override
-    {
-        folder = std::filesystem::temp_directory_path () / ("zelvana-hostrec-" + std::to_string (::getpid ()));
-        std::filesystem::create_directories (folder);
-    }
-    void TearDown () override { std::filesystem::remove_all (folder); }
-
-    std::string Path (const char* name) const { return (folder / name).string (); }
+    std::string Path (const char* name) const { return scratch.Path (name); }
     std::string Contents (const char* name) const
     {
-        std::ifstream in (folder / name, std::ios::binary);
+        std::ifstream in (Path (name), std::ios::binary);
         return std::string (std::istreambuf_iterator<char> (in), {});
     }
-    void Put (const char* name, const std::string& bytes) const
-    {
-        std::ofstream (folder / name, std::ios::binary) << bytes;
-    }
+    void Put (const char* name, const std::string& bytes) const { scratch.Write (name, bytes); }
 
-    std::filesystem::path folder;
+    zelvana_test::ScratchFolder scratch {"zelvana-hostrec"};
 };
 
 API_PropertyDefinition Definition (int n)

@@ -5,14 +5,13 @@
 #include "RecordLayout.hpp"
 
 #include "ACAPinc.h"
+#include "CommandTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -499,17 +498,6 @@ std::string Layout (const RecordCase& c, bool bigEndian = false)
     return layout.Bytes ();
 }
 
-class RecordFiles : public ::testing::Test {
-protected:
-    void SetUp () override
-    {
-        folder = std::filesystem::temp_directory_path () / ("zelvana-records-" + std::to_string (::getpid ()));
-        std::filesystem::create_directories (folder);
-    }
-    void TearDown () override { std::filesystem::remove_all (folder); }
-    std::filesystem::path folder;
-};
-
 // --- the tests ----------------------------------------------------------------------------
 
 TEST (DataRecorderRecords, BytesFollowTheLayout)
@@ -540,13 +528,14 @@ TEST (DataRecorderRecords, BytesFollowTheLayout)
     }
 }
 
-TEST_F (RecordFiles, RoundTripThroughEveryTargetWithLengths)
+TEST (DataRecorderRecords, RoundTripThroughEveryTargetWithLengths)
 {
+    const zelvana_test::ScratchFolder scratch ("zelvana-records");
     const RecorderType targets[] = {RT_Memory, RT_CFileBinary, RT_HostFileBinary};
     for (RecorderType target : targets) {
         for (const RecordCase& c : AllRecords ()) {
             SCOPED_TRACE (c.name + " in type " + std::to_string (target));
-            const std::string path = (folder / "record").string ();
+            const std::string path = scratch.Path ("record");
             std::vector<unsigned char> block (4096);
             CDataRecorder writer;
             writer.SetRecordType (target);

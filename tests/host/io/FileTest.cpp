@@ -4,31 +4,26 @@
 #include "IO/File.hpp"
 #include "IO/TextProtocol.hpp"
 
+#include "CommandTestSupport.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
 class HostFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder = std::filesystem::temp_directory_path() / ("zelvana-io-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    IO::Location At(const std::string& name) const { return IO::Location((folder / name).string()); }
+    IO::Location At(const std::string& name) const { return IO::Location(scratch.Path(name)); }
     std::string Contents(const std::string& name) const
     {
-        std::ifstream in(folder / name, std::ios::binary);
+        std::ifstream in(scratch.Path(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    std::filesystem::path folder;
+    zelvana_test::ScratchFolder scratch {"zelvana-io"};
+    const std::filesystem::path& folder = scratch.folder;
 };
 
 TEST_F(HostFile, StatusNamesWhatIsMissing)
