@@ -21,6 +21,7 @@
 #include "IO/File.hpp"
 #include "IO/Location.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -55,11 +56,12 @@ enum RecorderType {
     RT_Memory          = 2,   // memory block; length-prefixed texts
     RT_Count           = 3,   // counting only; length-prefixed texts
     RT_CFileText       = 4,   // C file, text; texts without length
-    RT_HostFileText    = 5,   // file through the cache; texts without length
-    RT_HostFileBinary  = 6,   // file through the cache; length-prefixed texts
+    RT_HostFileText    = 5,   // host file through the cache; texts without length
+    RT_HostFileBinary  = 6,   // host file through the cache; length-prefixed texts
     RT_CountNoLength   = 7,   // counting only; texts without length
     RT_MemoryNoLength  = 8,   // memory block; texts without length
-    RT_HostFileUTF16   = 9    // file through the cache, starting with a UTF-16 byte-order mark
+    RT_HostFileUTF16   = 9    // host file through the cache, starting with a UTF-16 byte-order mark;
+                              // 8-bit texts length-prefixed, UTF-16 texts without length
 };
 
 class CDataRecorder {
@@ -239,8 +241,7 @@ private:
     {
         unsigned char bytes[sizeof (T)];
         std::memcpy (bytes, &value, sizeof (T));
-        for (size_t i = 0; i < sizeof (T) / 2; ++i)
-            std::swap (bytes[i], bytes[sizeof (T) - 1 - i]);
+        std::reverse (bytes, bytes + sizeof (T));
         std::memcpy (&value, bytes, sizeof (T));
         return value;
     }
@@ -262,7 +263,6 @@ private:
     void ReleaseHostFile ();
 
     // Record parts whose layout depends on the record's version.
-    bool WriteIndex (Int32 index);
     bool ReadIndex (Int32& index, signed char version);
     bool ReadOptionalIndex (APIOptional<Int32>& index, signed char version);
     bool WriteAttributeHeader (const API_Attr_Head& head);

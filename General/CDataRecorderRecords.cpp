@@ -217,11 +217,6 @@ bool CDataRecorder::operator>> (API_HatchOrientation& o)
 
 // --- versioned attribute indices ----------------------------------------------------------
 
-bool CDataRecorder::WriteIndex (Int32 index)
-{
-    return *this << index;
-}
-
 bool CDataRecorder::ReadIndex (Int32& index, signed char version)
 {
     if (Since (version, WideIndexVersion))
@@ -464,15 +459,8 @@ bool SwapUnits (GSHandle handle, bool swap)
     if (size % static_cast<GSSize> (sizeof (Unit)) != 0)
         return false;
     if (swap)
-        for (GSSize at = 0; at < size; at += sizeof (Unit)) {
-            Unit unit;
-            std::memcpy (&unit, *handle + at, sizeof unit);
-            unsigned char bytes[sizeof (Unit)];
-            std::memcpy (bytes, &unit, sizeof unit);
-            for (std::size_t i = 0; i < sizeof (Unit) / 2; ++i)
-                std::swap (bytes[i], bytes[sizeof (Unit) - 1 - i]);
-            std::memcpy (*handle + at, bytes, sizeof unit);
-        }
+        for (GSSize at = 0; at < size; at += sizeof (Unit))
+            std::reverse (*handle + at, *handle + at + sizeof (Unit));
     return true;
 }
 
@@ -638,7 +626,7 @@ bool CDataRecorder::operator<< (const API_Element& e)
     const API_Elem_Head& h = e.header;
     bool ok = SaveACVersion (true) && (*this << static_cast<unsigned char> (h.hasMemo ? ElemHasMemo : 0)) &&
               (*this << static_cast<Int32> (h.type.typeID)) && (*this << h.type.variationID) && (*this << h.guid) &&
-              (*this << h.groupGuid) && WriteIndex (h.layer) && (*this << h.floorInd) && (*this << h.lockId) &&
+              (*this << h.groupGuid) && (*this << h.layer) && (*this << h.floorInd) && (*this << h.lockId) &&
               (*this << static_cast<char> (h.drawIndex));
     if (!ok)
         return false;
@@ -652,7 +640,7 @@ bool CDataRecorder::operator<< (const API_Element& e)
                    (*this << e.dimension.witnessLength) && (*this << e.dimension.textPos) &&
                    (*this << e.dimension.linkToSettings);
         case API_HatchID:
-            return (*this << e.hatch.contourPen) && (*this << e.hatch.fillPen) && WriteIndex (e.hatch.fillIndex) &&
+            return (*this << e.hatch.contourPen) && (*this << e.hatch.fillPen) && (*this << e.hatch.fillIndex) &&
                    (*this << e.hatch.buildingMaterial) && (*this << e.hatch.backgroundPen) &&
                    (*this << e.hatch.hatchOrientation) && (*this << e.hatch.poly) && (*this << e.hatch.linkToSettings);
         case API_MorphID:
