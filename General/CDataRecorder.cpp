@@ -118,15 +118,23 @@ int CDataRecorder::FileCreate (int, int, IO::File::OpenMode mode)
         }
         return 0;
     }
-    if (fileName.empty ())
+    if (!OpenCFile (recordType == RT_CFileText ? "w" : "wb"))
         return 1;
-    file = std::fopen (fileName.c_str (), recordType == RT_CFileText ? "w" : "wb");
-    if (file == nullptr)
-        return 1;
-    cache.assign (static_cast<size_t> (cacheSize), 0);
-    std::setvbuf (file, cache.data (), _IOFBF, cache.size ());
     created = true;
     return 0;
+}
+
+// The cache serves a C file as its stream buffer.
+bool CDataRecorder::OpenCFile (const char* mode)
+{
+    if (fileName.empty ())
+        return false;
+    file = std::fopen (fileName.c_str (), mode);
+    if (file == nullptr)
+        return false;
+    cache.assign (static_cast<size_t> (cacheSize), 0);
+    std::setvbuf (file, cache.data (), _IOFBF, cache.size ());
+    return true;
 }
 
 int CDataRecorder::FileOpen ()
@@ -137,14 +145,7 @@ int CDataRecorder::FileOpen ()
     textState = 0;
     if (IsHostFile ())
         return OpenArchiCADFile ();
-    if (fileName.empty ())
-        return 1;
-    file = std::fopen (fileName.c_str (), recordType == RT_CFileText ? "r" : "rb");
-    if (file == nullptr)
-        return 1;
-    cache.assign (static_cast<size_t> (cacheSize), 0);
-    std::setvbuf (file, cache.data (), _IOFBF, cache.size ());
-    return 0;
+    return OpenCFile (recordType == RT_CFileText ? "r" : "rb") ? 0 : 1;
 }
 
 int CDataRecorder::OpenArchiCADFile ()

@@ -253,6 +253,7 @@ private:
     bool Holds (long long count, unsigned long long itemSize);
     std::string FromSourceCharset (std::string text) const;
 
+    bool OpenCFile (const char* mode);
     // The host file through its cache.
     bool CacheWrite (const void* data, unsigned long size);
     bool CacheRead (void* data, unsigned long size);
