@@ -1,5 +1,9 @@
 #include "CDataRecorder.hpp"
 
+#include "GS/Memory.hpp"
+#include "IO/BinaryProtocol.hpp"
+#include "IO/TextProtocol.hpp"
+
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
@@ -8,14 +12,13 @@ const char* const CDataRecorder::NEWLINE_STRING = "\r";
 
 namespace {
 
-template <typename T>
-T ByteSwap (T value)
+// A UTF-16 little-endian file starts with these.
+const unsigned char Utf16Mark[2] = {0xFF, 0xFE};
+
+IO::TextOutputProtocol& TextOutput ()
 {
-    unsigned char bytes[sizeof (T)];
-    std::memcpy (bytes, &value, sizeof (T));
-    std::reverse (bytes, bytes + sizeof (T));
-    std::memcpy (&value, bytes, sizeof (T));
-    return value;
+    static IO::TextOutputProtocol protocol;
+    return protocol;
 }
 
 }  // namespace
@@ -24,13 +27,17 @@ CDataRecorder::CDataRecorder (TextEnc encoding) : textEncoding (encoding) {}
 
 CDataRecorder::~CDataRecorder ()
 {
-    if (file != nullptr)
-        FileClose ();
+    FileClose ();
 }
 
 void CDataRecorder::SetFileName (const char* path)
 {
     fileName = path != nullptr ? path : "";
+}
+
+void CDataRecorder::SetFileLocation (const IO::Location* location)
+{
+    fileLocation = location != nullptr ? std::make_unique<IO::Location> (*location) : nullptr;
 }
 
 void CDataRecorder::SetDataStream (void* block, unsigned int size)
@@ -46,14 +53,25 @@ void CDataRecorder::SetCacheSize (int size)
         cacheSize = size;
 }
 
-bool CDataRecorder::IsFile () const
+CDataRecorder::Target CDataRecorder::TargetOf () const
 {
     switch (recordType) {
-        case RT_CFileBinary: case RT_CFileText: case RT_HostFileText: case RT_HostFileBinary: case RT_HostFileUTF16:
-            return true;
-        default:
-            return false;
+        case RT_CFileBinary: case RT_CFileText: return Target::CFile;
+        case RT_Memory: case RT_MemoryNoLength: return Target::Memory;
+        case RT_Count: case RT_CountNoLength: return Target::Count;
+        case RT_HostFileText: case RT_HostFileBinary: case RT_HostFileUTF16: return Target::HostFile;
     }
+    return Target::None;
+}
+
+bool CDataRecorder::IsFile () const
+{
+    return TargetOf () == Target::CFile || TargetOf () == Target::HostFile;
+}
+
+bool CDataRecorder::IsHostFile () const
+{
+    return TargetOf () == Target::HostFile;
 }
 
 bool CDataRecorder::TextsWithoutLength () const
@@ -69,47 +87,92 @@ bool CDataRecorder::UTF16WithoutLength () const
 
 // --- files --------------------------------------------------------------------------------
 
-int CDataRecorder::FileCreate (int, int)
+// The creator and type codes would go to the Mac C library's file-creation globals; elsewhere
+// files have no such codes, so they are accepted and dropped.
+int CDataRecorder::FileCreate (int, int, IO::File::OpenMode mode)
 {
-    if (!IsFile () || fileName.empty ())
+    if (!IsFile ())
         return 1;
-    if (file != nullptr)
-        FileClose ();
-    const bool text = recordType == RT_CFileText || recordType == RT_HostFileText;
-    file = std::fopen (fileName.c_str (), text ? "w" : "wb");
-    if (file == nullptr)
-        return 1;
-    cache.assign (static_cast<size_t> (cacheSize), 0);
-    std::setvbuf (file, cache.data (), _IOFBF, cache.size ());
-    created = true;
+    FileClose ();
     textState = 0;
-    if (recordType == RT_HostFileUTF16) {
-        const unsigned char bom[2] = {0xFF, 0xFE};
-        if (std::fwrite (bom, 1, 2, file) != 2) {
+    if (IsHostFile ()) {
+        IO::Location location = fileLocation != nullptr ? *fileLocation : IO::Location (fileName);
+        if (location.IsEmpty ())
+            return 1;
+        auto made = std::make_unique<IO::File> (location, IO::File::Create);
+        if (made->GetStatus () != NoError)
+            return 1;
+        if (recordType == RT_HostFileText)
+            made->SetOutputProtocol (&TextOutput ());
+        else
+            made->SetOutputProtocol (&IO::DefaultOutputProtocol ());
+        if (made->Open (mode) != NoError)
+            return 1;
+        hostFile = std::move (made);
+        cache.assign (static_cast<size_t> (cacheSize), 0);
+        cacheFill = cacheEnd = 0;
+        created = true;
+        if (recordType == RT_HostFileUTF16 && !SaveData (Utf16Mark, sizeof Utf16Mark)) {
             FileClose ();
             return 1;
         }
+        return 0;
     }
+    if (!OpenCFile (recordType == RT_CFileText ? "w" : "wb"))
+        return 1;
+    created = true;
     return 0;
+}
+
+// The cache serves a C file as its stream buffer.
+bool CDataRecorder::OpenCFile (const char* mode)
+{
+    if (fileName.empty ())
+        return false;
+    file = std::fopen (fileName.c_str (), mode);
+    if (file == nullptr)
+        return false;
+    cache.assign (static_cast<size_t> (cacheSize), 0);
+    std::setvbuf (file, cache.data (), _IOFBF, cache.size ());
+    return true;
 }
 
 int CDataRecorder::FileOpen ()
 {
-    if (!IsFile () || fileName.empty ())
+    if (!IsFile ())
         return 1;
-    if (file != nullptr)
-        FileClose ();
-    const bool text = recordType == RT_CFileText || recordType == RT_HostFileText;
-    file = std::fopen (fileName.c_str (), text ? "r" : "rb");
-    if (file == nullptr)
+    FileClose ();
+    textState = 0;
+    if (IsHostFile ())
+        return OpenArchiCADFile ();
+    return OpenCFile (recordType == RT_CFileText ? "r" : "rb") ? 0 : 1;
+}
+
+int CDataRecorder::OpenArchiCADFile ()
+{
+    if (!IsHostFile ())
         return 1;
+    ReleaseHostFile ();
+    IO::Location location = fileLocation != nullptr ? *fileLocation : IO::Location (fileName);
+    if (location.IsEmpty ())
+        return 1;
+    auto opened = std::make_unique<IO::File> (location);
+    // Any member of the not-found family means there is nothing to read; so does any other refusal.
+    if (opened->GetStatus () != NoError)
+        return 1;
+    if (recordType != RT_HostFileText)
+        opened->SetInputProtocol (&IO::DefaultInputProtocol ());
+    if (opened->Open (IO::File::ReadMode) != NoError)
+        return 1;
+    hostFile = std::move (opened);
     cache.assign (static_cast<size_t> (cacheSize), 0);
-    std::setvbuf (file, cache.data (), _IOFBF, cache.size ());
+    cacheFill = cacheEnd = 0;
+    created = false;
     textState = 0;
     if (recordType == RT_HostFileUTF16) {
-        unsigned char bom[2] = {0, 0};
-        if (std::fread (bom, 1, 2, file) != 2 || bom[0] != 0xFF || bom[1] != 0xFE) {
-            FileClose ();
+        unsigned char mark[2] = {0, 0};
+        if (!LoadData (mark, 2) || std::memcmp (mark, Utf16Mark, 2) != 0) {
+            ReleaseHostFile ();
             return 1;
         }
     }
@@ -118,26 +181,50 @@ int CDataRecorder::FileOpen ()
 
 int CDataRecorder::FileClose ()
 {
-    if (file == nullptr)
-        return 0;
-    const int result = std::fclose (file) == 0 ? 0 : 1;
-    file = nullptr;
-    cache.clear ();
+    int result = 0;
+    if (hostFile != nullptr) {
+        if (created && !FlushCache ())
+            result = 1;
+        if (hostFile->Close () != NoError)
+            result = 1;
+        ReleaseHostFile ();
+    }
+    if (file != nullptr) {
+        result = std::fclose (file) == 0 ? result : 1;
+        file = nullptr;
+        cache.clear ();
+    }
     created = false;
     return result;
+}
+
+void CDataRecorder::ReleaseHostFile ()
+{
+    hostFile.reset ();
+    cache.clear ();
+    cacheFill = cacheEnd = 0;
 }
 
 int CDataRecorder::FileDelete ()
 {
     if (!IsFile ())
         return 0;
-    if (file != nullptr)
-        FileClose ();
+    FileClose ();
+    if (IsHostFile ()) {
+        IO::File target (fileLocation != nullptr ? *fileLocation : IO::Location (fileName));
+        return target.GetStatus () == NoError && target.Delete () == NoError ? 0 : 1;
+    }
     return std::remove (fileName.c_str ()) == 0 ? 0 : 1;
 }
 
 bool CDataRecorder::FileExists () const
 {
+    if (IsHostFile ()) {
+        const IO::Location location = fileLocation != nullptr ? *fileLocation : IO::Location (fileName);
+        // The whole not-found family, not only its first member: a file whose folder is gone is
+        // not there either.
+        return !location.IsEmpty () && !IO::IsNotFound (IO::File (location).GetStatus ());
+    }
     if (!IsFile () || fileName.empty ())
         return false;
     std::FILE* probe = std::fopen (fileName.c_str (), "rb");
@@ -152,19 +239,22 @@ bool CDataRecorder::FileExists () const
 template <typename MemoryCopy, typename FileMove>
 bool CDataRecorder::Transfer (unsigned long size, MemoryCopy copy, FileMove move)
 {
-    if (IsCount ()) {
-        memorySize += static_cast<unsigned int> (size);
-        return true;
+    switch (TargetOf ()) {
+        case Target::Count:
+            memorySize += static_cast<unsigned int> (size);
+            return true;
+        case Target::Memory:
+            if (memoryStart == nullptr || size > static_cast<unsigned long> (memoryStart + memorySize - memoryCursor))
+                return false;
+            copy (memoryCursor);
+            memoryCursor += size;
+            return true;
+        case Target::CFile:
+        case Target::HostFile:
+            return move ();
+        case Target::None:
+            break;
     }
-    if (IsMemory ()) {
-        if (memoryStart == nullptr || size > static_cast<unsigned long> (memoryStart + memorySize - memoryCursor))
-            return false;
-        copy (memoryCursor);
-        memoryCursor += size;
-        return true;
-    }
-    if (IsFile ())
-        return file != nullptr && move (file) == size;
     return false;
 }
 
@@ -172,14 +262,30 @@ bool CDataRecorder::SaveData (const void* data, unsigned long size)
 {
     return Transfer (
         size, [&] (unsigned char* at) { std::memcpy (at, data, size); },
-        [&] (std::FILE* to) { return std::fwrite (data, 1, size, to); });
+        [&] {
+            if (IsHostFile ())
+                return hostFile != nullptr && CacheWrite (data, size);
+            return file != nullptr && std::fwrite (data, 1, size, file) == size;
+        });
 }
 
 bool CDataRecorder::LoadData (void* data, unsigned long size)
 {
     return Transfer (
         size, [&] (const unsigned char* at) { std::memcpy (data, at, size); },
-        [&] (std::FILE* from) { return std::fread (data, 1, size, from); });
+        [&] {
+            if (IsHostFile ())
+                return hostFile != nullptr && CacheRead (data, size);
+            if (file == nullptr)
+                return false;
+            // A short read must not move: put the position back where it was.
+            const long at = std::ftell (file);
+            if (std::fread (data, 1, size, file) == size)
+                return true;
+            std::clearerr (file);
+            std::fseek (file, at, SEEK_SET);
+            return false;
+        });
 }
 
 unsigned int CDataRecorder::GetPosition ()
@@ -188,6 +294,8 @@ unsigned int CDataRecorder::GetPosition ()
         return memorySize;
     if (IsMemory ())
         return static_cast<unsigned int> (memoryCursor - memoryStart);
+    if (IsHostFile ())
+        return static_cast<unsigned int> (HostFilePosition ());
     if (file != nullptr) {
         const long position = std::ftell (file);
         return position < 0 ? 0 : static_cast<unsigned int> (position);
@@ -201,6 +309,8 @@ void CDataRecorder::SetPosition (unsigned int position)
         memoryCursor = memoryStart + std::min (position, memorySize);
     else if (IsCount ())
         memorySize = position;
+    else if (IsHostFile ())
+        SetHostFilePosition (position);
     else if (file != nullptr)
         std::fseek (file, static_cast<long> (position), SEEK_SET);
 }
@@ -209,6 +319,8 @@ unsigned int CDataRecorder::GetSize ()
 {
     if (IsCount () || IsMemory ())
         return memorySize;
+    if (IsHostFile ())
+        return static_cast<unsigned int> (HostFileSize ());
     if (file == nullptr)
         return 0;
     const long here = std::ftell (file);
@@ -238,10 +350,33 @@ unsigned long long CDataRecorder::Available ()
         return ~0ull;
     if (IsMemory ())
         return memoryStart == nullptr ? 0 : static_cast<unsigned long long> (memoryStart + memorySize - memoryCursor);
+    if (IsHostFile ()) {
+        if (hostFile == nullptr)
+            return 0;
+        const unsigned long long size = HostFileSize (), position = HostFilePosition ();
+        return size > position ? size - position : 0;
+    }
     if (file == nullptr)
         return 0;
     const unsigned int size = GetSize (), position = GetPosition ();
     return size > position ? size - position : 0;
+}
+
+bool CDataRecorder::Holds (long long count, unsigned long long itemSize)
+{
+    if (count < 0)
+        return false;
+    const unsigned long long available = Available ();
+    return itemSize == 0 || static_cast<unsigned long long> (count) <= available / itemSize;
+}
+
+// The 8-bit character sets of the platforms this add-on runs on agree on every byte a text of
+// its own holds (both read and write texts as UTF-8 here), so the conversion from the source
+// platform's set is the identity. It stays a step of its own: a platform with another set would
+// convert here.
+std::string CDataRecorder::FromSourceCharset (std::string text) const
+{
+    return text;
 }
 
 // --- values -------------------------------------------------------------------------------
@@ -325,16 +460,50 @@ bool CDataRecorder::operator>> (std::string& text)
     Int32 count = 0;
     if (!Read (count))
         return false;
-    text.clear ();
-    if (count < 1)
+    if (count < 1) {
+        text.clear ();
         return true;
+    }
     // A count larger than what is left cannot be real: refuse before allocating for it.
-    if (static_cast<unsigned long long> (count) > Available ())
+    if (!Holds (count, 1)) {
+        SetPosition (GetPosition () - sizeof count);
         return false;
+    }
     std::string read (static_cast<size_t> (count), '\0');
     if (!LoadData (read.data (), read.size ()))
         return false;
-    text = std::move (read);
+    text = FromSourceCharset (std::move (read));
+    return true;
+}
+
+bool CDataRecorder::operator>> (char** text)
+{
+    if (text == nullptr)
+        return false;
+    std::string read;
+    if (!(*this >> read))
+        return false;
+    GSPtr block = BMAllocatePtr (static_cast<GSSize> (read.size () + 1), ALLOCATE_CLEAR, 0);
+    if (block == nullptr)
+        return false;
+    std::memcpy (block, read.data (), read.size ());
+    *text = block;
+    return true;
+}
+
+bool CDataRecorder::operator>> (unsigned short** text)
+{
+    if (text == nullptr)
+        return false;
+    GS::UniString read;
+    if (!(*this >> read))
+        return false;
+    const std::u16string& units = read.GetUnits ();
+    GSPtr block = BMAllocatePtr (static_cast<GSSize> ((units.size () + 1) * sizeof (char16_t)), ALLOCATE_CLEAR, 0);
+    if (block == nullptr)
+        return false;
+    std::memcpy (block, units.data (), units.size () * sizeof (char16_t));
+    *text = reinterpret_cast<unsigned short*> (block);
     return true;
 }
 
@@ -343,11 +512,14 @@ bool CDataRecorder::operator>> (GS::UniString& text)
     Int32 count = 0;
     if (!Read (count))
         return false;
-    text.Clear ();
-    if (count < 1)
+    if (count < 1) {
+        text.Clear ();
         return true;
-    if (static_cast<unsigned long long> (count) * 2 > Available ())
+    }
+    if (!Holds (count, 2)) {
+        SetPosition (GetPosition () - sizeof count);
         return false;
+    }
     std::u16string units (static_cast<size_t> (count), u'\0');
     if (!LoadData (units.data (), units.size () * sizeof (char16_t)))
         return false;
@@ -366,9 +538,12 @@ bool CDataRecorder::operator<< (const API_Guid& guid)
 
 bool CDataRecorder::operator>> (API_Guid& guid)
 {
+    const unsigned int start = GetPosition ();
     API_Guid read;
-    if (!LoadData (read.data4, 8) || !Read (read.data3) || !Read (read.data1) || !Read (read.data2))
+    if (!LoadData (read.data4, 8) || !Read (read.data3) || !Read (read.data1) || !Read (read.data2)) {
+        SetPosition (start);
         return false;
+    }
     guid = read;
     return true;
 }
@@ -405,20 +580,19 @@ int CDataRecorder::ReadLine (char* out, unsigned int max)
     if (out == nullptr || max == 0)
         return 0;
     out[0] = '\0';
-    if (IsCount () || recordType == RT_HostFileUTF16 || (!IsMemory () && file == nullptr))
+    if (IsCount () || recordType == RT_HostFileUTF16 || !HasData ())
         return 0;
 
-    auto peek = [this] () -> int {
-        if (IsMemory ())
-            return memoryCursor < memoryStart + memorySize ? *memoryCursor : -1;
-        const int c = std::fgetc (file);
-        if (c != EOF)
-            std::ungetc (c, file);
-        return c == EOF ? -1 : c;
-    };
     auto next = [this] () -> int {
         unsigned char c = 0;
         return LoadData (&c, 1) ? c : -1;
+    };
+    auto peek = [this, &next] () -> int {
+        const unsigned int at = GetPosition ();
+        const int c = next ();
+        if (c >= 0)
+            SetPosition (at);
+        return c;
     };
 
     if (textState == 0) {
@@ -488,9 +662,7 @@ int CDataRecorder::ReadLine (unsigned short* out, unsigned int max)
     if (out == nullptr || max == 0)
         return 0;
     out[0] = 0;
-    if (recordType != RT_HostFileUTF16 && recordType != RT_MemoryNoLength)
-        return 0;
-    if (!IsMemory () && file == nullptr)
+    if ((recordType != RT_HostFileUTF16 && recordType != RT_MemoryNoLength) || !HasData ())
         return 0;
 
     auto next = [this] (char16_t& unit) -> bool {

@@ -78,6 +78,24 @@ struct API_Attribute {
     API_BuildingMaterialType buildingMaterial;
 };
 
+// The variable-length parts of the attribute of `header`: a line type's dashes and gaps, and a
+// layer combination's layers with the flags each has in it.
+struct API_DashItem {
+    double dash = 0.0;  // mm
+    double gap = 0.0;
+};
+
+struct API_LayerStat {
+    API_AttributeIndex layer = 0;
+    GSFlags            flags = 0;  // APILay_ flags
+};
+
+struct API_AttributeDef {
+    API_Attr_Head            header;
+    GS::Array<API_DashItem>  dashItems;       // line types
+    GS::Array<API_LayerStat> layerStatItems;  // layer combinations
+};
+
 enum API_PropertyDefinitionFilter {
     API_PropertyDefinitionFilter_All         = 0,
     API_PropertyDefinitionFilter_UserDefined = 1,

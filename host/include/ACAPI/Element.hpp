@@ -3,6 +3,10 @@
 #pragma once
 
 #include "ACAPI/Attribute.hpp"
+#include "ACAPI/Coordinates.hpp"
+#include "ACAPI/Dimension.hpp"
+#include "ACAPI/Hatch.hpp"
+#include "ACAPI/Morph.hpp"
 #include "ACAPI/Database.hpp"
 #include "ACAPI/LibraryPart.hpp"
 #include "ACAPI/PropertyTypes.hpp"
@@ -24,8 +28,11 @@ enum API_ElemTypeID : Int32 {  // fixed width: the host has types beyond those n
     API_SlabID       = 8,
     API_RoofID       = 9,
     API_MeshID       = 10,
+    API_DimensionID  = 11,
     API_ZoneID       = 17,
-    API_HotspotID    = 24
+    API_HatchID      = 18,
+    API_HotspotID    = 24,
+    API_MorphID      = 45
 };
 
 using API_ElemVariationID = Int32;
@@ -44,11 +51,6 @@ struct API_ElemType {
     }
 };
 
-struct API_Coord {
-    double x = 0.0;
-    double y = 0.0;
-};
-
 struct API_Elem_Head {
     API_ElemType       type;
     API_Guid           guid;
@@ -56,6 +58,8 @@ struct API_Elem_Head {
     short              floorInd = 0;
     short              lockId = 0;     // greater than 0: the element is locked
     bool               hasMemo = false;
+    API_Guid           groupGuid;      // the group it belongs to; null when none
+    signed char        drawIndex = 0;  // drawing order in the plan, higher in front
 };
 
 struct API_OpeningBaseType {
@@ -93,6 +97,9 @@ struct API_Element {
     API_LampType   lamp;
     API_ZoneType   zone;
     API_HotspotType hotspot;
+    API_DimensionType dimension;
+    API_HatchType     hatch;
+    API_MorphType     morph;
 };
 
 // The variable-length parts of an element.

@@ -10,6 +10,7 @@ struct API_Polygon {
     Int32 nCoords = 0;
     Int32 nSubPolys = 0;
     Int32 nArcs = 0;
+    friend bool operator==(const API_Polygon&, const API_Polygon&) = default;
 };
 
 // The edge from vertex `begIndex` to `endIndex` (the next one) is an arc turning through
