@@ -102,7 +102,7 @@ Project RichProject(unsigned seed)
          Parameter{"txt", TextParameter, 0x80, "desc", false, 0.0, "t\u00e4xt", 0, 0, {}, {}},
          Parameter{"arr", TextParameter, 0, "", true, 0.0, "", 2, 0, {}, {"a", ""}},
          Parameter{"nums", LengthParameter, 0, "", true, 0.0, "", 2, 2, {1e-300, -0.0, 5e300, 2}, {}}}});
-    p.databases.push_back(Database{Guid::Generate(), WorksheetWindow, "W"});
+    p.databases.push_back(Database{Guid::Generate(), WorksheetWindow, "W", {}, 0});
 
     Element wall;
     wall.guid = Guid::Generate();
