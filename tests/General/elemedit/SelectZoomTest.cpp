@@ -2,6 +2,7 @@
 #include "UACPlus.hpp"
 
 #include "EditDriver.hpp"
+#include "ModelTestSupport.hpp"
 #include "ProjectDriver.hpp"
 #include "SelectionDriver.hpp"
 
@@ -28,15 +29,10 @@ protected:
 
     Guid Add(int floor, double x, double y)
     {
-        Project& p = ProjectDriver::Model();
-        Element e;
-        e.guid = Guid::Generate();
-        e.type = HotspotElement;
-        e.database = p.FloorPlan()->guid;
+        Element& e = zelvana_test::AddElement(ProjectDriver::Model(), HotspotElement);
         e.floor = floor;
         e.x = x;
         e.y = y;
-        p.elements.push_back(e);
         return e.guid;
     }
 

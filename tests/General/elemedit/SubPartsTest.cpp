@@ -2,6 +2,7 @@
 // of texts and openings, an opening's library part.
 #include "UACPlus.hpp"
 
+#include "ModelTestSupport.hpp"
 #include "ProjectDriver.hpp"
 
 #include <gtest/gtest.h>
@@ -18,14 +19,9 @@ protected:
 
     static Guid Add(int type, std::vector<std::vector<Guid>> parts = {}, std::vector<Guid> trims = {})
     {
-        Project& p = ProjectDriver::Model();
-        Element e;
-        e.guid = Guid::Generate();
-        e.type = type;
-        e.database = p.FloorPlan()->guid;
+        Element& e = zelvana_test::AddElement(ProjectDriver::Model(), type);
         e.subElements = std::move(parts);
         e.trims = std::move(trims);
-        p.elements.push_back(e);
         return e.guid;
     }
 

@@ -3,6 +3,7 @@
 #include "UACPlus.hpp"
 
 #include "EditDriver.hpp"
+#include "ModelTestSupport.hpp"
 #include "ProjectDriver.hpp"
 
 #include <gtest/gtest.h>
@@ -49,10 +50,7 @@ protected:
     Guid Add(int layer)
     {
         Project& p = ProjectDriver::Model();
-        Element e;
-        e.guid = Guid::Generate();
-        e.type = ObjectElement;
-        e.database = p.FloorPlan()->guid;
+        Element& e = zelvana_test::AddElement(p, ObjectElement);
         e.layer = layer;
         e.libraryPart = 1;
         e.parameters = p.libraryParts.front().parameters;
@@ -62,7 +60,6 @@ protected:
         e.z = 0.5;
         e.userDataVersion = 2;
         e.userData = {1, 2, 3};
-        p.elements.push_back(e);
         return e.guid;
     }
 

@@ -2,6 +2,7 @@
 // the view.
 #include "UACPlus.hpp"
 
+#include "ModelTestSupport.hpp"
 #include "ProjectDriver.hpp"
 
 #include <gtest/gtest.h>
@@ -81,24 +82,17 @@ protected:
     void SetUp() override
     {
         ProjectDriver::NewProject();
-        Project& p = ProjectDriver::Model();
         section = AddLine(25, {{1, 1}, {5, 4}});
         interior = AddLine(53, {{1, 1}, {5, 4}, {5, 9}});
         sectionDb = AddDatabase(SectionWindow, section, 0);
         interiorDb = AddDatabase(InteriorElevationWindow, interior, 2);
         emptyDb = AddDatabase(ElevationWindow, Guid{}, 0);
-        (void)p;
     }
 
     Guid AddLine(int type, std::vector<ShapePoint> points)
     {
-        Project& p = ProjectDriver::Model();
-        Element e;
-        e.guid = Guid::Generate();
-        e.type = type;
-        e.database = p.FloorPlan()->guid;
+        Element& e = zelvana_test::AddElement(ProjectDriver::Model(), type);
         e.viewLine = ViewLine{std::move(points), ShapePoint{0, 9}};
-        p.elements.push_back(e);
         return e.guid;
     }
 

@@ -2,6 +2,7 @@
 // faces and the host's convex parts, turned to the face, for faces with holes.
 #include "UACPlus.hpp"
 
+#include "ModelTestSupport.hpp"
 #include "ProjectDriver.hpp"
 
 #include <gtest/gtest.h>
@@ -93,13 +94,8 @@ protected:
 
     static double Of(std::vector<Body> bodies)
     {
-        Project& p = ProjectDriver::Model();
-        Element e;
-        e.guid = Guid::Generate();
-        e.type = WallElement;
-        e.database = p.FloorPlan()->guid;
+        Element& e = zelvana_test::AddElement(ProjectDriver::Model(), WallElement);
         e.bodies = std::move(bodies);
-        p.elements.push_back(e);
         API_Elem_Head head;
         head.guid = ProjectDriver::ToApiGuid(e.guid);
         return UACPlus::Get3DVolume(head);

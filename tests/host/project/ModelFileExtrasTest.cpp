@@ -2,6 +2,7 @@
 // add-on objects: a project using all of them survives saving and loading unchanged, and
 // what cannot stand is refused at its place.
 #include "ModelFile.hpp"
+#include "ModelTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,8 @@ namespace {
 Project ExtrasProject()
 {
     Project p = NewEmptyProject();
-    const Guid plan = p.FloorPlan()->guid;
     p.elements.reserve(8);  // the references below stay good
-    auto add = [&](int type) -> Element& {
-        Element e;
-        e.guid = Guid::Generate();
-        e.type = type;
-        e.database = plan;
-        p.elements.push_back(e);
-        return p.elements.back();
-    };
+    auto add = [&](int type) -> Element& { return zelvana_test::AddElement(p, type); };
     Element& wall = add(WallElement);
     wall.z = 2.5;
     wall.userDataVersion = 3;
