@@ -314,7 +314,7 @@ void ReadProject(const Json& root, const std::string& file, Project& project)
     }
 }
 
-void CheckLinks(const Project& project, const std::string& file)
+void CheckLinks(Project& project, const std::string& file)
 {
     const Reader r(file);
     for (std::size_t i = 0; i < project.databases.size(); ++i) {
@@ -322,7 +322,7 @@ void CheckLinks(const Project& project, const std::string& file)
         if (d.element.IsNull())
             continue;
         const std::string p = Reader::At(Reader::At("/databases", i), "element");
-        const Element* e = const_cast<Project&>(project).FindElement(d.element);
+        const Element* e = project.FindElement(d.element);
         if (e == nullptr)
             r.Fail(p, "no element " + d.element.ToString());
         if (e->viewLine.points.empty())
@@ -331,7 +331,7 @@ void CheckLinks(const Project& project, const std::string& file)
             r.Fail(Reader::At(Reader::At("/databases", i), "segment"), "the view line has no such segment");
     }
     for (std::size_t i = 0; i < project.addOnObjects.size(); ++i)
-        if (const_cast<Project&>(project).FindElement(project.addOnObjects[i].guid) != nullptr)
+        if (project.FindElement(project.addOnObjects[i].guid) != nullptr)
             r.Fail(Reader::At(Reader::At("/addOnObjects", i), "guid"), "an element has this GUID");
 }
 

@@ -26,7 +26,7 @@ void ReadDatabase(const Json& database, const std::string& ptr, const std::strin
 void ReadProject(const Json& root, const std::string& file, Project& project);
 // The checks that need every element read: a view's element exists and has a view line long
 // enough for its segment; add-on objects share no GUID with elements.
-void CheckLinks(const Project& project, const std::string& file);
+void CheckLinks(Project& project, const std::string& file);
 
 // Add the keys whose value is not the default.
 void WriteElement(const Element& e, Json& element);
