@@ -54,6 +54,21 @@ public:
     // Lowers a mesh memo's vertex heights (from index 1) and level-line points by dz.
     static void DecreaseCoordinates(API_ElementMemo* memo, double dz);
 
+    // The signed volume of the element's 3D model: the tetrahedra its polygons' triangles make
+    // with the origin, each the determinant times one sixth in single precision. Polygons with
+    // holes are cut into the host's convex parts, each turned to the polygon's normal. 0 for
+    // an element without a model.
+    static double Get3DVolume(const API_Elem_Head& head);
+    // Whether the marker of a section, elevation or interior elevation lies left of its line:
+    // of the first segment, or of the one an interior-elevation window shows. False when the
+    // memo holds no such segment.
+    static bool IsSectionLeftDir(const API_Element* section, const API_ElementMemo* memo, const API_WindowInfo* window);
+    // In a section, elevation or interior-elevation window, the plan point (x, y) at height z
+    // as seen in the view: u the distance along the view's segment (the first one, or the one an
+    // interior elevation shows) from its start, measured in the segment's direction; v the
+    // height z. Elsewhere, or without the view's element, u and v stay as they were.
+    static void TransformCoordinateToProjectedView(double x, double y, double z, double* u, double* v);
+
     // The filled polygons the host draws for the element (and, with `pLineAsPolygon`, its
     // closed polylines), replacing the content of `out`. False when the host refuses to draw.
     static bool GetElemPolgons(const API_Guid& guid, Geometry::CustomMultiIrregularPolygon2D& out, bool pLineAsPolygon);
@@ -304,6 +319,16 @@ public:
     // (with delete), and for a drag, rotation, mirror or stretch its points.
     static void TranToEdit(const API_ActTranPars* tran, API_EditPars* edit);
 
+    // Reverses the user's change of one element that the host notified: an edit by the inverse
+    // edit, a change by writing the earlier state back, a deletion by placing the element again
+    // (with a new guid, the add-on's observer and its user data). `elem` and `memo`, when both
+    // given, are the earlier state; else it is asked of the host. `tran` is an edit's
+    // transformation when given. Other kinds of change, and edits it has no inverse for, are
+    // left alone. The element's guid, the new one for a re-placed element; the zero guid when
+    // the earlier state could not be had or the host refused to put it back.
+    static API_Guid UndoElemChange(const API_NotifyElementType* note, API_ActTranPars* tran, API_Element* elem,
+                                   API_ElementMemo* memo);
+
     // Counts nested undoable sessions; the new depth. Closing at 0 stays at 0.
     static Int32 OpenUndoableSession(const char* name);
     static Int32 CloseUndoableSession();
@@ -314,9 +339,25 @@ public:
     // Type 0: whether anything is selected. Else whether a selected element is of `type` and,
     // unless `variation` is 0, of that variation.
     static bool IsAnySelected(API_ElemTypeID type, API_ElemVariationID variation);
-    // The element that owns a door, window, object or lamp (the wall it sits in, ...); the
-    // zero guid for other types and on failure. Type 0: the element's own type.
+    // The element that owns a door, window, object, lamp, text or opening (the wall it sits
+    // in, ...); the zero guid for other types and on failure. Type 0: the element's own type.
     static void GetElementOwner(API_ElemTypeID type, const API_Guid& guid, API_Guid& owner);
+    // Selects exactly these elements (the earlier selection dropped); with `goToStory` first
+    // goes to the lowest floor among theirs, with `zoom` shows their united box widened by 5 %
+    // on each side. Nothing happens for an empty list.
+    static void SelectAndZoom(TypVektor<API_Guid> guids, bool zoom, bool goToStory);
+    // Appends the guids of the element's parts that the memo lists, list by list in memo
+    // order: a column's or a beam's segments, a curtain wall's, stair's or railing's parts.
+    static void GetSubPartGuids(const API_Element& elem, const API_ElementMemo& memo, GS::Array<API_Guid>& out);
+    static void GetSubPartGuids(const API_Guid& guid, GS::Array<API_Guid>& out);
+    // Whether another element trims the roof.
+    static bool IsRoofTrimmed(API_Element& roof);
+
+    // Teamwork state of the add-on object called `name`: 0 no such object (or a state of the
+    // server other than -1 and -2), 1 reserved by another member, 2 free, 3 reserved by this
+    // user (or no user, id below 1), 4 and 5 the server's states -1 and -2. `userId` is the
+    // user's id when given, else the project's.
+    static short GetAddOnObjectTWStatus(const GS::UniString& name, short* userId, bool unique);
 
     // The host's conversions; 0 (or the empty text) on failure.
     static API_ElemTypeID Neig_To_ElemID(API_NeigID neigID);

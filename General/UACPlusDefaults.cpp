@@ -51,8 +51,20 @@ void UACPlus::RestoreDefaultElem()
 
 GSErrCode UACPlus::GetDefaultElement(API_Element* elem, API_ElementMemo* memo)
 {
-    // The stand-in host's object record carries none of the display flags, scales and
-    // offsets that an object tool's default may hold over from the user's last placing, so
-    // the default comes as the host gives it.
-    return ACAPI_Element_GetDefaults(elem, memo);
+    GSErrCode err = ACAPI_Element_GetDefaults(elem, memo);
+    if (err != NoError || elem->header.type.typeID != API_ObjectID)
+        return err;
+    // An object tool's default keeps what the user last placed with it: mirrored, scaled,
+    // moved off its origin. A new object starts from its part as drawn.
+    API_ObjectType& o = elem->object;
+    o.useObjPens = true;
+    o.useObjLtypes = true;
+    o.useObjMaterials = true;
+    o.xScale = 1.0;
+    o.yScale = 1.0;
+    o.offsetX = 0.0;
+    o.offsetY = 0.0;
+    o.reflected = false;
+    o.fixedSize = true;
+    return NoError;
 }

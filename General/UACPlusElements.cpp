@@ -275,8 +275,10 @@ void UACPlus::GetElementOwner(API_ElemTypeID type, const API_Guid& guid, API_Gui
         type = header.type.typeID;
     }
     switch (static_cast<Int32>(type)) {
-        case 4: case 5: case 6: case 7: case 15: case 44: break;
-        default: return;
+        case API_WindowID: case API_DoorID: case API_ObjectID: case API_LampID: case API_TextID: case API_OpeningID:
+            break;
+        default:
+            return;
     }
     API_Element elem;
     elem.header.guid = guid;
@@ -287,8 +289,66 @@ void UACPlus::GetElementOwner(API_ElemTypeID type, const API_Guid& guid, API_Gui
         case API_DoorID: owner = elem.door.owner; break;
         case API_ObjectID: owner = elem.object.owner; break;
         case API_LampID: owner = elem.lamp.owner; break;
-        default: break;  // the host's records of the other types carry no owner here
+        case API_TextID: owner = elem.text.owner; break;
+        case API_OpeningID: owner = elem.opening.owner; break;
+        default: break;
     }
+}
+
+void UACPlus::SelectAndZoom(TypVektor<API_Guid> guids, bool zoom, bool goToStory)
+{
+    if (guids.GetSize() == 0)
+        return;
+    GS::Array<API_Neig> neigs;
+    std::vector<short> floors;
+    for (const API_Guid& guid : guids) {
+        API_Neig neig;
+        neig.neigID = APINeig_Object;
+        neig.guid = guid;
+        neigs.Push(neig);
+        API_Elem_Head header;
+        header.guid = guid;
+        if (goToStory && ACAPI_Element_GetHeader(&header, 0) == NoError &&
+            std::find(floors.begin(), floors.end(), header.floorInd) == floors.end())
+            floors.push_back(header.floorInd);
+    }
+    if (!floors.empty()) {
+        API_StoryCmdType go;
+        go.action = APIStory_GoTo;
+        go.index = *std::min_element(floors.begin(), floors.end());
+        ACAPI_ProjectSetting_ChangeStorySettings(&go);
+    }
+    ACAPI_Selection_DeselectAll();
+    ACAPI_Selection_Select(neigs, true);
+    if (!zoom)
+        return;
+    bool any = false;
+    API_Box box;
+    for (const API_Guid& guid : guids) {
+        API_Elem_Head header;
+        header.guid = guid;
+        API_Box3D bounds;
+        if (ACAPI_Element_CalcBounds(&header, &bounds) != NoError)
+            continue;
+        if (!any) {
+            box = API_Box{bounds.xMin, bounds.yMin, bounds.xMax, bounds.yMax};
+            any = true;
+            continue;
+        }
+        box.xMin = std::min(box.xMin, bounds.xMin);
+        box.yMin = std::min(box.yMin, bounds.yMin);
+        box.xMax = std::max(box.xMax, bounds.xMax);
+        box.yMax = std::max(box.yMax, bounds.yMax);
+    }
+    if (!any)
+        return;
+    // A margin of a twentieth of the box on each side, so nothing sits on the window's edge.
+    const double dx = (box.xMax - box.xMin) * 0.05, dy = (box.yMax - box.yMin) * 0.05;
+    box.xMin -= dx;
+    box.xMax += dx;
+    box.yMin -= dy;
+    box.yMax += dy;
+    ACAPI_View_Zoom(&box, nullptr, nullptr);
 }
 
 API_ElemTypeID UACPlus::Neig_To_ElemID(API_NeigID neigID)

@@ -8,18 +8,16 @@
 short UACPlus::SearchPen(double r, double g, double b)
 {
     UInt32 count = 0;
-    if (ACAPI_Attribute_GetNum(API_PenID, count) != NoError)
+    if (ACAPI_Attribute_GetPenNum(count) != NoError)
         return 0;
     short best = 0;
     double bestDistance = 100000.0;
     for (UInt32 i = 1; i <= count && i <= 32767; ++i) {
-        API_Attribute pen;
-        pen.header.typeID = API_PenID;
-        pen.header.index = static_cast<API_AttributeIndex>(i);
-        if (ACAPI_Attribute_Get(&pen) != NoError)
+        API_PenType pen;
+        if (ACAPI_Attribute_GetPen(static_cast<API_AttributeIndex>(i), &pen) != NoError)
             continue;
-        const double distance = std::max({std::fabs(pen.pen.rgb.f_red - r), std::fabs(pen.pen.rgb.f_green - g),
-                                          std::fabs(pen.pen.rgb.f_blue - b)});
+        const double distance = std::max({std::fabs(pen.rgb.f_red - r), std::fabs(pen.rgb.f_green - g),
+                                          std::fabs(pen.rgb.f_blue - b)});
         if (distance < bestDistance) {
             bestDistance = distance;
             best = static_cast<short>(i);

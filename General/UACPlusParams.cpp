@@ -582,6 +582,7 @@ Int32 UACPlus::GetLibraryIndex(API_Element& elem)
     switch (elem.header.type.typeID) {
         case API_WindowID: return elem.window.openingBase.libInd;
         case API_DoorID: return elem.door.openingBase.libInd;
+        case API_OpeningID: return elem.opening.libInd;
         case API_ObjectID: return elem.object.libInd;
         case API_LampID: return elem.lamp.libInd;
         case API_ZoneID: return elem.zone.libInd;
@@ -693,6 +694,13 @@ bool UACPlus::UpdateParameters2(int libInd, API_ElemTypeID, API_AddParType*** pa
     API_Element object;
     object.header.type = API_ObjectID;
     object.object.libInd = libInd;
+    // The part's first two parameters are its width and depth; a shorter list has none to give.
+    const int count = *params == nullptr ? 0 : static_cast<int>(BMGetHandleSize(reinterpret_cast<GSConstHandle>(*params)) /
+                                                                 static_cast<GSSize>(sizeof(API_AddParType)));
+    if (count >= 1 && (**params)[0].typeMod != API_ParArray && !IsTextType((**params)[0].typeID))
+        object.object.xRatio = (**params)[0].value.real;
+    if (count >= 2 && (**params)[1].typeMod != API_ParArray && !IsTextType((**params)[1].typeID))
+        object.object.yRatio = (**params)[1].value.real;
     API_ElementMemo memo;
     memo.params = *params;
     bool opened = false;

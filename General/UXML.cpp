@@ -1,6 +1,7 @@
 #include "UXML.hpp"
 #include "Utf8Copy.hpp"
 
+#include "GSXML/DOMBuilder.hpp"
 #include "GSXML/DOMReader.hpp"
 
 #include <xercesc/dom/DOM.hpp>
@@ -301,11 +302,29 @@ bool UXML::WriteXMLAttr (DOMElement* element, const char* name, double value)
     return true;
 }
 
+namespace {
+
+std::string ColourText (const API_RGBColor& colour)
+{
+    return Fixed7 (colour.f_red) + ";" + Fixed7 (colour.f_green) + ";" + Fixed7 (colour.f_blue);
+}
+
+}   // namespace
+
 bool UXML::WriteXMLAttr (DOMElement* element, const char* name, const API_RGBColor& colour)
 {
     if (element == nullptr || name == nullptr)
         return false;
-    const std::string text = Fixed7 (colour.f_red) + ";" + Fixed7 (colour.f_green) + ";" + Fixed7 (colour.f_blue);
-    element->setAttribute (X (ToU16 (name)), X (ToU16 (text.c_str ())));
+    element->setAttribute (X (ToU16 (name)), X (ToU16 (ColourText (colour).c_str ())));
     return true;
+}
+
+bool UXML::WriteXMLAttr (GSXML::DOMBuilder& builder, const char* name, double value)
+{
+    return builder.WriteAttribute (name, GS::UniString (Fixed7 (value).c_str ())) == NoError;
+}
+
+bool UXML::WriteXMLAttr (GSXML::DOMBuilder& builder, const char* name, const API_RGBColor& colour)
+{
+    return builder.WriteAttribute (name, GS::UniString (ColourText (colour).c_str ())) == NoError;
 }

@@ -19,7 +19,7 @@ class DOMDocument;
 class DOMElement;
 XERCES_CPP_NAMESPACE_END
 
-namespace GSXML { class DOMReader; }
+namespace GSXML { class DOMReader; class DOMBuilder; }
 
 class UXML {
 public:
@@ -71,4 +71,8 @@ public:
     // Writes numbers with seven decimals, a colour as "red;green;blue".
     static bool WriteXMLAttr (DOMElement* element, const char* name, double value);
     static bool WriteXMLAttr (DOMElement* element, const char* name, const API_RGBColor& colour);
+    // The same on the open element of the host's XML builder; false when the builder refuses
+    // (no name, or one XML does not allow).
+    static bool WriteXMLAttr (GSXML::DOMBuilder& builder, const char* name, double value);
+    static bool WriteXMLAttr (GSXML::DOMBuilder& builder, const char* name, const API_RGBColor& colour);
 };

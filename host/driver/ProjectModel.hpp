@@ -216,6 +216,10 @@ struct Database {
     Guid guid;
     int type = FloorPlanWindow;
     std::string name;
+    // Sections, elevations and interior elevations: the floor-plan element whose view line
+    // the database shows, and for interior elevations the segment of it (from 1).
+    Guid element;
+    int segment = 0;
     bool operator==(const Database&) const = default;
 };
 
@@ -246,6 +250,32 @@ struct ShapePrim {
     bool operator==(const ShapePrim&) const = default;
 };
 
+// The 3D model of an element: bodies of vertices and polygons. A polygon's first contour is
+// its outline, the others its holes, each a list of vertex numbers (from 1) in order; the
+// edges are the sides of the contours, one edge for both polygons that share it.
+struct Point3 {
+    double x = 0.0, y = 0.0, z = 0.0;
+    bool operator==(const Point3&) const = default;
+};
+struct BodyPolygon {
+    std::vector<std::vector<int>> contours;
+    Point3 normal;  // unit length, outward
+    bool operator==(const BodyPolygon&) const = default;
+};
+struct Body {
+    std::vector<Point3> vertices;
+    std::vector<BodyPolygon> polygons;
+    bool operator==(const Body&) const = default;
+};
+
+// The line of a section, elevation or interior elevation in the plan: its points in order
+// (one segment between each two) and the marker point on the side the view looks at.
+struct ViewLine {
+    std::vector<ShapePoint> points;
+    ShapePoint marker;
+    bool operator==(const ViewLine&) const = default;
+};
+
 struct Element {
     Guid guid;
     int type = WallElement;
@@ -265,6 +295,16 @@ struct Element {
     double x = 0.0, y = 0.0, angle = 0.0;
     std::vector<Parameter> parameters;
     std::vector<ShapePrim> shape;  // what the host draws of it in the plan
+    double z = 0.0;                // the height of its position
+    std::vector<Body> bodies;
+    ViewLine viewLine;             // no points: the element has none
+    // Lists of the elements it is made of: a column's or a beam's segments (one list), the
+    // parts of a curtain wall (5 lists), a stair (3) or a railing (17).
+    std::vector<std::vector<Guid>> subElements;
+    std::vector<Guid> trims;       // a roof: the elements that trim it
+    // What an add-on keeps on the element (ACAPI_Element_SetUserData).
+    int userDataVersion = 0;
+    std::vector<std::uint8_t> userData;
     bool operator==(const Element&) const = default;
 };
 
@@ -299,6 +339,16 @@ struct Teamwork {
     std::vector<TeamworkMember> members;
     std::vector<LockableSet> lockableSets;
     bool operator==(const Teamwork&) const = default;
+};
+
+// An object an add-on keeps in the project under a name, unique or one of several of that
+// name; in Teamwork reserved by its owner (0 free, a member's id, or a negative state code).
+struct AddOnObject {
+    Guid guid;
+    std::string name;
+    bool unique = false;
+    int owner = 0;
+    bool operator==(const AddOnObject&) const = default;
 };
 
 struct ProjectInfo {
@@ -375,6 +425,7 @@ struct Project {
     std::vector<Favorite> favorites;
     std::vector<Database> databases;
     std::vector<Element> elements;
+    std::vector<AddOnObject> addOnObjects;
     bool operator==(const Project&) const = default;
 
     // The attribute list of a type, or null for types the project does not keep.

@@ -33,3 +33,8 @@
 #include "ACAPI/Report.hpp"
 // The primitives of an element's drawn plan shape.
 #include "ACAPI/DrawingPrimitive.hpp"
+#include "ACAPI/ModelAccess.hpp"
+#include "ACAPI/Notification.hpp"
+#include "ACAPI/AddOnObject.hpp"
+#include "ACAPI/View.hpp"
+#include "ACAPI/Stories.hpp"

@@ -109,6 +109,10 @@ GSErrCode ACAPI_Attribute_Modify(API_Attribute* attribute, void* defs = nullptr)
 // All attributes of a type, in index order.
 GSErrCode ACAPI_Attribute_GetAttributesByType(API_AttrTypeID typeID, GS::Array<API_Attribute>& attributes);
 GSErrCode ACAPI_Attribute_GetNum(API_AttrTypeID typeID, UInt32& count);
+// The pens: their count (the highest index), and one pen's colour and width. APIERR_BADINDEX
+// for an index the project has no pen of.
+GSErrCode ACAPI_Attribute_GetPenNum(UInt32& count);
+GSErrCode ACAPI_Attribute_GetPen(API_AttributeIndex index, API_PenType* pen);
 
 // The definitions available to the attribute: those whose availability holds one of its
 // classification items.

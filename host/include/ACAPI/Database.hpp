@@ -27,6 +27,10 @@ struct API_WindowInfo {
     API_WindowTypeID typeID = APIWind_MyDrawID;
     Int32            index = 0;
     API_DatabaseUnId databaseUnId;
+    // Sections, elevations and interior elevations: the floor-plan element the view is of, and
+    // for an interior elevation the segment of its line (from 1) that the view shows.
+    API_Guid         linkedElement;
+    Int32            linkedSegment = 0;
 };
 using API_DatabaseInfo = API_WindowInfo;
 

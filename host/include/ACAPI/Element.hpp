@@ -29,10 +29,18 @@ enum API_ElemTypeID : Int32 {  // fixed width: the host has types beyond those n
     API_RoofID       = 9,
     API_MeshID       = 10,
     API_DimensionID  = 11,
+    API_TextID       = 15,
     API_ZoneID       = 17,
     API_HatchID      = 18,
     API_HotspotID    = 24,
-    API_MorphID      = 45
+    API_CutPlaneID   = 25,   // a section line
+    API_CurtainWallID = 37,
+    API_OpeningID    = 44,
+    API_MorphID      = 45,
+    API_StairID      = 47,
+    API_RailingID    = 51,
+    API_ElevationID  = 52,
+    API_InteriorElevationID = 53
 };
 
 using API_ElemVariationID = Int32;
@@ -76,7 +84,21 @@ struct API_ObjectType {
     Int32     libInd = 0;
     API_Coord pos;
     double    angle = 0.0;
+    double    level = 0.0;   // the height of its position
     API_Guid  owner;
+    double    xRatio = 0.0;  // width and depth as placed
+    double    yRatio = 0.0;
+    // How the object is drawn: with its own pens, line types and surfaces rather than the
+    // tool's, at the scale of its part, mirrored, and where its origin sits.
+    bool      useObjPens = false;
+    bool      useObjLtypes = false;
+    bool      useObjMaterials = false;
+    double    xScale = 0.0;
+    double    yScale = 0.0;
+    double    offsetX = 0.0;
+    double    offsetY = 0.0;
+    bool      reflected = false;
+    bool      fixedSize = false;
 };
 using API_LampType = API_ObjectType;
 
@@ -86,6 +108,23 @@ struct API_ZoneType {
 
 struct API_HotspotType {
     API_Coord pos;
+};
+
+// A text may belong to another element (a label of it).
+struct API_TextType {
+    API_Guid owner;
+};
+
+// An opening cut into a wall or slab, placed from a library part.
+struct API_OpeningType {
+    Int32    libInd = 0;
+    API_Guid owner;  // the element it cuts
+};
+
+// A section, elevation or interior-elevation line: its points are the memo's coordinates
+// (from 1), the marker point says which side the view looks at.
+struct API_CutPlaneType {
+    API_Coord marker;
 };
 
 // One element record; `header.type` says which type part is filled.
@@ -100,7 +139,26 @@ struct API_Element {
     API_DimensionType dimension;
     API_HatchType     hatch;
     API_MorphType     morph;
+    API_TextType   text;
+    API_OpeningType opening;
+    API_CutPlaneType cutPlane;  // sections, elevations and interior elevations alike
 };
+
+// A segment of a column or a beam: an element of its own.
+struct API_ColumnSegmentType {
+    API_Elem_Head head;
+};
+struct API_BeamSegmentType {
+    API_Elem_Head head;
+};
+
+// One element that trims a roof.
+struct API_RoofTrimType {
+    API_Guid trimmingElem;
+};
+
+// The lists of parts an element is made of (curtain walls 5, stairs 3, railings 17).
+inline constexpr int API_MaxSubElementLists = 17;
 
 // The variable-length parts of an element.
 struct API_ElementMemo {
@@ -112,9 +170,18 @@ struct API_ElementMemo {
     // A mesh's vertex heights (from 1) and the points of its level lines.
     double**             meshPolyZ = nullptr;
     API_MeshLevelCoord** meshLevelCoords = nullptr;
+    // Pointers (BMGetPtrSize tells the count): the segments of a column or a beam, and the
+    // guids of the other kinds of parts, one pointer per list.
+    API_ColumnSegmentType* columnSegments = nullptr;
+    API_BeamSegmentType*   beamSegments = nullptr;
+    API_Guid*              subElements[API_MaxSubElementLists] = {};
+    API_RoofTrimType**     roofTrims = nullptr;
 };
 
-inline constexpr UInt64 APIMemoMask_AddPars = 0x0000000000000004ULL;
+inline constexpr UInt64 APIMemoMask_Polygon     = 0x0000000000000001ULL;  // coords, pends, parcs
+inline constexpr UInt64 APIMemoMask_RoofTrims   = 0x0000000000000002ULL;
+inline constexpr UInt64 APIMemoMask_AddPars     = 0x0000000000000004ULL;
+inline constexpr UInt64 APIMemoMask_SubElements = 0x0000000000000008ULL;  // segments and part lists
 inline constexpr UInt64 APIMemoMask_All     = 0xFFFFFFFFFFFFFFFFULL;
 
 // Host refusals of a change of an element on a locked (or hidden) layer and of a locked element.
@@ -201,6 +268,25 @@ GSErrCode ACAPI_Element_SetProperty(const API_Guid& guid, const API_Property& pr
 GSErrCode ACAPI_Element_SetProperties(const API_Guid& guid, const GS::Array<API_Property>& properties);
 GSErrCode ACAPI_Element_GetClassificationItems(const API_Guid& guid, GS::Array<GS::Pair<API_Guid, API_Guid>>& systemItemPairs);
 GSErrCode ACAPI_Element_AddClassificationItem(const API_Guid& guid, const API_Guid& itemGuid);
+
+// The box an element covers: of its drawn shape or view line in plan, else its position; its
+// height from the z of its position. APIERR_BADID for an element that does not exist.
+struct API_Box3D {
+    double xMin = 0.0, yMin = 0.0, zMin = 0.0;
+    double xMax = 0.0, yMax = 0.0, zMax = 0.0;
+};
+GSErrCode ACAPI_Element_CalcBounds(const API_Elem_Head* elemHead, API_Box3D* box3D);
+
+// What an add-on keeps on an element: a version of its own and a handle of bytes.
+struct API_ElementUserData {
+    short    dataVersion = 0;
+    GSHandle dataHdl = nullptr;
+};
+// Replaces the element's user data (an undoable change) with a copy of the handle's bytes;
+// no handle clears it.
+GSErrCode ACAPI_Element_SetUserData(const API_Elem_Head* elemHead, const API_ElementUserData* userData);
+// A new handle with the element's user data (null when it has none); the caller releases it.
+GSErrCode ACAPI_Element_GetUserData(const API_Elem_Head* elemHead, API_ElementUserData* userData);
 
 // Locks ('LOCK') or unlocks ('ULCK') the elements.
 GSErrCode ACAPI_Grouping_Tool(const GS::Array<API_Guid>& elemGuids, API_ToolCmdID command, void* reserved = nullptr);

@@ -19,6 +19,7 @@ inline void ACAPI_ELEMENT_MASK_SETFULL(API_Element& mask)
     for (API_ObjectType* o : {&mask.object, &mask.lamp}) {
         o->pos = API_Coord{1.0, 1.0};
         o->angle = 1.0;
+        o->level = 1.0;
     }
 }
 
@@ -124,3 +125,10 @@ struct API_EditPars {
     API_EditPoint   begC;
     API_EditPoint   endC;
 };
+
+// Applies the transformation to the elements, moving them (withDelete) in place: a drag by
+// endC - begC (height included), an elevation by endC.z - begC.z, a rotation about origC by the
+// angle from begC to endC, a mirror about the line through begC and endC. Positions, angles
+// and heights change; the stand-in has no copying edit, and other edits are APIERR_NOTSUPPORTED.
+// All or none: refused like ACAPI_Element_Change for any element.
+GSErrCode ACAPI_Element_Edit(const GS::Array<API_Neig>* elemNeigs, const API_EditPars& pars);

@@ -36,3 +36,12 @@ struct API_RefLevelsPrefs {
 // Fills `prefs` with the preferences of `kind` (an API_RefLevelsPrefs for the reference levels).
 // APIERR_BADPARS for a null record or a kind the host does not have.
 GSErrCode ACAPI_ProjectSetting_GetPreferences(void* prefs, API_PrefsTypeID kind);
+
+// What ACAPI_ProjectSetting_ChangeStorySettings does: go to the floor `index`.
+enum API_StoryCmdID : Int32 { APIStory_GoTo = 1 };
+struct API_StoryCmdType {
+    API_StoryCmdID action = APIStory_GoTo;
+    short          index = 0;
+};
+// Makes floor `index` the current one; APIERR_BADINDEX for a floor the project does not have.
+GSErrCode ACAPI_ProjectSetting_ChangeStorySettings(const API_StoryCmdType* storyCmd);

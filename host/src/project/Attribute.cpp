@@ -1,6 +1,8 @@
 // Attributes and the classifications and property values of building materials.
 #include "Session.hpp"
 
+#include <algorithm>
+
 #include "ACAPI/Attribute.hpp"
 
 using namespace Host;
@@ -109,6 +111,27 @@ GSErrCode ACAPI_Attribute_GetNum(API_AttrTypeID typeID, UInt32& count)
 {
     const auto* list = CurrentProject().Attributes(typeID);
     count = list == nullptr ? 0 : static_cast<UInt32>(list->size());
+    return NoError;
+}
+
+GSErrCode ACAPI_Attribute_GetPenNum(UInt32& count)
+{
+    count = 0;
+    for (const Attribute& pen : CurrentProject().pens)
+        count = std::max(count, static_cast<UInt32>(std::max(pen.index, 0)));
+    return NoError;
+}
+
+GSErrCode ACAPI_Attribute_GetPen(API_AttributeIndex index, API_PenType* pen)
+{
+    if (pen == nullptr)
+        return APIERR_BADPARS;
+    API_Attribute attribute;
+    attribute.header.typeID = API_PenID;
+    attribute.header.index = index;
+    if (GSErrCode err = ACAPI_Attribute_Get(&attribute); err != NoError)
+        return err;
+    *pen = attribute.pen;
     return NoError;
 }
 

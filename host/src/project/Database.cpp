@@ -16,6 +16,8 @@ GSErrCode ACAPI_Database_GetCurrentDatabase(API_DatabaseInfo* info)
     *info = API_DatabaseInfo{};
     info->typeID = static_cast<API_WindowTypeID>(db->type);
     info->databaseUnId.elemSetId = ToApi(db->guid);
+    info->linkedElement = ToApi(db->element);
+    info->linkedSegment = db->segment;
     return NoError;
 }
 
@@ -71,7 +73,12 @@ GSErrCode ACAPI_Window_GetCurrentWindow(API_WindowInfo* info)
     Session& s = CurrentSession();
     *info = API_WindowInfo{};
     info->typeID = static_cast<API_WindowTypeID>(s.currentWindowType);
-    if (s.currentWindowType != Model3DWindow)
+    if (s.currentWindowType != Model3DWindow) {
         info->databaseUnId.elemSetId = ToApi(CurrentDatabaseGuid());
+        if (const Database* db = CurrentProject().FindDatabase(CurrentDatabaseGuid())) {
+            info->linkedElement = ToApi(db->element);
+            info->linkedSegment = db->segment;
+        }
+    }
     return NoError;
 }

@@ -12,7 +12,8 @@ static Element* Find(const API_Guid& guid)
 
 bool Host::HasLibraryPart(int type)
 {
-    return type == WindowElement || type == DoorElement || type == ObjectElement || type == LampElement || type == ZoneElement;
+    return type == WindowElement || type == DoorElement || type == ObjectElement || type == LampElement ||
+           type == ZoneElement || type == API_OpeningID;
 }
 
 static void FillHeader(const Element& e, API_Elem_Head& h)
@@ -44,9 +45,22 @@ static void Fill(const Element& e, API_Element& out)
             o.libInd = e.libraryPart;
             o.pos = API_Coord{e.x, e.y};
             o.angle = e.angle;
+            o.level = e.z;
             o.owner = ToApi(e.owner);
             break;
         }
+        case API_TextID:
+            out.text.owner = ToApi(e.owner);
+            break;
+        case API_OpeningID:
+            out.opening.libInd = e.libraryPart;
+            out.opening.owner = ToApi(e.owner);
+            break;
+        case API_CutPlaneID:
+        case API_ElevationID:
+        case API_InteriorElevationID:
+            out.cutPlane.marker = API_Coord{e.viewLine.marker.x, e.viewLine.marker.y};
+            break;
         case ZoneElement:
             out.zone.libInd = e.libraryPart;
             break;
@@ -135,6 +149,10 @@ GSErrCode ACAPI_Element_GetMemo(const API_Guid& guid, API_ElementMemo* memo, UIn
         if (memo->params == nullptr)
             return APIERR_MEMFULL;
     }
+    if (FillMemoExtras(*e, mask, *memo) != NoError) {
+        ACAPI_DisposeElemMemoHdls(memo);
+        return APIERR_MEMFULL;
+    }
     return NoError;
 }
 
@@ -181,6 +199,11 @@ GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo)
     BMhKill(reinterpret_cast<GSHandle*>(&memo->parcs));
     BMhKill(reinterpret_cast<GSHandle*>(&memo->meshPolyZ));
     BMhKill(reinterpret_cast<GSHandle*>(&memo->meshLevelCoords));
+    BMKillPtr(reinterpret_cast<GSPtr*>(&memo->columnSegments));
+    BMKillPtr(reinterpret_cast<GSPtr*>(&memo->beamSegments));
+    for (API_Guid*& list : memo->subElements)
+        BMKillPtr(reinterpret_cast<GSPtr*>(&list));
+    BMhKill(reinterpret_cast<GSHandle*>(&memo->roofTrims));
     return NoError;
 }
 
@@ -255,6 +278,7 @@ GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo)
     e.x = o.pos.x;
     e.y = o.pos.y;
     e.angle = o.angle;
+    e.z = o.level;
     if (memo != nullptr && memo->params != nullptr) {
         auto parameters = FromHandle(memo->params);
         if (!parameters)

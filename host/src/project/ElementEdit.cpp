@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <unordered_set>
 
 using namespace Host;
@@ -61,6 +62,8 @@ GSErrCode ACAPI_Element_Change(API_Element* element, const API_Element* mask, co
             changed.y = o.pos.y;
         if (m.angle != 0.0)
             changed.angle = o.angle;
+        if (m.level != 0.0)
+            changed.z = o.level;
     }
     if (memo != nullptr && (memoMask & APIMemoMask_AddPars) != 0 && memo->params != nullptr) {
         if (!HasLibraryPart(e->type))
@@ -227,3 +230,68 @@ std::vector<Guid> Selection()
 }
 
 }  // namespace Host::SelectionDriver
+
+// ---- Transformations -------------------------------------------------------------------------
+
+bool Host::TransformElement(Element& e, const API_EditPars& pars)
+{
+    switch (pars.typeID) {
+        case APIEdit_Drag:
+            e.x += pars.endC.x - pars.begC.x;
+            e.y += pars.endC.y - pars.begC.y;
+            e.z += pars.endC.z - pars.begC.z;
+            return true;
+        case APIEdit_Elevate:
+            e.z += pars.endC.z - pars.begC.z;
+            return true;
+        case APIEdit_Rotate: {
+            const double a = std::atan2(pars.endC.y - pars.origC.y, pars.endC.x - pars.origC.x) -
+                             std::atan2(pars.begC.y - pars.origC.y, pars.begC.x - pars.origC.x);
+            const double c = std::cos(a), s = std::sin(a);
+            const double dx = e.x - pars.origC.x, dy = e.y - pars.origC.y;
+            e.x = pars.origC.x + c * dx - s * dy;
+            e.y = pars.origC.y + s * dx + c * dy;
+            e.angle += a;
+            return true;
+        }
+        case APIEdit_Mirror: {
+            const double ax = pars.endC.x - pars.begC.x, ay = pars.endC.y - pars.begC.y;
+            const double length2 = ax * ax + ay * ay;
+            if (length2 == 0.0)
+                return false;
+            const double t = ((e.x - pars.begC.x) * ax + (e.y - pars.begC.y) * ay) / length2;
+            const double fx = pars.begC.x + t * ax, fy = pars.begC.y + t * ay;  // foot on the axis
+            e.x = 2.0 * fx - e.x;
+            e.y = 2.0 * fy - e.y;
+            e.angle = 2.0 * std::atan2(ay, ax) - e.angle;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+GSErrCode ACAPI_Element_Edit(const GS::Array<API_Neig>* elemNeigs, const API_EditPars& pars)
+{
+    if (elemNeigs == nullptr)
+        return APIERR_BADPARS;
+    if (!pars.withDelete)
+        return APIERR_NOTSUPPORTED;
+    if (GSErrCode err = CheckChange(ChangeArea::Model); err != NoError)
+        return err;
+    std::vector<Element> moved;
+    for (const API_Neig& n : *elemNeigs) {
+        Element* e = Find(n.guid);
+        if (e == nullptr)
+            return APIERR_BADID;
+        if (GSErrCode err = EditRefusal(*e); err != NoError)
+            return err;
+        moved.push_back(*e);
+        if (!TransformElement(moved.back(), pars))
+            return APIERR_NOTSUPPORTED;
+    }
+    KeepElementsForUndo();
+    for (Element& e : moved)
+        *Find(ToApi(e.guid)) = std::move(e);
+    return NoError;
+}

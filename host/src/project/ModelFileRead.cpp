@@ -3,6 +3,7 @@
 // parts, databases) are checked before the project is handed out. The first fault ends the
 // load with a message naming the file, the place and the problem.
 #include "ModelFile.hpp"
+#include "ModelFileExtras.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -311,7 +312,7 @@ Project Loader::Read(const Json& root)
 void Loader::ReadHead(const Json& root)
 {
     Object(root, "", {"format", "version", "project", "teamwork", "attributes", "classificationSystems",
-                      "propertyGroups", "libraryParts", "favorites", "databases", "elements"});
+                      "propertyGroups", "libraryParts", "favorites", "databases", "elements", ZELVANA_ROOT_EXTRA_KEYS});
     if (Text(root, "", "format") != "zelvana-model")
         Fail("/format", "expected \"zelvana-model\"");
     int version = Int(root, "", "version");
@@ -326,6 +327,7 @@ void Loader::ReadHead(const Json& root)
     ReadLibraryParts(root);
     ReadFavorites(root);
     ReadDatabases(root);
+    ModelFileExtras::ReadProject(root, file, project);
     project.elements.reserve(root.contains("elements") && root["elements"].is_array() ? root["elements"].size() : 0);
 }
 
@@ -334,6 +336,7 @@ Project Loader::Finish()
     for (const auto& [guid, where] : owners)
         if (project.FindElement(guid) == nullptr)
             Fail(where, "no element " + guid.ToString());
+    ModelFileExtras::CheckLinks(project, file);
     project.AddMissingEssentials();
     return std::move(project);
 }
@@ -864,7 +867,7 @@ void Loader::ReadDatabases(const Json& root)
     const Json& list = List(root, "", "databases");
     for (std::size_t i = 0; i < list.size(); ++i) {
         std::string p = At("/databases", i);
-        Object(list[i], p, {"guid", "type", "name"});
+        Object(list[i], p, {"guid", "type", "name", ZELVANA_DATABASE_EXTRA_KEYS});
         Database d;
         d.guid = NewGuid(list[i], p);
         d.type = Int(list[i], p, "type");
@@ -875,6 +878,7 @@ void Loader::ReadDatabases(const Json& root)
         if (d.type == FloorPlanWindow && project.FloorPlan() != nullptr)
             Fail(At(p, "type"), "a project has one floor plan");
         d.name = Text(list[i], p, "name", "");
+        ModelFileExtras::ReadDatabase(list[i], p, file, d);
         project.databases.push_back(d);
     }
     if (project.FloorPlan() == nullptr)
@@ -943,7 +947,7 @@ void Loader::ReadElement(const Json& j, std::size_t i)
         std::string p = At("/elements", i);
         Object(j, p, {"guid", "type", "database", "layer", "floor", "locked", "shownIn3D", "classifications",
                       "properties", "quantities", "composites", "owner", "libraryPart", "position", "angle", "parameters",
-                      "shape"});
+                      "shape", ZELVANA_ELEMENT_EXTRA_KEYS});
         Element e;
         e.guid = NewElementGuid(j, p, i);
         e.type = Int(j, p, "type", std::nullopt, 1, 200);
@@ -999,6 +1003,7 @@ void Loader::ReadElement(const Json& j, std::size_t i)
         e.angle = Number(j, p, "angle", 0.0);
         e.parameters = ReadParameters(j, p);
         e.shape = ReadShape(j, p);
+        ModelFileExtras::ReadElement(j, p, file, e);
         project.elements.push_back(std::move(e));
     }
 }

@@ -1,6 +1,7 @@
 // Writing a model file. Keys are written in the order docs/model-format.md lists them; keys
 // whose value is the documented default are left out so that small models stay readable.
 #include "ModelFile.hpp"
+#include "ModelFileExtras.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -254,6 +255,7 @@ Json ElementJson(const Project& project, const Element& e)
         }
         j["shape"] = list;
     }
+    ModelFileExtras::WriteElement(e, j);
     return j;
 }
 
@@ -379,9 +381,12 @@ void WriteProject(const Project& project, std::ostream& out)
     }
 
     Json databases = Json::array();
-    for (const auto& d : project.databases)
+    for (const auto& d : project.databases) {
         databases.push_back(Json{{"guid", d.guid.ToString()}, {"type", d.type}, {"name", d.name}});
+        ModelFileExtras::WriteDatabase(d, databases.back());
+    }
     root["databases"] = databases;
+    ModelFileExtras::WriteProject(project, root);
 
     root["elements"] = Json::array();
     std::string head = root.dump(2);

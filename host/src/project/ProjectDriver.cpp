@@ -14,6 +14,10 @@ static void Reset(Project project)
     s.inUndoableCommand = false;
     s.undoSteps.clear();
     s.pointPrompts.clear();
+    s.notifiedParent.reset();
+    s.notifiedTran.reset();
+    s.observed.clear();
+    s.zoomBox.reset();
 }
 
 void NewProject() { Reset(NewEmptyProject()); }

@@ -358,6 +358,9 @@ bool Project::UsesGuid(const Guid& g) const
     for (const auto& s : teamwork.lockableSets)
         if (s.guid == g)
             return true;
+    for (const auto& o : addOnObjects)
+        if (o.guid == g)
+            return true;
     return false;
 }
 
@@ -382,7 +385,7 @@ static Guid LockableSetGuid(std::string_view name)
 void Project::AddMissingEssentials()
 {
     if (FloorPlan() == nullptr)
-        databases.insert(databases.begin(), Database{Guid::Generate(), FloorPlanWindow, "Floor Plan"});
+        databases.insert(databases.begin(), Database{Guid::Generate(), FloorPlanWindow, "Floor Plan", {}, 0});
     if (teamwork.enabled) {
         for (const char* name : {"ClassificationsAndProperties", "BuildingMaterials", "LayerSettings"})
             if (FindLockableSet(name) == nullptr)
@@ -394,7 +397,7 @@ Project NewEmptyProject()
 {
     Project p;
     p.info.untitled = true;
-    p.databases.push_back(Database{Guid::Generate(), FloorPlanWindow, "Floor Plan"});
+    p.databases.push_back(Database{Guid::Generate(), FloorPlanWindow, "Floor Plan", {}, 0});
     Attribute layer;
     layer.type = LayerType;
     layer.index = 1;

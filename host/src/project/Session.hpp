@@ -7,6 +7,8 @@
 
 #include "ACAPI/Attribute.hpp"
 #include "ACAPI/Element.hpp"
+#include "ACAPI/ElementEdit.hpp"
+#include "ACAPI/View.hpp"
 #include "ACAPI/Errors.hpp"
 #include "ACAPI/LibraryPart.hpp"
 #include "ACAPI/PropertyTypes.hpp"
@@ -34,6 +36,14 @@ struct Session {
     std::vector<std::string> pointPrompts;
     APILockChangeHandlerProc* lockHandler = nullptr;
     std::optional<GS::HashSet<API_Guid>> lockFilter;
+    // The user's change of an element being notified: the element as it was and, for an
+    // edit, the transformation.
+    std::optional<Element> notifiedParent;
+    std::optional<API_ActTranPars> notifiedTran;
+    // The elements whose changes add-ons asked to be told of.
+    std::vector<Guid> observed;
+    // What the window was last zoomed to.
+    std::optional<API_Box> zoomBox;
 };
 
 Session& CurrentSession();
@@ -93,6 +103,13 @@ GSErrCode AddClassification(std::vector<Guid>& classifications, const API_Guid& 
 bool HasLibraryPart(int type);
 // Why the host would refuse to change or delete the element, or NoError.
 GSErrCode EditRefusal(const Element& e);
+// Fills the memo parts of `mask` beyond the parameters: a view line's points, a column's or a
+// beam's segments and other part lists, a roof's trims. APIERR_MEMFULL leaves what was filled
+// for the caller to release.
+GSErrCode FillMemoExtras(const Element& e, UInt64 mask, API_ElementMemo& memo);
+// Moves, rotates, mirrors or elevates the element's position, angle and height as the edit
+// says; false for an edit the stand-in does not apply.
+bool TransformElement(Element& e, const API_EditPars& pars);
 
 // Parameter lists: the project's parameters to a handle of records, and back.
 API_AddParType** ToHandle(const std::vector<Parameter>& parameters);

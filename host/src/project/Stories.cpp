@@ -52,3 +52,15 @@ GSErrCode ACAPI_ProjectSetting_GetPreferences(void* prefs, API_PrefsTypeID kind)
     levels->refLevel2 = floors.referenceLevel2;
     return NoError;
 }
+
+GSErrCode ACAPI_ProjectSetting_ChangeStorySettings(const API_StoryCmdType* storyCmd)
+{
+    if (storyCmd == nullptr || storyCmd->action != APIStory_GoTo)
+        return APIERR_BADPARS;
+    StorySettings& floors = CurrentProject().storySettings;
+    const int count = std::max<int>(1, static_cast<int>(floors.stories.size()));
+    if (storyCmd->index < floors.first || storyCmd->index >= floors.first + count)
+        return APIERR_BADINDEX;
+    floors.current = storyCmd->index;
+    return NoError;
+}

@@ -113,3 +113,40 @@ TEST_F(ToolDefaults, AFailedReadHoldsNothing)
 }
 
 }  // namespace
+
+// An object default keeps how the user last placed an object; a new one starts as drawn.
+TEST_F(ToolDefaults, ObjectDefaultStartsAsItsPartIsDrawn)
+{
+    API_Element placed;
+    placed.header.type = API_ElemType(API_ObjectID);
+    placed.object.libInd = 1;
+    placed.object.angle = 0.25;
+    placed.object.xScale = placed.object.yScale = 2.0;
+    placed.object.offsetX = placed.object.offsetY = 0.3;
+    placed.object.reflected = true;
+    ASSERT_EQ(ACAPI_Element_ChangeDefaults(&placed, nullptr, nullptr), NoError);
+    API_Element e;
+    e.header.type = API_ElemType(API_ObjectID);
+    ASSERT_EQ(UACPlus::GetDefaultElement(&e, nullptr), NoError);
+    const API_ObjectType& o = e.object;
+    EXPECT_TRUE(o.useObjPens && o.useObjLtypes && o.useObjMaterials);
+    EXPECT_EQ(o.xScale, 1.0);
+    EXPECT_EQ(o.yScale, 1.0);
+    EXPECT_EQ(o.offsetX, 0.0);
+    EXPECT_EQ(o.offsetY, 0.0);
+    EXPECT_FALSE(o.reflected);
+    EXPECT_TRUE(o.fixedSize);
+    EXPECT_EQ(o.libInd, 1);     // the tool's own choices stay
+    EXPECT_EQ(o.angle, 0.25);
+
+    // Other tools' defaults come as the host gives them.
+    API_Element lamp = placed;
+    lamp.header.type = API_ElemType(API_LampID);
+    lamp.lamp = placed.object;
+    ASSERT_EQ(ACAPI_Element_ChangeDefaults(&lamp, nullptr, nullptr), NoError);
+    API_Element l;
+    l.header.type = API_ElemType(API_LampID);
+    ASSERT_EQ(UACPlus::GetDefaultElement(&l, nullptr), NoError);
+    EXPECT_EQ(l.lamp.xScale, 2.0);
+    EXPECT_TRUE(l.lamp.reflected);
+}

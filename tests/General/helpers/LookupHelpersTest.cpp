@@ -177,3 +177,17 @@ TEST(LocalizedStrings, ItemsOfTheModulesStringLists)
     EXPECT_FALSE(UACPlus::GetLocStr(nullptr, 32542, 1, module));
     ACAPI_Resource_UnregisterModule(module);
 }
+
+// Pens are found by index up to the highest, not up to their number: a table with a gap
+// still offers its last pen.
+TEST_F(Lookups, PenPastAGapInTheIndexes)
+{
+    Project& p = ProjectDriver::Model();
+    Attribute far = p.pens.front();
+    far.index = 40;
+    far.guid = Guid::Generate();
+    far.name = "Far";
+    far.color = {0, 255, 0};
+    p.pens.push_back(far);
+    EXPECT_EQ(UACPlus::SearchPen(0, 1, 0), 40);
+}

@@ -245,6 +245,36 @@ TEST_F(SessionUpdate, PutsTheObjectToolsDefaultBack)
     ACAPI_DisposeElemMemoHdls(&nowMemo);
 }
 
+// The session's object takes its width and depth from the list's first two parameters; a
+// text there is no size. With the default held, it is still the tool's afterwards.
+TEST_F(SessionUpdate, ObjectDefaultTakesWidthAndDepthFromTheFirstParameters)
+{
+    ASSERT_EQ(UACPlus::StoreDefaultElem(API_ObjectID), NoError);
+    API_AddParType** params = StoredList(2.0);
+    EXPECT_TRUE(UACPlus::UpdateParameters2(5, API_ObjectID, &params, nullptr, nullptr, nullptr));
+    API_Element now;
+    now.header.type = API_ObjectID;
+    ASSERT_EQ(ACAPI_Element_GetDefaults(&now, nullptr), NoError);
+    EXPECT_EQ(now.object.libInd, 5);
+    EXPECT_EQ(now.object.xRatio, 2.0);
+    EXPECT_EQ(now.object.yRatio, 0.0);  // the second parameter is the label
+    UACPlus::RestoreDefaultElem();
+
+    // Both numbers: width and depth.
+    (*params)[1].typeID = APIParT_Length;
+    (*params)[1].value.real = 3.5;
+    ASSERT_EQ(UACPlus::StoreDefaultElem(API_ObjectID), NoError);
+    Parameter& label = ProjectDriver::Model().libraryParts.back().parameters[1];
+    label.type = LengthParameter;
+    label.number = 0.0;
+    EXPECT_TRUE(UACPlus::UpdateParameters2(5, API_ObjectID, &params, nullptr, nullptr, nullptr));
+    ASSERT_EQ(ACAPI_Element_GetDefaults(&now, nullptr), NoError);
+    EXPECT_EQ(now.object.xRatio, 2.0);
+    EXPECT_EQ(now.object.yRatio, 3.5);
+    UACPlus::RestoreDefaultElem();
+    ACAPI_DisposeAddParHdl(&params);
+}
+
 TEST_F(SessionUpdate, APartTheLibraryLacksLeavesTheListAsItWas)
 {
     double width = 1.5;

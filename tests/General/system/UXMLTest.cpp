@@ -1,5 +1,6 @@
 // The XML helpers over a small Xerces document: child counting, element and attribute
 // helpers, attribute lists as text, and colour attributes.
+#include "GSXML/DOMBuilder.hpp"
 #include "GSXML/DOMReader.hpp"
 #include "UXML.hpp"
 
@@ -80,6 +81,40 @@ TEST (XmlChildren, ColourAttributesReadFromTheOpenElement)
         EXPECT_FALSE (UXML::ReadXMLAttr (reader, bad, kept)) << bad;
         EXPECT_EQ (kept.f_red, 9);
     }
+}
+
+// Written through the host's builder, read back through its reader: the same seven decimals.
+TEST (XmlChildren, AttributesWrittenThroughTheBuilderReadBack)
+{
+    GSXML::DOMBuilder builder ("settings");
+    ASSERT_EQ (builder.GetStatus (), NoError);
+    ASSERT_EQ (builder.StartElement ("category"), NoError);
+    EXPECT_TRUE (UXML::WriteXMLAttr (builder, "gwp", 2.5));
+    EXPECT_TRUE (UXML::WriteXMLAttr (builder, "colour", API_RGBColor {1.0, 0.5, 0.125}));
+    EXPECT_FALSE (UXML::WriteXMLAttr (builder, "", 1.0));
+    EXPECT_FALSE (UXML::WriteXMLAttr (builder, "no spaces", API_RGBColor {}));
+    EXPECT_FALSE (UXML::WriteXMLAttr (builder, nullptr, 1.0));
+    EXPECT_EQ (builder.EndElement (), NoError);
+    EXPECT_EQ (builder.EndElement (), GSXML::ErrNothingOpen);
+
+    const std::string text = builder.ToUTF8 ();
+    EXPECT_EQ (text.rfind ("<?xml version=\"1.0\" encoding=\"UTF-8\"", 0), 0u) << text;
+    GSXML::DOMReader reader (text.c_str (), "settings");
+    ASSERT_EQ (reader.GetStatus (), NoError) << text;
+    ASSERT_EQ (reader.StartElement ("category"), NoError);
+    GS::UniString gwp, colourText;
+    EXPECT_EQ (reader.ReadAttribute ("gwp", gwp), NoError);
+    EXPECT_EQ (gwp.ToUtf8 (), "2.5000000");
+    EXPECT_EQ (reader.ReadAttribute ("colour", colourText), NoError);
+    EXPECT_EQ (colourText.ToUtf8 (), "1.0000000;0.5000000;0.1250000");
+    API_RGBColor colour;
+    ASSERT_TRUE (UXML::ReadXMLAttr (reader, "colour", colour));
+    EXPECT_EQ (colour.f_blue, 0.125);
+
+    GSXML::DOMBuilder unnamed ("");
+    EXPECT_EQ (unnamed.GetStatus (), GSXML::ErrBadName);
+    EXPECT_FALSE (UXML::WriteXMLAttr (unnamed, "gwp", 1.0));
+    EXPECT_EQ (unnamed.ToUTF8 (), "");
 }
 
 TEST_F (XmlDocument, ElementsTextsAndAttributes)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -102,7 +103,7 @@ Project RichProject(unsigned seed)
          Parameter{"txt", TextParameter, 0x80, "desc", false, 0.0, "t\u00e4xt", 0, 0, {}, {}},
          Parameter{"arr", TextParameter, 0, "", true, 0.0, "", 2, 0, {}, {"a", ""}},
          Parameter{"nums", LengthParameter, 0, "", true, 0.0, "", 2, 2, {1e-300, -0.0, 5e300, 2}, {}}}});
-    p.databases.push_back(Database{Guid::Generate(), WorksheetWindow, "W"});
+    p.databases.push_back(Database{Guid::Generate(), WorksheetWindow, "W", {}, 0});
 
     Element wall;
     wall.guid = Guid::Generate();
@@ -216,6 +217,18 @@ struct BadCase {
 
 class MalformedModel : public testing::TestWithParam<BadCase> {};
 
+// The case's name, for test names and messages (not the structure's bytes).
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+std::string CaseName(const testing::TestParamInfo<BadCase>& info)
+{
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}
+
 TEST_P(MalformedModel, IsRefusedAtThePlace)
 {
     const BadCase& c = GetParam();
@@ -256,7 +269,8 @@ INSTANTIATE_TEST_SUITE_P(Table, MalformedModel, testing::Values(
     BadCase{"definition name twice in a group", "\"name\": \"Service Year\"", "\"name\": \"GWP Unit Type\"", "/propertyGroups/0/definitions/2/name", "already has a definition named"},
     BadCase{"set held by no member", "\"version\": 1,", "\"version\": 1, \"teamwork\": {\"enabled\": true, \"members\": [{\"id\": 1, \"login\": \"a\", \"fullName\": \"A\"}], \"lockableSets\": [{\"name\": \"BuildingMaterials\", \"guid\": \"5C4D1E8A-3B7F-4E2A-9C1D-0F6B8A2E4D71\", \"owner\": 5}]},", "/teamwork/lockableSets/0/owner", "no member with id 5"},
     BadCase{"unknown key in a material", "\"classifications\": [\n          \"", "\"classifications\": [],\n        \"x\": [\n          \"", "/attributes/buildingMaterials/0/x", "unknown key"}
-));
+
+), CaseName);
 
 TEST(ModelFile, DuplicateGuidNamesBothPlaces)
 {
