@@ -278,7 +278,10 @@ API_Element Element (API_ElemTypeID type)
     e.header.lockId = 2;
     e.header.hasMemo = true;
     e.header.drawIndex = 5;
-    e.object = {9, {1.5, -2.0}, 0.25, GuidB};
+    e.object.libInd = 9;
+    e.object.pos = {1.5, -2.0};
+    e.object.angle = 0.25;
+    e.object.owner = GuidB;
     e.dimension.linePen = {3, 4};
     e.dimension.markerData = {2, 5, 1.75};
     e.dimension.witnessLength = 0.5;
