@@ -4,6 +4,7 @@
 #include "DG.h"
 #include "LCAMaterialProperties.hpp"
 #include "PropertiesReservation.hpp"
+#include "ResourceIds.hpp"
 #include "TeamworkRow.hpp"
 #include "UACPlus.hpp"
 #include "UInterface.hpp"
@@ -23,7 +24,7 @@ using AddOnDialog::NumberText;
 using AddOnDialog::ShowItem;
 using AddOnDialog::Text;
 
-constexpr short DialogStringList = 32602;  // "Name", "ID", "Phase", "Value", "Editable: "
+using ResourceIds::MaterialsDialogStringList;  // "Name", "ID", "Phase", "Value", "Editable: "
 constexpr Int32 NameHeaderIndex  = 1;
 constexpr Int32 IdHeaderIndex    = 2;
 constexpr Int32 PhaseHeaderIndex = 3;
@@ -36,13 +37,6 @@ constexpr short IdTab        = 3;
 constexpr short PhaseTab     = 1;
 constexpr short ValueTab     = 2;
 constexpr short TabEditMargin = 2;
-
-GS::UniString HeaderText(Int32 index)
-{
-    char buffer[256] = {};
-    ACAPI_Resource_GetLocStr(buffer, DialogStringList, index, ACAPI_GetOwnResModule(), sizeof buffer);
-    return GS::UniString(buffer);
-}
 
 API_Guid MaterialsSetGuid()
 {
@@ -233,11 +227,11 @@ void BuildingMaterialsLCASettingsDialog::SetBuildingMaterialsList()
     DGListSetHeaderItemFlags(id, MaterialList, 3, DG_IS_TRUNCEND, true);
     DGListSetHeaderItemMinSize(id, MaterialList, 3, 20);
 
-    DGSetItemText(id, EditableText, Text(DialogStringList, EditableIndex));
+    DGSetItemText(id, EditableText, Text(MaterialsDialogStringList, EditableIndex));
 
     BuildingMaterialListResize();
-    DGListSetHeaderItemText(id, MaterialList, NameTab, HeaderText(NameHeaderIndex));
-    DGListSetHeaderItemText(id, MaterialList, IdTab, HeaderText(IdHeaderIndex));
+    DGListSetHeaderItemText(id, MaterialList, NameTab, Text(MaterialsDialogStringList, NameHeaderIndex));
+    DGListSetHeaderItemText(id, MaterialList, IdTab, Text(MaterialsDialogStringList, IdHeaderIndex));
     RefreshBuildingMaterialList();
 
     // The rows are new and none is selected: the phase rows no longer show a material's values
@@ -290,8 +284,8 @@ void BuildingMaterialsLCASettingsDialog::SetPhasesPropertyList()
         DGListSetHeaderItemMinSize(id, PhaseList, header, 20);
     }
     PhasesPropertyListResize();
-    DGListSetHeaderItemText(id, PhaseList, PhaseTab, HeaderText(PhaseHeaderIndex));
-    DGListSetHeaderItemText(id, PhaseList, ValueTab, HeaderText(ValueHeaderIndex));
+    DGListSetHeaderItemText(id, PhaseList, PhaseTab, Text(MaterialsDialogStringList, PhaseHeaderIndex));
+    DGListSetHeaderItemText(id, PhaseList, ValueTab, Text(MaterialsDialogStringList, ValueHeaderIndex));
     RefreshPhasesPropertyList(false);
 }
 
@@ -554,7 +548,7 @@ short BuildingMaterialsLCASettingsDialog::DialogHandler(short message, short dia
                 case MaterialList: {
                     const short selected = DGListGetSelCount(dialId, MaterialList);
                     DGSetItemText(dialId, EditableText,
-                                  Text(DialogStringList, EditableIndex) + UACPlus::ValueToUniString(selected));
+                                  Text(MaterialsDialogStringList, EditableIndex) + UACPlus::ValueToUniString(selected));
                     RefreshPhasesPropertyList(true);
                     PhasesUpdateOnTabItems();
                     // Editors without a material to write to stay off.

@@ -12,6 +12,7 @@
 #include "AddOnDialog.hpp"
 #include "DG.h"
 #include "PropertiesReservation.hpp"
+#include "ResourceIds.hpp"
 #include "UACPlus.hpp"
 #include "UInterface.hpp"
 #include "Zelvana.hpp"
@@ -27,20 +28,6 @@ namespace {
 using AddOnDialog::EnableItem;
 using AddOnDialog::Text;
 
-enum PaletteItem : short {
-    ServiceLifeEdit     = 1,
-    ContributionEdit    = 2,
-    GWPEdit             = 3,
-    GWPPerAreaYearEdit  = 4,
-    ThresholdText       = 8,
-    SettingsButton      = 9,
-    UpdateButton        = 10,
-    ReportButton        = 11,
-    HiddenIcon          = 12,
-    LastUpdateLabel     = 13,
-    MaterialReportButton = 17
-};
-
 // Tab fields of the category list.
 enum ListTab : short {
     ColourTab         = 1,
@@ -54,20 +41,20 @@ enum ListTab : short {
     ListTabCount      = 8
 };
 
-constexpr short PaletteStringList = 32601;
-constexpr short MenuTextList      = 32540;
+using ResourceIds::PaletteStringList;
+using ResourceIds::PaletteMenuTextStringList;
 constexpr Int32 ShowPaletteIndex  = 1;
 constexpr Int32 HidePaletteIndex  = 2;
 
-constexpr short UpdateIcon         = 32696;
-constexpr short SettingsEditableIcon = 32695;
-constexpr short SettingsFreeIcon   = 32694;
-constexpr short SettingsLockedIcon = 32693;
+using ResourceIds::UpdateIcon;
+using ResourceIds::SettingsEditableIcon;
+using ResourceIds::SettingsFreeIcon;
+using ResourceIds::SettingsLockedIcon;
 
 constexpr short TabEditMargin = 2;
 
 struct Column {
-    Int32 header;         // item of string list 32601, 0 for none
+    Int32 header;         // item of PaletteStringList, 0 for none
     short headerFlags;
     short minSize;
     short justification;
@@ -90,7 +77,7 @@ void SetPaletteMenuText(Int32 index)
     API_MenuItemRef item;
     item.menuResID = Zelvana::PaletteMenu;
     item.itemIndex = 1;
-    ACAPI_MenuItem_SetMenuItemText(&item, Text(MenuTextList, index));
+    ACAPI_MenuItem_SetMenuItemText(&item, Text(PaletteMenuTextStringList, index));
 }
 
 bool IsCategoryRow(short row)
@@ -158,11 +145,8 @@ void MainPalette::SetElementsList()
         const Column& column = Columns[tab - 1];
         DGListSetHeaderItemFlags(id, ElementListItem, tab, column.headerFlags, false);
         DGListSetHeaderItemMinSize(id, ElementListItem, tab, column.minSize);
-        if (column.header != 0) {
-            char text[256] = {};
-            ACAPI_Resource_GetLocStr(text, PaletteStringList, column.header, ACAPI_GetOwnResModule(), sizeof text);
-            DGListSetHeaderItemText(id, ElementListItem, tab, GS::UniString(text));
-        }
+        if (column.header != 0)
+            DGListSetHeaderItemText(id, ElementListItem, tab, Text(PaletteStringList, column.header));
     }
     ListResize();
     RefreshElementList(false);

@@ -7,6 +7,7 @@
 #include "DG.h"
 #include "MainPalette.hpp"
 #include "PlacedReportObjects.hpp"
+#include "ResourceIds.hpp"
 #include "UInterface.hpp"
 #include "Zelvana.hpp"
 
@@ -20,13 +21,13 @@ using AddOnDialog::Text;
 
 namespace {
 
-constexpr short ReportStringList   = 32609;
+using ResourceIds::MaterialReportStringList;
 constexpr Int32 DefaultSettingsIndex = 1;
 constexpr Int32 FavoritePrefixIndex  = 2;
 constexpr Int32 LayerHeaderIndex     = 3;
 constexpr Int32 TotalIndex           = 6;
 constexpr Int32 PartMissingIndex   = 5;
-constexpr short PaletteStringList  = 32601;
+using ResourceIds::PaletteStringList;
 constexpr Int32 PlaceUndoIndex     = 22;
 constexpr Int32 PlacePromptIndex   = 23;
 
@@ -90,12 +91,12 @@ void MaterialCO2ReportDialog::Init()
     resizer.AddAdjustableItems(id, adjustments);
 
     DGPopUpInsertItem(id, SettingsPopUp, DG_POPUP_BOTTOM);
-    DGPopUpSetItemText(id, SettingsPopUp, DGPopUpGetItemCount(id, SettingsPopUp), Text(ReportStringList, DefaultSettingsIndex));
+    DGPopUpSetItemText(id, SettingsPopUp, DGPopUpGetItemCount(id, SettingsPopUp), Text(MaterialReportStringList, DefaultSettingsIndex));
 
     short count = 0;
     GS::Array<GS::UniString> names;
     ACAPI_Favorite_GetNum(API_ElemType(API_ObjectID), &count, nullptr, &names);
-    const GS::UniString prefix = Text(ReportStringList, FavoritePrefixIndex);
+    const GS::UniString prefix = Text(MaterialReportStringList, FavoritePrefixIndex);
     const GS::UniString partId(Zelvana::materialCO2ReportGDLGuid);
     for (const GS::UniString& name : names) {
         API_Favorite favorite;
@@ -129,7 +130,7 @@ void MaterialCO2ReportDialog::SetList()
     }
     ListResize();
     for (short tab = 1; tab < TabCount; ++tab)
-        DGListSetHeaderItemText(id, ReportList, tab, Text(ReportStringList, LayerHeaderIndex + tab - 1));
+        DGListSetHeaderItemText(id, ReportList, tab, Text(MaterialReportStringList, LayerHeaderIndex + tab - 1));
     RefreshList();
 }
 
@@ -203,7 +204,7 @@ void MaterialCO2ReportDialog::BuildReport(bool fillList)
         }
     }
 
-    const GS::UniString totalLabel = Text(ReportStringList, TotalIndex);
+    const GS::UniString totalLabel = Text(MaterialReportStringList, TotalIndex);
     const GS::UniString totalText = ValueText(total);
     reportTexts.Push(totalLabel);
     reportTexts.Push(GS::UniString());
@@ -286,7 +287,7 @@ void MaterialCO2ReportDialog::UpdateMemo(API_ElementMemo& memo)
 {
     GS::PagedArray<GS::UniString, 8> columns;
     for (Int32 i = 0; i < 3; ++i)
-        columns.Push(Text(ReportStringList, LayerHeaderIndex + i));
+        columns.Push(Text(MaterialReportStringList, LayerHeaderIndex + i));
     PlacedReportObjects::SetArray(memo, "column_names", columns);
     PlacedReportObjects::SetArray(memo, "arr_texts", reportTexts);
     PlacedReportObjects::SetArray(memo, "barchart_data", reportValues);
@@ -343,7 +344,7 @@ short MaterialCO2ReportDialog::DialogHandler(short message, short dialId, short 
             const short selected = DGPopUpGetSelected(dialId, SettingsPopUp);
             if (selected >= 2) {
                 const GS::UniString text = DGPopUpGetItemText(dialId, SettingsPopUp, selected);
-                const USize prefix = Text(ReportStringList, FavoritePrefixIndex).GetLength();
+                const USize prefix = Text(MaterialReportStringList, FavoritePrefixIndex).GetLength();
                 if (text.GetLength() > prefix)
                     favoriteName = text.GetSubstring(prefix);
             }
