@@ -17,8 +17,6 @@
 #include "UInterface.hpp"
 #include "Zelvana.hpp"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -276,16 +274,11 @@ void MainPalette::RedrawList(const DG::ListBoxUpdateEventArg& update)
     const Gfx::Color color =
         IsCategoryRow(row) ? addOn->projectData.GetColor(static_cast<LCAElemType>(row - CategoryFirstRow))
                            : Gfx::Color::White;
-    cairo_t* cairo = update.GetDrawContext().GetNativeHandle();
-    if (cairo == nullptr)
-        return;
-    const short left = std::min(update.GetLeft(), update.GetRight());
-    const short top = std::min(update.GetTop(), update.GetBottom());
-    cairo_save(cairo);
-    cairo_set_source_rgb(cairo, color.GetRed() / 255.0, color.GetGreen() / 255.0, color.GetBlue() / 255.0);
-    cairo_rectangle(cairo, left, top, std::abs(update.GetWidth()), std::abs(update.GetHeight()));
-    cairo_fill(cairo);
-    cairo_restore(cairo);
+    NewDisplay::NativeContext& context = update.GetDrawContext();
+    const double left = std::min(update.GetLeft(), update.GetRight());
+    const double top = std::min(update.GetTop(), update.GetBottom());
+    context.SetForeColor(color);
+    context.FillRect(Box2DData {left, top, left + std::abs(update.GetWidth()), top + std::abs(update.GetHeight())});
 }
 
 bool MainPalette::StoreEdit(const LCAProjectData& before)

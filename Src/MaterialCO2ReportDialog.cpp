@@ -11,8 +11,6 @@
 #include "UInterface.hpp"
 #include "Zelvana.hpp"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -246,19 +244,16 @@ void MaterialCO2ReportDialog::RedrawList(const DG::ListBoxUpdateEventArg* update
     // of its cell; with nothing but zeros there is no scale and no bar.
     const double range = std::max(max, 0.0) - std::min(min, 0.0);
 
-    cairo_t* cairo = update->GetDrawContext().GetNativeHandle();
-    if (cairo == nullptr)
-        return;
+    NewDisplay::NativeContext& context = update->GetDrawContext();
     const double left = std::min(update->GetLeft(), update->GetRight());
     const double right = std::max(update->GetLeft(), update->GetRight());
     const double top = std::min(update->GetTop(), update->GetBottom()) + 2.0;
     const double bottom = std::max(update->GetTop(), update->GetBottom()) - 2.0;
     const double width = right - left;
 
-    cairo_save(cairo);
-    cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
-    cairo_rectangle(cairo, left, std::min(update->GetTop(), update->GetBottom()), width, std::abs(update->GetHeight()));
-    cairo_fill(cairo);
+    const double cellTop = std::min(update->GetTop(), update->GetBottom());
+    context.SetForeColor(Gfx::Color::White);
+    context.FillRect(Box2DData {left, cellTop, right, cellTop + std::abs(update->GetHeight())});
 
     const double value = rows[static_cast<UIndex>(index)].first;
     if (range > 0.0 && std::isfinite(range) && bottom > top) {
@@ -271,16 +266,13 @@ void MaterialCO2ReportDialog::RedrawList(const DG::ListBoxUpdateEventArg* update
         double to = value < 0.0 ? zero : zero + length;
         from = std::clamp(from, left + 2.0, right - 2.0);
         to = std::clamp(to, left + 2.0, right - 2.0);
-        const double grey = (rows[static_cast<UIndex>(index)].second ? LayerGrey : MaterialGrey) / 255.0;
-        cairo_rectangle(cairo, from, top, to - from, bottom - top);
-        cairo_set_source_rgb(cairo, grey, grey, grey);
-        cairo_fill_preserve(cairo);
-        const Gfx::Color& frame = Gfx::Color::Gray;
-        cairo_set_source_rgb(cairo, frame.GetRed() / 255.0, frame.GetGreen() / 255.0, frame.GetBlue() / 255.0);
-        cairo_set_line_width(cairo, 1.0);
-        cairo_stroke(cairo);
+        const UChar grey = rows[static_cast<UIndex>(index)].second ? LayerGrey : MaterialGrey;
+        const Box2DData bar {from, top, to, bottom};
+        context.SetForeColor(Gfx::Color(grey, grey, grey));
+        context.FillRect(bar);
+        context.SetForeColor(Gfx::Color::Gray);
+        context.FrameRect(bar);
     }
-    cairo_restore(cairo);
 }
 
 void MaterialCO2ReportDialog::UpdateMemo(API_ElementMemo& memo)

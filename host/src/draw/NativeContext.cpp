@@ -1,5 +1,5 @@
-// Drawing through the host's context: filled shapes and texts on the context's cairo handle,
-// and off-screen images.
+// Drawing through the host's context: filled and framed shapes, images and texts on the
+// context's cairo handle, and off-screen images.
 #include "DG/NativeContext.hpp"
 
 #include "draw/TextLayout.hpp"
@@ -34,6 +34,30 @@ void NativeContext::FillRect (const Box2DData& box)
     cairo_save (cairo);
     SetSource (cairo, foreColor);
     cairo_rectangle (cairo, b.xMin, b.yMin, b.xMax - b.xMin, b.yMax - b.yMin);
+    cairo_fill (cairo);
+    cairo_restore (cairo);
+}
+
+void NativeContext::FrameRect (const Box2DData& box)
+{
+    if (cairo == nullptr || !Finite (box))
+        return;
+    const Box2DData b = Geometry::Normalized (box);
+    cairo_save (cairo);
+    SetSource (cairo, foreColor);
+    cairo_set_line_width (cairo, 1.0);
+    cairo_rectangle (cairo, b.xMin, b.yMin, b.xMax - b.xMin, b.yMax - b.yMin);
+    cairo_stroke (cairo);
+    cairo_restore (cairo);
+}
+
+void NativeContext::DrawImage (const NativeImage& image, double left, double top)
+{
+    if (cairo == nullptr || !std::isfinite (left) || !std::isfinite (top))
+        return;
+    cairo_save (cairo);
+    cairo_set_source_surface (cairo, static_cast<cairo_surface_t*> (image.surface), left, top);
+    cairo_rectangle (cairo, left, top, image.width, image.height);
     cairo_fill (cairo);
     cairo_restore (cairo);
 }
@@ -134,6 +158,29 @@ NativeImage::NativeImage (int width, int height, int /*bitsPerPixel*/)
       cairoContext (cairo_create (static_cast<cairo_surface_t*> (surface))),
       context (cairoContext, this->width, this->height)
 {
+}
+
+NativeImage::NativeImage (int width, int height, int bitsPerPixel, const UInt32* pixels)
+    : NativeImage (width, height, bitsPerPixel)
+{
+    if (pixels == nullptr || width < 1 || height < 1)
+        return;
+    cairo_surface_t* image = static_cast<cairo_surface_t*> (surface);
+    cairo_surface_flush (image);
+    unsigned char* data = cairo_image_surface_get_data (image);
+    const int      stride = cairo_image_surface_get_stride (image);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<UInt32*> (data + static_cast<size_t> (y) * static_cast<size_t> (stride));
+        for (int x = 0; x < width; ++x) {
+            const UInt32 pixel = pixels[static_cast<size_t> (y) * static_cast<size_t> (width) + static_cast<size_t> (x)];
+            // cairo keeps colour premultiplied by alpha.
+            const UInt32 alpha = pixel >> 24;
+            auto premultiplied = [alpha] (UInt32 c) { return (c * alpha + 127) / 255; };
+            row[x] = (alpha << 24) | (premultiplied ((pixel >> 16) & 0xFF) << 16) |
+                     (premultiplied ((pixel >> 8) & 0xFF) << 8) | premultiplied (pixel & 0xFF);
+        }
+    }
+    cairo_surface_mark_dirty (image);
 }
 
 NativeImage::~NativeImage ()
