@@ -24,31 +24,34 @@ bool Finite (const Box2DData& box)
     return std::isfinite (box.xMin) && std::isfinite (box.yMin) && std::isfinite (box.xMax) && std::isfinite (box.yMax);
 }
 
+// The box (normalised first) filled, or its outline stroked one pixel wide, in `color`.
+void PaintRect (cairo_t* cr, const Gfx::Color& color, const Box2DData& box, bool outline)
+{
+    if (cr == nullptr || !Finite (box))
+        return;
+    const Box2DData b = Geometry::Normalized (box);
+    cairo_save (cr);
+    SetSource (cr, color);
+    cairo_rectangle (cr, b.xMin, b.yMin, b.xMax - b.xMin, b.yMax - b.yMin);
+    if (outline) {
+        cairo_set_line_width (cr, 1.0);
+        cairo_stroke (cr);
+    } else {
+        cairo_fill (cr);
+    }
+    cairo_restore (cr);
+}
+
 }  // namespace
 
 void NativeContext::FillRect (const Box2DData& box)
 {
-    if (cairo == nullptr || !Finite (box))
-        return;
-    const Box2DData b = Geometry::Normalized (box);
-    cairo_save (cairo);
-    SetSource (cairo, foreColor);
-    cairo_rectangle (cairo, b.xMin, b.yMin, b.xMax - b.xMin, b.yMax - b.yMin);
-    cairo_fill (cairo);
-    cairo_restore (cairo);
+    PaintRect (cairo, foreColor, box, false);
 }
 
 void NativeContext::FrameRect (const Box2DData& box)
 {
-    if (cairo == nullptr || !Finite (box))
-        return;
-    const Box2DData b = Geometry::Normalized (box);
-    cairo_save (cairo);
-    SetSource (cairo, foreColor);
-    cairo_set_line_width (cairo, 1.0);
-    cairo_rectangle (cairo, b.xMin, b.yMin, b.xMax - b.xMin, b.yMax - b.yMin);
-    cairo_stroke (cairo);
-    cairo_restore (cairo);
+    PaintRect (cairo, foreColor, box, true);
 }
 
 void NativeContext::DrawImage (const NativeImage& image, double left, double top)
