@@ -1,6 +1,7 @@
 #include "AddOnDialog.hpp"
 
 #include "DG.h"
+#include "ResourceIds.hpp"
 
 namespace AddOnDialog {
 
@@ -13,7 +14,7 @@ GS::UniString Text(short list, Int32 index)
 
 void AlertError(const GS::UniString& text)
 {
-    constexpr short AlertStringList = 32550;
+    using ResourceIds::AlertStringList;
     constexpr Int32 OkButtonIndex   = 1;
     constexpr Int32 ErrorTitleIndex = 4;
     DGAlert(DG_ERROR, Text(AlertStringList, ErrorTitleIndex), text, GS::UniString(), Text(AlertStringList, OkButtonIndex));
@@ -21,7 +22,7 @@ void AlertError(const GS::UniString& text)
 
 void AlertStoreFailed()
 {
-    constexpr short PaletteStringList = 32601;
+    using ResourceIds::PaletteStringList;
     constexpr Int32 StoreFailedIndex  = 28;
     AlertError(Text(PaletteStringList, StoreFailedIndex));
 }

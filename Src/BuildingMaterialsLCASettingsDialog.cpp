@@ -4,12 +4,11 @@
 #include "DG.h"
 #include "LCAMaterialProperties.hpp"
 #include "PropertiesReservation.hpp"
+#include "ResourceIds.hpp"
 #include "TeamworkRow.hpp"
 #include "UACPlus.hpp"
 #include "UInterface.hpp"
 #include "Zelvana.hpp"
-
-#include <cairo.h>
 
 #include <climits>
 #include <cstdint>
@@ -23,7 +22,7 @@ using AddOnDialog::NumberText;
 using AddOnDialog::ShowItem;
 using AddOnDialog::Text;
 
-constexpr short DialogStringList = 32602;  // "Name", "ID", "Phase", "Value", "Editable: "
+using ResourceIds::MaterialsDialogStringList;  // "Name", "ID", "Phase", "Value", "Editable: "
 constexpr Int32 NameHeaderIndex  = 1;
 constexpr Int32 IdHeaderIndex    = 2;
 constexpr Int32 PhaseHeaderIndex = 3;
@@ -36,13 +35,6 @@ constexpr short IdTab        = 3;
 constexpr short PhaseTab     = 1;
 constexpr short ValueTab     = 2;
 constexpr short TabEditMargin = 2;
-
-GS::UniString HeaderText(Int32 index)
-{
-    char buffer[256] = {};
-    ACAPI_Resource_GetLocStr(buffer, DialogStringList, index, ACAPI_GetOwnResModule(), sizeof buffer);
-    return GS::UniString(buffer);
-}
 
 API_Guid MaterialsSetGuid()
 {
@@ -75,13 +67,17 @@ bool PenColor(short pen, double& red, double& green, double& blue)
     return true;
 }
 
+// A colour component of 0 to 1 (clamped) in 8 bits.
+UChar Component(double c)
+{
+    const double clamped = c < 0.0 ? 0.0 : c > 1.0 ? 1.0 : c;
+    return static_cast<UChar>(std::lround(clamped * 255.0));
+}
+
 std::uint32_t Pixel(double red, double green, double blue)
 {
-    auto component = [](double c) {
-        const double clamped = c < 0.0 ? 0.0 : c > 1.0 ? 1.0 : c;
-        return static_cast<std::uint32_t>(std::lround(clamped * 255.0));
-    };
-    return 0xFF000000u | (component(red) << 16) | (component(green) << 8) | component(blue);
+    return 0xFF000000u | (std::uint32_t(Component(red)) << 16) | (std::uint32_t(Component(green)) << 8) |
+           Component(blue);
 }
 
 }  // namespace
@@ -233,11 +229,11 @@ void BuildingMaterialsLCASettingsDialog::SetBuildingMaterialsList()
     DGListSetHeaderItemFlags(id, MaterialList, 3, DG_IS_TRUNCEND, true);
     DGListSetHeaderItemMinSize(id, MaterialList, 3, 20);
 
-    DGSetItemText(id, EditableText, Text(DialogStringList, EditableIndex));
+    DGSetItemText(id, EditableText, Text(MaterialsDialogStringList, EditableIndex));
 
     BuildingMaterialListResize();
-    DGListSetHeaderItemText(id, MaterialList, NameTab, HeaderText(NameHeaderIndex));
-    DGListSetHeaderItemText(id, MaterialList, IdTab, HeaderText(IdHeaderIndex));
+    DGListSetHeaderItemText(id, MaterialList, NameTab, Text(MaterialsDialogStringList, NameHeaderIndex));
+    DGListSetHeaderItemText(id, MaterialList, IdTab, Text(MaterialsDialogStringList, IdHeaderIndex));
     RefreshBuildingMaterialList();
 
     // The rows are new and none is selected: the phase rows no longer show a material's values
@@ -290,8 +286,8 @@ void BuildingMaterialsLCASettingsDialog::SetPhasesPropertyList()
         DGListSetHeaderItemMinSize(id, PhaseList, header, 20);
     }
     PhasesPropertyListResize();
-    DGListSetHeaderItemText(id, PhaseList, PhaseTab, HeaderText(PhaseHeaderIndex));
-    DGListSetHeaderItemText(id, PhaseList, ValueTab, HeaderText(ValueHeaderIndex));
+    DGListSetHeaderItemText(id, PhaseList, PhaseTab, Text(MaterialsDialogStringList, PhaseHeaderIndex));
+    DGListSetHeaderItemText(id, PhaseList, ValueTab, Text(MaterialsDialogStringList, ValueHeaderIndex));
     RefreshPhasesPropertyList(false);
 }
 
@@ -442,24 +438,19 @@ void BuildingMaterialsLCASettingsDialog::RedrawList(DG::ListBoxUpdateEventArg* u
     const Int32 material = MaterialOfRow(update->GetListItem());
     if (material < 0)
         return;
-    cairo_t* cairo = update->GetDrawContext().GetNativeHandle();
-    if (cairo == nullptr)
-        return;
+    NewDisplay::NativeContext& context = update->GetDrawContext();
     const double left = update->GetLeft();
     const double top = update->GetTop();
     const API_BuildingMaterialType& record = materials[material].buildingMaterial;
-
-    cairo_save(cairo);
 
     // The surface colour in the right box; nothing there when the surface cannot be read.
     API_Attribute surface;
     surface.header.typeID = API_MaterialID;
     surface.header.index = record.connectedSurface;
     if (ACAPI_Attribute_Get(&surface) == NoError) {
-        cairo_set_source_rgb(cairo, surface.material.surfaceRGB.f_red, surface.material.surfaceRGB.f_green,
-                             surface.material.surfaceRGB.f_blue);
-        cairo_rectangle(cairo, left + 24, top + 2, 45 - 24, 18 - 2);
-        cairo_fill(cairo);
+        const API_RGBColor& rgb = surface.material.surfaceRGB;
+        context.SetForeColor(Gfx::Color(Component(rgb.f_red), Component(rgb.f_green), Component(rgb.f_blue)));
+        context.FillRect(Box2DData {left + 24, top + 2, left + 45, top + 18});
     }
 
     // The cut fill's pattern in its pen colours in the left box.
@@ -468,34 +459,20 @@ void BuildingMaterialsLCASettingsDialog::RedrawList(DG::ListBoxUpdateEventArg* u
     fill.header.index = record.cutFill;
     if (ACAPI_Attribute_Get(&fill) == NoError) {
         constexpr int Size = 25;
-        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Size, Size);
-        if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
-            double r = 0.0, g = 0.0, b = 0.0;
-            const std::uint32_t foreground = PenColor(record.cutFillPen, r, g, b) ? Pixel(r, g, b) : Pixel(0, 0, 0);
-            const std::uint32_t background =
-                record.cutFillBackgroundPen > 0 && PenColor(record.cutFillBackgroundPen, r, g, b) ? Pixel(r, g, b) : 0u;
-            cairo_surface_flush(image);
-            unsigned char* pixels = cairo_image_surface_get_data(image);
-            const int stride = cairo_image_surface_get_stride(image);
-            for (int y = 2; y <= 17; ++y) {
-                auto* line = reinterpret_cast<std::uint32_t*>(pixels + y * stride);
-                for (int x = 1; x <= 20; ++x)
-                    line[x] = (fill.filltype.bitPat[y % 8] & (128 >> (x % 8))) != 0 ? foreground : background;
-            }
-            cairo_surface_mark_dirty(image);
-            cairo_set_source_surface(cairo, image, left, top);
-            cairo_rectangle(cairo, left, top + 1, 22, 18);
-            cairo_fill(cairo);
-        }
-        cairo_surface_destroy(image);
+        double r = 0.0, g = 0.0, b = 0.0;
+        const std::uint32_t foreground = PenColor(record.cutFillPen, r, g, b) ? Pixel(r, g, b) : Pixel(0, 0, 0);
+        const std::uint32_t background =
+            record.cutFillBackgroundPen > 0 && PenColor(record.cutFillBackgroundPen, r, g, b) ? Pixel(r, g, b) : 0u;
+        std::vector<UInt32> pixels(Size * Size, 0u);
+        for (int y = 2; y <= 17; ++y)
+            for (int x = 1; x <= 20; ++x)
+                pixels[y * Size + x] = (fill.filltype.bitPat[y % 8] & (128 >> (x % 8))) != 0 ? foreground : background;
+        context.DrawImage(NewDisplay::NativeImage(Size, Size, 32, pixels.data()), left, top);
     }
 
-    cairo_set_source_rgb(cairo, 0, 0, 0);
-    cairo_set_line_width(cairo, 1.0);
-    cairo_rectangle(cairo, left + 0.5, top + 1.5, 22, 18);
-    cairo_rectangle(cairo, left + 23.5, top + 1.5, 22, 18);
-    cairo_stroke(cairo);
-    cairo_restore(cairo);
+    context.SetForeColor(Gfx::Color::Black);
+    context.FrameRect(Box2DData {left + 0.5, top + 1.5, left + 22.5, top + 19.5});
+    context.FrameRect(Box2DData {left + 23.5, top + 1.5, left + 45.5, top + 19.5});
 }
 
 void BuildingMaterialsLCASettingsDialog::UpdateTWState()
@@ -554,7 +531,7 @@ short BuildingMaterialsLCASettingsDialog::DialogHandler(short message, short dia
                 case MaterialList: {
                     const short selected = DGListGetSelCount(dialId, MaterialList);
                     DGSetItemText(dialId, EditableText,
-                                  Text(DialogStringList, EditableIndex) + UACPlus::ValueToUniString(selected));
+                                  Text(MaterialsDialogStringList, EditableIndex) + UACPlus::ValueToUniString(selected));
                     RefreshPhasesPropertyList(true);
                     PhasesUpdateOnTabItems();
                     // Editors without a material to write to stay off.

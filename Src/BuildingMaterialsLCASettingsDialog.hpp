@@ -14,38 +14,17 @@
 #include "GS/HashSet.hpp"
 #include "GS/UniString.hpp"
 #include "LCAProjectData.hpp"
+#include "ResourceIds.hpp"
 
 class BuildingMaterialsLCASettingsDialog : public CDialogBase {
 public:
-    static constexpr short LayoutId = 32407;
+    static constexpr short LayoutId = ResourceIds::MaterialsDialog::Layout;
     static const char      dialogGuidText[];
     // The host's lockable set that guards building materials.
     static const char      lockableSetName[];
 
     // Items of the layout.
-    enum Item : short {
-        OKButton          = 1,
-        CancelButton      = 2,
-        SearchEdit        = 3,
-        ClearSearchButton = 4,
-        MaterialList      = 5,
-        EditableText      = 6,
-        PhasesLabel       = 7,
-        PhaseValueEdit    = 8,
-        PhaseList         = 9,
-        TeamworkButton    = 10,
-        TeamworkIcon      = 11,
-        TeamworkText      = 12,
-        TeamworkLabel     = 13,
-        TeamworkGroup     = 14,
-        VerticalSeparator = 15,
-        HorizontalSeparator = 16,
-        ServiceLifeLabel  = 17,
-        ServiceLifeEdit   = 18,
-        YearsLabel        = 19,
-        UnitLabel         = 20,
-        UnitPopUp         = 21
-    };
+    using enum ResourceIds::MaterialsDialog::Item;
 
     BuildingMaterialsLCASettingsDialog();
     ~BuildingMaterialsLCASettingsDialog() override;

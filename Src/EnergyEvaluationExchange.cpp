@@ -2,6 +2,7 @@
 
 #include "GSXML.hpp"
 #include "ObjectStateProcessor.hpp"
+#include "ResourceIds.hpp"
 #include "UXML.hpp"
 
 #include <cstring>
@@ -168,7 +169,7 @@ GSErrCode RegisterExternalAddonToEDS(const API_ModulID& own, const API_ModulID& 
     if (GSErrCode err = EnableEcoDesignerStar(eds); err != NoError)
         return err;
     std::vector<char> uiText(1024, '\0');
-    ACAPI_Resource_GetLocStr(uiText.data(), 32555, 1, ACAPI_GetOwnResModule(), uiText.size());
+    ACAPI_Resource_GetLocStr(uiText.data(), ResourceIds::ExportTargetStringList, 1, ACAPI_GetOwnResModule(), uiText.size());
     return SendWithParameters(
         eds, EDSRegisterExportCmd,
         [&](GSHandle params) {

@@ -2,6 +2,7 @@
 
 #include "AddOnDialog.hpp"
 #include "LCAProperties.hpp"
+#include "ResourceIds.hpp"
 
 #include <ctime>
 
@@ -14,7 +15,7 @@ constexpr short ItemIdIndex = 2;      // "LCA Building materials"
 
 GS::UniString Name(short index)
 {
-    return AddOnDialog::Text(NamesListId, index);
+    return AddOnDialog::Text(ResourceIds::PropertyNameStringList, index);
 }
 
 API_EditionDate Today()

@@ -2,6 +2,7 @@
 
 #include "ACAPI/Resources.hpp"
 #include "GS/Guid.hpp"
+#include "ResourceIds.hpp"
 
 namespace LCAProperties {
 
@@ -91,7 +92,7 @@ GS::UniString GetDisplayName(ID id)
 {
     GS::UniString name;
     if (IsValid(id))
-        RSGetIndString(&name, NamesListId, id + 6, ACAPI_GetOwnResModule());  // empty when missing
+        RSGetIndString(&name, ResourceIds::PropertyNameStringList, id + 6, ACAPI_GetOwnResModule());  // empty when missing
     return name;
 }
 

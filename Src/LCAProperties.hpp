@@ -54,9 +54,6 @@ struct PropertyData {
 // Key and scope of every ID, in ID order.
 extern const PropertyData propertyData[IDCount];
 
-// String list of the container names (items 1 to 5) and of the display names (item ID + 6).
-inline constexpr short NamesListId = 32556;
-
 // The key of an ID ("GWP/UNIT", ...); an empty text outside 0 to 18.
 GS::UniString GetKey(ID id);
 // The scope of an ID; -1 outside 0 to 18.

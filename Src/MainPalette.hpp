@@ -22,6 +22,7 @@
 #include "TE/Font.hpp"
 #include "LCAElemType.hpp"
 #include "MaterialCO2ReportDialog.hpp"
+#include "ResourceIds.hpp"
 #include "ZelvanaSettingsDialog.hpp"
 
 #include <vector>
@@ -32,18 +33,11 @@ namespace Xlsx { class CWorkbook; }
 
 class MainPalette : public CDialogBase {
 public:
-    static constexpr short LayoutId = 32406;
+    static constexpr short LayoutId = ResourceIds::Palette::Layout;
     static const char      paletteGuidText[];
 
-    // Items of layout 32406 that the rows and the calculation touch.
-    enum Item : short {
-        ServiceLifeEditItem = 1,
-        ElementListItem     = 5,
-        LastUpdateTextItem  = 14,
-        PieChartItem        = 15,
-        BarChartItem        = 16,
-        PlaceButtonItem     = 18
-    };
+    // Items of the layout.
+    using enum ResourceIds::Palette::Item;
     // Rows of the list: the units row, one per category from CategoryFirstRow, the total.
     static constexpr short UnitsRow         = 1;
     static constexpr short CategoryFirstRow = 2;

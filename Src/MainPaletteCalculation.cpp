@@ -13,13 +13,14 @@
 #include "AddOnDialog.hpp"
 #include "LCAElementProperties.hpp"
 #include "LCAMaterialProperties.hpp"
+#include "ResourceIds.hpp"
 #include "Zelvana.hpp"
 
 #include <unordered_map>
 
 namespace {
 
-constexpr short ProcessStringList = 32550;
+using ResourceIds::AlertStringList;
 constexpr Int32 ProcessTitleIndex = 9;
 constexpr Int32 ProcessPhaseIndex = 10;
 constexpr Int32 ProgressUpdates   = 20;
@@ -33,7 +34,7 @@ struct MaterialData {
 
 GS::UniString ProcessText(Int32 index)
 {
-    return AddOnDialog::Text(ProcessStringList, index);
+    return AddOnDialog::Text(AlertStringList, index);
 }
 
 }  // namespace

@@ -7,11 +7,12 @@
 #include "DG.h"
 #include "FTM/FileTypeManager.hpp"
 #include "GX/Image.hpp"
+#include "ResourceIds.hpp"
 #include "Zelvana.hpp"
 
 namespace {
 
-constexpr short ReportStringList = 32557;
+using ResourceIds::ReportStringList;
 constexpr Int32 CategoryNameFirst = 4;
 constexpr Int32 UnitTitleFirst = 21;
 constexpr Int32 ThresholdTitle = 24;

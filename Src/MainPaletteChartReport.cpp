@@ -5,6 +5,7 @@
 
 #include "AddOnDialog.hpp"
 #include "LCAProjectData.hpp"
+#include "ResourceIds.hpp"
 #include "Zelvana.hpp"
 
 #include "Workbook.h"
@@ -13,11 +14,11 @@
 
 namespace {
 
-constexpr short ReportStrings = 32557;
+using ResourceIds::ReportStringList;
 
 GS::UniString Text(Int32 index)
 {
-    return AddOnDialog::Text(ReportStrings, index);
+    return AddOnDialog::Text(ReportStringList, index);
 }
 
 std::string Utf8(const GS::UniString& text)

@@ -6,6 +6,7 @@
 #include "AddOnDialog.hpp"
 #include "DG.h"
 #include "GEOM.hpp"
+#include "ResourceIds.hpp"
 #include "Zelvana.hpp"
 
 #include <algorithm>
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-constexpr short  ReportStringList = 32557;
+using ResourceIds::ReportStringList;
 constexpr Int32  ActualImpactIndex = 25;
 
 // Slices overlap their predecessor by this angle so that no gap shows between them.

@@ -7,6 +7,7 @@
 
 #include "AddOnDialog.hpp"
 #include "ExcelStyles.hpp"
+#include "ResourceIds.hpp"
 #include "UACPlus.hpp"
 #include "UInterface.hpp"
 #include "USystem.hpp"
@@ -26,11 +27,11 @@ using AddOnDialog::Text;
 
 namespace {
 
-constexpr short ReportStrings         = 32557;
-constexpr short ReportHeaderStrings   = 32606;
-constexpr short MaterialHeaderStrings = 32610;
-constexpr short MaterialDialogStrings = 32609;
-constexpr short AlertStrings          = 32550;
+using ResourceIds::ReportStringList;
+using ResourceIds::ReportHeaderStringList;
+using ResourceIds::MaterialHeaderStringList;
+using ResourceIds::MaterialReportStringList;
+using ResourceIds::AlertStringList;
 
 constexpr int   ReportColumns      = 9;
 constexpr int   MaterialColumns    = 3;
@@ -133,7 +134,7 @@ void MainPalette::ExportToXLSX()
 {
     // --- the file ---------------------------------------------------------------------------
     DG::FileDialog dialog(DG::FileDialog::Save, true);
-    dialog.SelectFile(IO::Location(Text(ReportStrings, 1)), true);
+    dialog.SelectFile(IO::Location(Text(ReportStringList, 1)), true);
     FTM::FileTypeManager fileTypes("MyManager");
     const FTM::FileType  workbookType(nullptr, "xlsx", 0, 0, 0, nullptr, nullptr, true);
     const FTM::TypeID    workbookTypeId = fileTypes.SearchForType(workbookType, FTM::RootGroup);
@@ -141,13 +142,13 @@ void MainPalette::ExportToXLSX()
     dialog.AddFilterTypeChildren(FTM::UnknownGroup, 0);
     dialog.AddFilter(workbookTypeId, 0);
     dialog.SelectFilter(1);
-    dialog.SetTitle(Text(ReportStrings, 2));
+    dialog.SetTitle(Text(ReportStringList, 2));
     if (!dialog.Invoke() || dialog.GetSelectionCount() == 0)
         return;
     const IO::Location location = dialog.GetSelectedFile(0);
 
     if (location.GetLastLocalName().GetLength() < MinFileNameLength) {
-        DGAlert(-1, Text(AlertStrings, 7), Text(ReportStrings, 31), GS::UniString(), Text(AlertStrings, 1));
+        DGAlert(-1, Text(AlertStringList, 7), Text(ReportStringList, 31), GS::UniString(), Text(AlertStringList, 1));
         return;
     }
 
@@ -156,12 +157,12 @@ void MainPalette::ExportToXLSX()
     const ExcelStyles styles(workbook);
 
     GS::Array<GS::UniString> headerTexts, materialHeaderTexts;
-    RSGetStringList(ReportHeaderStrings, ACAPI_GetOwnResModule(), &headerTexts);
-    RSGetStringList(MaterialHeaderStrings, ACAPI_GetOwnResModule(), &materialHeaderTexts);
+    RSGetStringList(ReportHeaderStringList, ACAPI_GetOwnResModule(), &headerTexts);
+    RSGetStringList(MaterialHeaderStringList, ACAPI_GetOwnResModule(), &materialHeaderTexts);
     const float width = headerTexts.IsEmpty() ? DefaultColumnWidth : ColumnWidthFrom(headerTexts[headerTexts.GetSize() - 1]);
 
-    Xlsx::CWorksheet* report    = workbook.AddSheet(Utf8(Text(ReportStrings, 3)), ColumnWidths(ReportColumns, width), false);
-    Xlsx::CWorksheet* materials = workbook.AddSheet(Utf8(Text(ReportStrings, 30)), ColumnWidths(MaterialColumns, width), false);
+    Xlsx::CWorksheet* report    = workbook.AddSheet(Utf8(Text(ReportStringList, 3)), ColumnWidths(ReportColumns, width), false);
+    Xlsx::CWorksheet* materials = workbook.AddSheet(Utf8(Text(ReportStringList, 30)), ColumnWidths(MaterialColumns, width), false);
 
     // --- sheet 1: the category table ---------------------------------------------------------
     report->BeginRow(0.0);
@@ -199,8 +200,8 @@ void MainPalette::ExportToXLSX()
         const double  gwp   = total ? columnSums[0] : rowGWP[row.category];
         const double  area  = total ? columnSums[1] : rowGWPPerArea[row.category];
         const double  year  = total ? columnSums[2] : rowGWPPerAreaYear[row.category];
-        const GS::UniString stage = row.stageText != 0 ? Text(ReportStrings, row.stageText) : GS::UniString();
-        const GS::UniString type  = Text(ReportStrings, row.typeText);
+        const GS::UniString stage = row.stageText != 0 ? Text(ReportStringList, row.stageText) : GS::UniString();
+        const GS::UniString type  = Text(ReportStringList, row.typeText);
         report->BeginRow(0.0);
         for (int column = 0; column < ReportColumns; ++column)
             DrawLinesInXLSX(column, styles, row.stageStyle, *report, stage, type, row.embodied, row.percentage,
@@ -217,7 +218,7 @@ void MainPalette::ExportToXLSX()
     for (const auto& line : summary) {
         report->BeginRow(0.0);
         report->currentColumn = 1;
-        report->AddCell(Utf8(Text(ReportStrings, line.label)), styles[6]);
+        report->AddCell(Utf8(Text(ReportStringList, line.label)), styles[6]);
         if (std::isfinite(line.value))
             report->AddCell(line.value, styles[3]);
         else
@@ -255,7 +256,7 @@ void MainPalette::ExportToXLSX()
         grandTotal += layerSum;
     }
     materials->BeginRow(0.0);
-    materials->AddCell(Utf8(Text(MaterialDialogStrings, 6)), styles[2]);
+    materials->AddCell(Utf8(Text(MaterialReportStringList, 6)), styles[2]);
     materials->currentColumn = 2;
     materials->AddCell(grandTotal, styles[9]);
     materials->EndRow();
@@ -264,9 +265,9 @@ void MainPalette::ExportToXLSX()
     std::wstring widePath;
     const bool   saved = UACPlus::UniString2wstring(location.ToDisplayText(), widePath) && workbook.Save(widePath);
     if (!saved) {
-        UInterface::AlertBox(-1, ReportStrings, 3, 19, UInterface::NoText, 20, UInterface::NoText, UInterface::NoText, ACAPI_GetOwnResModule(), RST_Localised);
+        UInterface::AlertBox(-1, ReportStringList, 3, 19, UInterface::NoText, 20, UInterface::NoText, UInterface::NoText, ACAPI_GetOwnResModule(), RST_Localised);
         return;
     }
-    if (UInterface::AlertBox(-3, ReportStrings, 2, 18, UInterface::NoText, 29, 28, UInterface::NoText, ACAPI_GetOwnResModule(), RST_Localised) == 1)
+    if (UInterface::AlertBox(-3, ReportStringList, 2, 18, UInterface::NoText, 29, 28, UInterface::NoText, ACAPI_GetOwnResModule(), RST_Localised) == 1)
         USystem::RunProgram(Utf8(location.ToDisplayText()).c_str());
 }

@@ -6,6 +6,7 @@
 #include "AddOnDialog.hpp"
 #include "DG.h"
 #include "PlacedReportObjects.hpp"
+#include "ResourceIds.hpp"
 #include "UACPlus.hpp"
 #include "Zelvana.hpp"
 
@@ -16,7 +17,7 @@ using AddOnDialog::Text;
 namespace {
 
 constexpr Int32 PartMissingIndex  = 8;
-constexpr short PaletteStringList = 32601;
+using ResourceIds::PaletteStringList;
 constexpr Int32 PlacePromptIndex  = 25;
 constexpr Int32 PlaceUndoIndex    = 26;
 constexpr Int32 ResultUndoIndex   = 27;

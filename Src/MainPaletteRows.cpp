@@ -11,6 +11,7 @@
 
 #include "AddOnDialog.hpp"
 #include "DG.h"
+#include "ResourceIds.hpp"
 #include "Zelvana.hpp"
 
 #include <chrono>
@@ -19,8 +20,8 @@
 
 namespace {
 
-constexpr short PaletteStringList = 32601;
-constexpr short AlertStringList   = 32550;
+using ResourceIds::PaletteStringList;
+using ResourceIds::AlertStringList;
 constexpr Int32 HeaderFirstIndex  = 1;   // "Col." .. "GWP per area per year"
 constexpr Int32 UnitFirstIndex    = 8;   // "(year)" .. "(kg CO2-eq/m2/a)"
 constexpr Int32 CategoryNameIndex = 13;  // + category

@@ -12,11 +12,10 @@
 #include "AddOnDialog.hpp"
 #include "DG.h"
 #include "PropertiesReservation.hpp"
+#include "ResourceIds.hpp"
 #include "UACPlus.hpp"
 #include "UInterface.hpp"
 #include "Zelvana.hpp"
-
-#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,20 +25,6 @@ namespace {
 
 using AddOnDialog::EnableItem;
 using AddOnDialog::Text;
-
-enum PaletteItem : short {
-    ServiceLifeEdit     = 1,
-    ContributionEdit    = 2,
-    GWPEdit             = 3,
-    GWPPerAreaYearEdit  = 4,
-    ThresholdText       = 8,
-    SettingsButton      = 9,
-    UpdateButton        = 10,
-    ReportButton        = 11,
-    HiddenIcon          = 12,
-    LastUpdateLabel     = 13,
-    MaterialReportButton = 17
-};
 
 // Tab fields of the category list.
 enum ListTab : short {
@@ -54,20 +39,20 @@ enum ListTab : short {
     ListTabCount      = 8
 };
 
-constexpr short PaletteStringList = 32601;
-constexpr short MenuTextList      = 32540;
+using ResourceIds::PaletteStringList;
+using ResourceIds::PaletteMenuTextStringList;
 constexpr Int32 ShowPaletteIndex  = 1;
 constexpr Int32 HidePaletteIndex  = 2;
 
-constexpr short UpdateIcon         = 32696;
-constexpr short SettingsEditableIcon = 32695;
-constexpr short SettingsFreeIcon   = 32694;
-constexpr short SettingsLockedIcon = 32693;
+using ResourceIds::UpdateIcon;
+using ResourceIds::SettingsEditableIcon;
+using ResourceIds::SettingsFreeIcon;
+using ResourceIds::SettingsLockedIcon;
 
 constexpr short TabEditMargin = 2;
 
 struct Column {
-    Int32 header;         // item of string list 32601, 0 for none
+    Int32 header;         // item of PaletteStringList, 0 for none
     short headerFlags;
     short minSize;
     short justification;
@@ -90,7 +75,7 @@ void SetPaletteMenuText(Int32 index)
     API_MenuItemRef item;
     item.menuResID = Zelvana::PaletteMenu;
     item.itemIndex = 1;
-    ACAPI_MenuItem_SetMenuItemText(&item, Text(MenuTextList, index));
+    ACAPI_MenuItem_SetMenuItemText(&item, Text(PaletteMenuTextStringList, index));
 }
 
 bool IsCategoryRow(short row)
@@ -158,11 +143,8 @@ void MainPalette::SetElementsList()
         const Column& column = Columns[tab - 1];
         DGListSetHeaderItemFlags(id, ElementListItem, tab, column.headerFlags, false);
         DGListSetHeaderItemMinSize(id, ElementListItem, tab, column.minSize);
-        if (column.header != 0) {
-            char text[256] = {};
-            ACAPI_Resource_GetLocStr(text, PaletteStringList, column.header, ACAPI_GetOwnResModule(), sizeof text);
-            DGListSetHeaderItemText(id, ElementListItem, tab, GS::UniString(text));
-        }
+        if (column.header != 0)
+            DGListSetHeaderItemText(id, ElementListItem, tab, Text(PaletteStringList, column.header));
     }
     ListResize();
     RefreshElementList(false);
@@ -292,16 +274,11 @@ void MainPalette::RedrawList(const DG::ListBoxUpdateEventArg& update)
     const Gfx::Color color =
         IsCategoryRow(row) ? addOn->projectData.GetColor(static_cast<LCAElemType>(row - CategoryFirstRow))
                            : Gfx::Color::White;
-    cairo_t* cairo = update.GetDrawContext().GetNativeHandle();
-    if (cairo == nullptr)
-        return;
-    const short left = std::min(update.GetLeft(), update.GetRight());
-    const short top = std::min(update.GetTop(), update.GetBottom());
-    cairo_save(cairo);
-    cairo_set_source_rgb(cairo, color.GetRed() / 255.0, color.GetGreen() / 255.0, color.GetBlue() / 255.0);
-    cairo_rectangle(cairo, left, top, std::abs(update.GetWidth()), std::abs(update.GetHeight()));
-    cairo_fill(cairo);
-    cairo_restore(cairo);
+    NewDisplay::NativeContext& context = update.GetDrawContext();
+    const double left = std::min(update.GetLeft(), update.GetRight());
+    const double top = std::min(update.GetTop(), update.GetBottom());
+    context.SetForeColor(color);
+    context.FillRect(Box2DData {left, top, left + std::abs(update.GetWidth()), top + std::abs(update.GetHeight())});
 }
 
 bool MainPalette::StoreEdit(const LCAProjectData& before)

@@ -7,10 +7,9 @@
 #include "DG.h"
 #include "MainPalette.hpp"
 #include "PlacedReportObjects.hpp"
+#include "ResourceIds.hpp"
 #include "UInterface.hpp"
 #include "Zelvana.hpp"
-
-#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,13 +19,13 @@ using AddOnDialog::Text;
 
 namespace {
 
-constexpr short ReportStringList   = 32609;
+using ResourceIds::MaterialReportStringList;
 constexpr Int32 DefaultSettingsIndex = 1;
 constexpr Int32 FavoritePrefixIndex  = 2;
 constexpr Int32 LayerHeaderIndex     = 3;
 constexpr Int32 TotalIndex           = 6;
 constexpr Int32 PartMissingIndex   = 5;
-constexpr short PaletteStringList  = 32601;
+using ResourceIds::PaletteStringList;
 constexpr Int32 PlaceUndoIndex     = 22;
 constexpr Int32 PlacePromptIndex   = 23;
 
@@ -90,12 +89,12 @@ void MaterialCO2ReportDialog::Init()
     resizer.AddAdjustableItems(id, adjustments);
 
     DGPopUpInsertItem(id, SettingsPopUp, DG_POPUP_BOTTOM);
-    DGPopUpSetItemText(id, SettingsPopUp, DGPopUpGetItemCount(id, SettingsPopUp), Text(ReportStringList, DefaultSettingsIndex));
+    DGPopUpSetItemText(id, SettingsPopUp, DGPopUpGetItemCount(id, SettingsPopUp), Text(MaterialReportStringList, DefaultSettingsIndex));
 
     short count = 0;
     GS::Array<GS::UniString> names;
     ACAPI_Favorite_GetNum(API_ElemType(API_ObjectID), &count, nullptr, &names);
-    const GS::UniString prefix = Text(ReportStringList, FavoritePrefixIndex);
+    const GS::UniString prefix = Text(MaterialReportStringList, FavoritePrefixIndex);
     const GS::UniString partId(Zelvana::materialCO2ReportGDLGuid);
     for (const GS::UniString& name : names) {
         API_Favorite favorite;
@@ -129,7 +128,7 @@ void MaterialCO2ReportDialog::SetList()
     }
     ListResize();
     for (short tab = 1; tab < TabCount; ++tab)
-        DGListSetHeaderItemText(id, ReportList, tab, Text(ReportStringList, LayerHeaderIndex + tab - 1));
+        DGListSetHeaderItemText(id, ReportList, tab, Text(MaterialReportStringList, LayerHeaderIndex + tab - 1));
     RefreshList();
 }
 
@@ -203,7 +202,7 @@ void MaterialCO2ReportDialog::BuildReport(bool fillList)
         }
     }
 
-    const GS::UniString totalLabel = Text(ReportStringList, TotalIndex);
+    const GS::UniString totalLabel = Text(MaterialReportStringList, TotalIndex);
     const GS::UniString totalText = ValueText(total);
     reportTexts.Push(totalLabel);
     reportTexts.Push(GS::UniString());
@@ -245,19 +244,16 @@ void MaterialCO2ReportDialog::RedrawList(const DG::ListBoxUpdateEventArg* update
     // of its cell; with nothing but zeros there is no scale and no bar.
     const double range = std::max(max, 0.0) - std::min(min, 0.0);
 
-    cairo_t* cairo = update->GetDrawContext().GetNativeHandle();
-    if (cairo == nullptr)
-        return;
+    NewDisplay::NativeContext& context = update->GetDrawContext();
     const double left = std::min(update->GetLeft(), update->GetRight());
     const double right = std::max(update->GetLeft(), update->GetRight());
     const double top = std::min(update->GetTop(), update->GetBottom()) + 2.0;
     const double bottom = std::max(update->GetTop(), update->GetBottom()) - 2.0;
     const double width = right - left;
 
-    cairo_save(cairo);
-    cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
-    cairo_rectangle(cairo, left, std::min(update->GetTop(), update->GetBottom()), width, std::abs(update->GetHeight()));
-    cairo_fill(cairo);
+    const double cellTop = std::min(update->GetTop(), update->GetBottom());
+    context.SetForeColor(Gfx::Color::White);
+    context.FillRect(Box2DData {left, cellTop, right, cellTop + std::abs(update->GetHeight())});
 
     const double value = rows[static_cast<UIndex>(index)].first;
     if (range > 0.0 && std::isfinite(range) && bottom > top) {
@@ -270,23 +266,20 @@ void MaterialCO2ReportDialog::RedrawList(const DG::ListBoxUpdateEventArg* update
         double to = value < 0.0 ? zero : zero + length;
         from = std::clamp(from, left + 2.0, right - 2.0);
         to = std::clamp(to, left + 2.0, right - 2.0);
-        const double grey = (rows[static_cast<UIndex>(index)].second ? LayerGrey : MaterialGrey) / 255.0;
-        cairo_rectangle(cairo, from, top, to - from, bottom - top);
-        cairo_set_source_rgb(cairo, grey, grey, grey);
-        cairo_fill_preserve(cairo);
-        const Gfx::Color& frame = Gfx::Color::Gray;
-        cairo_set_source_rgb(cairo, frame.GetRed() / 255.0, frame.GetGreen() / 255.0, frame.GetBlue() / 255.0);
-        cairo_set_line_width(cairo, 1.0);
-        cairo_stroke(cairo);
+        const UChar grey = rows[static_cast<UIndex>(index)].second ? LayerGrey : MaterialGrey;
+        const Box2DData bar {from, top, to, bottom};
+        context.SetForeColor(Gfx::Color(grey, grey, grey));
+        context.FillRect(bar);
+        context.SetForeColor(Gfx::Color::Gray);
+        context.FrameRect(bar);
     }
-    cairo_restore(cairo);
 }
 
 void MaterialCO2ReportDialog::UpdateMemo(API_ElementMemo& memo)
 {
     GS::PagedArray<GS::UniString, 8> columns;
     for (Int32 i = 0; i < 3; ++i)
-        columns.Push(Text(ReportStringList, LayerHeaderIndex + i));
+        columns.Push(Text(MaterialReportStringList, LayerHeaderIndex + i));
     PlacedReportObjects::SetArray(memo, "column_names", columns);
     PlacedReportObjects::SetArray(memo, "arr_texts", reportTexts);
     PlacedReportObjects::SetArray(memo, "barchart_data", reportValues);
@@ -343,7 +336,7 @@ short MaterialCO2ReportDialog::DialogHandler(short message, short dialId, short 
             const short selected = DGPopUpGetSelected(dialId, SettingsPopUp);
             if (selected >= 2) {
                 const GS::UniString text = DGPopUpGetItemText(dialId, SettingsPopUp, selected);
-                const USize prefix = Text(ReportStringList, FavoritePrefixIndex).GetLength();
+                const USize prefix = Text(MaterialReportStringList, FavoritePrefixIndex).GetLength();
                 if (text.GetLength() > prefix)
                     favoriteName = text.GetSubstring(prefix);
             }

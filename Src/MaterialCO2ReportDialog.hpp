@@ -9,13 +9,15 @@
 #include "DG/ListBoxUpdateEventArg.hpp"
 #include "GS/PagedArray.hpp"
 #include "GS/Pair.hpp"
+#include "ResourceIds.hpp"
 
 class MaterialCO2ReportDialog : public CDialogBase {
 public:
-    static constexpr short LayoutId = 32409;
+    static constexpr short LayoutId = ResourceIds::MaterialReport::Layout;
     static const char      dialogGuidText[];
 
-    enum Item : short { PlaceButton = 1, CloseButton = 2, ReportList = 3, SettingsPopUp = 4 };
+    // Items of the layout.
+    using enum ResourceIds::MaterialReport::Item;
 
     MaterialCO2ReportDialog();
     ~MaterialCO2ReportDialog() override;

@@ -3,6 +3,7 @@
 #include "AddOnDialog.hpp"
 #include "DG.h"
 #include "MainPalette.hpp"
+#include "ResourceIds.hpp"
 #include "UACPlus.hpp"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ namespace PlacedReportObjects {
 
 namespace {
 
-constexpr short PaletteStringList  = 32601;
+using ResourceIds::PaletteStringList;
 constexpr Int32 PlaceRefusedIndex  = 29;
 // Every memo part but the one the refresh does not need.
 constexpr UInt64 RefreshMemoMask   = 0x3FFFFFFFBFFFFFFFULL;
@@ -45,7 +46,7 @@ bool FindPartOrTell(const char* unId, API_LibPart& part, Int32 missingText)
 {
     if (FindPart(unId, part))
         return true;
-    constexpr short AlertStringList = 32550;
+    using ResourceIds::AlertStringList;
     constexpr Int32 OkButtonIndex   = 1;
     constexpr Int32 ErrorTitleIndex = 4;
     constexpr Int32 BlankTextIndex  = 6;

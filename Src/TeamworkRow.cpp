@@ -3,12 +3,13 @@
 #include "AddOnDialog.hpp"
 #include "DG.h"
 #include "PropertiesReservation.hpp"
+#include "ResourceIds.hpp"
 
 namespace TeamworkRow {
 
 namespace {
 
-constexpr short TeamworkStringList = 32607;
+using ResourceIds::TeamworkStringList;
 constexpr Int32 FreeText           = 1;
 constexpr Int32 ReserveText        = 2;
 constexpr Int32 EditableText       = 3;
@@ -16,9 +17,9 @@ constexpr Int32 ReleaseText        = 4;
 constexpr Int32 ReservedByText     = 8;
 constexpr Int32 RequestText        = 9;
 
-constexpr short ReservedByOtherIcon = 32690;
-constexpr short FreeIcon            = 32691;
-constexpr short EditableIcon        = 32692;
+using ResourceIds::TeamworkReservedByOtherIcon;
+using ResourceIds::TeamworkFreeIcon;
+using ResourceIds::TeamworkEditableIcon;
 
 GS::UniString Text(Int32 index)
 {
@@ -55,17 +56,17 @@ void Update(short dialId, API_Guid (*set)(), const Items& items)
     GS::UniString text, button;
     switch (status) {
         case APILockableStatus_Free:
-            icon = FreeIcon;
+            icon = TeamworkFreeIcon;
             text = Text(FreeText);
             button = Text(ReserveText);
             break;
         case APILockableStatus_Editable:
-            icon = EditableIcon;
+            icon = TeamworkEditableIcon;
             text = Text(EditableText);
             button = Text(ReleaseText);
             break;
         default: {
-            icon = ReservedByOtherIcon;
+            icon = TeamworkReservedByOtherIcon;
             const GS::UniString holder = HolderName(conflicts);
             text = GS::UniString::Printf(Text(ReservedByText), holder.ToCStr(GS::CC_Default).Get());
             button = Text(RequestText);

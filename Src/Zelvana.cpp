@@ -6,6 +6,7 @@
 #include "ACAPI/Resources.hpp"
 #include "DG.h"
 #include "LCAMaterialProperties.hpp"
+#include "ResourceIds.hpp"
 #include "USystem.hpp"
 
 Zelvana* addOn = nullptr;
@@ -38,7 +39,7 @@ API_ModulID Zelvana::EcoDesignerStarModuleId()
 Zelvana::Zelvana()
 {
     palette.SetControlFlags(PaletteControlFlags);
-    CDialogBase::AddPaletteToCallback(PaletteReferenceId, &palette);
+    CDialogBase::AddPaletteToCallback(ResourceIds::Palette::Layout, &palette);
 }
 
 // The members go in reverse order: the table, the project data, the dialogs, the palette last.
@@ -62,7 +63,7 @@ void Zelvana::MenuHandler(const API_MenuParams* menuParams)
             ChangeSettings();
             break;
         case InfoMenu:
-            USystem::OpenURL(AddOnDialog::Text(WebPageStringList, 1).ToCStr().Get());
+            USystem::OpenURL(AddOnDialog::Text(ResourceIds::WebPageStringList, 1).ToCStr().Get());
             break;
         case MaterialCO2ReportMenu:
             palette.UpdateGWPValues();

@@ -9,6 +9,7 @@
 #include "LCAProjectData.hpp"
 #include "MainPalette.hpp"
 #include "MaterialCO2ReportDialog.hpp"
+#include "ResourceIds.hpp"
 #include "ZelvanaSettingsDialog.hpp"
 
 // (building-material attribute index, GWP in kg CO2e) in first-seen order.
@@ -19,16 +20,8 @@ using LayerMaterialGWPTable = GS::Array<GS::Pair<int, MaterialGWPList>>;
 class Zelvana {
 public:
     // Menus: their string lists, which are also the ids the host addresses them by.
-    enum MenuId : short {
-        PaletteMenu              = 32500,
-        BuildingMaterialsMenu    = 32501,
-        SettingsMenu             = 32502,
-        InfoMenu                 = 32503,
-        MaterialCO2ReportMenu    = 32504
-    };
-    static constexpr short PaletteReferenceId  = 32406;
-    static constexpr int   PaletteControlFlags = 503;
-    static constexpr short WebPageStringList   = 32608;
+    using enum ResourceIds::MenuId;
+    static constexpr int PaletteControlFlags = 503;
 
     // Report library parts: main GUID and revision GUID, joined by a hyphen.
     static const char mainPaletteGDLGuid[];

@@ -3,6 +3,7 @@
 #include "AddOnDialog.hpp"
 #include "DG.h"
 #include "PropertiesReservation.hpp"
+#include "ResourceIds.hpp"
 #include "TeamworkRow.hpp"
 #include "UInterface.hpp"
 #include "Zelvana.hpp"
@@ -18,7 +19,7 @@ using AddOnDialog::NumberText;
 using AddOnDialog::ShowItem;
 using AddOnDialog::Text;
 
-constexpr short PhasesStringList   = 32600;  // stage names 1..7, codes 8..15, headers 16..19
+using ResourceIds::PhasesStringList;  // stage names 1..7, codes 8..15, headers 16..19
 constexpr Int32 StageNameFirst     = 1;
 constexpr Int32 PhaseCodeFirst     = 8;
 constexpr Int32 IdHeaderIndex      = 16;
@@ -30,13 +31,6 @@ constexpr short PhaseCount         = 8;
 constexpr Int32 PhaseStage[PhaseCount] = {0, 1, 2, 3, 1, 4, 5, 6};
 
 constexpr short TabEditMargin = 2;
-
-GS::UniString HeaderText(Int32 index)
-{
-    char buffer[256] = {};
-    ACAPI_Resource_GetLocStr(buffer, PhasesStringList, index, ACAPI_GetOwnResModule(), sizeof buffer);
-    return GS::UniString(buffer);
-}
 
 // A shown header the user cannot click or resize, one column a tab field, justified in turn as
 // `justifications` says.
@@ -215,8 +209,8 @@ void ZelvanaSettingsDialog::SetPhasesList()
     const short id = GetDialogID();
     SetUpListColumns(id, PhasesList, {DG_IS_CENTER, DG_IS_CENTER, DG_IS_LEFT});
     PhasesListsResize();
-    DGListSetHeaderItemText(id, PhasesList, 2, HeaderText(IdHeaderIndex));
-    DGListSetHeaderItemText(id, PhasesList, 3, HeaderText(NameHeaderIndex));
+    DGListSetHeaderItemText(id, PhasesList, 2, Text(PhasesStringList, IdHeaderIndex));
+    DGListSetHeaderItemText(id, PhasesList, 3, Text(PhasesStringList, NameHeaderIndex));
 
     DGListDeleteItem(id, PhasesList, DG_ALL_ITEMS);
     for (short row = 1; row <= PhaseCount; ++row) {
@@ -250,8 +244,8 @@ void ZelvanaSettingsDialog::SetStandardList()
     const short id = GetDialogID();
     SetUpListColumns(id, StandardsList, {DG_IS_LEFT, DG_IS_CENTER});
     StandardsListsResize();
-    DGListSetHeaderItemText(id, StandardsList, 1, HeaderText(StandardNameHeader));
-    DGListSetHeaderItemText(id, StandardsList, 2, HeaderText(StandardValueHeader));
+    DGListSetHeaderItemText(id, StandardsList, 1, Text(PhasesStringList, StandardNameHeader));
+    DGListSetHeaderItemText(id, StandardsList, 2, Text(PhasesStringList, StandardValueHeader));
     RefreshStandardsList(false);
 }
 

@@ -9,42 +9,15 @@
 #include "CDialogBase.hpp"
 #include "CDialogResizer.hpp"
 #include "LCAProjectData.hpp"
+#include "ResourceIds.hpp"
 
 class ZelvanaSettingsDialog : public CDialogBase {
 public:
-    static constexpr short LayoutId = 32408;
+    static constexpr short LayoutId = ResourceIds::SettingsDialog::Layout;
     static const char      dialogGuidText[];
 
     // Items of the layout.
-    enum Item : short {
-        OKButton               = 1,
-        CancelButton           = 2,
-        StandardNameEdit       = 3,
-        StandardValueEdit      = 4,
-        PhasesList             = 5,
-        StandardsList          = 6,
-        PeriodEdit             = 7,
-        GrossFloorAreaEdit     = 8,
-        OperationalCO2Edit     = 9,
-        ReferenceFloorAreaEdit = 10,
-        UnitPopUp              = 11,
-        AddButton              = 12,
-        RemoveButton           = 13,
-        TeamworkIcon           = 14,
-        TeamworkText           = 15,
-        TeamworkButton         = 16,
-        TeamworkLabel          = 17,
-        TeamworkGroup          = 18,
-        GrossFloorAreaCheck    = 33,
-        OperationalCO2Check    = 34,
-        ReferenceFloorAreaCheck = 35,
-        SolarPanelsCheck       = 42,
-        MaxSolarCheck          = 43,
-        ElectricityCheck       = 44,
-        SolarPanelsEdit        = 45,
-        MaxSolarEdit           = 46,
-        ElectricityEdit        = 47
-    };
+    using enum ResourceIds::SettingsDialog::Item;
 
     ZelvanaSettingsDialog();
     ~ZelvanaSettingsDialog() override;

@@ -6,6 +6,7 @@
 #include "GS/UniString.hpp"
 #include "ModelFile.hpp"
 #include "ProjectDriver.hpp"
+#include "ResourceIds.hpp"
 
 #include <cstdio>
 #include <optional>
@@ -19,10 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr short PaletteMenu          = 32500;
-constexpr short PaletteLayout        = 32406;
-constexpr short UpdateResultsButton  = 10;
-constexpr short ReportButton         = 11;
 constexpr short CloseButtonOfResult  = 2;   // "Open Now" is 1: nothing is opened from here
 // The add-on refuses report names shorter than this (extension included); saying so before
 // the add-on runs gives the user one clear line instead of a dialog nobody sees.
@@ -263,14 +260,14 @@ private:
 
     int WriteReport(Host::AddOnLoader& loader)
     {
-        short          palette = DialogDriver::FindDialog(PaletteLayout);
+        short          palette = DialogDriver::FindDialog(ResourceIds::Palette::Layout);
         if (palette == 0) {
-            loader.InvokeMenuItem(PaletteMenu, 1);
-            palette = DialogDriver::FindDialog(PaletteLayout);
+            loader.InvokeMenuItem(ResourceIds::PaletteMenu, 1);
+            palette = DialogDriver::FindDialog(ResourceIds::Palette::Layout);
         }
         if (palette == 0)
             return Problem(AddOnFailed, module, "the add-on did not open its palette");
-        if (!DialogDriver::Click(palette, UpdateResultsButton))
+        if (!DialogDriver::Click(palette, ResourceIds::Palette::UpdateButton))
             return Problem(AddOnFailed, module, "the palette's \"Update results\" button cannot be pressed");
 
         const std::size_t alertsBefore = DialogDriver::Alerts().size();
@@ -284,7 +281,7 @@ private:
             // a failure instead, its alert has only "OK", which the host then presses and
             // notes as a stray answer. That note is about our driving, not the user's problem.
             const HostNoteFilter filter("dialog manager: DGAlert: the queued answer");
-            pressed = DialogDriver::Click(palette, ReportButton);
+            pressed = DialogDriver::Click(palette, ResourceIds::Palette::ReportButton);
         }
         if (!pressed)
             return Problem(AddOnFailed, module, "the palette's report button cannot be pressed");

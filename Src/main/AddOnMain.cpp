@@ -4,13 +4,14 @@
 
 #include "ACAPinc.h"
 #include "PropertiesReservation.hpp"
+#include "ResourceIds.hpp"
 #include "Zelvana.hpp"
 
 #include <new>
 
 namespace {
 
-constexpr short NameStringList = 32542;
+using ResourceIds::AddOnNameStringList;
 
 constexpr GSType FourCharCode(const char (&code)[5])
 {
@@ -26,11 +27,11 @@ constexpr Int32  CommandVersion      = 1;
 
 // (menu, prompt) string lists, in the order the menus are registered.
 constexpr short Menus[5][2] = {
-    {Zelvana::PaletteMenu, 32510},
-    {Zelvana::MaterialCO2ReportMenu, 32514},
-    {Zelvana::BuildingMaterialsMenu, 32511},
-    {Zelvana::SettingsMenu, 32512},
-    {Zelvana::InfoMenu, 32513},
+    {ResourceIds::PaletteMenu, ResourceIds::PaletteMenuPrompt},
+    {ResourceIds::MaterialCO2ReportMenu, ResourceIds::MaterialCO2ReportMenuPrompt},
+    {ResourceIds::BuildingMaterialsMenu, ResourceIds::BuildingMaterialsMenuPrompt},
+    {ResourceIds::SettingsMenu, ResourceIds::SettingsMenuPrompt},
+    {ResourceIds::InfoMenu, ResourceIds::InfoMenuPrompt},
 };
 
 }  // namespace
@@ -64,8 +65,8 @@ API_AddonType CheckEnvironment(API_EnvirParams* envir)
     if (envir == nullptr || envir->serverInfo.serverApplication != APIAppl_ArchicadID)
         return APIAddon_DontRegister;
     GSResModule resources = ACAPI_GetOwnResModule();
-    RSGetIndString(&envir->addOnInfo.name, NameStringList, 1, resources);
-    RSGetIndString(&envir->addOnInfo.description, NameStringList, 2, resources);
+    RSGetIndString(&envir->addOnInfo.name, AddOnNameStringList, 1, resources);
+    RSGetIndString(&envir->addOnInfo.description, AddOnNameStringList, 2, resources);
     return APIAddon_Preload;
 }
 

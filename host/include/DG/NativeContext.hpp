@@ -2,9 +2,9 @@
 // message. It draws into the item's image, which the driver can save as PNG. The native
 // handle is a cairo context, in item coordinates (0, 0 at the item's top left).
 //
-// Besides the native handle the context draws as the host's does: shapes filled with the
-// foreground colour (black until set), and texts in a text-engine font. Coordinates grow to
-// the right and downwards.
+// Besides the native handle the context draws as the host's does: shapes filled or framed with
+// the foreground colour (black until set), images, and texts in a text-engine font. Coordinates
+// grow to the right and downwards. Without a native handle nothing is drawn.
 #pragma once
 
 #include "Geometry/Geometry.hpp"
@@ -16,6 +16,8 @@ typedef struct _cairo cairo_t;
 namespace TE { class Font; }
 
 namespace NewDisplay {
+
+class NativeImage;
 
 class NativeContext {
 public:
@@ -30,6 +32,9 @@ public:
 
     // Fills the box (normalised first) with the foreground colour.
     void FillRect (const Box2DData& box);
+    // Strokes the box's outline (normalised first) one pixel wide in the foreground colour,
+    // centred on its edges: a box on half-pixel coordinates frames whole pixels.
+    void FrameRect (const Box2DData& box);
     // Fills the polygon's contour with the foreground colour; fewer than three points or a
     // point that is not a finite number draw nothing.
     void FillPolygon (const Geometry::Polygon2D& polygon);
@@ -44,6 +49,9 @@ public:
     // whatever falls outside the box is cut. A box without width or height draws nothing.
     void DrawPlainMLText (const GS::UniString& text, const TE::Font& font, const Geometry::Coord& origin,
                           short alignment, double boxWidth, double boxHeight, double angle);
+    // The image with its top-left corner at (left, top), laid over what is there as its alpha
+    // says; at whole-pixel positions every pixel lands unchanged on one pixel.
+    void DrawImage (const NativeImage& image, double left, double top);
 
 private:
     cairo_t*   cairo;
@@ -56,6 +64,9 @@ private:
 class NativeImage {
 public:
     NativeImage (int width, int height, int bitsPerPixel = 32);
+    // An image that starts with `pixels`: width times height of them, row by row from the top,
+    // 0xAARRGGBB with straight colour (as GetPixel answers). Null pixels start it transparent.
+    NativeImage (int width, int height, int bitsPerPixel, const UInt32* pixels);
     ~NativeImage ();
     NativeImage (const NativeImage&) = delete;
     NativeImage& operator= (const NativeImage&) = delete;
@@ -70,6 +81,8 @@ public:
     UInt32 GetPixel (int x, int y) const;
 
 private:
+    friend class NativeContext;  // draws the surface
+
     int            width;
     int            height;
     void*          surface;   // the cairo image surface

@@ -1,5 +1,5 @@
-// Drawing through the host's context: filled shapes and texts on the context's cairo handle,
-// and off-screen images.
+// Drawing through the host's context: filled and framed shapes, images and texts on the
+// context's cairo handle, and off-screen images.
 #include "DG/NativeContext.hpp"
 
 #include "draw/TextLayout.hpp"
@@ -24,16 +24,43 @@ bool Finite (const Box2DData& box)
     return std::isfinite (box.xMin) && std::isfinite (box.yMin) && std::isfinite (box.xMax) && std::isfinite (box.yMax);
 }
 
+// The box (normalised first) filled, or its outline stroked one pixel wide, in `color`.
+void PaintRect (cairo_t* cr, const Gfx::Color& color, const Box2DData& box, bool outline)
+{
+    if (cr == nullptr || !Finite (box))
+        return;
+    const Box2DData b = Geometry::Normalized (box);
+    cairo_save (cr);
+    SetSource (cr, color);
+    cairo_rectangle (cr, b.xMin, b.yMin, b.xMax - b.xMin, b.yMax - b.yMin);
+    if (outline) {
+        cairo_set_line_width (cr, 1.0);
+        cairo_stroke (cr);
+    } else {
+        cairo_fill (cr);
+    }
+    cairo_restore (cr);
+}
+
 }  // namespace
 
 void NativeContext::FillRect (const Box2DData& box)
 {
-    if (cairo == nullptr || !Finite (box))
+    PaintRect (cairo, foreColor, box, false);
+}
+
+void NativeContext::FrameRect (const Box2DData& box)
+{
+    PaintRect (cairo, foreColor, box, true);
+}
+
+void NativeContext::DrawImage (const NativeImage& image, double left, double top)
+{
+    if (cairo == nullptr || !std::isfinite (left) || !std::isfinite (top))
         return;
-    const Box2DData b = Geometry::Normalized (box);
     cairo_save (cairo);
-    SetSource (cairo, foreColor);
-    cairo_rectangle (cairo, b.xMin, b.yMin, b.xMax - b.xMin, b.yMax - b.yMin);
+    cairo_set_source_surface (cairo, static_cast<cairo_surface_t*> (image.surface), left, top);
+    cairo_rectangle (cairo, left, top, image.width, image.height);
     cairo_fill (cairo);
     cairo_restore (cairo);
 }
@@ -134,6 +161,29 @@ NativeImage::NativeImage (int width, int height, int /*bitsPerPixel*/)
       cairoContext (cairo_create (static_cast<cairo_surface_t*> (surface))),
       context (cairoContext, this->width, this->height)
 {
+}
+
+NativeImage::NativeImage (int width, int height, int bitsPerPixel, const UInt32* pixels)
+    : NativeImage (width, height, bitsPerPixel)
+{
+    if (pixels == nullptr || width < 1 || height < 1)
+        return;
+    cairo_surface_t* image = static_cast<cairo_surface_t*> (surface);
+    cairo_surface_flush (image);
+    unsigned char* data = cairo_image_surface_get_data (image);
+    const int      stride = cairo_image_surface_get_stride (image);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<UInt32*> (data + static_cast<size_t> (y) * static_cast<size_t> (stride));
+        for (int x = 0; x < width; ++x) {
+            const UInt32 pixel = pixels[static_cast<size_t> (y) * static_cast<size_t> (width) + static_cast<size_t> (x)];
+            // cairo keeps colour premultiplied by alpha.
+            const UInt32 alpha = pixel >> 24;
+            auto premultiplied = [alpha] (UInt32 c) { return (c * alpha + 127) / 255; };
+            row[x] = (alpha << 24) | (premultiplied ((pixel >> 16) & 0xFF) << 16) |
+                     (premultiplied ((pixel >> 8) & 0xFF) << 8) | premultiplied (pixel & 0xFF);
+        }
+    }
+    cairo_surface_mark_dirty (image);
 }
 
 NativeImage::~NativeImage ()

@@ -139,6 +139,55 @@ TEST (Drawing, ShapesFillWithTheForegroundColour)
     EXPECT_EQ (image.GetPixel (0, 0), 0xFFFFFFFFu);
 }
 
+TEST (Drawing, FramesOutlineTheirBoxWithoutFillingIt)
+{
+    NewDisplay::NativeImage image (40, 30);
+    NewDisplay::NativeContext& context = White (image).GetContext ();
+    context.SetForeColor (Gfx::Color::Red);
+    context.FrameRect (Box2DData {30.5, 20.5, 10.5, 5.5});   // whole pixels 10 to 30 and 5 to 20
+    for (int x : {10, 20, 30}) {
+        EXPECT_EQ (image.GetPixel (x, 5), 0xFFFF0000u) << x;
+        EXPECT_EQ (image.GetPixel (x, 20), 0xFFFF0000u) << x;
+    }
+    EXPECT_EQ (image.GetPixel (10, 12), 0xFFFF0000u);
+    EXPECT_EQ (image.GetPixel (30, 12), 0xFFFF0000u);
+    EXPECT_EQ (image.GetPixel (20, 12), 0xFFFFFFFFu);   // inside
+    EXPECT_EQ (image.GetPixel (9, 12), 0xFFFFFFFFu);    // outside
+    EXPECT_EQ (image.GetPixel (31, 4), 0xFFFFFFFFu);
+
+    context.FrameRect (Box2DData {0, 0, INFINITY, 10});
+    EXPECT_EQ (image.GetPixel (0, 0), 0xFFFFFFFFu);
+}
+
+TEST (Drawing, ImagesFromPixelsLandWhereTheyArePut)
+{
+    // A 3 by 2 image: opaque, half-transparent and transparent pixels.
+    const UInt32 pixels[] = {0xFF102030u, 0x800000FFu, 0x00000000u,
+                             0xFFFFFF00u, 0x00FF0000u, 0xFF000000u};
+    const NewDisplay::NativeImage source (3, 2, 32, pixels);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ (source.GetPixel (x, y), pixels[y * 3 + x] >> 24 == 0 ? 0u : pixels[y * 3 + x]) << x << " " << y;
+    EXPECT_EQ (NewDisplay::NativeImage (2, 2, 32, nullptr).GetPixel (1, 1), 0u);
+
+    NewDisplay::NativeImage target (10, 10);
+    White (target).GetContext ().DrawImage (source, 4, 5);
+    EXPECT_EQ (target.GetPixel (4, 5), 0xFF102030u);
+    EXPECT_EQ (target.GetPixel (5, 5), 0xFF7F7FFFu);   // half blue over white
+    EXPECT_EQ (target.GetPixel (6, 5), 0xFFFFFFFFu);   // transparent keeps what is there
+    EXPECT_EQ (target.GetPixel (4, 6), 0xFFFFFF00u);
+    EXPECT_EQ (target.GetPixel (5, 6), 0xFFFFFFFFu);
+    EXPECT_EQ (target.GetPixel (6, 6), 0xFF000000u);
+    EXPECT_EQ (target.GetPixel (3, 5), 0xFFFFFFFFu);
+    EXPECT_EQ (target.GetPixel (7, 6), 0xFFFFFFFFu);
+    EXPECT_EQ (target.GetPixel (4, 7), 0xFFFFFFFFu);
+
+    // Without a native handle nothing is drawn, and nothing breaks.
+    NewDisplay::NativeContext detached (nullptr, 10, 10);
+    detached.DrawImage (source, 0, 0);
+    detached.FrameRect (Box2DData {0, 0, 5, 5});
+}
+
 TEST (Drawing, TextsMeasureAndSitInTheirBoxes)
 {
     const double wide = TE::MeasureText ("WWWWWWWWWW", Font);

@@ -189,7 +189,8 @@ TEST(Resources, EmbeddedModuleMatchesTheFolder)
     GS::Array<GS::UniString> embeddedNames = RSGetResourceFileNames(own, "");
     GS::Array<GS::UniString> diskNames;
     for (const GS::UniString& name : RSGetResourceFileNames(disk, ""))
-        if (!name.BeginsWith("cmake/") && !name.BeginsWith("glue/") && name != "CMakeLists.txt")
+        if (!name.BeginsWith("cmake/") && !name.BeginsWith("glue/") && name != "CMakeLists.txt" &&
+            name != "ResourceIds.hpp")
             diskNames.Push(name);
     EXPECT_EQ(embeddedNames, diskNames);
     EXPECT_FALSE(RSGetResourceFileNames(own, "strings/").IsEmpty());
