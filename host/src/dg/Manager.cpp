@@ -683,6 +683,8 @@ void Manager::Reset ()
     modalStack.clear ();
     modalScripts.clear ();
     alertAnswers.clear ();
+    alertButtonAnswers.clear ();
+    alertWatcher = nullptr;
     colorAnswers.clear ();
     fileAnswers.clear ();
     pointAnswers.clear ();
