@@ -9,6 +9,7 @@
 #include "ProjectDriver.hpp"
 #include "SiblingFile.hpp"
 #include "SpecialFolders.hpp"
+#include "TemporaryName.h"
 
 #include <cerrno>
 #include <cmath>
@@ -201,7 +202,7 @@ std::string WriteFailureReason(const fs::path& target)
     if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(target.c_str(), W_OK) != 0)
         return std::strerror(errno);
     const std::size_t nameLimit = 255;
-    const fs::path    sibling   = target.parent_path() / SiblingName(target.filename().string(), nameLimit, 0x5A454C56414E41ull);
+    const fs::path    sibling   = target.parent_path() / Xlsx::TemporaryNameBeside(target.filename().string(), nameLimit, 0x5A454C56414E41ull);
     const int         fd        = ::open(sibling.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return errno == EEXIST ? std::string() : std::strerror(errno);

@@ -1,5 +1,7 @@
 #include "SiblingFile.hpp"
 
+#include "TemporaryName.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -12,9 +14,6 @@
 namespace Zelvana::Cli {
 
 namespace {
-
-// ".<name>.<16 hex digits>.tmp" around the (possibly shortened) name.
-constexpr std::size_t SiblingOverhead = 1 + 1 + 16 + 4;
 
 std::string SystemReason(int error)
 {
@@ -42,22 +41,6 @@ bool WriteAll(int fd, std::string_view data)
 }
 
 }  // namespace
-
-std::string SiblingName(const std::string& targetName, std::size_t nameLimit, unsigned long long random)
-{
-    std::string kept = targetName;
-    if (nameLimit > SiblingOverhead && kept.size() > nameLimit - SiblingOverhead) {
-        kept.resize(nameLimit - SiblingOverhead);
-        // Cut at a character boundary, so that the temporary name stays readable text.
-        while (!kept.empty() && (static_cast<unsigned char>(kept.back()) & 0xC0) == 0x80)
-            kept.pop_back();
-        if (!kept.empty() && static_cast<unsigned char>(kept.back()) >= 0xC0)
-            kept.pop_back();
-    }
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", random);
-    return "." + kept + suffix;
-}
 
 bool ReplaceFile(const std::filesystem::path& given, std::string_view data, std::string& reason)
 {
@@ -97,7 +80,7 @@ bool ReplaceFile(const std::filesystem::path& given, std::string_view data, std:
     std::filesystem::path temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = folder / SiblingName(target.filename().string(), limit, random());
+        temporary = folder / Xlsx::TemporaryNameBeside(target.filename().string(), limit, random());
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0 && errno != EEXIST)
             break;

@@ -10,11 +10,6 @@
 
 namespace Zelvana::Cli {
 
-// The name of a temporary file beside `targetName` that fits the folder's name limit
-// whenever the target's own name does: the target's name, shortened if need be, between a
-// leading dot and a random suffix.
-std::string SiblingName(const std::string& targetName, std::size_t nameLimit, unsigned long long random);
-
 // Writes `data` to `target` as described above. A target that exists and is not a regular
 // file (a device, a pipe) cannot be replaced by a rename and is written in place. A file that
 // is replaced keeps its permissions. False with the system's reason in `reason` when it could
