@@ -417,14 +417,32 @@ private:
         loader.FireProjectEvent(APINotify_Open);
         // The host has finished starting up: the add-on offers itself to the energy evaluation.
         loader.FireProjectEvent(APINotify_AllInputFinished);
-        if (energy.has_value()) {
-            std::string problem;
-            const bool  delivered = energy->DeliverToAll(problem);
-            RelayAlerts(alertsBefore, SIZE_MAX);
-            if (!delivered)
-                return Problem(BadModel, a.energy, "the add-on could not take these results: " + problem);
-        }
+        int code = Done;
+        if (energy.has_value())
+            code = DeliverEnergyResults();
         RelayAlerts(alertsBefore, SIZE_MAX);
+        return code;
+    }
+
+    // The energy evaluation exports its results to the add-on, as after the user's export.
+    int DeliverEnergyResults()
+    {
+        if (energy->Targets().empty())
+            return Problem(AddOnFailed, module, "the add-on did not offer itself to the energy evaluation");
+        for (const Host::EnergyEvaluation::ExportRun& run : energy->ExportToAll()) {
+            if (run.schemaResult != NoError)
+                return Problem(AddOnFailed, module, "the add-on refused the energy evaluation's result lists");
+            if (!run.dataDelivered)
+                return Problem(BadModel, a.energy,
+                               "holds none of the result lists the add-on reads (\"projectKeyValuesData\", "
+                               "\"energySourcesFactor\", \"xlsValues\")");
+            // The add-on takes what it finds and reports the first part it missed; the solar
+            // yield is the last it looks for.
+            if (run.dataResult != NoError)
+                Warn(a.energy.string() + ": the add-on did not find all it reads; without "
+                     "\"xlsValues\" / \"multiThermalBlockXLSData\" / \"list_value\" / \"xlsQuantities\" it takes no "
+                     "solar yield");
+        }
         return Done;
     }
 

@@ -1,5 +1,6 @@
 #include "SiblingFile.hpp"
 
+#include "Interruption.hpp"
 #include "TemporaryName.h"
 
 #include <cerrno>
@@ -96,6 +97,12 @@ bool ReplaceFile(const std::filesystem::path& given, std::string_view data, std:
     if (::close(fd) != 0 && ok) {
         ok = false;
         error = errno;
+    }
+    // The rename is the moment the file changes; a stop asked for before it leaves the
+    // earlier file as it was.
+    if (ok && Interruption::Pending() != 0) {
+        ok = false;
+        error = EINTR;
     }
     if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
         ok = false;
