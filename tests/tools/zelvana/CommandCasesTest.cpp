@@ -319,3 +319,27 @@ TEST(CommandCases, TerminatedDuringSaveLeavesNothing)
     }
     EXPECT_TRUE(caught) << "the save was never seen in the middle";
 }
+
+// docs/lca-data.md works its example through by hand; the command must give those figures.
+TEST(CommandCases, DocumentedExampleGivesTheDocumentedFigures)
+{
+    Scratch s;
+    const std::string example = std::string(ZELVANA_SOURCE_DIR) + "/examples/hand-written-wall.json";
+    const zelvana_test::CommandResult r = s.Run("report '" + example + "' -o wall.xlsx");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("Total GWP: 6120.00 kg CO2-eq, 1.22 kg CO2-eq/m2/a\n"), std::string::npos) << r.output;
+    EXPECT_EQ(zelvana_test::RunCommand(std::string(ZELVANA_CHECK_XLSX) + " '" + s.Path("wall.xlsx") + "'").status, 0);
+
+    // Column G to I of the category rows, then the material sheet, as an independent reader sees them.
+    const std::string script =
+        "import openpyxl,sys\n"
+        "b = openpyxl.load_workbook(sys.argv[1])\n"
+        "s, m = b['Zelvana report'], b['Material CO2 report']\n"
+        "print(';'.join('%g/%g/%g' % (s['G%d' % r].value, s['H%d' % r].value, s['I%d' % r].value) for r in range(2, 10)))\n"
+        "print(';'.join('%s:%s:%s' % tuple(c.value for c in row) for row in m.iter_rows(min_row=2)))\n";
+    const zelvana_test::CommandResult read =
+        zelvana_test::RunCommand(std::string(ZELVANA_PYTHON) + " -c \"" + script + "\" '" + s.Path("wall.xlsx") + "'");
+    EXPECT_EQ(read.output,
+              "1000/10/0.2;3400/34/0.68;300/3/0.06;0/0/0;355/3.55/0.071;710/7.1/0.142;355/3.55/0.071;6120/61.2/1.224\n"
+              "Walls:None:None;None:Concrete:2600;None:Mineral wool:800;None:None:3400;Total: :None:3400\n");
+}
