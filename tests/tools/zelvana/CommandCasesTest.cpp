@@ -177,6 +177,13 @@ TEST(CommandCases, Table)
              return "report bare.json -o r.xlsx";
          },
          0, {"zelvana: warning: no element of the model has a layered structure"}, {}, {}},
+        {"materials without a GWP value",
+         [](Scratch& s) {
+             fs::copy_file(std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-house.json", s.Path("lca-house.json"));
+             return "report lca-house.json -o r.xlsx";
+         },
+         0, {"zelvana: warning: building materials used by elements have no GWP value (LCAID=\"GWP/UNIT\") and count 0: \"Gypsum Board\"\n"},
+         {}, {}},
         {"energy results as the model", [](Scratch&) { return "report energy.json -o r.xlsx"; }, 1,
          {"energy.json looks like energy-evaluation results: give it with --energy"}, {}, noReport},
         {"a model as the energy results", [](Scratch&) { return "report house.json -o r.xlsx --energy house.json"; }, 1,
@@ -342,4 +349,22 @@ TEST(CommandCases, DocumentedExampleGivesTheDocumentedFigures)
     EXPECT_EQ(read.output,
               "1000/10/0.2;3400/34/0.68;300/3/0.06;0/0/0;355/3.55/0.071;710/7.1/0.142;355/3.55/0.071;6120/61.2/1.224\n"
               "Walls:None:None;None:Concrete:2600;None:Mineral wool:800;None:None:3400;Total: :None:3400\n");
+}
+
+// A folder the user may not write to: the system's reason beside the add-on's words. (The
+// superuser may write anywhere, so there is nothing to see then.)
+TEST(CommandCases, ReadOnlyFolderGivesTheSystemsReason)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    Scratch s;
+    fs::create_directory(s.Path("locked"));
+    fs::permissions(s.Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+    const zelvana_test::CommandResult r = s.Run("report house.json -o locked/r.xlsx");
+    fs::permissions(s.Path("locked"), fs::perms::owner_all);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.output.find("locked/r.xlsx: the report could not be written: Permission denied (the add-on says \"The Save faild!\")"),
+              std::string::npos)
+        << r.output;
+    EXPECT_TRUE(fs::is_empty(s.Path("locked")));
 }
