@@ -519,12 +519,16 @@ private:
         };
         headline = "Total GWP: " + cell(TotalRow, GwpTab) + " " + unit(GwpTab) + ", " + cell(TotalRow, GwpPerAreaYearTab) +
                    " " + unit(GwpPerAreaYearTab);
-        for (short row = FirstCategoryRow; row <= TotalRow; ++row)
-            for (short tab = GwpTab; tab <= GwpPerAreaYearTab; ++tab)
-                if (cell(row, tab) == "-") {
-                    Warn(cell(row, CategoryNameTab) + ": a figure is too large or has no value (the palette shows \"-\")");
-                    break;
-                }
+        // A "-" in the GWP column is a figure past what a number holds; one only in the
+        // per-area columns is a floor area of 0 (the operational row divides by the gross
+        // floor area, the others by the reference floor area).
+        for (short row = FirstCategoryRow; row <= TotalRow; ++row) {
+            if (cell(row, GwpTab) == "-")
+                Warn(cell(row, CategoryNameTab) + ": the GWP is too large to count and counts as 0 (the palette shows \"-\")");
+            else if (cell(row, GwpTab + 1) == "-")
+                Warn(std::string(row == FirstCategoryRow ? "the gross floor area (FLOORAREA)" : "the reference floor area (REFERENCE_FLOORAREA)") +
+                     " is 0: the per-area columns of the report are empty");
+        }
     }
 
     // The add-on writes its chart images into the host's chart folder; that folder is made

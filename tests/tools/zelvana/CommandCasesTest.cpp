@@ -176,7 +176,11 @@ TEST(CommandCases, Table)
              s.Write("bare.json", WallWithoutLayers);
              return "report bare.json -o r.xlsx";
          },
-         0, {"zelvana: warning: no element of the model has a layered structure"}, {}, {}},
+         0,
+         {"zelvana: warning: no element of the model has a layered structure",
+          "zelvana: warning: the gross floor area (FLOORAREA) is 0: the per-area columns of the report are empty\n",
+          "zelvana: warning: the reference floor area (REFERENCE_FLOORAREA) is 0"},
+         {}, {}},
         {"materials without a GWP value",
          [](Scratch& s) {
              fs::copy_file(std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-house.json", s.Path("lca-house.json"));
