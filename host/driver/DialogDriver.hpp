@@ -173,12 +173,10 @@ struct Alert {
     std::array<std::string, 3> buttons;
     short       answer = 0;
 };
-// Every alert shown, oldest first; AlertsSince (n) those after the first n.
+// Every alert shown with its texts and answer, oldest first (emptied by Reset); AlertsSince (n)
+// those after the first n, for a caller that reads what one action of the user brought up.
 std::vector<Alert>       Alerts ();
 std::vector<Alert>       AlertsSince (size_t first);
-// Called with every alert as it is shown, after its answer is chosen (nullptr: nobody).
-using AlertWatcher = std::function<void (const Alert&)>;
-void                     WatchAlerts (AlertWatcher watcher);
 
 // A file dialog as the add-on set it up when it was shown, and what the user answered.
 struct FileFilterInfo {

@@ -565,8 +565,6 @@ short DGAlert (short alertType, const GS::UniString& title, const GS::UniString&
     }
     record.answer = answer;
     M ().alerts.push_back (record);
-    if (M ().alertWatcher)
-        M ().alertWatcher (record);
     return answer;
 }
 

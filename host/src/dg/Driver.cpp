@@ -330,15 +330,6 @@ std::vector<Alert> AlertsSince (size_t first)
     return alerts;
 }
 
-void WatchAlerts (AlertWatcher watcher)
-{
-    if (!watcher) {
-        M ().alertWatcher = nullptr;
-        return;
-    }
-    M ().alertWatcher = [watcher] (const AlertRecord& record) { watcher (ToAlert (record)); };
-}
-
 static_assert (static_cast<int> (FileFilterInfo::Kind::Type) == DG::FileDialog::Filter::Single
                && static_cast<int> (FileFilterInfo::Kind::TypeChildren) == DG::FileDialog::Filter::TypeChildren
                && static_cast<int> (FileFilterInfo::Kind::GroupChildren) == DG::FileDialog::Filter::GroupChildren);

@@ -684,7 +684,6 @@ void Manager::Reset ()
     modalScripts.clear ();
     alertAnswers.clear ();
     alertButtonAnswers.clear ();
-    alertWatcher = nullptr;
     colorAnswers.clear ();
     fileAnswers.clear ();
     pointAnswers.clear ();

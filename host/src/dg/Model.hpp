@@ -256,7 +256,6 @@ public:
     std::map<short, std::deque<ModalScript>> modalScripts;
     std::deque<short> alertAnswers;
     std::deque<std::string> alertButtonAnswers;   // button texts, see DialogDriver::AnswerAlertWith
-    std::function<void (const AlertRecord&)> alertWatcher;
     std::deque<std::optional<Rgb16>> colorAnswers;
     std::deque<std::optional<std::string>> fileAnswers;
     std::deque<std::optional<std::pair<double, double>>> pointAnswers;

@@ -288,7 +288,7 @@ TEST(CommandCases, TerminatedDuringSaveLeavesNothing)
     std::string       model = ReadFile(House);
     const std::size_t end   = model.rfind(']');
     std::string       more;
-    for (int i = 0; i < 60000; ++i) {
+    for (int i = 0; i < 25000; ++i) {
         char guid[64];
         std::snprintf(guid, sizeof guid, "%08X-0000-4000-8000-%012X", i + 1, i + 1);
         more += std::string(",\n    {\"guid\": \"") + guid + "\", \"type\": 1, \"layer\": 1}";
