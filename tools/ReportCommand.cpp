@@ -12,6 +12,7 @@
 #include "TemporaryName.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -201,8 +202,8 @@ std::string WriteFailureReason(const fs::path& target)
     struct stat info {};
     if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(target.c_str(), W_OK) != 0)
         return std::strerror(errno);
-    const std::size_t nameLimit = 255;
-    const fs::path    sibling   = target.parent_path() / Xlsx::TemporaryNameBeside(target.filename().string(), nameLimit, 0x5A454C56414E41ull);
+    // A name of the writer's form; the number only has to be one no writer is using now.
+    const fs::path sibling = target.parent_path() / Xlsx::TemporaryNameBeside(target.filename().string(), NAME_MAX, 0x5A454C56414E41ull);
     const int         fd        = ::open(sibling.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return errno == EEXIST ? std::string() : std::strerror(errno);
@@ -229,12 +230,14 @@ public:
         WarnAboutModel();
 
         Host::AddOnLoader loader(module);
-        int code = StartAddOn(loader);
-        if (code == Done)
+        // A stop that came while a file was written ends the run before the next file.
+        auto goOn = [](int code) { return code == Done && Interruption::Pending() == 0; };
+        int  code = StartAddOn(loader);
+        if (goOn(code))
             code = WriteReport(loader);
-        if (code == Done && !a.charts.empty())
+        if (goOn(code) && !a.charts.empty())
             code = WriteCharts(loader);
-        if (code == Done && !a.save.empty())
+        if (goOn(code) && !a.save.empty())
             code = SaveModel();
         loader.Unload();
         DialogDriver::Reset();
@@ -554,6 +557,10 @@ private:
                 if (result == NoError)
                     fs::rename(from, to, ec);
                 if (result != NoError || ec) {
+                    if (Interruption::Pending() != 0) {
+                        code = OutputFailed;
+                        break;
+                    }
                     code = Problem(OutputFailed, to,
                                    "the chart image could not be written" + (ec ? ": " + ec.message() : std::string()));
                     break;
