@@ -139,7 +139,12 @@ TEST(CommandCases, Table)
              EXPECT_TRUE(fs::exists(s.Path(std::string(235, 'r') + ".xlsx")));
              EXPECT_TRUE(fs::exists(s.Path(std::string(235, 'm') + ".json")));
          }},
-        {"report to the standard output", [](Scratch&) { return "report house.json -o /dev/stdout > piped.xlsx"; }, 0,
+        {"report to the standard output, a pipe", [](Scratch&) { return "report house.json -o /dev/stdout | cat > piped.xlsx"; }, 0,
+         {"Report written to /dev/stdout"}, {},
+         [](Scratch& s, const std::string&) {
+             EXPECT_EQ(zelvana_test::RunCommand(std::string(ZELVANA_CHECK_XLSX) + " '" + s.Path("piped.xlsx") + "'").status, 0);
+         }},
+        {"report to the standard output, a file", [](Scratch&) { return "report house.json -o /dev/stdout > piped.xlsx"; }, 0,
          {"Report written to /dev/stdout"}, {},
          [](Scratch& s, const std::string&) {
              EXPECT_EQ(zelvana_test::RunCommand(std::string(ZELVANA_CHECK_XLSX) + " '" + s.Path("piped.xlsx") + "'").status, 0);
