@@ -203,6 +203,15 @@ TEST(CommandCases, Table)
              return "report house.json -o r.xlsx --energy broken.json";
          },
          1, {"broken.json: not valid JSON"}, {}, noReport},
+        {"energy result that is no number",
+         [](Scratch& s) {
+             std::string results = ReadFile(Energy);
+             const std::string value = "\"co2emission\": 1620.0";
+             results.replace(results.find(value), value.size(), "\"co2emission\": \"1620 kg\"");
+             s.Write("text.json", results);
+             return "report house.json -o r.xlsx --energy text.json";
+         },
+         1, {"text.json: /projectKeyValuesData/co2emission: a number is expected here\n"}, {}, noReport},
         {"energy result key beyond ASCII",
          [](Scratch& s) {
              std::string results = ReadFile(Energy);
