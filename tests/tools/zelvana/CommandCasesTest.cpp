@@ -133,6 +133,9 @@ TEST(CommandCases, Table)
         {"name that is not UTF-8", [](Scratch&) { return "report house.json -o $(printf 'r\\377port.xlsx')"; }, 2,
          {"is not valid UTF-8"}, {},
          [](Scratch& s, const std::string&) { EXPECT_EQ(s.Count(), 3u); }},
+        {"saved model under a name that is not UTF-8: the bytes as given",
+         [](Scratch&) { return "report house.json -o r.xlsx --save $(printf 'm\\377.json')"; }, 0, {"Model saved to "}, {},
+         [](Scratch& s, const std::string&) { EXPECT_TRUE(fs::exists(s.folder / "m\xFF.json")); }},
         {"240-byte names", [](Scratch&) { return "report house.json -o " + std::string(235, 'r') + ".xlsx --save " + std::string(235, 'm') + ".json"; },
          0, {"Report written to ", "Model saved to "}, {},
          [](Scratch& s, const std::string&) {
