@@ -81,6 +81,14 @@ std::pair<int, int> JpegSize(const std::string& bytes)
     return {0, 0};
 }
 
+// The example energy results with the first `text` replaced.
+std::string EnergyWith(const std::string& text, const std::string& replacement)
+{
+    std::string results = ReadFile(Energy);
+    results.replace(results.find(text), text.size(), replacement);
+    return results;
+}
+
 std::string WithDoorServiceLife(int years)
 {
     std::string text = ReadFile(House);
@@ -208,19 +216,13 @@ TEST(CommandCases, Table)
          1, {"broken.json: not valid JSON"}, {}, noReport},
         {"energy result that is no number",
          [](Scratch& s) {
-             std::string results = ReadFile(Energy);
-             const std::string value = "\"co2emission\": 1620.0";
-             results.replace(results.find(value), value.size(), "\"co2emission\": \"1620 kg\"");
-             s.Write("text.json", results);
+             s.Write("text.json", EnergyWith("\"co2emission\": 1620.0", "\"co2emission\": \"1620 kg\""));
              return "report house.json -o r.xlsx --energy text.json";
          },
          1, {"text.json: /projectKeyValuesData/co2emission: a number is expected here\n"}, {}, noReport},
         {"energy result key beyond ASCII",
          [](Scratch& s) {
-             std::string results = ReadFile(Energy);
-             const std::string list = "\"projectKeyValuesData\": {";
-             results.insert(results.find(list) + list.size(), "\"\xC3\x97" "bad\": 1, ");
-             s.Write("keys.json", results);
+             s.Write("keys.json", EnergyWith("\"grossFloorArea\"", "\"\xC3\x97" "bad\": 1, \"grossFloorArea\""));
              return "report house.json -o r.xlsx --energy keys.json";
          },
          0, {"Report written to "}, {"error"}, {}},
