@@ -1,9 +1,11 @@
-# The two commands of the README, plus the benchmarks.
+# The commands of the README, plus the benchmarks. A plain `make` builds.
 JOBS ?= $(shell nproc)
 DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
 
 .PHONY: test demo bench build release deps clean
+
+build:
 
 deps:
 	scripts/install-deps

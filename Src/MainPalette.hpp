@@ -39,9 +39,10 @@ public:
     // Items of the layout.
     using enum ResourceIds::Palette::Item;
     // Rows of the list: the units row, one per category from CategoryFirstRow, the total.
-    static constexpr short UnitsRow         = 1;
-    static constexpr short CategoryFirstRow = 2;
-    static constexpr short TotalRow         = CategoryFirstRow + LCAElemTypeCount;
+    static constexpr short UnitsRow         = ResourceIds::Palette::UnitsRow;
+    static constexpr short CategoryFirstRow = ResourceIds::Palette::CategoryFirstRow;
+    static constexpr short TotalRow         = ResourceIds::Palette::TotalRow;
+    static_assert(TotalRow == CategoryFirstRow + LCAElemTypeCount, "one row per category before the total");
     static constexpr int   CellColumns      = 7;
     static constexpr int   CellRows         = 10;  // headers, units, seven categories, total
     // Floor areas closer to 0 than this count as none: the per-area values become "-" and 0.

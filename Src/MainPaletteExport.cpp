@@ -84,6 +84,22 @@ GS::UniString AttributeName(API_AttrTypeID type, int index)
     return name;
 }
 
+// Why a workbook that was written completely could not be saved: a sheet that ran past the
+// row limit (its rows beyond it were refused), or nothing the export can tell.
+GS::UniString RowLimitReason(const Xlsx::CWorksheet* sheets[], int count, const GS::UniString sheetNames[])
+{
+    for (int i = 0; i < count; ++i) {
+        Xlsx::CellCoord last;
+        sheets[i]->GetCurrentCellCoord(last);
+        if (last.row > Xlsx::kMaxRows) {
+            GS::UniString reason = Text(ReportStrings, 32);
+            reason.ReplaceAll("^1", sheetNames[i]);
+            return reason;
+        }
+    }
+    return GS::UniString();
+}
+
 // P / service life as a plain quotient; no quotient exists for a life of 0 or less.
 double ReplacementQuotient(double period, double serviceLife)
 {
@@ -265,7 +281,14 @@ void MainPalette::ExportToXLSX()
     std::wstring widePath;
     const bool   saved = UACPlus::UniString2wstring(location.ToDisplayText(), widePath) && workbook.Save(widePath);
     if (!saved) {
-        UInterface::AlertBox(-1, ReportStringList, 3, 19, UInterface::NoText, 20, UInterface::NoText, UInterface::NoText, ACAPI_GetOwnResModule(), RST_Localised);
+        // The user learns which sheet was too long; without such a reason the alert is as ever.
+        const Xlsx::CWorksheet* sheets[]     = {report, materials};
+        const GS::UniString     sheetNames[] = {Text(ReportStringList, 3), Text(ReportStringList, 30)};
+        const GS::UniString     reason       = RowLimitReason(sheets, 2, sheetNames);
+        if (reason.IsEmpty())
+            UInterface::AlertBox(-1, ReportStringList, 3, 19, UInterface::NoText, 20, UInterface::NoText, UInterface::NoText, ACAPI_GetOwnResModule(), RST_Localised);
+        else
+            DGAlert(-1, Text(ReportStringList, 3), Text(ReportStringList, 19), reason, Text(ReportStringList, 20));
         return;
     }
     if (UInterface::AlertBox(-3, ReportStringList, 2, 18, UInterface::NoText, 29, 28, UInterface::NoText, ACAPI_GetOwnResModule(), RST_Localised) == 1)

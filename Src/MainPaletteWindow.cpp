@@ -26,18 +26,7 @@ namespace {
 using AddOnDialog::EnableItem;
 using AddOnDialog::Text;
 
-// Tab fields of the category list.
-enum ListTab : short {
-    ColourTab         = 1,
-    TypeTab           = 2,
-    ServiceLifeTab    = 3,
-    CheckBoxTab       = 4,
-    ContributionTab   = 5,
-    GWPTab            = 6,
-    GWPPerAreaTab     = 7,
-    GWPPerAreaYearTab = 8,
-    ListTabCount      = 8
-};
+using enum ResourceIds::Palette::ListTab;
 
 using ResourceIds::PaletteStringList;
 using ResourceIds::PaletteMenuTextStringList;

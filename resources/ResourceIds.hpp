@@ -73,6 +73,22 @@ enum Item : short {
     MaterialReportButton = 17,
     PlaceButtonItem      = 18
 };
+// The category list's tab fields and rows: the units row, one row per category from
+// CategoryFirstRow (seven categories), then the total. The command reads its figures by them.
+enum ListTab : short {
+    ColourTab         = 1,
+    TypeTab           = 2,
+    ServiceLifeTab    = 3,
+    CheckBoxTab       = 4,
+    ContributionTab   = 5,
+    GWPTab            = 6,
+    GWPPerAreaTab     = 7,
+    GWPPerAreaYearTab = 8,
+    ListTabCount      = 8
+};
+inline constexpr short UnitsRow         = 1;
+inline constexpr short CategoryFirstRow = 2;
+inline constexpr short TotalRow         = 9;
 }  // namespace Palette
 
 namespace MaterialsDialog {

@@ -24,6 +24,8 @@ const std::vector<Option>& ReportOptions()
          [](Arguments& a) -> std::filesystem::path& { return a.save; }},
         {{"--energy"}, "RESULT.json", "energy-evaluation results the add-on takes in before the report",
          [](Arguments& a) -> std::filesystem::path& { return a.energy; }},
+        {{"--charts"}, "DIR", "also write the palette's pie and bar charts as JPEG images into DIR",
+         [](Arguments& a) -> std::filesystem::path& { return a.charts; }},
         {{"--addon"}, "Zelvana.so", "the add-on module to run (default: the one beside this program)",
          [](Arguments& a) -> std::filesystem::path& { return a.addOn; }},
     };
@@ -104,6 +106,11 @@ ParseResult Parse(const std::vector<std::string>& args)
         result.arguments.command = Command::Help;
         return result;
     }
+    if (command == "--version" || command == "version") {
+        ParseResult result;
+        result.arguments.command = Command::Version;
+        return result;
+    }
     if (command == "report")
         return ParseReport(args);
     return Fail("unknown command \"" + command + "\"");
@@ -114,7 +121,9 @@ std::string HelpText()
     std::string text =
         "Usage:\n"
         "  zelvana report MODEL.json -o OUT.xlsx [--save MODEL_OUT.json] [--energy RESULT.json]\n"
+        "                 [--charts DIR]\n"
         "  zelvana --help\n"
+        "  zelvana --version\n"
         "\n"
         "report   Opens the model in the stand-in host, loads the Zelvana add-on, opens its\n"
         "         palette, presses \"Update results\" and then \"Generate LCA report...\", and\n"
@@ -123,6 +132,10 @@ std::string HelpText()
         "         in RESULT.json (examples/lca-house-energy.json shows the form) to the\n"
         "         add-on, which takes in the floor area, operational emission, electricity\n"
         "         factor and solar yield, as after an export from the energy evaluation.\n"
+        "         With --charts, the palette's charts are written as DIR/<report>-pie.jpg\n"
+        "         and DIR/<report>-bar.jpg, named after the report.\n"
+        "         What the run did goes to the standard error: the add-on's warnings, each\n"
+        "         once, the headline figures and where the files went.\n"
         "\n"
         "Options of report:\n";
     for (const Option& option : ReportOptions()) {
@@ -138,18 +151,26 @@ std::string HelpText()
     }
     text +=
         "\n"
-        "Model files are JSON (docs/model-format.md); examples/ holds sample buildings.\n"
+        "Model files are JSON (docs/model-format.md, LCA data: docs/lca-data.md);\n"
+        "examples/ holds sample buildings and an energy-result file.\n"
         "Nothing is left half-written: an output appears complete or not at all, and an\n"
         "earlier file at its place stays as it was when writing fails.\n"
         "\n"
         "Exit status:\n"
         "  0  done\n"
         "  1  the model file is missing, unreadable or not a valid model, or the energy\n"
-        "     results are not a readable JSON object\n"
+        "     results are not readable or not usable\n"
         "  2  the command line is wrong\n"
         "  3  the report or the saved model could not be written\n"
-        "  4  the add-on module could not be loaded or did not finish its work\n";
+        "  4  the add-on module could not be loaded or did not finish its work\n"
+        "  128+N  stopped by signal N (interrupted, terminated, hung up); no temporary\n"
+        "     file is left behind\n";
     return text;
+}
+
+std::string VersionText()
+{
+    return std::string("zelvana ") + ZELVANA_VERSION + "\n";
 }
 
 }  // namespace Zelvana::Cli

@@ -19,7 +19,7 @@ enum ExitCode : int {
     AddOnFailed  = 4   // the add-on module could not be loaded or did not do its job
 };
 
-enum class Command { None, Help, Report };
+enum class Command { None, Help, Version, Report };
 
 struct Arguments {
     Command               command = Command::None;
@@ -28,6 +28,7 @@ struct Arguments {
     std::filesystem::path save;    // report: --save, where the project is written back (empty: not)
     std::filesystem::path addOn;   // --addon, the add-on module (empty: beside the program)
     std::filesystem::path energy;  // --energy, energy-evaluation results delivered first (empty: none)
+    std::filesystem::path charts;  // --charts, the folder the chart images go to (empty: none)
 };
 
 struct ParseResult {
@@ -39,5 +40,7 @@ struct ParseResult {
 ParseResult Parse(const std::vector<std::string>& args);
 
 std::string HelpText();
+// "zelvana <version>", the add-on's version.
+std::string VersionText();
 
 }  // namespace Zelvana::Cli

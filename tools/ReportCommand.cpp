@@ -4,13 +4,27 @@
 #include "DialogDriver.hpp"
 #include "EnergyEvaluation.hpp"
 #include "GS/UniString.hpp"
+#include "Interruption.hpp"
 #include "ModelFile.hpp"
 #include "ProjectDriver.hpp"
 #include "ResourceIds.hpp"
+#include "SiblingFile.hpp"
+#include "SpecialFolders.hpp"
+#include "TemporaryName.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
 #include <optional>
+#include <set>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -20,7 +34,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr short CloseButtonOfResult  = 2;   // "Open Now" is 1: nothing is opened from here
+using namespace ResourceIds::Palette;
+// "Open Now" is the first button of the add-on's success alert: nothing is opened from here.
+constexpr const char* CloseButton    = "Close";
+constexpr const char* ChartExport    = "ZelvanaExportChartImages";
+// The host's special folder the add-on writes its chart images into, and their names there.
+constexpr const char* ChartFolderName = "folder-7";
+constexpr const char* PieChartFile    = "LCAPieChart.jpg";
+constexpr const char* BarChartFile    = "LCABarChart.jpg";
 // The add-on refuses report names shorter than this (extension included); saying so before
 // the add-on runs gives the user one clear line instead of a dialog nobody sees.
 constexpr std::size_t MinReportNameLength = 6;
@@ -46,57 +67,18 @@ bool IsKnownElementType(int type)
     }
 }
 
-// Holds back, while it lives, the host's lines on standard error that start with `prefix`;
-// every other line goes through when it ends. Without a temporary file it holds back nothing.
-class HostNoteFilter {
-public:
-    explicit HostNoteFilter(std::string prefix) : prefix(std::move(prefix))
-    {
-        std::fflush(stderr);
-        capture = std::tmpfile();
-        saved   = capture != nullptr ? ::dup(STDERR_FILENO) : -1;
-        if (saved < 0 || ::dup2(::fileno(capture), STDERR_FILENO) < 0) {
-            Restore();
-            return;
-        }
-    }
-    ~HostNoteFilter()
-    {
-        if (capture == nullptr)
-            return;
-        std::fflush(stderr);
-        ::dup2(saved, STDERR_FILENO);
-        std::rewind(capture);
-        char line[4096];
-        while (std::fgets(line, sizeof line, capture) != nullptr)
-            if (std::string(line).rfind(prefix, 0) != 0)
-                std::fputs(line, stderr);
-        Restore();
-    }
-    HostNoteFilter(const HostNoteFilter&)            = delete;
-    HostNoteFilter& operator=(const HostNoteFilter&) = delete;
-
-private:
-    void Restore()
-    {
-        if (saved >= 0)
-            ::close(saved);
-        if (capture != nullptr)
-            std::fclose(capture);
-        saved   = -1;
-        capture = nullptr;
-    }
-
-    std::string prefix;
-    std::FILE*  capture = nullptr;
-    int         saved   = -1;
-};
-
 // The length of a file name as the add-on measures it: in the host's text units, where a
 // character beyond the basic plane counts twice.
 std::size_t CharacterCount(const std::string& utf8)
 {
     return GS::UniString::FromUtf8(utf8).GetLength();
+}
+
+// Paths the add-on writes pass through the host's Unicode texts; bytes that are not UTF-8
+// would come out as another name.
+bool IsUtf8(const std::string& text)
+{
+    return GS::UniString::FromUtf8(text).ToUtf8() == text;
 }
 
 // Whether a file can be written at `target`: its folder exists and it is not itself a folder.
@@ -116,6 +98,25 @@ std::string WritableTargetProblem(const fs::path& target)
     return std::string();
 }
 
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode  = 0;
+};
+
+std::optional<FileIdentity> Identity(const fs::path& path)
+{
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity {info.st_dev, info.st_ino};
+}
+
+bool SameFile(const fs::path& a, const fs::path& b)
+{
+    const std::optional<FileIdentity> x = Identity(a), y = Identity(b);
+    return x && y && x->device == y->device && x->inode == y->inode;
+}
+
 fs::path AddOnPath(const Arguments& arguments, const fs::path& programFolder)
 {
     if (!arguments.addOn.empty())
@@ -123,19 +124,89 @@ fs::path AddOnPath(const Arguments& arguments, const fs::path& programFolder)
     return programFolder / "Zelvana.so";
 }
 
-// The alerts shown since `first`, the newest last.
-std::vector<DialogDriver::Alert> AlertsSince(std::size_t first)
+std::string OneLine(std::string text)
 {
-    std::vector<DialogDriver::Alert> all = DialogDriver::Alerts();
-    if (first >= all.size())
-        return {};
-    return std::vector<DialogDriver::Alert>(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return text;
+}
+
+// The key of the add-on's marker in a definition's description (LCAID="<key>"), or "".
+std::string MarkerKey(const std::string& description)
+{
+    const std::string marker = "LCAID=\"";
+    const std::size_t start  = description.find(marker);
+    if (start == std::string::npos)
+        return std::string();
+    const std::size_t end = description.find('"', start + marker.size());
+    return end == std::string::npos ? std::string() : description.substr(start + marker.size(), end - start - marker.size());
+}
+
+// What a file looks like when it is given to the wrong option: a model file names its format,
+// energy results hold the evaluation's result lists. Only the beginning is looked at.
+enum class FileKind { Unknown, Model, EnergyResults };
+
+FileKind GuessKind(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string   head(65536, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    if (head.find("\"zelvana-model\"") != std::string::npos)
+        return FileKind::Model;
+    for (const char* list : {"\"projectKeyValuesData\"", "\"energySourcesFactor\"", "\"xlsValues\""})
+        if (head.find(list) != std::string::npos)
+            return FileKind::EnergyResults;
+    return FileKind::Unknown;
+}
+
+// The folder below which the spreadsheet writer makes its temporary folder.
+fs::path WriterTemporaryRoot()
+{
+    for (const char* name : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0')
+            return value;
+    }
+    return "/tmp";
+}
+
+// Why a file could not be written at `target`, as the system says it, found by doing what the
+// writer does: making its temporary folder, making a new file beside the target, replacing a
+// file there. Empty when every step works now.
+std::string WriteFailureReason(const fs::path& target)
+{
+    const fs::path temporaryRoot = WriterTemporaryRoot();
+    std::string    probe         = (temporaryRoot / "zelvana-probe-XXXXXX").string();
+    if (::mkdtemp(probe.data()) == nullptr)
+        return "the temporary folder " + temporaryRoot.string() + " cannot be used: " + std::strerror(errno);
+    ::rmdir(probe.c_str());
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        return std::string(std::strerror(EFBIG)) + " (the file size limit is " + std::to_string(limit.rlim_cur) + " bytes)";
+    for (const fs::path& folder : {temporaryRoot, target.parent_path()}) {
+        struct statvfs space {};
+        if (::statvfs(folder.c_str(), &space) == 0 && space.f_bavail == 0)
+            return std::strerror(ENOSPC);
+    }
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(target.c_str(), W_OK) != 0)
+        return std::strerror(errno);
+    // A name of the writer's form; the number only has to be one no writer is using now.
+    const fs::path sibling = target.parent_path() / Xlsx::TemporaryNameBeside(target.filename().string(), NAME_MAX, 0x5A454C56414E41ull);
+    const int         fd        = ::open(sibling.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return errno == EEXIST ? std::string() : std::strerror(errno);
+    ::close(fd);
+    ::unlink(sibling.c_str());
+    return std::string();
 }
 
 class Run {
 public:
-    Run(const Arguments& a, const fs::path& programFolder, std::ostream& out, std::ostream& err)
-        : a(a), module(AddOnPath(a, programFolder)), out(out), err(err)
+    Run(const Arguments& a, const fs::path& programFolder, std::ostream& err)
+        : a(a), module(AddOnPath(a, programFolder)), err(err)
     {
     }
 
@@ -147,19 +218,35 @@ public:
             return code;
         if (int code = LoadEnergyResults(); code != Done)
             return code;
+        WarnAboutModel();
 
         Host::AddOnLoader loader(module);
-        if (int code = StartAddOn(loader); code != Done)
-            return code;
-        int code = WriteReport(loader);
-        if (code == Done && !a.save.empty())
+        // A stop that came while a file was written ends the run before the next file.
+        auto goOn = [](int code) { return code == Done && Interruption::Pending() == 0; };
+        int  code = StartAddOn(loader);
+        if (goOn(code))
+            code = WriteReport(loader);
+        if (goOn(code) && !a.charts.empty())
+            code = WriteCharts(loader);
+        if (goOn(code) && !a.save.empty())
             code = SaveModel();
         loader.Unload();
         DialogDriver::Reset();
+        if (int signal = Interruption::Pending(); signal != 0) {
+            err << "zelvana: stopped by " << ::strsignal(signal)
+                << (reportWritten ? "; the report was written to " + fs::absolute(a.output).string() : std::string("; nothing was written"))
+                << "\n";
+            err.flush();
+            Interruption::EndAsSignalled(signal);
+        }
         if (code == Done) {
-            out << "Report written to " << fs::absolute(a.output).string() << "\n";
+            if (!headline.empty())
+                err << headline << "\n";
+            err << "Report written to " << fs::absolute(a.output).string() << "\n";
+            for (const fs::path& chart : charts)
+                err << "Chart written to " << chart.string() << "\n";
             if (!a.save.empty())
-                out << "Model saved to " << fs::absolute(a.save).string() << "\n";
+                err << "Model saved to " << fs::absolute(a.save).string() << "\n";
         }
         return code;
     }
@@ -171,6 +258,25 @@ private:
         return code;
     }
 
+    void Warn(const std::string& text)
+    {
+        if (warned.insert(text).second)
+            err << "zelvana: warning: " << text << "\n";
+    }
+
+    // The add-on's alerts since `first`, each distinct text once, as the user at the host
+    // would have read them; the run goes on as the add-on does.
+    void RelayAlerts(std::size_t first, std::size_t last)
+    {
+        const std::vector<DialogDriver::Alert> alerts = DialogDriver::AlertsSince(first);
+        for (std::size_t i = 0; i < alerts.size() && first + i < last; ++i) {
+            std::string text = OneLine(alerts[i].largeText);
+            if (!alerts[i].smallText.empty() && alerts[i].smallText != " ")
+                text += " (" + OneLine(alerts[i].smallText) + ")";
+            Warn("the add-on says \"" + text + "\"");
+        }
+    }
+
     int CheckTargets()
     {
         if (std::string problem = WritableTargetProblem(a.output); !problem.empty())
@@ -180,11 +286,25 @@ private:
             return Problem(OutputFailed, a.output,
                            "the file name \"" + name + "\" is too short: a report name needs at least " +
                                std::to_string(MinReportNameLength) + " characters with its extension (such as a.xlsx)");
+        std::error_code ec;
+        for (const fs::path& written : {a.output, a.charts})
+            if (!written.empty() && !IsUtf8(fs::absolute(written, ec).string()))
+                return Problem(Usage, written, "the path is not valid UTF-8; the add-on takes file names as Unicode text");
+        if (::isatty(STDOUT_FILENO) && SameFile(a.output, "/dev/stdout"))
+            return Problem(Usage, a.output, "is a terminal; a workbook is written to a file (or redirect the output)");
+        if (!a.charts.empty() && !fs::is_directory(a.charts, ec))
+            return Problem(OutputFailed, a.charts, "is not a folder (--charts takes the folder the images go to)");
+        const fs::path inputs[] = {a.model, a.energy};
+        for (const fs::path& input : inputs) {
+            if (SameFile(a.output, input))
+                return Problem(Usage, a.output, "is the input " + input.string() + "; the report would replace it");
+            if (!a.save.empty() && input == a.energy && SameFile(a.save, input))
+                return Problem(Usage, a.save, "is the input " + input.string() + "; the model would replace it");
+        }
         if (!a.save.empty()) {
             if (std::string problem = WritableTargetProblem(a.save); !problem.empty())
                 return Problem(OutputFailed, a.save, problem);
-            std::error_code ec;
-            if (fs::weakly_canonical(a.save, ec) == fs::weakly_canonical(a.output, ec))
+            if (SameFile(a.save, a.output) || fs::weakly_canonical(a.save, ec) == fs::weakly_canonical(a.output, ec))
                 return Problem(Usage, a.save, "the model cannot be saved over the report");
         }
         return Done;
@@ -201,6 +321,9 @@ private:
             Host::ProjectDriver::OpenFile(a.model);
         } catch (const Host::ModelFileError& e) {
             err << "zelvana: " << e.what() << "\n";
+            if (GuessKind(a.model) == FileKind::EnergyResults)
+                err << "zelvana: " << a.model.string()
+                    << " looks like energy-evaluation results: give it with --energy, after the model\n";
             return BadModel;
         } catch (const std::exception& e) {
             return Problem(BadModel, a.model, e.what());
@@ -222,6 +345,10 @@ private:
     {
         if (a.energy.empty())
             return Done;
+        if (GuessKind(a.energy) == FileKind::Model)
+            return Problem(BadModel, a.energy,
+                           "is a model file, not energy-evaluation results: give it as the model (zelvana report " +
+                               a.energy.string() + " -o OUT.xlsx)");
         energy.emplace();
         std::string problem;
         if (!energy->LoadResults(a.energy, problem)) {
@@ -229,6 +356,39 @@ private:
             return BadModel;
         }
         return Done;
+    }
+
+    // What the model gives the calculation nothing to count with; the figures stay as the
+    // add-on computes them.
+    void WarnAboutModel()
+    {
+        const Host::Project& project = Host::ProjectDriver::Model();
+        std::set<int> used;
+        for (const Host::Element& element : project.elements)
+            for (const Host::CompositeQuantity& composite : element.composites)
+                used.insert(composite.buildingMaterial);
+        if (used.empty()) {
+            Warn("no element of the model has a layered structure (\"composites\"): building components count 0");
+            return;
+        }
+        std::string without;
+        int         count = 0;
+        for (const Host::Attribute& material : project.buildingMaterials) {
+            if (used.count(material.index) == 0)
+                continue;
+            bool hasGwp = false;
+            for (const Host::StoredValue& value : material.properties) {
+                const Host::PropertyDefinition* definition = project.FindDefinition(value.definition);
+                if (definition != nullptr && MarkerKey(definition->description) == "GWP/UNIT" && !value.value.items.empty() &&
+                    !value.value.items.front().text.empty())
+                    hasGwp = true;
+            }
+            if (!hasGwp && ++count <= 5)
+                without += (without.empty() ? "\"" : ", \"") + material.name + "\"";
+        }
+        if (count > 0)
+            Warn("building materials used by elements have no GWP value (LCAID=\"GWP/UNIT\") and count 0: " + without +
+                 (count > 5 ? " and " + std::to_string(count - 5) + " more" : std::string()));
     }
 
     int StartAddOn(Host::AddOnLoader& loader)
@@ -247,88 +407,200 @@ private:
             err << "zelvana: " << e.what() << "\n";
             return AddOnFailed;
         }
+        const std::size_t alertsBefore = DialogDriver::Alerts().size();
         loader.FireProjectEvent(APINotify_Open);
         // The host has finished starting up: the add-on offers itself to the energy evaluation.
         loader.FireProjectEvent(APINotify_AllInputFinished);
-        if (energy.has_value()) {
-            std::string problem;
-            if (!energy->DeliverToAll(problem))
-                return Problem(AddOnFailed, a.energy, problem);
+        int code = Done;
+        if (energy.has_value())
+            code = DeliverEnergyResults();
+        RelayAlerts(alertsBefore, SIZE_MAX);
+        return code;
+    }
+
+    // The energy evaluation exports its results to the add-on, as after the user's export.
+    int DeliverEnergyResults()
+    {
+        if (energy->Targets().empty())
+            return Problem(AddOnFailed, module, "the add-on did not offer itself to the energy evaluation");
+        for (const Host::EnergyEvaluation::ExportRun& run : energy->ExportToAll()) {
+            if (run.schemaResult != NoError)
+                return Problem(AddOnFailed, module, "the add-on refused the energy evaluation's result lists");
+            if (!run.dataDelivered)
+                return Problem(BadModel, a.energy,
+                               "holds none of the result lists the add-on reads (\"projectKeyValuesData\", "
+                               "\"energySourcesFactor\", \"xlsValues\")");
+            // The add-on takes what it finds and reports the first part it missed; the solar
+            // yield is the last it looks for.
+            if (run.dataResult != NoError)
+                Warn(a.energy.string() + ": the add-on did not find all it reads; without "
+                     "\"xlsValues\" / \"multiThermalBlockXLSData\" / \"list_value\" / \"xlsQuantities\" it takes no "
+                     "solar yield");
         }
         return Done;
     }
 
     int WriteReport(Host::AddOnLoader& loader)
     {
-        short          palette = DialogDriver::FindDialog(ResourceIds::Palette::Layout);
+        short palette = DialogDriver::FindDialog(Layout);
         if (palette == 0) {
             loader.InvokeMenuItem(ResourceIds::PaletteMenu, 1);
-            palette = DialogDriver::FindDialog(ResourceIds::Palette::Layout);
+            palette = DialogDriver::FindDialog(Layout);
         }
         if (palette == 0)
             return Problem(AddOnFailed, module, "the add-on did not open its palette");
-        if (!DialogDriver::Click(palette, ResourceIds::Palette::UpdateButton))
+        std::size_t alertsBefore = DialogDriver::Alerts().size();
+        if (!DialogDriver::Click(palette, UpdateButton))
             return Problem(AddOnFailed, module, "the palette's \"Update results\" button cannot be pressed");
+        RelayAlerts(alertsBefore, SIZE_MAX);
+        ReadPalette(palette);
 
-        const std::size_t alertsBefore = DialogDriver::Alerts().size();
+        alertsBefore = DialogDriver::Alerts().size();
         const std::size_t dialogsBefore = DialogDriver::FileDialogTitles().size();
-        const fs::path    target = fs::absolute(a.output);
+        const fs::path    target        = fs::absolute(a.output);
         DialogDriver::QueueFile(target.string());
-        DialogDriver::QueueAlertAnswer(CloseButtonOfResult);
+        DialogDriver::AnswerAlertWith(CloseButton);
         bool pressed = false;
         {
-            // "Close" is queued before anyone knows which alert comes; when the add-on reports
-            // a failure instead, its alert has only "OK", which the host then presses and
-            // notes as a stray answer. That note is about our driving, not the user's problem.
-            const HostNoteFilter filter("dialog manager: DGAlert: the queued answer");
-            pressed = DialogDriver::Click(palette, ResourceIds::Palette::ReportButton);
+            const Interruption::WritingFiles writing;
+            pressed = DialogDriver::Click(palette, ReportButton);
         }
+        DialogDriver::ClearAlertAnswers();
         if (!pressed)
             return Problem(AddOnFailed, module, "the palette's report button cannot be pressed");
         if (DialogDriver::FileDialogTitles().size() == dialogsBefore)
             return Problem(AddOnFailed, module, "the add-on did not ask where to write the report");
 
-        const std::vector<DialogDriver::Alert> alerts = AlertsSince(alertsBefore);
+        const std::vector<DialogDriver::Alert> alerts = DialogDriver::AlertsSince(alertsBefore);
         if (alerts.empty())
             return Problem(AddOnFailed, module, "the add-on ended the export without saying whether it saved");
+        // The last alert tells how the save went; any before it are warnings.
+        RelayAlerts(alertsBefore, alertsBefore + alerts.size() - 1);
         const DialogDriver::Alert& result = alerts.back();
         // Only the success alert offers a second button ("Open Now" / "Close").
         std::error_code ec;
         if (result.buttons[1].empty() || !fs::exists(target, ec)) {
-            std::string said = result.largeText;
-            for (char& c : said)
-                if (c == '\n' || c == '\r')
-                    c = ' ';
-            return Problem(OutputFailed, a.output, "the report could not be written (the add-on says \"" + said + "\")");
+            if (Interruption::Pending() != 0)
+                return OutputFailed;
+            std::string why = OneLine(result.smallText);
+            if (why.empty() || why == " ")
+                why = WriteFailureReason(target);
+            return Problem(OutputFailed, a.output,
+                           "the report could not be written" + (why.empty() ? std::string() : ": " + why) +
+                               " (the add-on says \"" + OneLine(result.largeText) + "\")");
         }
+        reportWritten = true;
         return Done;
+    }
+
+    // The headline figures and the rows the add-on could not put a number to, from the
+    // palette's list as the user reads it.
+    void ReadPalette(short palette)
+    {
+        const std::optional<DialogDriver::ListInfo> list = DialogDriver::GetList(palette, ElementListItem);
+        if (!list.has_value() || list->rows.size() < TotalRow)
+            return;
+        auto cell = [&](short row, short tab) -> std::string {
+            const std::vector<DialogDriver::CellInfo>& cells = list->rows[row - 1].cells;
+            return tab >= 1 && static_cast<std::size_t>(tab) <= cells.size() ? cells[tab - 1].text : std::string();
+        };
+        // The units row writes its units in brackets: "(kg CO2-eq)".
+        auto unit = [&](short tab) {
+            std::string text = cell(UnitsRow, tab);
+            if (text.size() >= 2 && text.front() == '(' && text.back() == ')')
+                text = text.substr(1, text.size() - 2);
+            return text;
+        };
+        headline = "Total GWP: " + cell(TotalRow, GWPTab) + " " + unit(GWPTab) + ", " + cell(TotalRow, GWPPerAreaYearTab) +
+                   " " + unit(GWPPerAreaYearTab);
+        // A "-" in the GWP column is a figure past what a number holds; one only in the
+        // per-area columns is a floor area of 0 (the operational row divides by the gross
+        // floor area, the others by the reference floor area).
+        for (short row = CategoryFirstRow; row <= TotalRow; ++row) {
+            if (cell(row, GWPTab) == "-")
+                Warn(cell(row, TypeTab) + ": the GWP is too large to count and counts as 0 (the palette shows \"-\")");
+            else if (cell(row, GWPTab + 1) == "-")
+                Warn(std::string(row == CategoryFirstRow ? "the gross floor area (FLOORAREA)" : "the reference floor area (REFERENCE_FLOORAREA)") +
+                     " is 0: the per-area columns of the report are empty");
+        }
+    }
+
+    // The add-on writes its chart images into the host's chart folder; that folder is made
+    // beside DIR's images for the run, so the images move into place by a rename.
+    int WriteCharts(Host::AddOnLoader& loader)
+    {
+        const fs::path folder = fs::absolute(a.charts).lexically_normal();
+        std::string    root   = (folder / ".zelvana-charts-XXXXXX").string();
+        if (::mkdtemp(root.data()) == nullptr)
+            return Problem(OutputFailed, a.charts, std::string("the chart images cannot be written: ") + std::strerror(errno));
+        const std::string previousRoot = Host::SpecialFolderRoot();
+        Host::SetSpecialFolderRoot(root);
+        const std::string stem = a.output.stem().string();
+        int               code = Done;
+        {
+            const Interruption::WritingFiles writing;
+            const GSErrCode                  result = loader.CallExportedFunction(ChartExport);
+            const std::pair<const char*, const char*> images[] = {{PieChartFile, "-pie.jpg"}, {BarChartFile, "-bar.jpg"}};
+            for (const auto& [written, suffix] : images) {
+                const fs::path from = fs::path(root) / ChartFolderName / written;
+                const fs::path to   = folder / (stem + suffix);
+                std::error_code ec;
+                if (result == NoError)
+                    fs::rename(from, to, ec);
+                if (result != NoError || ec) {
+                    if (Interruption::Pending() != 0) {
+                        code = OutputFailed;
+                        break;
+                    }
+                    code = Problem(OutputFailed, to,
+                                   "the chart image could not be written" + (ec ? ": " + ec.message() : std::string()));
+                    break;
+                }
+                charts.push_back(to);
+            }
+        }
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+        Host::SetSpecialFolderRoot(previousRoot);
+        return code;
     }
 
     int SaveModel()
     {
+        std::string text;
         try {
-            Host::ProjectDriver::SaveFile(a.save);
-        } catch (const Host::ModelFileError& e) {
-            err << "zelvana: " << e.what() << "\n";
-            return OutputFailed;
+            text = Host::ModelFile::Serialize(Host::ProjectDriver::Model());
         } catch (const std::exception& e) {
-            return Problem(OutputFailed, a.save, e.what());
+            return Problem(OutputFailed, a.save, std::string("cannot write the project: ") + e.what());
         }
+        std::string reason;
+        bool        saved = false;
+        {
+            const Interruption::WritingFiles writing;
+            saved = ReplaceFile(a.save, text, reason);
+        }
+        if (!saved && Interruption::Pending() == 0)
+            return Problem(OutputFailed, a.save,
+                           "the model could not be saved: " + reason + "; the report was written to " +
+                               fs::absolute(a.output).string());
         return Done;
     }
 
-    const Arguments& a;
-    const fs::path   module;  // the add-on module run
-    std::ostream&    out;
-    std::ostream&    err;
+    const Arguments&      a;
+    const fs::path        module;  // the add-on module run
+    std::ostream&         err;
     std::optional<Host::EnergyEvaluation> energy;
+    std::set<std::string> warned;
+    std::string           headline;
+    std::vector<fs::path> charts;
+    bool                  reportWritten = false;
 };
 
 }  // namespace
 
-int RunReport(const Arguments& arguments, const fs::path& programFolder, std::ostream& out, std::ostream& err)
+int RunReport(const Arguments& arguments, const fs::path& programFolder, std::ostream& messages)
 {
-    return Run(arguments, programFolder, out, err).Go();
+    return Run(arguments, programFolder, messages).Go();
 }
 
 }  // namespace Zelvana::Cli

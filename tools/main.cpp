@@ -1,5 +1,6 @@
 // zelvana: runs the Zelvana add-on on a model file without the real host. See --help.
 #include "CommandLine.hpp"
+#include "Interruption.hpp"
 #include "ProcessWindowDriver.hpp"
 #include "ReportCommand.hpp"
 
@@ -35,12 +36,14 @@ int main(int argc, char** argv)
     }
     switch (parsed.arguments.command) {
         case Command::Help: std::cout << HelpText(); return Done;
+        case Command::Version: std::cout << VersionText(); return Done;
         case Command::Report:
+            Interruption::Install();
             // Long calculations show the host's progress on the terminal; a log or a pipe gets
             // only the result lines.
             if (isatty(STDERR_FILENO))
                 Host::ProcessWindowDriver::ShowProgressBar(stderr);
-            return RunReport(parsed.arguments, ProgramFolder(argv[0]), std::cout, std::cerr);
+            return RunReport(parsed.arguments, ProgramFolder(argv[0]), std::cerr);
         case Command::None: break;
     }
     std::cerr << "zelvana: no command given\nTry 'zelvana --help'.\n";

@@ -2,12 +2,14 @@
 // into the archive at the target path.
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "TemporaryName.h"
 #include "Workbook.h"
 #include "Zip.h"
 
@@ -17,34 +19,30 @@ namespace {
 
 // Creates an empty file next to the target under a name nobody else uses, so that the
 // archive can be written completely before it takes the target's place. The file gets the
-// permissions a newly created file would get.
-std::string CreateSiblingFile(const std::string& target)
+// permissions a newly created file would get. Returns its descriptor (-1 when none could be
+// made) and its path in `temporary`.
+int CreateSiblingFile(const std::string& target, std::string& temporary)
 {
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const long nameMax = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    const size_t nameLimit = nameMax > 0 ? static_cast<size_t>(nameMax) : 255;
     std::random_device seed;
-    std::mt19937_64 random(seed());
+    std::mt19937_64 random((static_cast<uint64_t>(seed()) << 32) ^ seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, ".%016llx", static_cast<unsigned long long>(random()));
-        const std::string candidate = folder + "." + name + suffix + ".tmp";
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return candidate;
-        }
-        if (errno != EEXIST)
-            return std::string();
+        temporary = folder + TemporaryNameBeside(name, nameLimit, random());
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
     }
-    return std::string();
+    return -1;
 }
 
 // Adds every registered part and finishes the archive; true only when every step,
 // closing included, succeeded.
-bool WriteArchive(const std::string& archive, const std::string& base, const std::vector<std::string>& parts)
+bool AddParts(HZIP zip, const std::string& base, const std::vector<std::string>& parts)
 {
-    HZIP zip = CreateZip(archive.c_str(), nullptr);
     if (zip == nullptr)
         return false;
     bool ok = true;
@@ -56,6 +54,26 @@ bool WriteArchive(const std::string& archive, const std::string& base, const std
     }
     const ZRESULT closed = CloseZipZ(zip);
     return ok && closed == ZR_OK;
+}
+
+bool WriteArchive(const std::string& archive, const std::string& base, const std::vector<std::string>& parts)
+{
+    return AddParts(CreateZip(archive.c_str(), nullptr), base, parts);
+}
+
+// Writes the archive into the open temporary file and makes sure it reached the disk.
+bool WriteArchiveInto(int fd, const std::string& base, const std::vector<std::string>& parts)
+{
+    FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+        ::close(fd);
+        return false;
+    }
+    bool ok = AddParts(CreateZipHandle(file, nullptr), base, parts);
+    ok = std::fflush(file) == 0 && ok;
+    ok = ::fsync(::fileno(file)) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    return ok;
 }
 
 }  // namespace
@@ -119,13 +137,14 @@ bool CWorkbook::Pack(const std::string& path)
     // it for writing would be.
     if (exists && ::access(target.c_str(), W_OK) != 0)
         return false;
-    const std::string temporary = CreateSiblingFile(target);
-    if (temporary.empty())
+    std::string temporary;
+    const int fd = CreateSiblingFile(target, temporary);
+    if (fd < 0)
         return false;
     // A file that is replaced keeps its permissions.
     if (exists)
-        ::chmod(temporary.c_str(), info.st_mode & 07777);
-    if (WriteArchive(temporary, base, parts) && ::rename(temporary.c_str(), target.c_str()) == 0)
+        ::fchmod(fd, info.st_mode & 07777);
+    if (WriteArchiveInto(fd, base, parts) && ::rename(temporary.c_str(), target.c_str()) == 0)
         return true;
     ::unlink(temporary.c_str());
     return false;

@@ -118,3 +118,12 @@ GSErrCode FreeData()
     delete mainObject;
     return NoError;
 }
+
+GSErrCode ZelvanaExportChartImages()
+{
+    if (addOn == nullptr)
+        return APIERR_GENERAL;
+    const GSErrCode pie = addOn->palette.ExportPieChartImage();
+    const GSErrCode bar = addOn->palette.ExportBarChartImage();
+    return pie != NoError ? pie : bar;
+}

@@ -82,6 +82,9 @@ public:
     // the add-on is not running or has nothing installed for it (APIERR_BADID for an unknown
     // menu or item, APIERR_MISSINGCODE when no handler is installed).
     GSErrCode InvokeMenuItem(short menuStrResID, short itemIndex);
+    // Calls a function `GSErrCode name()` that the module exports beside its entry functions,
+    // as the module's own code (APIERR_MISSINGCODE when it exports none of that name).
+    GSErrCode CallExportedFunction(const char* name);
     // Delivers the event when the add-on caught it; NoError without calling anything when
     // its mask leaves the event out.
     GSErrCode FireProjectEvent(API_NotifyEventID event, Int32 param = 0);

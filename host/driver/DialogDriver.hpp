@@ -39,6 +39,12 @@ size_t PendingModalScripts (short layoutId);
 // --- answers to questions the add-on asks -------------------------------------------------
 // Alerts take the queued button numbers in turn; with none queued the first button is pressed.
 void QueueAlertAnswer (short button);
+// Answers by the button's text, for a caller that cannot know which alerts come first: the
+// next alert that offers a button reading `buttonText` has it pressed; alerts shown before
+// it take their first button. Numbers queued with QueueAlertAnswer go first.
+void AnswerAlertWith (const std::string& buttonText);
+// Drops the button texts not yet used.
+void ClearAlertAnswers ();
 // Colour, file and point requests take their queued answers in turn; with none queued the
 // user cancels.
 void QueueColor (unsigned short red, unsigned short green, unsigned short blue);
@@ -167,7 +173,10 @@ struct Alert {
     std::array<std::string, 3> buttons;
     short       answer = 0;
 };
+// Every alert shown with its texts and answer, oldest first (emptied by Reset); AlertsSince (n)
+// those after the first n, for a caller that reads what one action of the user brought up.
 std::vector<Alert>       Alerts ();
+std::vector<Alert>       AlertsSince (size_t first);
 
 // A file dialog as the add-on set it up when it was shown, and what the user answered.
 struct FileFilterInfo {

@@ -215,6 +215,19 @@ GSErrCode AddOnLoader::InvokeMenuItem(short menuStrResID, short itemIndex)
     return handler->second(&params);
 }
 
+GSErrCode AddOnLoader::CallExportedFunction(const char* name)
+{
+    Impl& d = *impl;
+    if (d.state != AddOnState::Running)
+        return APIERR_NOTINIT;
+    using Function = GSErrCode (*)();
+    auto function = reinterpret_cast<Function>(dlsym(d.library, name));
+    if (function == nullptr)
+        return APIERR_MISSINGCODE;
+    CallScope scope(d.module);
+    return function();
+}
+
 GSErrCode AddOnLoader::FireProjectEvent(API_NotifyEventID event, Int32 param)
 {
     Impl& d = *impl;

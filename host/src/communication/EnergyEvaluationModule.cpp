@@ -10,6 +10,9 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Host {
 
@@ -114,6 +117,60 @@ GSErrCode EnergyEvaluation::HandleCommand(GSType cmdID, Int32 cmdVersion, GSHand
     }
 }
 
+namespace {
+
+bool IsNumber(GS::ObjectState::FieldType type)
+{
+    using T = GS::ObjectState::FieldType;
+    return type == T::Int || type == T::UInt || type == T::Real;
+}
+
+// The first figure that the add-on reads as a number but that is none, as "<path>: <problem>";
+// empty when there is none. Such a value would silently count as 0 at the add-on.
+std::string NumberProblem(const GS::ObjectState& results)
+{
+    auto check = [](const GS::ObjectState& object, const char* name, const std::string& where) -> std::string {
+        const GS::ObjectState::FieldType type = object.GetFieldType(name);
+        if (type == GS::ObjectState::FieldType::Undefined || IsNumber(type))
+            return std::string();
+        return where + "/" + name + ": a number is expected here";
+    };
+    // The objects of a list field, with their paths.
+    auto objects = [](const GS::ObjectState& object, const char* name, const std::string& where) {
+        std::vector<std::pair<GS::ObjectState, std::string>> found;
+        GS::ObjectState::List list;
+        if (object.GetFieldType(name) == GS::ObjectState::FieldType::List && object.Get(name, list))
+            for (UIndex i = 0; i < list.GetSize(); ++i) {
+                GS::ObjectState item;
+                if (list.GetItemType(i) == GS::ObjectState::FieldType::Object && list.GetItem(i).Get(item))
+                    found.emplace_back(item, where + "/" + name + "/" + std::to_string(i));
+            }
+        return found;
+    };
+    std::string problem;
+    GS::ObjectState part;
+    if (results.Get("projectKeyValuesData", part))
+        for (const char* name : {"grossFloorArea", "co2emission"})
+            if (problem.empty())
+                problem = check(part, name, "/projectKeyValuesData");
+    GS::ObjectState sources;
+    if (problem.empty() && results.Get("energySourcesFactor", sources))
+        for (const auto& [source, where] : objects(sources, "dataArray", "/energySourcesFactor"))
+            if (problem.empty())
+                problem = check(source, "carbonFootprint", where);
+    GS::ObjectState xls;
+    if (problem.empty() && results.Get("xlsValues", xls))
+        for (const auto& [block, blockWhere] : objects(xls, "multiThermalBlockXLSData", "/xlsValues"))
+            for (const auto& [quantity, where] : objects(block, "xlsQuantities", blockWhere)) {
+                GS::ObjectState second;
+                if (problem.empty() && quantity.Get("second", second))
+                    problem = check(second, "values", where + "/second");
+            }
+    return problem;
+}
+
+}  // namespace
+
 bool EnergyEvaluation::LoadResults(const std::filesystem::path& resultFile, std::string& error)
 {
     std::ifstream in(resultFile, std::ios::binary);
@@ -128,6 +185,10 @@ bool EnergyEvaluation::LoadResults(const std::filesystem::path& resultFile, std:
     GSErrCode err = JSON::ConvertToObjectState(bytes.data(), bytes.size(), read);
     if (err != NoError) {
         error = resultFile.string() + (err == JSON::ErrNotObject ? ": the results must be a JSON object" : ": not valid JSON");
+        return false;
+    }
+    if (const std::string problem = NumberProblem(read); !problem.empty()) {
+        error = resultFile.string() + ": " + problem;
         return false;
     }
     results = std::move(read);

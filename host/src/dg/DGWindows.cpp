@@ -554,6 +554,15 @@ short DGAlert (short alertType, const GS::UniString& title, const GS::UniString&
             answer = 1;
         }
     }
+    else if (!M ().alertButtonAnswers.empty ()) {
+        // Waits for the alert that offers the button; alerts before it take their default.
+        for (short i = 0; i < buttons; ++i)
+            if (record.buttons[i] == M ().alertButtonAnswers.front ()) {
+                answer = static_cast<short> (i + 1);
+                M ().alertButtonAnswers.pop_front ();
+                break;
+            }
+    }
     record.answer = answer;
     M ().alerts.push_back (record);
     return answer;

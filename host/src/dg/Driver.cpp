@@ -55,6 +55,16 @@ void QueueAlertAnswer (short button)
     M ().alertAnswers.push_back (button);
 }
 
+void AnswerAlertWith (const std::string& buttonText)
+{
+    M ().alertButtonAnswers.push_back (buttonText);
+}
+
+void ClearAlertAnswers ()
+{
+    M ().alertButtonAnswers.clear ();
+}
+
 void QueueColor (unsigned short red, unsigned short green, unsigned short blue)
 {
     M ().colorAnswers.push_back (Rgb16 {red, green, blue});
@@ -302,11 +312,21 @@ bool IsEnabled (short dialId, short item)
     return DGIsItemEnabled (dialId, item);
 }
 
+static Alert ToAlert (const AlertRecord& record)
+{
+    return Alert {record.type, record.title, record.largeText, record.smallText, record.buttons, record.answer};
+}
+
 std::vector<Alert> Alerts ()
 {
+    return AlertsSince (0);
+}
+
+std::vector<Alert> AlertsSince (size_t first)
+{
     std::vector<Alert> alerts;
-    for (const AlertRecord& record : M ().alerts)
-        alerts.push_back (Alert {record.type, record.title, record.largeText, record.smallText, record.buttons, record.answer});
+    for (size_t i = first; i < M ().alerts.size (); ++i)
+        alerts.push_back (ToAlert (M ().alerts[i]));
     return alerts;
 }
 

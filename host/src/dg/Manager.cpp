@@ -683,6 +683,7 @@ void Manager::Reset ()
     modalStack.clear ();
     modalScripts.clear ();
     alertAnswers.clear ();
+    alertButtonAnswers.clear ();
     colorAnswers.clear ();
     fileAnswers.clear ();
     pointAnswers.clear ();

@@ -255,6 +255,7 @@ public:
     using ModalScript = std::function<void (short dialId)>;
     std::map<short, std::deque<ModalScript>> modalScripts;
     std::deque<short> alertAnswers;
+    std::deque<std::string> alertButtonAnswers;   // button texts, see DialogDriver::AnswerAlertWith
     std::deque<std::optional<Rgb16>> colorAnswers;
     std::deque<std::optional<std::string>> fileAnswers;
     std::deque<std::optional<std::pair<double, double>>> pointAnswers;

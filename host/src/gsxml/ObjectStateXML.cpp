@@ -13,9 +13,11 @@ namespace GSXML {
 
 namespace {
 
+// Only ASCII: XML leaves out many characters beyond it (such as U+00D7), and a key is data
+// that must come back as it was, so any other key travels in the "name" attribute.
 bool IsNameStart(unsigned char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
 bool IsNameChar(unsigned char c)
@@ -23,8 +25,8 @@ bool IsNameChar(unsigned char c)
     return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
-// Conservative: ASCII letters, digits, '_', '-', '.' and any non-ASCII character, not starting
-// with a digit, '-' or '.'. Anything else goes into a "name" attribute instead.
+// Conservative: ASCII letters, digits, '_', '-', '.', not starting with a digit, '-' or '.'.
+// Anything else goes into a "name" attribute instead.
 bool IsElementName(const std::string& name)
 {
     if (name.empty() || !IsNameStart(static_cast<unsigned char>(name[0])))
@@ -32,8 +34,7 @@ bool IsElementName(const std::string& name)
     for (char c : name)
         if (!IsNameChar(static_cast<unsigned char>(c)))
             return false;
-    // Non-ASCII bytes are fine only as parts of valid UTF-8; let the text round trip decide.
-    return GS::UniString::FromUtf8(name).ToUtf8() == name;
+    return true;
 }
 
 void AppendEscaped(std::string& out, const std::string& text, bool attribute)

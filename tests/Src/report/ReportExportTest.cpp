@@ -396,6 +396,30 @@ TEST_F(ReportExport, FailedSaveKeepsTheEarlierFileAndLeavesNothingBehind)
     }
 }
 
+// A material table longer than a worksheet: the failure alert says which sheet and why, and
+// nothing is written.
+TEST_F(ReportExport, TooManyRowsForASheetIsNamedInTheFailureAlert)
+{
+    Scratch s;
+    FillResults();
+    addOn->layerMaterialGWP.Clear();
+    MaterialGWPList one;
+    one.Push(GS::Pair<int, double>(1, 1.0));
+    // Three rows a layer (name, material, sum): just past the 1,048,576 rows of a sheet.
+    for (int layer = 0; layer < 349526; ++layer)
+        addOn->layerMaterialGWP.Push(GS::Pair<int, MaterialGWPList>(1, one));
+    const std::string path = s.Path("report.xlsx");
+    DialogDriver::QueueFile(path);
+    addOn->palette.ExportToXLSX();
+
+    const auto alerts = DialogDriver::Alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].largeText, "The Save faild!");
+    EXPECT_EQ(alerts[0].smallText, "The sheet \"Material CO2 report\" needs more rows than a worksheet holds (1,048,576).");
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(s.TmpEmpty());
+}
+
 // A second export over an earlier report replaces it whole.
 TEST_F(ReportExport, SavingOverAnEarlierReportReplacesIt)
 {

@@ -358,6 +358,26 @@ TEST_F (DialogManager, AlertsTakeQueuedAnswersOrTheFirstButton)
     EXPECT_EQ (alerts[3].buttons[0], "OK");
 }
 
+TEST_F (DialogManager, AlertsAnsweredByTheButtonsText)
+{
+    AnswerAlertWith ("Close");
+    EXPECT_EQ (DGAlert (DG_WARNING, "Warning", "Service life", "", "OK"), 1);          // no such button: the first
+    QueueAlertAnswer (1);                                                              // numbers go first
+    EXPECT_EQ (DGAlert (DG_QUESTION, "Report", "Saved!", "", "Open Now", "Close"), 1);
+    EXPECT_EQ (DGAlert (DG_QUESTION, "Report", "Saved!", "", "Open Now", "Close"), 2);
+    EXPECT_EQ (DGAlert (DG_QUESTION, "Report", "Saved!", "", "Open Now", "Close"), 1);  // used up
+    AnswerAlertWith ("Close");
+    ClearAlertAnswers ();
+    EXPECT_EQ (DGAlert (DG_QUESTION, "Report", "Saved!", "", "Open Now", "Close"), 1);
+    EXPECT_TRUE (Violations ().empty ());
+
+    const auto last = AlertsSince (3);
+    ASSERT_EQ (last.size (), 2u);
+    EXPECT_EQ (last[0].answer, 1);
+    EXPECT_EQ (last[1].largeText, "Saved!");
+    EXPECT_TRUE (AlertsSince (9).empty ());
+}
+
 TEST_F (DialogManager, ColourAndFileChoosersTakeQueuedAnswersOrCancel)
 {
     DGRGBColor colour {1, 2, 3};

@@ -53,6 +53,20 @@ TEST(ObjectStateXML, RandomTreesReadBackEqual)
     }
 }
 
+// Keys are data: one beyond ASCII (U+00D7 may not start an XML name at all) travels in the
+// name attribute and reads back as it was.
+TEST(ObjectStateXML, KeysBeyondAsciiReadBackEqual)
+{
+    GS::ObjectState original;
+    original.Add("\xC3\x97" "bad", 1.5);
+    original.Add("Fl\xC3\xA4" "che", 2.0);
+    const std::string xml = GSXML::CreateFromObjectState(original, "root").ToUtf8();
+    EXPECT_NE(xml.find("<field name=\"\xC3\x97" "bad\" type=\"real\">"), std::string::npos) << xml;
+    GS::ObjectState read;
+    ASSERT_EQ(ReadBack(GSXML::CreateFromObjectState(original, "root"), "root", read), NoError) << xml;
+    EXPECT_EQ(read, original);
+}
+
 TEST(ObjectStateXML, ReadingRefusesBadInputAndLeavesTheStateEmpty)
 {
     struct Case { const char* name; const char* xml; const char* root; GSErrCode expected; };

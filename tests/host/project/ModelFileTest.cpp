@@ -1,5 +1,6 @@
 // Model files: lossless load/save, the shipped example, and refusal of malformed files with a
 // message that names the file, the place and the problem.
+#include "CommandTestSupport.hpp"
 #include "ModelFile.hpp"
 #include "ProjectDriver.hpp"
 
@@ -25,11 +26,11 @@ std::string ReadFile(const std::filesystem::path& path)
     return s.str();
 }
 
+// One folder for the whole run, removed with all it holds when the tests end.
 std::filesystem::path TempDir()
 {
-    auto dir = std::filesystem::temp_directory_path() / ("zelvana-model-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir;
+    static const zelvana_test::ScratchFolder scratch("zelvana-model");
+    return scratch.folder;
 }
 
 // A project that uses every kind of data the format has, with awkward values.

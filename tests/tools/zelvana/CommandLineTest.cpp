@@ -24,6 +24,16 @@ TEST(CommandLine, ReportTakesModelOutputAndSaveInAnyOrder)
     }
 }
 
+TEST(CommandLine, ChartsFolderAndVersion)
+{
+    const ParseResult r = Parse({"report", "house.json", "-o", "out.xlsx", "--charts", "images"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.arguments.charts, "images");
+    for (const auto& args : std::vector<std::vector<std::string>> {{"--version"}, {"version"}})
+        EXPECT_EQ(Parse(args).arguments.command, Command::Version) << args[0];
+    EXPECT_EQ(VersionText().rfind("zelvana ", 0), 0u);
+}
+
 TEST(CommandLine, HelpWherever)
 {
     for (const auto& args : std::vector<std::vector<std::string>> {{"--help"}, {"-h"}, {"help"}, {"report", "--help"},
@@ -52,6 +62,7 @@ TEST(CommandLine, MistakesAreNamed)
         {{"report", "x.json", "y.json", "-o", "a.xlsx"}, "\"y.json\" is one too many"},
         {{"report", "x.json", "-o", "a.xlsx", "--weather"}, "unknown option --weather"},
         {{"report", "x.json", "-o", "a.xlsx", "--energy"}, "option --energy needs a value (RESULT.json)"},
+        {{"report", "x.json", "-o", "a.xlsx", "--charts"}, "option --charts needs a value (DIR)"},
     };
     for (const Case& c : cases) {
         const ParseResult r = Parse(c.args);

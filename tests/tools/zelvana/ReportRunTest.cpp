@@ -42,7 +42,8 @@ TEST(ReportRun, ExampleHouseGivesACheckedReportWithTheModelsFigures)
     std::string       output;
     ASSERT_EQ(Shell(s.Env() + Program + " report '" + House + "' -o '" + report + "' --save '" + saved + "'", &output), 0)
         << output;
-    EXPECT_EQ(output, "Report written to " + report + "\nModel saved to " + saved + "\n");
+    EXPECT_EQ(output, "Total GWP: 114750.32 kg CO2-eq, 15.86 kg CO2-eq/m2/a\nReport written to " + report +
+                          "\nModel saved to " + saved + "\n");
     EXPECT_TRUE(fs::is_empty(s.Path("tmp")));
 
     EXPECT_EQ(Shell(std::string(ZELVANA_CHECK_XLSX) + " --libreoffice '" + report + "'", &output), 0) << output;
@@ -69,7 +70,8 @@ TEST(ReportRun, ASecondReportReplacesTheFirstWhole)
 }
 
 // When the add-on cannot save (here: no temporary folder for the workbook's parts), the user
-// reads one line naming the file and what the add-on said, and nothing is left at the target.
+// reads one line naming the file, the system's reason and what the add-on said, and nothing
+// is left at the target.
 TEST(ReportRun, AReportTheAddOnCannotSaveIsOneLineAndNoFile)
 {
     Scratch           s;
@@ -78,7 +80,9 @@ TEST(ReportRun, AReportTheAddOnCannotSaveIsOneLineAndNoFile)
     EXPECT_EQ(Shell("TMPDIR='" + s.Path("no-such-folder") + "' " + Program + " report '" + House + "' -o '" + report + "'",
                     &output),
               3);
-    EXPECT_EQ(output, "zelvana: " + report + ": the report could not be written (the add-on says \"The Save faild!\")\n");
+    EXPECT_EQ(output, "zelvana: " + report + ": the report could not be written: the temporary folder " +
+                          s.Path("no-such-folder") +
+                          " cannot be used: No such file or directory (the add-on says \"The Save faild!\")\n");
     EXPECT_FALSE(fs::exists(report));
 }
 

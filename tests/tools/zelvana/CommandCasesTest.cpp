@@ -1,0 +1,393 @@
+// `zelvana report` on awkward inputs and outputs, as a user meets them: each case gives its
+// exit status and the lines it prints, writes what it says and nothing else, and leaves no
+// temporary file beside its outputs nor in the temporary folder.
+#include "CommandTestSupport.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Program = std::string(ZELVANA_BINARY_DIR) + "/zelvana";
+const std::string House   = std::string(ZELVANA_SOURCE_DIR) + "/examples/two-storey-house.json";
+const std::string Energy  = std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-house-energy.json";
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream      in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A folder for one case: inputs copied in, a private temporary folder for the command.
+class Scratch : public zelvana_test::ScratchFolder {
+public:
+    Scratch() : ScratchFolder("zelvana-cases")
+    {
+        fs::create_directory(folder / "tmp");
+        fs::copy_file(House, folder / "house.json");
+        fs::copy_file(Energy, folder / "energy.json");
+    }
+    std::string Env() const { return "TMPDIR='" + Path("tmp") + "' "; }
+    // The command as the shell runs it, from this folder.
+    zelvana_test::CommandResult Run(const std::string& arguments) const
+    {
+        return zelvana_test::RunCommand("cd '" + folder.string() + "' && (" + Env() + Program + " " + arguments + ")");
+    }
+    // Temporary files of ours: hidden ".<name>.<number>.tmp" siblings, or anything in tmp/.
+    std::vector<std::string> Leftovers() const
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if ((name.size() > 5 && name[0] == '.' && name.ends_with(".tmp")) || name.ends_with(".saving") ||
+                entry.path().parent_path() == folder / "tmp")
+                found.push_back(entry.path().string());
+        }
+        return found;
+    }
+};
+
+// Width and height from a JPEG's frame header, 0 when the file is not a whole JPEG.
+std::pair<int, int> JpegSize(const std::string& bytes)
+{
+    if (bytes.size() < 4 || bytes.compare(0, 2, "\xFF\xD8") != 0 || bytes.compare(bytes.size() - 2, 2, "\xFF\xD9") != 0)
+        return {0, 0};
+    for (std::size_t i = 2; i + 9 < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) != 0xFF)
+            return {0, 0};
+        const unsigned char marker = static_cast<unsigned char>(bytes[i + 1]);
+        const std::size_t   length = (static_cast<unsigned char>(bytes[i + 2]) << 8) | static_cast<unsigned char>(bytes[i + 3]);
+        if (marker == 0xC0 || marker == 0xC2) {
+            auto at = [&](std::size_t k) { return static_cast<int>(static_cast<unsigned char>(bytes[k])); };
+            return {(at(i + 7) << 8) | at(i + 8), (at(i + 5) << 8) | at(i + 6)};
+        }
+        i += 2 + length;
+    }
+    return {0, 0};
+}
+
+// The example energy results with the first `text` replaced.
+std::string EnergyWith(const std::string& text, const std::string& replacement)
+{
+    std::string results = ReadFile(Energy);
+    results.replace(results.find(text), text.size(), replacement);
+    return results;
+}
+
+std::string WithDoorServiceLife(int years)
+{
+    std::string text = ReadFile(House);
+    const std::string lives = "\"Doors=40;";
+    text.replace(text.find(lives), lives.size(), "\"Doors=" + std::to_string(years) + ";");
+    return text;
+}
+
+const std::string WallWithoutLayers = R"({"format": "zelvana-model", "version": 1,
+  "attributes": {"layers": [{"index": 1, "name": "Walls", "guid": "13DEEF86-AB10-41D0-B646-E1F40A097C97"}]},
+  "elements": [{"guid": "58D5563D-AB2C-431E-A315-128862C33A4F", "type": 1, "layer": 1}]})";
+
+}  // namespace
+
+TEST(CommandCases, Table)
+{
+    struct Case {
+        const char* name;
+        // Makes the case's files in the folder and gives the command's arguments.
+        std::function<std::string(Scratch&)> arrange;
+        int                      status;
+        std::vector<std::string> said;  // each must appear in what the command printed
+        std::vector<std::string> notSaid;
+        // Checks the files afterwards (empty: nothing to check beyond the leftovers).
+        std::function<void(Scratch&, const std::string& output)> check;
+    };
+    const std::string unchangedHouse = ReadFile(House);
+    auto houseUnchanged = [&](Scratch& s, const std::string&) { EXPECT_EQ(ReadFile(s.Path("house.json")), unchangedHouse); };
+    auto noReport       = [](Scratch& s, const std::string&) { EXPECT_FALSE(fs::exists(s.Path("r.xlsx"))); };
+    const Case cases[] = {
+        {"version", [](Scratch&) { return "--version"; }, 0, {"zelvana 26.07\n"}, {}, {}},
+        {"report over the model", [](Scratch&) { return "report house.json -o house.json"; }, 2,
+         {"house.json: is the input house.json; the report would replace it"}, {}, houseUnchanged},
+        {"report over a hard link to the model",
+         [](Scratch& s) {
+             fs::create_hard_link(s.Path("house.json"), s.Path("linked.xlsx"));
+             return "report house.json -o linked.xlsx";
+         },
+         2, {"linked.xlsx: is the input house.json"}, {}, houseUnchanged},
+        {"report over the energy results", [](Scratch&) { return "report house.json -o energy.json --energy energy.json"; }, 2,
+         {"energy.json: is the input energy.json"}, {}, {}},
+        {"model saved over the energy results",
+         [](Scratch&) { return "report house.json -o r.xlsx --energy energy.json --save energy.json"; }, 2,
+         {"energy.json: is the input energy.json; the model would replace it"}, {}, noReport},
+        {"model saved over itself", [](Scratch&) { return "report house.json -o r.xlsx --save house.json"; }, 0,
+         {"Model saved to "}, {},
+         [](Scratch& s, const std::string&) {
+             EXPECT_NE(ReadFile(s.Path("house.json")).find("\"zelvana-model\""), std::string::npos);
+         }},
+        {"name that is not UTF-8", [](Scratch&) { return "report house.json -o $(printf 'r\\377port.xlsx')"; }, 2,
+         {"is not valid UTF-8"}, {},
+         [](Scratch& s, const std::string&) { EXPECT_EQ(s.Count(), 3u); }},
+        {"saved model under a name that is not UTF-8: the bytes as given",
+         [](Scratch&) { return "report house.json -o r.xlsx --save $(printf 'm\\377.json')"; }, 0, {"Model saved to "}, {},
+         [](Scratch& s, const std::string&) { EXPECT_TRUE(fs::exists(s.folder / "m\xFF.json")); }},
+        {"240-byte names", [](Scratch&) { return "report house.json -o " + std::string(235, 'r') + ".xlsx --save " + std::string(235, 'm') + ".json"; },
+         0, {"Report written to ", "Model saved to "}, {},
+         [](Scratch& s, const std::string&) {
+             EXPECT_TRUE(fs::exists(s.Path(std::string(235, 'r') + ".xlsx")));
+             EXPECT_TRUE(fs::exists(s.Path(std::string(235, 'm') + ".json")));
+         }},
+        {"report to the standard output, a pipe", [](Scratch&) { return "report house.json -o /dev/stdout | cat > piped.xlsx"; }, 0,
+         {"Report written to /dev/stdout"}, {},
+         [](Scratch& s, const std::string&) {
+             EXPECT_EQ(zelvana_test::RunCommand(std::string(ZELVANA_CHECK_XLSX) + " '" + s.Path("piped.xlsx") + "'").status, 0);
+         }},
+        {"report to the standard output, a file", [](Scratch&) { return "report house.json -o /dev/stdout > piped.xlsx"; }, 0,
+         {"Report written to /dev/stdout"}, {},
+         [](Scratch& s, const std::string&) {
+             EXPECT_EQ(zelvana_test::RunCommand(std::string(ZELVANA_CHECK_XLSX) + " '" + s.Path("piped.xlsx") + "'").status, 0);
+         }},
+        {"a link planted at the old temporary name",
+         [](Scratch& s) {
+             std::ofstream(s.Path("victim.txt")) << "keep";
+             fs::create_symlink(s.Path("victim.txt"), s.Path("saved.json.saving"));
+             return "report house.json -o r.xlsx --save saved.json";
+         },
+         0, {"Model saved to "}, {},
+         [](Scratch& s, const std::string&) {
+             EXPECT_EQ(ReadFile(s.Path("victim.txt")), "keep");
+             fs::remove(s.Path("saved.json.saving"));
+         }},
+        {"charts", [](Scratch& s) { fs::create_directory(s.Path("charts")); return "report house.json -o r.xlsx --charts charts"; }, 0,
+         {"Chart written to "}, {},
+         [](Scratch& s, const std::string&) {
+             EXPECT_EQ(JpegSize(ReadFile(s.Path("charts/r-pie.jpg"))), std::make_pair(840, 380));
+             EXPECT_EQ(JpegSize(ReadFile(s.Path("charts/r-bar.jpg"))), std::make_pair(1050, 380));
+             EXPECT_EQ(std::distance(fs::directory_iterator(s.Path("charts")), fs::directory_iterator()), 2);
+         }},
+        {"service life 0",
+         [](Scratch& s) {
+             s.Write("life0.json", WithDoorServiceLife(0));
+             return "report life0.json -o r.xlsx";
+         },
+         0, {"zelvana: warning: the add-on says \"Service life canot be less than 1!\"\n", "Report written to "}, {},
+         [](Scratch&, const std::string& output) {
+             EXPECT_EQ(output.find("canot"), output.rfind("canot")) << "warned more than once";
+         }},
+        {"nothing to count",
+         [](Scratch& s) {
+             s.Write("bare.json", WallWithoutLayers);
+             return "report bare.json -o r.xlsx";
+         },
+         0,
+         {"zelvana: warning: no element of the model has a layered structure",
+          "zelvana: warning: the gross floor area (FLOORAREA) is 0: the per-area columns of the report are empty\n",
+          "zelvana: warning: the reference floor area (REFERENCE_FLOORAREA) is 0"},
+         {}, {}},
+        {"materials without a GWP value",
+         [](Scratch& s) {
+             fs::copy_file(std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-house.json", s.Path("lca-house.json"));
+             return "report lca-house.json -o r.xlsx";
+         },
+         0, {"zelvana: warning: building materials used by elements have no GWP value (LCAID=\"GWP/UNIT\") and count 0: \"Gypsum Board\"\n"},
+         {}, {}},
+        {"energy results as the model", [](Scratch&) { return "report energy.json -o r.xlsx"; }, 1,
+         {"energy.json looks like energy-evaluation results: give it with --energy"}, {}, noReport},
+        {"a model as the energy results", [](Scratch&) { return "report house.json -o r.xlsx --energy house.json"; }, 1,
+         {"house.json: is a model file, not energy-evaluation results"}, {}, noReport},
+        {"energy results that are no JSON",
+         [](Scratch& s) {
+             s.Write("broken.json", "{\"projectKeyValuesData\": ");
+             return "report house.json -o r.xlsx --energy broken.json";
+         },
+         1, {"broken.json: not valid JSON"}, {}, noReport},
+        {"energy result that is no number",
+         [](Scratch& s) {
+             s.Write("text.json", EnergyWith("\"co2emission\": 1620.0", "\"co2emission\": \"1620 kg\""));
+             return "report house.json -o r.xlsx --energy text.json";
+         },
+         1, {"text.json: /projectKeyValuesData/co2emission: a number is expected here\n"}, {}, noReport},
+        {"energy result key beyond ASCII",
+         [](Scratch& s) {
+             s.Write("keys.json", EnergyWith("\"grossFloorArea\"", "\"\xC3\x97" "bad\": 1, \"grossFloorArea\""));
+             return "report house.json -o r.xlsx --energy keys.json";
+         },
+         0, {"Report written to "}, {"error"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch s;
+        const std::string arguments = c.arrange(s);
+        const zelvana_test::CommandResult r = s.Run(arguments);
+        EXPECT_EQ(r.status, c.status) << r.output;
+        for (const std::string& text : c.said)
+            EXPECT_NE(r.output.find(text), std::string::npos) << "missing: " << text << "\ngot: " << r.output;
+        for (const std::string& text : c.notSaid)
+            EXPECT_EQ(r.output.find(text), std::string::npos) << "unexpected: " << text << "\ngot: " << r.output;
+        if (c.check)
+            c.check(s, r.output);
+        EXPECT_EQ(s.Leftovers(), std::vector<std::string>());
+    }
+}
+
+// A file size limit stops the write, not the program: the report or the model is not
+// written, the user reads why, and neither the writer's parts nor a temporary file stay.
+TEST(CommandCases, FileSizeLimit)
+{
+    struct Case {
+        int         limitKiB;
+        int         status;
+        std::string said;
+        bool        reportWritten;
+    };
+    const Case cases[] = {
+        {4, 3, "r.xlsx: the report could not be written: File too large", false},
+        {24, 3, "saved.json: the model could not be saved: File too large; the report was written to", true},
+    };
+    for (const Case& c : cases) {
+        Scratch s;
+        const zelvana_test::CommandResult r = zelvana_test::RunCommand(
+            "cd '" + s.folder.string() + "' && (ulimit -f " + std::to_string(c.limitKiB) + "; " + s.Env() + Program +
+            " report house.json -o r.xlsx --save saved.json)");
+        EXPECT_EQ(r.status, c.status) << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+        EXPECT_EQ(fs::exists(s.Path("r.xlsx")), c.reportWritten);
+        EXPECT_FALSE(fs::exists(s.Path("saved.json")));
+        EXPECT_EQ(s.Leftovers(), std::vector<std::string>());
+    }
+}
+
+// Eight saves to one target at once: whichever comes last, the file is one whole model.
+TEST(CommandCases, ConcurrentSavesLeaveOneWholeModel)
+{
+    Scratch s;
+    std::vector<std::string> wanted;
+    for (const char* model : {"house.json", "energy-house.json"}) {
+        if (std::string(model) == "energy-house.json")
+            fs::copy_file(std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-house.json", s.Path(model));
+        ASSERT_EQ(s.Run(std::string("report ") + model + " -o once.xlsx --save once.json").status, 0);
+        wanted.push_back(ReadFile(s.Path("once.json")));
+    }
+    std::vector<std::thread> runs;
+    std::vector<int>         statuses(8, -1);
+    for (int i = 0; i < 8; ++i)
+        runs.emplace_back([&, i] {
+            statuses[i] = s.Run(std::string("report ") + (i % 2 ? "energy-house.json" : "house.json") + " -o r" +
+                                std::to_string(i) + ".xlsx --save shared.json")
+                              .status;
+        });
+    for (std::thread& run : runs)
+        run.join();
+    for (int status : statuses)
+        EXPECT_EQ(status, 0);
+    const std::string saved = ReadFile(s.Path("shared.json"));
+    EXPECT_TRUE(saved == wanted[0] || saved == wanted[1]) << saved.size();
+    EXPECT_EQ(s.Leftovers(), std::vector<std::string>());
+}
+
+// Terminated while the model is being written: the earlier file stays as it was, no
+// temporary file is left, and the program ends as the signal ends it.
+TEST(CommandCases, TerminatedDuringSaveLeavesNothing)
+{
+    Scratch s;
+    // A large model makes the write long enough to be caught in the middle.
+    std::string       model = ReadFile(House);
+    const std::size_t end   = model.rfind(']');
+    std::string       more;
+    for (int i = 0; i < 25000; ++i) {
+        char guid[64];
+        std::snprintf(guid, sizeof guid, "%08X-0000-4000-8000-%012X", i + 1, i + 1);
+        more += std::string(",\n    {\"guid\": \"") + guid + "\", \"type\": 1, \"layer\": 1}";
+    }
+    model.insert(end, more);
+    s.Write("large.json", model);
+    std::ofstream(s.Path("saved.json")) << "earlier";
+
+    bool caught = false;
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::string tmp = "TMPDIR=" + s.Path("tmp");
+            ::putenv(const_cast<char*>(tmp.c_str()));
+            if (::chdir(s.folder.c_str()) == 0)
+                ::execl(Program.c_str(), "zelvana", "report", "large.json", "-o", "r.xlsx", "--save", "saved.json",
+                        static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        while (!caught && ::waitpid(child, &status, WNOHANG) == 0) {
+            for (const auto& entry : fs::directory_iterator(s.folder))
+                if (entry.path().filename().string().starts_with(".saved.json.")) {
+                    ::kill(child, SIGTERM);
+                    caught = true;
+                    break;
+                }
+        }
+        if (caught)
+            ::waitpid(child, &status, 0);
+        if (caught) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+            // Unless the new file had already taken its place, the earlier one is untouched.
+            const std::string saved = ReadFile(s.Path("saved.json"));
+            EXPECT_TRUE(saved == "earlier" || saved.ends_with("  ]\n}\n")) << saved.size();
+        }
+        EXPECT_EQ(s.Leftovers(), std::vector<std::string>());
+    }
+    EXPECT_TRUE(caught) << "the save was never seen in the middle";
+}
+
+// docs/lca-data.md works its example through by hand; the command must give those figures.
+TEST(CommandCases, DocumentedExampleGivesTheDocumentedFigures)
+{
+    Scratch s;
+    const std::string example = std::string(ZELVANA_SOURCE_DIR) + "/examples/hand-written-wall.json";
+    const zelvana_test::CommandResult r = s.Run("report '" + example + "' -o wall.xlsx");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("Total GWP: 6120.00 kg CO2-eq, 1.22 kg CO2-eq/m2/a\n"), std::string::npos) << r.output;
+    EXPECT_EQ(zelvana_test::RunCommand(std::string(ZELVANA_CHECK_XLSX) + " '" + s.Path("wall.xlsx") + "'").status, 0);
+
+    // Column G to I of the category rows, then the material sheet, as an independent reader sees them.
+    const std::string script =
+        "import openpyxl,sys\n"
+        "b = openpyxl.load_workbook(sys.argv[1])\n"
+        "s, m = b['Zelvana report'], b['Material CO2 report']\n"
+        "print(';'.join('%g/%g/%g' % (s['G%d' % r].value, s['H%d' % r].value, s['I%d' % r].value) for r in range(2, 10)))\n"
+        "print(';'.join('%s:%s:%s' % tuple(c.value for c in row) for row in m.iter_rows(min_row=2)))\n";
+    const zelvana_test::CommandResult read =
+        zelvana_test::RunCommand(std::string(ZELVANA_PYTHON) + " -c \"" + script + "\" '" + s.Path("wall.xlsx") + "'");
+    EXPECT_EQ(read.output,
+              "1000/10/0.2;3400/34/0.68;300/3/0.06;0/0/0;355/3.55/0.071;710/7.1/0.142;355/3.55/0.071;6120/61.2/1.224\n"
+              "Walls:None:None;None:Concrete:2600;None:Mineral wool:800;None:None:3400;Total: :None:3400\n");
+}
+
+// A folder the user may not write to: the system's reason beside the add-on's words. (The
+// superuser may write anywhere, so there is nothing to see then.)
+TEST(CommandCases, ReadOnlyFolderGivesTheSystemsReason)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    Scratch s;
+    fs::create_directory(s.Path("locked"));
+    fs::permissions(s.Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+    const zelvana_test::CommandResult r = s.Run("report house.json -o locked/r.xlsx");
+    fs::permissions(s.Path("locked"), fs::perms::owner_all);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.output.find("locked/r.xlsx: the report could not be written: Permission denied (the add-on says \"The Save faild!\")"),
+              std::string::npos)
+        << r.output;
+    EXPECT_TRUE(fs::is_empty(s.Path("locked")));
+}

@@ -1,0 +1,32 @@
+// What the command does when the user or a limit stops it (SIGINT, SIGTERM, SIGHUP, SIGXFSZ).
+//
+// While nothing is being written the signal takes its usual course at once. While a file is
+// being written, stopping half-way would leave a temporary file or folder behind, so the
+// signal is held: every further write to a file fails from then on (the file size limit is
+// lowered to nothing), the writer in progress gives up and removes what it made, and the
+// command then ends as the signal would have ended it. SIGXFSZ is ignored, so that a file
+// size limit makes the write fail cleanly instead of killing the program mid-way.
+#pragma once
+
+namespace Zelvana::Cli::Interruption {
+
+// Installs the handlers; call once, early.
+void Install();
+
+// Marks a stretch in which files are written (the guard ends it).
+class WritingFiles {
+public:
+    WritingFiles();
+    ~WritingFiles();
+    WritingFiles(const WritingFiles&)            = delete;
+    WritingFiles& operator=(const WritingFiles&) = delete;
+};
+
+// The signal held during writing, 0 when none came.
+int Pending();
+
+// Ends the program as the held signal does (its default action), for the caller's parent
+// to see the conventional status.
+[[noreturn]] void EndAsSignalled(int signal);
+
+}  // namespace Zelvana::Cli::Interruption
