@@ -92,7 +92,7 @@ GS::UniString RowLimitReason(const Xlsx::CWorksheet* sheets[], int count, const 
         Xlsx::CellCoord last;
         sheets[i]->GetCurrentCellCoord(last);
         if (last.row > Xlsx::kMaxRows) {
-            GS::UniString reason = Text(ReportStrings, 32);
+            GS::UniString reason = Text(ReportStringList, 32);
             reason.ReplaceAll("^1", sheetNames[i]);
             return reason;
         }
