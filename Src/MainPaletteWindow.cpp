@@ -115,7 +115,7 @@ void MainPalette::Init()
 {
     const short id = GetDialogID();
 
-    RebuildBarData();
+    RefreshChartData();
 
     SetPaletteMenuText(HidePaletteIndex);
 
