@@ -432,10 +432,7 @@ CWorksheet& CWorksheet::AddCell(double value, size_t style)
         });
         return *this;
     }
-    // As the writer formats every number: general form, 16 significant digits.
-    WriteSimpleCell(style, nullptr, [value](char* p, char* end) {
-        return std::to_chars(p, end, value, std::chars_format::general, 16).ptr;
-    });
+    WriteSimpleCell(style, nullptr, [value](char* p, char* end) { return XMLWriter::WriteNumber(p, end, value); });
     return *this;
 }
 

@@ -327,22 +327,27 @@ XMLWriter& XMLWriter::WriteStringEscape(const char* text)
     return *this;
 }
 
+char* XMLWriter::WriteNumber(char* out, char* end, double value)
+{
+    // The shortest text that reads back as exactly this double: 0.1 stays "0.1", and the
+    // largest finite double keeps all 17 digits it needs (with 16 it would round up past
+    // the largest double and read back as infinity). to_chars never looks at the process
+    // locale, so the decimal point is always a point.
+    return std::to_chars(out, end, value).ptr;
+}
+
 void XMLWriter::AppendDouble(double value)
 {
-    char buf[40];
-    // The general form with 16 significant digits, as printf's "%.16g" in the "C"
-    // locale; to_chars never looks at the process locale.
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 16);
-    m_Buffer.append(buf, r.ptr);
+    char buf[kMaxNumberLength];
+    m_Buffer.append(buf, WriteNumber(buf, buf + sizeof buf, value));
     if (m_Buffer.size() >= kFlushAt)
         Flush();
 }
 
 std::string XMLWriter::FormatNumber(double value)
 {
-    char buf[40];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 16);
-    return std::string(buf, r.ptr);
+    char buf[kMaxNumberLength];
+    return std::string(buf, WriteNumber(buf, buf + sizeof buf, value));
 }
 
 // The five markup characters become entities. Beyond that the text is made well-formed:

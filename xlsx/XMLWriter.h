@@ -95,7 +95,11 @@ public:
     bool Good() const { return !m_Failed; }
     bool IsOpen() const { return m_Fd >= 0; }
 
-    // Numbers as every part writes them: "C" locale, 16 significant digits, general form.
+    // Numbers as every part writes them: the shortest "C"-locale text that reads back as the
+    // same double ("0.1", "-0", "1e+21", "5e-324"). WriteNumber needs kMaxNumberLength bytes
+    // at out and returns the end of what it wrote.
+    static constexpr size_t kMaxNumberLength = 32;
+    static char* WriteNumber(char* out, char* end, double value);
     static std::string FormatNumber(double value);
 
 private:

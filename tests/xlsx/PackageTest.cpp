@@ -440,3 +440,53 @@ assert len(rows) == 20000 and rows[19999] == ('EL-19999', 9999.5, 'seven'), rows
 }
 
 }  // namespace
+
+namespace {
+
+// Doubles at the edges of what a double holds, and ones that need all 17 digits.
+const double kExtremeNumbers[] = {
+    std::numeric_limits<double>::max(),        -std::numeric_limits<double>::max(),
+    std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+    -0.0,                                      0.1,
+    1e21,                                      0.1 + 0.2,
+    1.0 / 3.0,                                 123456789012345678.0,
+    100.0,                                     -1e-7,
+};
+
+}  // namespace
+
+// Every number the writer prints reads back as the same double: in cells, in attributes (page
+// margins) and in a defined name's constant. With 16 digits the largest double became a text
+// that readers take for infinity.
+TEST_F(PackageTest, ExtremeNumbersReadBackAsTheSameDouble)
+{
+    const std::string file = scratch.File("numbers.xlsx");
+    {
+        CWorkbook book;
+        CWorksheet& s = *book.AddSheet("Numbers", {}, false);
+        for (double value : kExtremeNumbers)
+            s.BeginRow().AddCell(value);
+        s.SetMargin(0.1 + 0.2, 1.0 / 3.0, 0.75, 0.75, 0.3, 0.3);
+        ASSERT_TRUE(book.AddDefinedName(UniString("Largest"), std::numeric_limits<double>::max()));
+        ASSERT_TRUE(book.Save(file));
+    }
+    std::string out;
+    EXPECT_EQ(XlsxTest::Run(Checker(file), &out), 0) << out;
+    const std::string checks = R"PY(
+import math, re, struct, sys, zipfile
+expected = [sys.float_info.max, -sys.float_info.max, 5e-324, 2.2250738585072014e-308, -0.0, 0.1, 1e21,
+            0.1 + 0.2, 1 / 3, 123456789012345678.0, 100.0, -1e-7]
+bits = lambda x: struct.pack('<d', x)
+s = wb['Numbers']
+got = [s.cell(row=r, column=1).value for r in range(1, len(expected) + 1)]
+assert all(math.isfinite(g) and g == e for g, e in zip(got, expected)), got
+# The texts themselves, read as doubles, give the very same bits, the sign of -0.0 included.
+sheet = zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode()
+texts = re.findall(r'<v>([^<]*)</v>', sheet)
+assert [bits(float(t)) for t in texts] == [bits(e) for e in expected], texts
+assert texts[0] == '1.7976931348623157e+308' and texts[5] == '0.1', texts
+assert bits(s.page_margins.left) == bits(0.1 + 0.2) and bits(s.page_margins.right) == bits(1 / 3), s.page_margins
+assert float(wb.defined_names['Largest'].attr_text) == sys.float_info.max, wb.defined_names['Largest'].attr_text
+)PY";
+    EXPECT_EQ(Python(scratch, file, checks, &out), 0) << out;
+}
