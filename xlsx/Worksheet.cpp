@@ -45,11 +45,11 @@ const char* FormatCoord(const CellCoord& c, char buffer[24], bool absolute)
 
 // Length of UTF-8 text in UTF-16 units as a reader counts them once it is decoded: every
 // byte that starts a character is one unit, and one of a four-byte sequence two.
-size_t Utf16Length(const char* text)
+size_t Utf16Length(std::string_view text)
 {
     size_t units = 0;
-    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
-        units += ((*p & 0xC0) != 0x80) + (*p >= 0xF0 && *p <= 0xF4);
+    for (const unsigned char c : text)
+        units += ((c & 0xC0) != 0x80) + (c >= 0xF0 && c <= 0xF4);
     return units;
 }
 
@@ -402,7 +402,14 @@ void CWorksheet::WriteSimpleCell(size_t style, const char* type, Format value)
 
 CWorksheet& CWorksheet::AddCell(const char* text, size_t style)
 {
-    if (text == nullptr || *text == '\0') {
+    return AddText(text != nullptr ? std::string_view(text) : std::string_view(), style);
+}
+
+// The whole text, a NUL character included: it is written in the escaped form of any other
+// control character rather than ending the text there.
+CWorksheet& CWorksheet::AddText(std::string_view text, size_t style)
+{
+    if (text.empty()) {
         if (style != 0)
             WriteSimpleCell(style, nullptr, nullptr);
         else
@@ -411,7 +418,7 @@ CWorksheet& CWorksheet::AddCell(const char* text, size_t style)
     }
     assert(m_SharedStrings != nullptr && "m_sharedStrings != NULL");
     // Every UTF-8 byte decodes to at most one unit, so only long texts need counting.
-    if (m_SharedStrings == nullptr || (std::strlen(text) > kMaxCellText && Utf16Length(text) > kMaxCellText)) {
+    if (m_SharedStrings == nullptr || (text.size() > kMaxCellText && Utf16Length(text) > kMaxCellText)) {
         m_Refused = true;
         ++currentColumn;
         return *this;

@@ -9,6 +9,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "UniString.h"
@@ -104,7 +105,7 @@ public:
     // A text cell is always text, whatever it starts with; formulas go through AddFormula.
     // A text longer than readers accept in a cell (kMaxCellText) is refused, not cut.
     CWorksheet& AddCell(const char* text, size_t style = 0);
-    CWorksheet& AddCell(const std::string& text, size_t style = 0) { return AddCell(text.c_str(), style); }
+    CWorksheet& AddCell(const std::string& text, size_t style = 0) { return AddText(text, style); }
     // A number that is not finite cannot be stored as a number; it becomes the error
     // value #NUM!.
     CWorksheet& AddCell(double value, size_t style = 0);
@@ -154,6 +155,7 @@ public:
     uint32_t currentColumn = 0;
 
 private:
+    CWorksheet& AddText(std::string_view text, size_t style);
     void Init(uint32_t frozenColumns, uint32_t frozenRows, const std::vector<ColumnWidth>& widths, bool hideGrid);
     void WriteSheetViews(uint32_t x, uint32_t y);
     void WritePane(uint32_t x, uint32_t y);

@@ -310,7 +310,7 @@ assert s['B1'].value == '+1' and s['C1'].value == '@SUM(A1)'
 assert s['D1'].data_type == 'e' and s['D1'].value == '#NUM!' and s['E1'].value == '#NUM!'
 # Readers differ in decoding the _xHHHH_ form of a control character; either way the
 # text arrives and the file loads.
-assert s['F1'].value in ('bell\x07 and nul', 'bell_x0007_ and nul'), repr(s['F1'].value)
+assert s['F1'].value in ('bell\x07 and nul\x00', 'bell_x0007_ and nul_x0000_'), repr(s['F1'].value)
 assert s['H1'].value == '_x0041_ stays', repr(s['H1'].value)
 assert s['G1'].value == 'bad \ufffd( utf8 \ufffd\ufffd\ufffd end', repr(s['G1'].value)
 assert s['I1'].value == '  padded  ', repr(s['I1'].value)
