@@ -156,6 +156,9 @@ public:
 
 private:
     CWorksheet& AddText(std::string_view text, size_t style);
+    // The part's writer, holding its file: every write goes through here (see
+    // PathManager::Streaming).
+    XMLWriter& Writer();
     void Init(uint32_t frozenColumns, uint32_t frozenRows, const std::vector<ColumnWidth>& widths, bool hideGrid);
     void WriteSheetViews(uint32_t x, uint32_t y);
     void WritePane(uint32_t x, uint32_t y);

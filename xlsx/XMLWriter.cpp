@@ -59,11 +59,11 @@ void AppendEscapeForm(std::string& out, unsigned value)
 
 }  // namespace
 
-XMLWriter::XMLWriter(const std::string& fileName)
+XMLWriter::XMLWriter(const std::string& fileName) : m_FileName(fileName)
 {
     // An empty name is what the path manager hands out when it has no temporary folder;
     // the part is then lost and the writer reports it.
-    m_Buffer.reserve(kFlushAt + 4096);
+    m_Buffer.reserve(kBufferReserve);
     if (!fileName.empty())
         m_Fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (m_Fd < 0)
@@ -87,13 +87,43 @@ bool XMLWriter::Close()
             m_Failed = true;
         m_Fd = -1;
     }
+    m_Suspended = false;
     return !m_Failed;
+}
+
+void XMLWriter::Suspend()
+{
+    Flush();
+    if (m_Fd >= 0) {
+        if (::close(m_Fd) != 0)
+            m_Failed = true;
+        m_Fd = -1;
+        m_Suspended = true;
+    }
+    std::string().swap(m_Buffer);
+}
+
+bool XMLWriter::Resume()
+{
+    if (!m_Suspended)
+        return m_Fd >= 0;
+    m_Suspended = false;
+    m_Fd = ::open(m_FileName.c_str(), O_WRONLY | O_CLOEXEC);
+    // The file must still end where this writer left it; anything else lost or added bytes.
+    if (m_Fd < 0 || ::lseek(m_Fd, 0, SEEK_END) != static_cast<off_t>(m_Written)) {
+        m_Failed = true;
+        return false;
+    }
+    m_Buffer.reserve(kBufferReserve);
+    return true;
 }
 
 void XMLWriter::Flush()
 {
     if (m_Buffer.empty())
         return;
+    if (m_Suspended && !m_Failed)
+        Resume();
     if (m_Fd >= 0 && !m_Failed) {
         const char* p = m_Buffer.data();
         size_t left = m_Buffer.size();
@@ -235,6 +265,8 @@ void XMLWriter::PatchReserved(uint64_t position, std::string_view value, size_t 
 {
     assert(value.size() <= width);
     Flush();
+    if (m_Suspended && !m_Failed)
+        Resume();
     if (m_Fd < 0 || m_Failed || value.size() > width)
         return;
     std::string text(value);

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "TestSupport.h"
@@ -487,6 +488,48 @@ assert [bits(float(t)) for t in texts] == [bits(e) for e in expected], texts
 assert texts[0] == '1.7976931348623157e+308' and texts[5] == '0.1', texts
 assert bits(s.page_margins.left) == bits(0.1 + 0.2) and bits(s.page_margins.right) == bits(1 / 3), s.page_margins
 assert float(wb.defined_names['Largest'].attr_text) == sys.float_info.max, wb.defined_names['Largest'].attr_text
+)PY";
+    EXPECT_EQ(Python(scratch, file, checks, &out), 0) << out;
+}
+
+// A sheet holds no file while another is written: a workbook of far more sheets than the
+// open-files limit allows files saves, also when the caller goes back to earlier sheets, and
+// titles asked for in any letter case stay apart.
+TEST_F(PackageTest, ManySheetsSaveUnderALowOpenFilesLimit)
+{
+    constexpr size_t kSheets = 1500;
+    const std::string file = scratch.File("sheets.xlsx");
+    rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit low = old;
+    low.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    bool saved = false;
+    {
+        CWorkbook book;
+        std::vector<CWorksheet*> sheets;
+        for (size_t i = 0; i < kSheets; ++i) {
+            sheets.push_back(book.AddSheet(i % 2 ? "Group " + std::to_string(i) : (i % 4 ? "DATA" : "data"), {}, false));
+            sheets.back()->BeginRow().AddCell("first").AddCell(static_cast<double>(i));
+        }
+        for (size_t i = 0; i < kSheets; ++i)
+            sheets[i]->BeginRow().AddCell("second").AddCell(static_cast<double>(i) + 0.5);
+        saved = book.Save(file);
+    }
+    ::setrlimit(RLIMIT_NOFILE, &old);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(scratch.TmpEmpty());
+    std::string out;
+    EXPECT_EQ(XlsxTest::Run(Checker(file), &out), 0) << out;
+    const std::string checks = R"PY(
+names = wb.sheetnames
+assert len(names) == 1500 and len({n.lower() for n in names}) == 1500, len(names)
+assert names[:5] == ['data', 'Group 1', 'DATA (2)', 'Group 3', 'data (3)'], names[:5]
+assert names[-2:] == ['DATA (750)', 'Group 1499'], names[-2:]
+for i in (0, 1, 777, 1499):
+    s = wb.worksheets[i]
+    assert [[c.value for c in row] for row in s.iter_rows()] == [['first', i], ['second', i + 0.5]], i
+    assert s.dimensions == 'A1:B2', s.dimensions
 )PY";
     EXPECT_EQ(Python(scratch, file, checks, &out), 0) << out;
 }
