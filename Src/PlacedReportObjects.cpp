@@ -41,6 +41,18 @@ void EmptyArray(API_AddParType* par)
     par->dim1 = 0;
 }
 
+template <typename T>
+void ReplaceArray(API_ElementMemo& memo, const char* name, GS::PagedArray<T, 8>& values)
+{
+    API_AddParType* par = FindParameter(memo, name);
+    if (par == nullptr)
+        return;
+    if (values.IsEmpty())
+        EmptyArray(par);
+    else
+        UACPlus::SetParamArray(par, values, 0, 0);
+}
+
 }  // namespace
 
 bool FindPart(const char* unId, API_LibPart& part)
@@ -66,24 +78,12 @@ bool FindPartOrTell(const char* unId, API_LibPart& part, Int32 missingText)
 
 void SetArray(API_ElementMemo& memo, const char* name, GS::PagedArray<GS::UniString, 8>& values)
 {
-    API_AddParType* par = FindParameter(memo, name);
-    if (par == nullptr)
-        return;
-    if (values.IsEmpty())
-        EmptyArray(par);
-    else
-        UACPlus::SetParamArray(par, values, 0, 0);
+    ReplaceArray(memo, name, values);
 }
 
 void SetArray(API_ElementMemo& memo, const char* name, GS::PagedArray<double, 8>& values)
 {
-    API_AddParType* par = FindParameter(memo, name);
-    if (par == nullptr)
-        return;
-    if (values.IsEmpty())
-        EmptyArray(par);
-    else
-        UACPlus::SetParamArray(par, values, 0, 0);
+    ReplaceArray(memo, name, values);
 }
 
 bool LoadPartParameters(API_ElementMemo& memo, Int32 libIndex)

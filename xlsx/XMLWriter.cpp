@@ -82,24 +82,26 @@ bool XMLWriter::Close()
         End();
     assert(m_LightTagCounter == 0 && "m_LightTagCounter == 0");
     Flush();
-    if (m_Fd >= 0) {
-        if (::close(m_Fd) != 0)
-            m_Failed = true;
-        m_Fd = -1;
-    }
+    CloseFile();
     m_Suspended = false;
     return !m_Failed;
+}
+
+bool XMLWriter::CloseFile()
+{
+    if (m_Fd < 0)
+        return false;
+    if (::close(m_Fd) != 0)
+        m_Failed = true;
+    m_Fd = -1;
+    return true;
 }
 
 void XMLWriter::Suspend()
 {
     Flush();
-    if (m_Fd >= 0) {
-        if (::close(m_Fd) != 0)
-            m_Failed = true;
-        m_Fd = -1;
+    if (CloseFile())
         m_Suspended = true;
-    }
     std::string().swap(m_Buffer);
 }
 

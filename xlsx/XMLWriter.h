@@ -131,6 +131,8 @@ private:
     // Opens a suspended writer's file again at its end; false (and the writer failed) when
     // it cannot be.
     bool Resume();
+    // Closes the file if it is open; false when there was none.
+    bool CloseFile();
 
     static constexpr size_t kFlushAt = 1 << 16;
     // Room for the largest piece a caller appends at once beyond the flush mark.

@@ -1,7 +1,8 @@
 // Workbooks of many sheets: how adding and saving grow with the number of sheets, under an
 // open-files limit far below it.
 //
-//     xlsx-sheets-bench OUT_FOLDER [SHEETS ...]     (default 5000 10000 20000)
+//     xlsx-sheets-bench [OUT_FOLDER [SHEETS ...]]   (defaults: the temporary folder;
+//                                                   5000 10000 20000 sheets)
 //
 // Each workbook gets SHEETS worksheets of three small rows. A quarter of them ask for the same
 // title in changing letter case ("Data", "DATA", ...), so that the search for a free " (n)"
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -69,14 +71,11 @@ bool Run(size_t sheets, const std::string& out)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: xlsx-sheets-bench OUT_FOLDER [SHEETS ...]\n");
-        return 2;
-    }
     if (!LowerOpenFilesLimit()) {
         std::perror("setrlimit");
         return 1;
     }
+    const std::filesystem::path folder = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path();
     std::vector<size_t> sizes;
     for (int i = 2; i < argc; ++i)
         sizes.push_back(std::strtoul(argv[i], nullptr, 10));
@@ -84,6 +83,6 @@ int main(int argc, char** argv)
         sizes = {5000, 10000, 20000};
     bool ok = true;
     for (size_t n : sizes)
-        ok = Run(n, std::string(argv[1]) + "/sheets-" + std::to_string(n) + ".xlsx") && ok;
+        ok = Run(n, (folder / ("sheets-" + std::to_string(n) + ".xlsx")).string()) && ok;
     return ok ? 0 : 1;
 }
