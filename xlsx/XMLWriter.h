@@ -101,7 +101,6 @@ public:
     // Writes out what is buffered, closes the file and frees the buffer; writing goes on
     // as before, the file is opened again when the buffer next goes out.
     void Suspend();
-    bool IsSuspended() const { return m_Suspended; }
 
     // Numbers as every part writes them: the shortest "C"-locale text that reads back as the
     // same double ("0.1", "-0", "1e+21", "5e-324"). WriteNumber needs kMaxNumberLength bytes
