@@ -98,8 +98,8 @@ public:
 
     // --- report charts (MainPaletteChartReport.cpp) ---------------------------------------------
     // Adds to `sheet` of `workbook` a pie chart over the seven category rows (B2:B8, G2:G8) and
-    // a bar chart of the thresholds and actual impact over rows 40 to 40 + the bar data's
-    // size (A, C, D), which the caller fills. The two arrays are not read.
+    // a bar chart of the thresholds and actual impact over rows 40 to 39 + the bar data's
+    // size (A, C, D; row 40 alone without bar data), which the caller fills. The two arrays are not read.
     void GeneratePieAndBarChart(GS::Array<GS::UniString> labels, GS::Array<int> values, Xlsx::CWorkbook& workbook,
                                 Xlsx::CWorksheet& sheet);
 
@@ -120,11 +120,14 @@ public:
     void SetSettingsTWIcon();
 
     // --- charts (MainPaletteCharts.cpp) ---------------------------------------------------------
-    // The pie of the categories' shares of the total GWP in `box`; refills pieValues (empty
-    // when there is no positive total).
+    // pieValues from the rows' GWP, and barData rebuilt and sorted, with actualBar; called by
+    // every refresh of the rows, so that whoever reads them sees the current calculation.
+    void RefreshChartData();
+    // The categories' percentages of the total GWP; empty when there is no positive total.
+    void RefreshPieValues();
+    // The pie of pieValues in `box`.
     void RedrawPieChart(NewDisplay::NativeContext& context, Box2DData box);
-    // The bars of the GWP standards beside the actual impact in `box`; rebuilds and sorts
-    // barData first. Nothing but white without at least one standard.
+    // The bars of barData in `box`. Nothing but white without at least one standard.
     void RedrawBarChart(NewDisplay::NativeContext& context, Box2DData box);
     // barData by value, largest first; of equal values the later pair comes first.
     void SortStandardsInOrderDescValues();
@@ -186,7 +189,8 @@ public:
     GS::PagedArray<GS::UniString> cellTexts;       // CellRows rows of CellColumns texts after a refresh
     GS::PagedArray<double>        categoryColors;  // red, green, blue of each category
     GS::UniString                 lastUpdateTime;
-    GS::Array<GS::Pair<GS::UniString, double>> barData;
+    GS::Array<GS::Pair<GS::UniString, double>> barData;  // sorted, largest first
+    Int32                         actualBar = -1;  // position of the actual impact in barData; -1 none
 
 private:
     // --- rows (MainPaletteRows.cpp) -------------------------------------------------------------

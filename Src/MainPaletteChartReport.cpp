@@ -10,11 +10,14 @@
 
 #include "Workbook.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
 
 using ResourceIds::ReportStringList;
+// The caller writes the bar chart's rows from here on (A: label, C: actual, D: threshold).
+constexpr uint32_t FirstBarRow = 40;
 
 GS::UniString Text(Int32 index)
 {
@@ -63,21 +66,22 @@ void MainPalette::GeneratePieAndBarChart(GS::Array<GS::UniString>, GS::Array<int
     }
 
     if (CChart* bar = workbook.AddChart(sheet, {4, 0, 16, 0}, {9, 0, 35, 0}, Xlsx::CHART_BAR)) {
-        const auto lastRow = static_cast<uint32_t>(40 + barData.GetSize());
+        // One row per bar from FirstBarRow on; without bars the series still covers that row.
+        const auto lastRow = static_cast<uint32_t>(FirstBarRow + std::max<USize>(barData.GetSize(), 1) - 1);
         CChart::Series series;
         series.catSheet    = &sheet;
-        series.catAxisFrom = CellCoord(40, 0);
+        series.catAxisFrom = CellCoord(FirstBarRow, 0);
         series.catAxisTo   = CellCoord(lastRow, 0);
         series.valSheet    = &sheet;
         series.title       = Xlsx::UniString(Utf8(Text(24)));
         series.dataLabels.showVal = true;
         series.barFill     = 1;
         CChart::Series thresholds = series;
-        thresholds.valAxisFrom = CellCoord(40, 3);
+        thresholds.valAxisFrom = CellCoord(FirstBarRow, 3);
         thresholds.valAxisTo   = CellCoord(lastRow, 3);
         thresholds.color       = "C9C9C9";
         CChart::Series actual = series;
-        actual.valAxisFrom = CellCoord(40, 2);
+        actual.valAxisFrom = CellCoord(FirstBarRow, 2);
         actual.valAxisTo   = CellCoord(lastRow, 2);
         actual.color       = "203764";
         bar->diagramm.typeMain   = Xlsx::CHART_BAR;

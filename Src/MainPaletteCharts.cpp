@@ -1,6 +1,9 @@
 // The palette's two charts: the pie of the categories' shares of the total GWP (item 15) and
-// the bars of the GWP standards beside the model's actual impact (item 16). Both leave what
-// they drew in pieValues and barData, which the placed result report objects read.
+// the bars of the GWP standards beside the model's actual impact (item 16).
+//
+// Their figures (pieValues, the sorted barData) are computed with the rows, not while
+// drawing: the placed result report objects and the spreadsheet report read them right after
+// a recalculation, before the palette had any chance to repaint. Drawing only renders them.
 #include "MainPalette.hpp"
 
 #include "AddOnDialog.hpp"
@@ -60,19 +63,9 @@ GS::UniString MainPalette::PercentText(double percent)
     return GS::UniString(text);
 }
 
-void MainPalette::RedrawPieChart(NewDisplay::NativeContext& context, Box2DData box)
+void MainPalette::RefreshPieValues()
 {
     pieValues.Clear();
-    box = Geometry::Normalized(box);
-    context.SetForeColor(Gfx::Color::White);
-    context.FillRect(box);
-
-    const Geometry::Coord centre {box.xMin + (box.xMax - box.xMin) / 2.0, box.yMin + (box.yMax - box.yMin) / 2.0};
-    const double radius = std::trunc(PieScale * std::min((box.xMax - box.xMin) / 2.0, (box.yMax - box.yMin) / 2.0));
-    const double labelRadius = radius + PieLabelDistance;
-
-    if (addOn == nullptr)
-        return;
     double total = 0.0;
     double positiveTotal = 0.0;
     for (int c = 0; c < LCAElemTypeCount; ++c) {
@@ -81,6 +74,41 @@ void MainPalette::RedrawPieChart(NewDisplay::NativeContext& context, Box2DData b
     }
     // Nothing to share out: no positive total, or a value beyond the numbers.
     if (!(total > 0.0) || !std::isfinite(total) || !std::isfinite(positiveTotal))
+        return;
+    for (int c = 0; c < LCAElemTypeCount; ++c)
+        pieValues.Push(rowGWP[c] / total * 100.0);
+}
+
+void MainPalette::RefreshChartData()
+{
+    RefreshPieValues();
+    RebuildBarData();
+    // The actual impact comes last before sorting; its bar is told by where it went, so that a
+    // standard that happens to be named like it stays grey.
+    actualBar = -1;
+    const std::vector<UIndex> order = DescendingBarOrder();
+    if (!barData.IsEmpty() && !barData[barData.GetSize() - 1].first.IsEmpty())
+        actualBar = static_cast<Int32>(
+            std::find(order.begin(), order.end(), barData.GetSize() - 1) - order.begin());
+    SortBars(order);
+}
+
+void MainPalette::RedrawPieChart(NewDisplay::NativeContext& context, Box2DData box)
+{
+    box = Geometry::Normalized(box);
+    context.SetForeColor(Gfx::Color::White);
+    context.FillRect(box);
+
+    const Geometry::Coord centre {box.xMin + (box.xMax - box.xMin) / 2.0, box.yMin + (box.yMax - box.yMin) / 2.0};
+    const double radius = std::trunc(PieScale * std::min((box.xMax - box.xMin) / 2.0, (box.yMax - box.yMin) / 2.0));
+    const double labelRadius = radius + PieLabelDistance;
+
+    if (addOn == nullptr || pieValues.GetSize() != static_cast<USize>(LCAElemTypeCount))
+        return;
+    double positiveTotal = 0.0;
+    for (UIndex c = 0; c < pieValues.GetSize(); ++c)
+        positiveTotal += std::max(pieValues[c], 0.0);
+    if (!(positiveTotal > 0.0))
         return;
 
     const TE::Font font = DialogFont(DG_FONT_PLAIN);
@@ -91,9 +119,8 @@ void MainPalette::RedrawPieChart(NewDisplay::NativeContext& context, Box2DData b
     // positive values only, since a credit (a negative GWP) cannot be a piece of the pie.
     double start = 0.0;
     for (int c = 0; c < LCAElemTypeCount; ++c) {
-        const double share = rowGWP[c] / total;
-        pieValues.Push(share * 100.0);
-        const double slice = std::max(rowGWP[c], 0.0) / positiveTotal;
+        const double percent = pieValues[static_cast<UIndex>(c)];
+        const double slice = std::max(percent, 0.0) / positiveTotal;
 
         const double angle = start * 2.0 * Pi - Pi / 2.0;
         const double sweep = slice * 2.0 * Pi;
@@ -106,7 +133,7 @@ void MainPalette::RedrawPieChart(NewDisplay::NativeContext& context, Box2DData b
 
         const Geometry::Coord label =
             Geometry::ArcPoint(centre, labelRadius, angle - SliceOverlap + (sweep / 2.0 + SliceOverlap));
-        const GS::UniString text = PercentText(share * 100.0);
+        const GS::UniString text = PercentText(percent);
         const double width = TE::MeasureText(text, font);
         context.SetForeColor(Gfx::Color::Black);
         context.DrawUIText(text, font,
@@ -169,23 +196,16 @@ void MainPalette::SortBars(const std::vector<UIndex>& order)
 
 void MainPalette::RedrawBarChart(NewDisplay::NativeContext& context, Box2DData box)
 {
-    RebuildBarData();
     box = Geometry::Normalized(box);
     context.SetForeColor(Gfx::Color::White);
     context.FillRect(box);
     const int width = static_cast<int>(box.xMax - box.xMin);
     const int height = static_cast<int>(box.yMax - box.yMin);
 
+    // barData is sorted already (RefreshChartData).
     const int count = static_cast<int>(barData.GetSize());
     if (count < 2)
         return;
-    // The actual impact comes last before sorting; its bar is told by where it went, so that a
-    // standard that happens to be named like it stays grey.
-    const std::vector<UIndex> order = DescendingBarOrder();
-    const bool   hasActual = !barData[count - 1].first.IsEmpty();
-    const UIndex actualBar = static_cast<UIndex>(
-        std::find(order.begin(), order.end(), static_cast<UIndex>(count - 1)) - order.begin());
-    SortBars(order);
 
     const TE::Font font = DialogFont(DG_FONT_PLAIN);
     const double   capHeight = font.GetCapISize();
@@ -227,7 +247,7 @@ void MainPalette::RedrawBarChart(NewDisplay::NativeContext& context, Box2DData b
         double               top = baseline;
         if (std::isfinite(value) && reference > 0.0) {
             top = baseline - (value / reference) * maxBarHeight;
-            const bool actualImpact = hasActual && static_cast<UIndex>(i) == actualBar;
+            const bool actualImpact = i == actualBar;
             context.SetForeColor(actualImpact ? Gfx::Color::Blue : Gfx::Color::LightGray);
             context.FillRect(Corners(left, top, right, baseline));
         }

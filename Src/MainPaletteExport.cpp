@@ -40,10 +40,12 @@ constexpr float MaxColumnWidth     = 255.0f;  // the widest column a spreadsheet
 // Shorter file names (extension included) are taken for a user who forgot to type a name.
 constexpr USize MinFileNameLength = 6;
 
-// Every text reaches the workbook as UTF-8, whatever the platform's narrow encoding.
+// Every text reaches the workbook as UTF-8, whatever the platform's narrow encoding, and
+// whole: a name holding U+0000 is not cut there.
 std::string Utf8(const GS::UniString& text)
 {
-    return std::string(text.ToCStr(GS::CC_UTF8).Get());
+    const auto utf8 = text.ToCStr(GS::CC_UTF8);
+    return std::string(utf8.Get(), utf8.GetLength());
 }
 
 // Only a finite, positive figure is worth showing in the descriptive columns; everything

@@ -123,9 +123,7 @@ void MainPalette::PlaceMainPaletteObject()
     API_ElementMemo memo {};
     element.header.type = API_ElemType(API_ObjectID);
     ACAPI_Element_GetDefaults(&element, &memo);
-    double a = 0.0, b = 0.0;
-    Int32  count = 0;
-    ACAPI_LibraryPart_GetParams(part.index, &a, &b, &count, &memo.params);
+    PlacedReportObjects::LoadPartParameters(memo, part.index);
 
     const GS::UniString prompt = Text(PaletteStringList, PlacePromptIndex);
     PlacedReportObjects::PlaceAtClickedPoint(element, memo, part.index, prompt, Text(PaletteStringList, PlaceUndoIndex),

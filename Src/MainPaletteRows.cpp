@@ -153,6 +153,7 @@ void MainPalette::RefreshElementList(bool keepRows)
     if (open && !keepRows)
         DGListInsertItem(id, ElementListItem, DG_LIST_BOTTOM);
     SetTotal();
+    RefreshChartData();
 
     if (open) {
         if (!keepRows && selected > 0)

@@ -89,7 +89,7 @@ void MainPalette::Init()
 {
     const short id = GetDialogID();
 
-    RebuildBarData();
+    RefreshChartData();
 
     SetPaletteMenuText(HidePaletteIndex);
 

@@ -308,15 +308,15 @@ void MaterialCO2ReportDialog::PlaceListObject()
         }
         ACAPI_DisposeElemMemoHdls(&favorite.memo);
     }
+    // Without a favourite the object tool's defaults give the element settings, but the
+    // parameters are the report part's own: the defaults may be those of any other part.
     if (!fromFavorite) {
         element = API_Element {};
         element.header.type = API_ElemType(API_ObjectID);
         ACAPI_Element_GetDefaults(&element, &memo);
-    }
-    if (memo.params == nullptr) {
-        double a = 0.0, b = 0.0;
-        Int32  count = 0;
-        ACAPI_LibraryPart_GetParams(part.index, &a, &b, &count, &memo.params);
+        PlacedReportObjects::LoadPartParameters(memo, part.index);
+    } else if (memo.params == nullptr) {
+        PlacedReportObjects::LoadPartParameters(memo, part.index);
     }
 
     PlacedReportObjects::PlaceAtClickedPoint(element, memo, part.index, Text(PaletteStringList, PlacePromptIndex),

@@ -32,6 +32,28 @@ bool WantsUpdate(API_ElementMemo& memo)
            par->typeID != APIParT_Title && par->value.real == 1.0;
 }
 
+// The toolkit leaves a parameter as it was for an empty list; here an empty list means the
+// figures are gone (no positive total for the pie), and the old ones must not stay.
+void EmptyArray(API_AddParType* par)
+{
+    if (par->typeMod != API_ParArray)
+        return;
+    BMKillHandle(&par->value.array);
+    par->dim1 = 0;
+}
+
+template <typename T>
+void ReplaceArray(API_ElementMemo& memo, const char* name, GS::PagedArray<T, 8>& values)
+{
+    API_AddParType* par = FindParameter(memo, name);
+    if (par == nullptr)
+        return;
+    if (values.IsEmpty())
+        EmptyArray(par);
+    else
+        UACPlus::SetParamArray(par, values, 0, 0);
+}
+
 }  // namespace
 
 bool FindPart(const char* unId, API_LibPart& part)
@@ -57,14 +79,22 @@ bool FindPartOrTell(const char* unId, API_LibPart& part, Int32 missingText)
 
 void SetArray(API_ElementMemo& memo, const char* name, GS::PagedArray<GS::UniString, 8>& values)
 {
-    if (API_AddParType* par = FindParameter(memo, name))
-        UACPlus::SetParamArray(par, values, 0, 0);
+    ReplaceArray(memo, name, values);
 }
 
 void SetArray(API_ElementMemo& memo, const char* name, GS::PagedArray<double, 8>& values)
 {
-    if (API_AddParType* par = FindParameter(memo, name))
-        UACPlus::SetParamArray(par, values, 0, 0);
+    ReplaceArray(memo, name, values);
+}
+
+bool LoadPartParameters(API_ElementMemo& memo, Int32 libIndex)
+{
+    // The defaults may have come with another part's parameters: they go first, or their
+    // handle would be lost under the new one.
+    ACAPI_DisposeAddParHdl(&memo.params);
+    double a = 0.0, b = 0.0;
+    Int32  count = 0;
+    return ACAPI_LibraryPart_GetParams(libIndex, &a, &b, &count, &memo.params) == NoError;
 }
 
 void SetText(API_ElementMemo& memo, const char* name, const GS::UniString& text)

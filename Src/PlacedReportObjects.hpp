@@ -21,11 +21,15 @@ bool FindPart(const char* unId, API_LibPart& part);
 bool FindPartOrTell(const char* unId, API_LibPart& part, Int32 missingText);
 
 // Replaces the array parameter `name` of the memo by `values`, rows as long as the parameter's
-// own; nothing when the memo has no such parameter.
+// own (no rows for an empty list); nothing when the memo has no such parameter.
 void SetArray(API_ElementMemo& memo, const char* name, GS::PagedArray<GS::UniString, 8>& values);
 void SetArray(API_ElementMemo& memo, const char* name, GS::PagedArray<double, 8>& values);
 // Replaces the text of the single-value parameter `name`, cut to what the parameter holds.
 void SetText(API_ElementMemo& memo, const char* name, const GS::UniString& text);
+
+// Replaces the memo's parameters by the default parameters of the library part `libIndex`,
+// releasing those it held; false when the part cannot give them.
+bool LoadPartParameters(API_ElementMemo& memo, Int32 libIndex);
 
 // Asks the user for a point with `prompt` and, unless they cancel, places the object of the
 // part `libIndex` there in one undoable step named `undoName`, its parameters from `memo`

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "UniString.h"
+#include "XMLWriter.h"
 
 namespace Xlsx {
 
@@ -40,6 +41,13 @@ bool PathManager::EnsureBase()
     }
     m_Base = pattern;
     return true;
+}
+
+void PathManager::SwitchStreaming(XMLWriter& writer)
+{
+    if (m_Streaming != nullptr)
+        m_Streaming->Suspend();
+    m_Streaming = &writer;
 }
 
 std::string PathManager::RegisterFile(const std::string& partName)

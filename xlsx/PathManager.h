@@ -11,6 +11,8 @@
 
 namespace Xlsx {
 
+class XMLWriter;
+
 class PathManager {
 public:
     PathManager() = default;
@@ -28,6 +30,22 @@ public:
     bool MakeDirectory(const std::string& path);
     void ClearTemp();
 
+    // Parts streamed while the caller fills them (the worksheets) take turns at holding
+    // their file: the part about to be written keeps it open, the one written before is
+    // suspended (file closed, buffer freed). So a workbook of any number of sheets holds one
+    // such file and one buffer, and the open-files limit does not decide whether it saves.
+    // A streamed part calls StreamingEnded before its writer goes.
+    void Streaming(XMLWriter& writer)
+    {
+        if (m_Streaming != &writer)
+            SwitchStreaming(writer);
+    }
+    void StreamingEnded(const XMLWriter& writer)
+    {
+        if (m_Streaming == &writer)
+            m_Streaming = nullptr;
+    }
+
     // "" until the first registration made the folder.
     const std::string& BasePath() const { return m_Base; }
     const std::vector<std::string>& Parts() const { return m_Parts; }
@@ -42,11 +60,13 @@ public:
 
 private:
     bool EnsureBase();
+    void SwitchStreaming(XMLWriter& writer);
 
     std::string m_Base;
     bool m_Failed = false;
     std::vector<std::string> m_Created;
     std::vector<std::string> m_Parts;
+    XMLWriter* m_Streaming = nullptr;  // the streamed part's writer that holds its file
 };
 
 }  // namespace Xlsx

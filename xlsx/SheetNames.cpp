@@ -105,20 +105,41 @@ bool SheetNamesEqual(const std::string& a, const std::string& b)
 
 std::string UniqueSheetName(const std::string& name, const std::vector<std::string>& taken)
 {
-    auto isTaken = [&taken](const std::string& candidate) {
-        for (const std::string& t : taken)
-            if (SheetNamesEqual(t, candidate))
-                return true;
-        return false;
-    };
-    if (!isTaken(name))
+    SheetNameSet set;
+    for (const std::string& t : taken)
+        set.Insert(t);
+    return set.Unique(name);
+}
+
+std::string SheetNameSet::Key(const std::string& name)
+{
+    std::u32string text = Decode(name);
+    for (char32_t& c : text)
+        c = Fold(c);
+    return Encode(text);
+}
+
+bool SheetNameSet::Contains(const std::string& name) const
+{
+    return m_Keys.count(Key(name)) != 0;
+}
+
+void SheetNameSet::Insert(const std::string& name)
+{
+    m_Keys.insert(Key(name));
+}
+
+std::string SheetNameSet::Unique(const std::string& name)
+{
+    const std::string key = Key(name);
+    if (m_Keys.count(key) == 0)
         return name;
     const std::u32string base = Decode(name);
-    for (size_t n = 2;; ++n) {
+    size_t& n = m_NextSuffix.try_emplace(key, 2).first->second;
+    for (;; ++n) {
         const std::string suffix = " (" + std::to_string(n) + ")";
-        std::u32string candidate = Cut(base, kMaxSheetNameLength - suffix.size());
-        const std::string result = Encode(candidate) + suffix;
-        if (!isTaken(result))
+        const std::string result = Encode(Cut(base, kMaxSheetNameLength - suffix.size())) + suffix;
+        if (!Contains(result))
             return result;
     }
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Xlsx {
@@ -22,6 +24,26 @@ bool SheetNamesEqual(const std::string& a, const std::string& b);
 // name itself when no title in taken equals it, else name with " (2)", " (3)" ... (the
 // name shortened to keep 31 units).
 std::string UniqueSheetName(const std::string& name, const std::vector<std::string>& taken);
+
+// The titles a workbook has given out, compared as SheetNamesEqual compares them. A workbook
+// of many sheets asks it once per new sheet, so a look-up must not walk all the titles, and a
+// name given many times must not try every suffix from " (2)" again.
+class SheetNameSet {
+public:
+    bool Contains(const std::string& name) const;
+    void Insert(const std::string& name);
+    // What UniqueSheetName gives against the titles held; the result is not inserted.
+    std::string Unique(const std::string& name);
+
+private:
+    // The title with every character case-folded: equal keys, equal titles.
+    static std::string Key(const std::string& name);
+
+    std::unordered_set<std::string> m_Keys;
+    // Per key of a name asked for again: the suffix number its last search ended at. Titles
+    // are never given back, so every number below it is still taken.
+    std::unordered_map<std::string, size_t> m_NextSuffix;
+};
 
 // The title as it prefixes a reference: quoted with apostrophes (an apostrophe inside
 // doubled) unless it consists of letters, digits, "_" and "." only and cannot be read as

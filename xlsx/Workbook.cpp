@@ -85,15 +85,12 @@ CWorksheet* CWorkbook::CreateSheet(const UniString& title, uint32_t frozenColumn
 
 CWorksheet* CWorkbook::InitWorkSheet(std::unique_ptr<CWorksheet> sheet, const UniString& title)
 {
-    std::vector<std::string> taken;
-    for (const auto& other : m_Worksheets)
-        taken.push_back(other->GetTitle().Utf8());
-    for (const auto& other : m_Chartsheets)
-        taken.push_back(other->GetTitle().Utf8());
     std::string name = NormalizeSheetName(title.Utf8());
     if (name.empty())
         name = sheet->GetTitle().Utf8();
-    sheet->SetTitle(UniString(UniqueSheetName(name, taken)));
+    name = m_SheetNames.Unique(name);
+    m_SheetNames.Insert(name);
+    sheet->SetTitle(UniString(name));
     sheet->SetSharedStrings(&m_SharedStrings);
     m_Worksheets.push_back(std::move(sheet));
     return m_Worksheets.back().get();

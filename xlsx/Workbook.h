@@ -256,7 +256,7 @@ private:
     std::vector<std::unique_ptr<CDrawing>> m_Drawings;
     std::vector<std::unique_ptr<CChart>> m_Charts;
     std::vector<std::unique_ptr<CChartsheet>> m_Chartsheets;
-    std::vector<std::string> SheetTitles() const;
+    SheetNameSet m_SheetNames;  // the titles of the worksheets and chartsheets
     SharedStrings m_SharedStrings;
     UniString m_Author;
     size_t m_NextSheetId = 1;

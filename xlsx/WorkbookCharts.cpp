@@ -23,16 +23,6 @@ CChart* CWorkbook::AddChart(CWorksheet& sheet, DrawingPoint from, DrawingPoint t
     return chart;
 }
 
-std::vector<std::string> CWorkbook::SheetTitles() const
-{
-    std::vector<std::string> titles;
-    for (const auto& w : m_Worksheets)
-        titles.push_back(w->GetTitle().Utf8());
-    for (const auto& c : m_Chartsheets)
-        titles.push_back(c->GetTitle().Utf8());
-    return titles;
-}
-
 CChartsheet* CWorkbook::CreateChartSheet(const UniString& title, EChartTypes type)
 {
     if (type == CHART_NONE)
@@ -44,7 +34,9 @@ CChartsheet* CWorkbook::CreateChartSheet(const UniString& title, EChartTypes typ
     std::string name = NormalizeSheetName(title.Utf8());
     if (name.empty())
         name = chart.GetName().Utf8();
-    chart.SetName(UniString(UniqueSheetName(name, SheetTitles())));
+    name = m_SheetNames.Unique(name);
+    m_SheetNames.Insert(name);
+    chart.SetName(UniString(name));
     CDrawing& drawing = CreateDrawing();
     CDrawing::DrawingInfo info;
     info.chart = &chart;

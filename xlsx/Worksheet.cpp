@@ -45,11 +45,11 @@ const char* FormatCoord(const CellCoord& c, char buffer[24], bool absolute)
 
 // Length of UTF-8 text in UTF-16 units as a reader counts them once it is decoded: every
 // byte that starts a character is one unit, and one of a four-byte sequence two.
-size_t Utf16Length(const char* text)
+size_t Utf16Length(std::string_view text)
 {
     size_t units = 0;
-    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
-        units += ((*p & 0xC0) != 0x80) + (*p >= 0xF0 && *p <= 0xF4);
+    for (const unsigned char c : text)
+        units += ((c & 0xC0) != 0x80) + (c >= 0xF0 && c <= 0xF4);
     return units;
 }
 
@@ -162,7 +162,17 @@ CWorksheet::CWorksheet(size_t sheetId, uint32_t frozenColumns, uint32_t frozenRo
     Init(frozenColumns, frozenRows, widths, false);
 }
 
-CWorksheet::~CWorksheet() = default;
+CWorksheet::~CWorksheet()
+{
+    if (m_Writer)
+        m_PathManager.StreamingEnded(*m_Writer);
+}
+
+XMLWriter& CWorksheet::Writer()
+{
+    m_PathManager.Streaming(*m_Writer);
+    return *m_Writer;
+}
 
 void CWorksheet::Init(uint32_t x, uint32_t y, const std::vector<ColumnWidth>& widths, bool hide)
 {
@@ -170,7 +180,7 @@ void CWorksheet::Init(uint32_t x, uint32_t y, const std::vector<ColumnWidth>& wi
     hideGrid = hide;
     m_Writer = std::make_unique<XMLWriter>(
         m_PathManager.RegisterFile("/xl/worksheets/sheet" + std::to_string(m_SheetId) + ".xml"));
-    XMLWriter& w = *m_Writer;
+    XMLWriter& w = Writer();
     w.Tag("worksheet")
         .Attr("xmlns", ns_book)
         .Attr("xmlns:r", ns_book_r)
@@ -195,7 +205,7 @@ void CWorksheet::Init(uint32_t x, uint32_t y, const std::vector<ColumnWidth>& wi
 
 void CWorksheet::WriteSheetViews(uint32_t x, uint32_t y)
 {
-    XMLWriter& w = *m_Writer;
+    XMLWriter& w = Writer();
     w.Tag("sheetViews");
     w.Tag("sheetView").Attr("tabSelected", "0").Attr("showGridLines", hideGrid ? "0" : "1").Attr("workbookViewId", "0");
     if (x != 0 || y != 0)
@@ -206,7 +216,7 @@ void CWorksheet::WriteSheetViews(uint32_t x, uint32_t y)
 
 void CWorksheet::WritePane(uint32_t x, uint32_t y)
 {
-    XMLWriter& w = *m_Writer;
+    XMLWriter& w = Writer();
     const std::string topLeft = CellCoord(y + 1, x).ToString();
     const char* active = x && y ? "bottomRight" : y ? "bottomLeft" : "topRight";
     w.TagL("pane");
@@ -227,7 +237,7 @@ void CWorksheet::WritePane(uint32_t x, uint32_t y)
 
 void CWorksheet::WriteSheetFormatPr()
 {
-    m_Writer->TagL("sheetFormatPr").Attr("defaultRowHeight", "15").Attr("x14ac:dyDescent", "0.25").EndL();
+    Writer().TagL("sheetFormatPr").Attr("defaultRowHeight", "15").Attr("x14ac:dyDescent", "0.25").EndL();
 }
 
 void CWorksheet::WriteCols(const std::vector<ColumnWidth>& widths)
@@ -243,7 +253,7 @@ void CWorksheet::WriteCols(const std::vector<ColumnWidth>& widths)
     }
     if (valid.empty())
         return;
-    XMLWriter& w = *m_Writer;
+    XMLWriter& w = Writer();
     w.Tag("cols");
     for (const ColumnWidth& c : valid)
         w.TagL("col").Attr("min", c.first + 1).Attr("max", c.last + 1).Attr("width", c.width).EndL();
@@ -253,7 +263,7 @@ void CWorksheet::WriteCols(const std::vector<ColumnWidth>& widths)
 void CWorksheet::CloseRow()
 {
     if (rowOpen) {
-        m_Writer->End("row");
+        Writer().End("row");
         rowOpen = false;
     }
 }
@@ -273,7 +283,7 @@ CWorksheet& CWorksheet::BeginRow(double height)
         return *this;
     }
     m_RowDigitsLen = static_cast<size_t>(std::to_chars(m_RowDigits, m_RowDigits + sizeof m_RowDigits, currentRow).ptr - m_RowDigits);
-    XMLWriter& w = *m_Writer;
+    XMLWriter& w = Writer();
     w.Tag("row").Attr("r", currentRow).Attr("x14ac:dyDescent", "0.25");
     rowOpen = true;
     WriteRowHeight(height);
@@ -285,7 +295,7 @@ CWorksheet& CWorksheet::BeginRow(double height)
 void CWorksheet::WriteRowHeight(double height)
 {
     if (height > 0 && height <= kMaxRowHeight)
-        m_Writer->Attr("ht", height).Attr("customHeight", "1");
+        Writer().Attr("ht", height).Attr("customHeight", "1");
     else if (!(height <= 0))
         m_Refused = true;
 }
@@ -295,7 +305,7 @@ CWorksheet& CWorksheet::AddRowHeader(size_t lastColumn, double height)
     BeginRow(0);
     if (rowOpen) {
         if (lastColumn < kMaxColumns)
-            m_Writer->Attr("spans", "1:" + std::to_string(lastColumn + 1));
+            Writer().Attr("spans", "1:" + std::to_string(lastColumn + 1));
         else
             m_Refused = true;
         WriteRowHeight(height);
@@ -346,7 +356,7 @@ bool CWorksheet::BeginCell(size_t style, const char* type)
         return false;
     char ref[24];
     ref[CellReference(ref)] = '\0';
-    XMLWriter& w = *m_Writer;
+    XMLWriter& w = Writer();
     w.Tag("c").Attr("r", static_cast<const char*>(ref));
     if (style != 0)
         w.Attr("s", style);
@@ -357,7 +367,7 @@ bool CWorksheet::BeginCell(size_t style, const char* type)
 
 void CWorksheet::EndCell()
 {
-    m_Writer->End("c");
+    Writer().End("c");
     ++currentColumn;
 }
 
@@ -396,13 +406,20 @@ void CWorksheet::WriteSimpleCell(size_t style, const char* type, Format value)
         p = value(p, buf + sizeof buf - 8);
         put("</v></c>");
     }
-    m_Writer->Markup(std::string_view(buf, static_cast<size_t>(p - buf)));
+    Writer().Markup(std::string_view(buf, static_cast<size_t>(p - buf)));
     ++currentColumn;
 }
 
 CWorksheet& CWorksheet::AddCell(const char* text, size_t style)
 {
-    if (text == nullptr || *text == '\0') {
+    return AddText(text != nullptr ? std::string_view(text) : std::string_view(), style);
+}
+
+// The whole text, a NUL character included: it is written in the escaped form of any other
+// control character rather than ending the text there.
+CWorksheet& CWorksheet::AddText(std::string_view text, size_t style)
+{
+    if (text.empty()) {
         if (style != 0)
             WriteSimpleCell(style, nullptr, nullptr);
         else
@@ -411,7 +428,7 @@ CWorksheet& CWorksheet::AddCell(const char* text, size_t style)
     }
     assert(m_SharedStrings != nullptr && "m_sharedStrings != NULL");
     // Every UTF-8 byte decodes to at most one unit, so only long texts need counting.
-    if (m_SharedStrings == nullptr || (std::strlen(text) > kMaxCellText && Utf16Length(text) > kMaxCellText)) {
+    if (m_SharedStrings == nullptr || (text.size() > kMaxCellText && Utf16Length(text) > kMaxCellText)) {
         m_Refused = true;
         ++currentColumn;
         return *this;
@@ -432,10 +449,7 @@ CWorksheet& CWorksheet::AddCell(double value, size_t style)
         });
         return *this;
     }
-    // As the writer formats every number: general form, 16 significant digits.
-    WriteSimpleCell(style, nullptr, [value](char* p, char* end) {
-        return std::to_chars(p, end, value, std::chars_format::general, 16).ptr;
-    });
+    WriteSimpleCell(style, nullptr, [value](char* p, char* end) { return XMLWriter::WriteNumber(p, end, value); });
     return *this;
 }
 
@@ -467,7 +481,7 @@ CWorksheet& CWorksheet::AddFormula(const char* formula, size_t style)
     }
     const uint32_t column = currentColumn;
     if (BeginCell(style, nullptr)) {
-        m_Writer->TagOnlyContent("f", formula);
+        Writer().TagOnlyContent("f", formula);
         EndCell();
         hasFormulas = true;
         formulaReferences.push_back(CellCoord(currentRow, column).ToString());
@@ -544,7 +558,7 @@ void CWorksheet::WriteMergeCells()
 {
     if (mergedRanges.empty())
         return;
-    XMLWriter& w = *m_Writer;
+    XMLWriter& w = Writer();
     w.Tag("mergeCells").Attr("count", mergedRanges.size());
     for (const std::string& range : mergedRanges)
         w.TagL("mergeCell").Attr("ref", range).EndL();
@@ -553,7 +567,7 @@ void CWorksheet::WriteMergeCells()
 
 void CWorksheet::WritePageMargins()
 {
-    m_Writer->TagL("pageMargins")
+    Writer().TagL("pageMargins")
         .Attr("left", margins.left)
         .Attr("right", margins.right)
         .Attr("top", margins.top)
@@ -565,7 +579,7 @@ void CWorksheet::WritePageMargins()
 
 void CWorksheet::WritePageSetup()
 {
-    m_Writer->TagL("pageSetup").Attr("paperSize", "9")
+    Writer().TagL("pageSetup").Attr("paperSize", "9")
         .Attr("orientation", pageOrientation == 1 ? "landscape" : "portrait").EndL();
 }
 
@@ -576,7 +590,7 @@ void CWorksheet::WriteBreaks(const char* tag, const std::vector<RowBreak>& break
     size_t manual = 0;
     for (const RowBreak& b : breaks)
         manual += b.man == 1;
-    XMLWriter& w = *m_Writer;
+    XMLWriter& w = Writer();
     w.Tag(tag).Attr("count", breaks.size()).Attr("manualBreakCount", manual);
     for (const RowBreak& b : breaks)
         w.TagL("brk").Attr("id", b.id).Attr("max", b.max).Attr("man", b.man).EndL();
@@ -587,7 +601,7 @@ bool CWorksheet::Save()
 {
     if (!m_Writer)
         return false;
-    XMLWriter& w = *m_Writer;
+    XMLWriter& w = Writer();
     CloseRow();
     w.End("sheetData");
     WriteMergeCells();
@@ -603,6 +617,7 @@ bool CWorksheet::Save()
     w.End("worksheet");
     w.PatchReserved(m_DimensionPos, DimensionRef(), kDimensionWidth);
     bool ok = w.Close();
+    m_PathManager.StreamingEnded(w);
     m_Writer.reset();
     if (hasDrawing || hasComments)
         ok = SaveSheetRels() && ok;

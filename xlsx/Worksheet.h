@@ -26,6 +26,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "UniString.h"
@@ -140,7 +141,7 @@ public:
     // refused otherwise. A null or empty text writes an empty cell when a style is given and
     // only moves the column otherwise.
     CWorksheet& AddCell(const char* text, size_t style = 0);
-    CWorksheet& AddCell(const std::string& text, size_t style = 0) { return AddCell(text.c_str(), style); }
+    CWorksheet& AddCell(const std::string& text, size_t style = 0) { return AddText(text, style); }
     // A number that is not finite cannot be stored as a number; it becomes the error
     // value #NUM!.
     CWorksheet& AddCell(double value, size_t style = 0);
@@ -208,6 +209,10 @@ public:
     uint32_t currentColumn = 0;
 
 private:
+    CWorksheet& AddText(std::string_view text, size_t style);
+    // The part's writer, holding its file: every write goes through here (see
+    // PathManager::Streaming).
+    XMLWriter& Writer();
     void Init(uint32_t frozenColumns, uint32_t frozenRows, const std::vector<ColumnWidth>& widths, bool hideGrid);
     void WriteSheetViews(uint32_t x, uint32_t y);
     void WritePane(uint32_t x, uint32_t y);

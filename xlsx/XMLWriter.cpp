@@ -59,11 +59,11 @@ void AppendEscapeForm(std::string& out, unsigned value)
 
 }  // namespace
 
-XMLWriter::XMLWriter(const std::string& fileName)
+XMLWriter::XMLWriter(const std::string& fileName) : m_FileName(fileName)
 {
     // An empty name is what the path manager hands out when it has no temporary folder;
     // the part is then lost and the writer reports it.
-    m_Buffer.reserve(kFlushAt + 4096);
+    m_Buffer.reserve(kBufferReserve);
     if (!fileName.empty())
         m_Fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (m_Fd < 0)
@@ -82,18 +82,50 @@ bool XMLWriter::Close()
         End();
     assert(m_LightTagCounter == 0 && "m_LightTagCounter == 0");
     Flush();
-    if (m_Fd >= 0) {
-        if (::close(m_Fd) != 0)
-            m_Failed = true;
-        m_Fd = -1;
-    }
+    CloseFile();
+    m_Suspended = false;
     return !m_Failed;
+}
+
+bool XMLWriter::CloseFile()
+{
+    if (m_Fd < 0)
+        return false;
+    if (::close(m_Fd) != 0)
+        m_Failed = true;
+    m_Fd = -1;
+    return true;
+}
+
+void XMLWriter::Suspend()
+{
+    Flush();
+    if (CloseFile())
+        m_Suspended = true;
+    std::string().swap(m_Buffer);
+}
+
+bool XMLWriter::Resume()
+{
+    if (!m_Suspended)
+        return m_Fd >= 0;
+    m_Suspended = false;
+    m_Fd = ::open(m_FileName.c_str(), O_WRONLY | O_CLOEXEC);
+    // The file must still end where this writer left it; anything else lost or added bytes.
+    if (m_Fd < 0 || ::lseek(m_Fd, 0, SEEK_END) != static_cast<off_t>(m_Written)) {
+        m_Failed = true;
+        return false;
+    }
+    m_Buffer.reserve(kBufferReserve);
+    return true;
 }
 
 void XMLWriter::Flush()
 {
     if (m_Buffer.empty())
         return;
+    if (m_Suspended && !m_Failed)
+        Resume();
     if (m_Fd >= 0 && !m_Failed) {
         const char* p = m_Buffer.data();
         size_t left = m_Buffer.size();
@@ -235,6 +267,8 @@ void XMLWriter::PatchReserved(uint64_t position, std::string_view value, size_t 
 {
     assert(value.size() <= width);
     Flush();
+    if (m_Suspended && !m_Failed)
+        Resume();
     if (m_Fd < 0 || m_Failed || value.size() > width)
         return;
     std::string text(value);
@@ -327,22 +361,27 @@ XMLWriter& XMLWriter::WriteStringEscape(const char* text)
     return *this;
 }
 
+char* XMLWriter::WriteNumber(char* out, char* end, double value)
+{
+    // The shortest text that reads back as exactly this double: 0.1 stays "0.1", and the
+    // largest finite double keeps all 17 digits it needs (with 16 it would round up past
+    // the largest double and read back as infinity). to_chars never looks at the process
+    // locale, so the decimal point is always a point.
+    return std::to_chars(out, end, value).ptr;
+}
+
 void XMLWriter::AppendDouble(double value)
 {
-    char buf[40];
-    // The general form with 16 significant digits, as printf's "%.16g" in the "C"
-    // locale; to_chars never looks at the process locale.
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 16);
-    m_Buffer.append(buf, r.ptr);
+    char buf[kMaxNumberLength];
+    m_Buffer.append(buf, WriteNumber(buf, buf + sizeof buf, value));
     if (m_Buffer.size() >= kFlushAt)
         Flush();
 }
 
 std::string XMLWriter::FormatNumber(double value)
 {
-    char buf[40];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 16);
-    return std::string(buf, r.ptr);
+    char buf[kMaxNumberLength];
+    return std::string(buf, WriteNumber(buf, buf + sizeof buf, value));
 }
 
 // The five markup characters become entities. Beyond that the text is made well-formed:

@@ -8,6 +8,10 @@
 // Output is buffered in memory and written with plain descriptor writes; any failure
 // (file not created, disk full, close failing) is remembered and reported by Good() and
 // Close(), so a caller can refuse to pack a part that was not written completely.
+//
+// A writer that has to wait while other parts are written (a worksheet the caller fills a
+// little at a time) can be suspended: its file is closed and its buffer freed, and the next
+// write that reaches the file opens it again where it ended.
 #pragma once
 
 #include <charconv>
@@ -94,8 +98,15 @@ public:
     bool Close();
     bool Good() const { return !m_Failed; }
     bool IsOpen() const { return m_Fd >= 0; }
+    // Writes out what is buffered, closes the file and frees the buffer; writing goes on
+    // as before, the file is opened again when the buffer next goes out.
+    void Suspend();
 
-    // Numbers as every part writes them: "C" locale, 16 significant digits, general form.
+    // Numbers as every part writes them: the shortest "C"-locale text that reads back as the
+    // same double ("0.1", "-0", "1e+21", "5e-324"). WriteNumber needs kMaxNumberLength bytes
+    // at out and returns the end of what it wrote.
+    static constexpr size_t kMaxNumberLength = 32;
+    static char* WriteNumber(char* out, char* end, double value);
     static std::string FormatNumber(double value);
 
 private:
@@ -116,13 +127,22 @@ private:
     enum class Context { Content, Attribute, CellText };
     void Escape(std::string_view text, Context context);
     void Flush();
+    // Opens a suspended writer's file again at its end; false (and the writer failed) when
+    // it cannot be.
+    bool Resume();
+    // Closes the file if it is open; false when there was none.
+    bool CloseFile();
 
     static constexpr size_t kFlushAt = 1 << 16;
+    // Room for the largest piece a caller appends at once beyond the flush mark.
+    static constexpr size_t kBufferReserve = kFlushAt + 4096;
 
     bool m_TagOpen = false;
     bool m_Empty = true;
     int m_Fd = -1;
     bool m_Failed = false;
+    bool m_Suspended = false;
+    std::string m_FileName;
     uint64_t m_Written = 0;
     std::string m_Buffer;
     std::vector<const char*> m_Tags;

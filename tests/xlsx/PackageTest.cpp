@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "TestSupport.h"
@@ -310,7 +311,7 @@ assert s['B1'].value == '+1' and s['C1'].value == '@SUM(A1)'
 assert s['D1'].data_type == 'e' and s['D1'].value == '#NUM!' and s['E1'].value == '#NUM!'
 # Readers differ in decoding the _xHHHH_ form of a control character; either way the
 # text arrives and the file loads.
-assert s['F1'].value in ('bell\x07 and nul', 'bell_x0007_ and nul'), repr(s['F1'].value)
+assert s['F1'].value in ('bell\x07 and nul\x00', 'bell_x0007_ and nul_x0000_'), repr(s['F1'].value)
 assert s['H1'].value == '_x0041_ stays', repr(s['H1'].value)
 assert s['G1'].value == 'bad \ufffd( utf8 \ufffd\ufffd\ufffd end', repr(s['G1'].value)
 assert s['I1'].value == '  padded  ', repr(s['I1'].value)
@@ -440,3 +441,95 @@ assert len(rows) == 20000 and rows[19999] == ('EL-19999', 9999.5, 'seven'), rows
 }
 
 }  // namespace
+
+namespace {
+
+// Doubles at the edges of what a double holds, and ones that need all 17 digits.
+const double kExtremeNumbers[] = {
+    std::numeric_limits<double>::max(),        -std::numeric_limits<double>::max(),
+    std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+    -0.0,                                      0.1,
+    1e21,                                      0.1 + 0.2,
+    1.0 / 3.0,                                 123456789012345678.0,
+    100.0,                                     -1e-7,
+};
+
+}  // namespace
+
+// Every number the writer prints reads back as the same double: in cells, in attributes (page
+// margins) and in a defined name's constant. With 16 digits the largest double became a text
+// that readers take for infinity.
+TEST_F(PackageTest, ExtremeNumbersReadBackAsTheSameDouble)
+{
+    const std::string file = scratch.File("numbers.xlsx");
+    {
+        CWorkbook book;
+        CWorksheet& s = *book.AddSheet("Numbers", {}, false);
+        for (double value : kExtremeNumbers)
+            s.BeginRow().AddCell(value);
+        s.SetMargin(0.1 + 0.2, 1.0 / 3.0, 0.75, 0.75, 0.3, 0.3);
+        ASSERT_TRUE(book.AddDefinedName(UniString("Largest"), std::numeric_limits<double>::max()));
+        ASSERT_TRUE(book.Save(file));
+    }
+    std::string out;
+    EXPECT_EQ(XlsxTest::Run(Checker(file), &out), 0) << out;
+    const std::string checks = R"PY(
+import math, re, struct, sys, zipfile
+expected = [sys.float_info.max, -sys.float_info.max, 5e-324, 2.2250738585072014e-308, -0.0, 0.1, 1e21,
+            0.1 + 0.2, 1 / 3, 123456789012345678.0, 100.0, -1e-7]
+bits = lambda x: struct.pack('<d', x)
+s = wb['Numbers']
+got = [s.cell(row=r, column=1).value for r in range(1, len(expected) + 1)]
+assert all(math.isfinite(g) and g == e for g, e in zip(got, expected)), got
+# The texts themselves, read as doubles, give the very same bits, the sign of -0.0 included.
+sheet = zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode()
+texts = re.findall(r'<v>([^<]*)</v>', sheet)
+assert [bits(float(t)) for t in texts] == [bits(e) for e in expected], texts
+assert texts[0] == '1.7976931348623157e+308' and texts[5] == '0.1', texts
+assert bits(s.page_margins.left) == bits(0.1 + 0.2) and bits(s.page_margins.right) == bits(1 / 3), s.page_margins
+assert float(wb.defined_names['Largest'].attr_text) == sys.float_info.max, wb.defined_names['Largest'].attr_text
+)PY";
+    EXPECT_EQ(Python(scratch, file, checks, &out), 0) << out;
+}
+
+// A sheet holds no file while another is written: a workbook of far more sheets than the
+// open-files limit allows files saves, also when the caller goes back to earlier sheets, and
+// titles asked for in any letter case stay apart.
+TEST_F(PackageTest, ManySheetsSaveUnderALowOpenFilesLimit)
+{
+    constexpr size_t kSheets = 1500;
+    const std::string file = scratch.File("sheets.xlsx");
+    rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit low = old;
+    low.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    bool saved = false;
+    {
+        CWorkbook book;
+        std::vector<CWorksheet*> sheets;
+        for (size_t i = 0; i < kSheets; ++i) {
+            sheets.push_back(book.AddSheet(i % 2 ? "Group " + std::to_string(i) : (i % 4 ? "DATA" : "data"), {}, false));
+            sheets.back()->BeginRow().AddCell("first").AddCell(static_cast<double>(i));
+        }
+        for (size_t i = 0; i < kSheets; ++i)
+            sheets[i]->BeginRow().AddCell("second").AddCell(static_cast<double>(i) + 0.5);
+        saved = book.Save(file);
+    }
+    ::setrlimit(RLIMIT_NOFILE, &old);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(scratch.TmpEmpty());
+    std::string out;
+    EXPECT_EQ(XlsxTest::Run(Checker(file), &out), 0) << out;
+    const std::string checks = R"PY(
+names = wb.sheetnames
+assert len(names) == 1500 and len({n.lower() for n in names}) == 1500, len(names)
+assert names[:5] == ['data', 'Group 1', 'DATA (2)', 'Group 3', 'data (3)'], names[:5]
+assert names[-2:] == ['DATA (750)', 'Group 1499'], names[-2:]
+for i in (0, 1, 777, 1499):
+    s = wb.worksheets[i]
+    assert [[c.value for c in row] for row in s.iter_rows()] == [['first', i], ['second', i + 0.5]], i
+    assert s.dimensions == 'A1:B2', s.dimensions
+)PY";
+    EXPECT_EQ(Python(scratch, file, checks, &out), 0) << out;
+}

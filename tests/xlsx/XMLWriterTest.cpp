@@ -56,7 +56,8 @@ TEST_F(XMLWriterTest, NumbersIgnoreTheProcessLocale)
             .TagOnlyContent("d", 1234567.5).TagOnlyContent("e", 0.1 + 0.2).TagOnlyContent("f", -1e-7).End();
     });
     std::setlocale(LC_ALL, saved.c_str());
-    EXPECT_EQ(out, "<n><a>0.25</a><b>1e+20</b><c>30</c><d>1234567.5</d><e>0.3</e><f>-1e-07</f></n>");
+    // The shortest text that reads back as the same double, not a 16-digit rounding.
+    EXPECT_EQ(out, "<n><a>0.25</a><b>1e+20</b><c>30</c><d>1234567.5</d><e>0.30000000000000004</e><f>-1e-07</f></n>");
 }
 
 TEST_F(XMLWriterTest, EscapingKeepsTextWellFormed)

@@ -319,6 +319,7 @@ TEST_F (PaletteCharts, BarsBelowOrAtZeroAndValuesBeyondTheNumbersDrawSoundly)
     addOn->projectData.gwpStandards.Push ({GS::UniString ("Endless"), INFINITY});
     addOn->projectData.gwpStandards.Push ({GS::UniString ("Unknown"), NAN});
     addOn->projectData.gwpStandards.Push ({GS::UniString ("Half"), 40.0});
+    Palette ().RefreshElementList (true);  // the bars follow the rows; drawing only renders them
     Redraw (id, BarItem);
     {
         const auto& bars = Palette ().barData;

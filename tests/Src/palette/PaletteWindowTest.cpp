@@ -553,10 +553,11 @@ TEST_F (PaletteWindow, BarDataHoldsTheStandardsAndTheActualImpactInTheStandardsU
     // The actual impact is the GWP total of the refresh before this opening.
     Menu (Zelvana::PaletteMenu);
     OpenPalette ();
+    // Sorted with the rows, before any drawing: largest first.
     const auto& bars = addOn->palette.barData;
     ASSERT_EQ (bars.GetSize (), 2u);
-    EXPECT_EQ (bars[0].first, GS::UniString ("Limit"));
-    EXPECT_DOUBLE_EQ (bars[0].second, 12.0);
-    EXPECT_EQ (bars[1].first, GS::UniString ("Actual impact"));
-    EXPECT_DOUBLE_EQ (bars[1].second, 100.0);
+    EXPECT_EQ (bars[0].first, GS::UniString ("Actual impact"));
+    EXPECT_DOUBLE_EQ (bars[0].second, 100.0);
+    EXPECT_EQ (bars[1].first, GS::UniString ("Limit"));
+    EXPECT_DOUBLE_EQ (bars[1].second, 12.0);
 }

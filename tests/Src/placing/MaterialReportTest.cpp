@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 using namespace DialogDriver;
@@ -384,4 +385,63 @@ TEST_F (MaterialReport, ResizingGrowsTheListAndItsColumnsFollow)
         EXPECT_EQ (GetWindow (id)->openMoveGrowSessions, 0);
         EXPECT_TRUE (Click (id, 2));
     });
+}
+
+// The object tool's default may be any other part, with that part's parameters. Placing with
+// the default settings still gives each report object its own part's parameters, and the
+// defaults' parameter list is released, not lost.
+TEST_F (MaterialReport, DefaultSettingsOfAnotherPartStillGiveTheReportsOwnParameters)
+{
+    API_Element original {};
+    original.header.type = API_ElemType (API_ObjectID);
+    ASSERT_EQ (ACAPI_Element_GetDefaults (&original, nullptr), NoError);
+    struct RestoreDefaults {
+        API_Element element;
+        ~RestoreDefaults () { ACAPI_Element_ChangeDefaults (&element, nullptr, nullptr); }
+    } restore {original};
+    API_Element chair = original;
+    chair.object.libInd = ChairPart;
+    API_ElementMemo chairMemo {};
+    ASSERT_EQ (ACAPI_LibraryPart_GetParams (ChairPart, nullptr, nullptr, nullptr, &chairMemo.params), NoError);
+    ASSERT_EQ (ACAPI_Element_ChangeDefaults (&chair, &chairMemo, nullptr), NoError);
+    ACAPI_DisposeElemMemoHdls (&chairMemo);
+
+    struct Case {
+        const char*                       name;
+        int                               part;
+        std::vector<std::string>          own;  // parameters only that part has
+        std::function<void ()>            place;
+    } const cases[] = {
+        {"material report", MaterialPart, {"column_names", "arr_texts", "barchart_data", "date"},
+         [] {
+             Run ([] (short id) {
+                 EXPECT_EQ (GetItem (id, SettingsPopUp)->popupEntries[0], "Default Element Settings");
+                 EXPECT_TRUE (Click (id, 1));
+             });
+         }},
+        {"result report", ResultPart, {"arr_table_text", "arr_pie_values", "arr_bar_texts", "date"},
+         [] {
+             const short palette = OpenPalette ();
+             ASSERT_NE (palette, 0);
+             ASSERT_TRUE (Click (palette, PlaceButton));
+             Menu (Zelvana::PaletteMenu);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.name);
+        const size_t before = ObjectsOf (c.part).size ();
+        const Int64 handles = GS::GetLiveHandleCount ();
+        QueuePoint (2.0, 3.0);
+        c.place ();
+        EXPECT_EQ (GS::GetLiveHandleCount (), handles);
+        ASSERT_EQ (ObjectsOf (c.part).size (), before + 1);
+        const Host::Element& placed = *ObjectsOf (c.part).back ();
+        for (const std::string& name : c.own)
+            EXPECT_NE (Param (placed, name), nullptr) << name;
+        EXPECT_NE (Param (placed, "addon_update"), nullptr);
+        EXPECT_EQ (placed.parameters.size (), Model ().FindLibraryPart (c.part)->parameters.size ());
+    }
+    ASSERT_NE (Param (*ObjectsOf (MaterialPart).back (), "arr_texts"), nullptr);
+    EXPECT_EQ (Param (*ObjectsOf (MaterialPart).back (), "arr_texts")->texts,
+               Texts (addOn->materialCO2ReportDialog.reportTexts));
 }

@@ -249,3 +249,54 @@ TEST_F (ResultReportObject, AnObjectWhosePartLacksAParameterGetsAllTheOthers)
     EXPECT_EQ (Param (placed, "arr_table_text")->texts, Texts (addOn->palette.cellTexts));
     EXPECT_EQ (Param (placed, "arr_type_color")->numbers.size (), 21u);
 }
+
+// "Update results" refreshes the placed objects before the palette repaints: the pie shares and
+// the bars they get must be those of the new calculation, not of the last drawing.
+TEST_F (ResultReportObject, UpdateResultsWritesTheNewPieAndBarsWithoutARepaint)
+{
+    const short id = OpenPalette ();
+    ASSERT_NE (id, 0);
+    Paint (id);
+    QueuePoint (0.0, 0.0);
+    ASSERT_TRUE (Click (id, PlaceButton));
+    const Host::Guid placed = ObjectsOf (ResultPart).back ()->guid;
+    ASSERT_EQ (Param (*Model ().FindElement (placed), "addon_update")->number, 1.0);
+
+    auto store = [] (double operationalEmission) {
+        LCAProjectData& data = addOn->projectData;
+        data.floorSettings[OperationalCO2Emission] = operationalEmission;
+        data.standardsUnit = LCAProjectData::StandardsTotal;
+        data.gwpStandards.Clear ();
+        data.gwpStandards.Push (GS::Pair<GS::UniString, double> (GS::UniString ("Low"), 1.0));
+        data.gwpStandards.Push (GS::Pair<GS::UniString, double> (GS::UniString ("High"), 1e12));
+        ASSERT_EQ (data.StoreToACProperties (), NoError);
+    };
+    const double oldOperational = addOn->palette.rowGWP[OperatingEmission];
+    store (addOn->projectData.floorSettings[OperationalCO2Emission] + 5000.0);
+    ASSERT_TRUE (Click (id, UpdateButton));
+
+    const MainPalette& palette = addOn->palette;
+    ASSERT_GT (palette.rowGWP[OperatingEmission], oldOperational);
+    double total = 0.0;
+    for (double gwp : palette.rowGWP)
+        total += gwp;
+    ASSERT_GT (total, 1.0);
+    const Host::Element& object = *Model ().FindElement (placed);
+    const std::vector<double> pie = Param (object, "arr_pie_values")->numbers;
+    ASSERT_EQ (pie.size (), 7u);
+    for (int c = 0; c < LCAElemTypeCount; ++c)
+        EXPECT_DOUBLE_EQ (pie[c], palette.rowGWP[c] / total * 100.0) << c;
+    // Largest first: the high standard, the actual impact (the GWP column's sum), the low one.
+    EXPECT_EQ (Param (object, "arr_bar_texts")->texts, (std::vector<std::string> {"High", "Actual impact", "Low"}));
+    EXPECT_EQ (Param (object, "arr_bar_values")->numbers, (std::vector<double> {1e12, palette.columnSums[0], 1.0}));
+    EXPECT_DOUBLE_EQ (palette.columnSums[0], total);
+
+    // A credit that outweighs everything else leaves no share to show: the old ones go.
+    const double others = total - palette.rowGWP[OperatingEmission];
+    store (-(others + addOn->projectData.GetSolarGWP () + 100.0) / addOn->projectData.serviceLife);
+    ASSERT_TRUE (Click (id, UpdateButton));
+    EXPECT_LE (palette.columnSums[0], 0.0);
+    EXPECT_TRUE (Param (*Model ().FindElement (placed), "arr_pie_values")->numbers.empty ());
+    EXPECT_EQ (Param (*Model ().FindElement (placed), "arr_bar_values")->numbers,
+               (std::vector<double> {1e12, 1.0, palette.columnSums[0]}));
+}

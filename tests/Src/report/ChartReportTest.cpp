@@ -95,8 +95,10 @@ anchors = [(c.anchor._from.col, c.anchor._from.row, c.anchor.to.col, c.anchor.to
 assert anchors == [(0, 16, 4, 35), (4, 16, 9, 35)], anchors
 assert bar.legend is None and bar.type == 'col' and bar.grouping == 'clustered'
 refs = [(x.cat.numRef.f, x.val.numRef.f, x.spPr.solidFill.srgbClr, x.tx.v) for x in bar.series]
-assert refs == [("'Zelvana report'!$A40:$A43", "'Zelvana report'!$D40:$D43", 'C9C9C9', 'Threshold'),
-                ("'Zelvana report'!$A40:$A43", "'Zelvana report'!$C40:$C43", '203764', 'Threshold')], refs
+# Three bars, rows 40 to 42: no empty category after the last one.
+assert refs == [("'Zelvana report'!$A40:$A42", "'Zelvana report'!$D40:$D42", 'C9C9C9', 'Threshold'),
+                ("'Zelvana report'!$A40:$A42", "'Zelvana report'!$C40:$C42", '203764', 'Threshold')], refs
+assert [ws.cell(r, 1).value for r in range(40, 44)] == ['Passivhaus – Süd', 'Standard', 'Actual impact', None]
 assert bar.dataLabels.showVal
 assert bar.x_axis.delete and bar.y_axis.delete
 assert ws['A40'].value == 'Passivhaus – Süd', repr([ws.cell(r, 1).value for r in range(38, 44)])

@@ -485,3 +485,29 @@ TEST_F(ReportExport, DrawLinesWritesOneCellPerColumnAndNothingElsewhere)
     ExpectCells(Read(path), {T("1!A1", 7, "stage"), T("1!B1", 1, "type"), N("1!C1", 3, 1), T("1!D1", 1, ""),
                              T("1!E1", 1, ""), T("1!F1", 1, ""), N("1!G1", 4, 5), T("1!H1", 4, ""), N("1!I1", 5, 7)});
 }
+
+// A layer or material name holding U+0000 reaches the workbook whole, the NUL written as the
+// writer writes any control character, as the model keeps it.
+TEST_F(ReportExport, NamesHoldingANulCharacterArriveWhole)
+{
+    const std::string layer(std::string("Wall\0North", 10));
+    const std::string material(std::string("Brick\0Red", 9));
+    Host::ProjectDriver::Model().layers[0].name = layer;
+    Host::ProjectDriver::Model().buildingMaterials[0].name = material;
+    FillResults();
+    Scratch           s;
+    const std::string path = s.Path("nul.xlsx");
+    Export(path);
+    const Workbook book = Read(path);
+    ASSERT_EQ(book.problem, "");
+    // Readers differ in decoding the escaped form of a control character; either way the
+    // whole name arrives.
+    auto whole = [](const std::string& name, const std::string& read) {
+        const size_t nul = name.find('\0');
+        return read == name || read == name.substr(0, nul) + "_x0000_" + name.substr(nul + 1);
+    };
+    ASSERT_EQ(book.cells.count("2!A2"), 1u);
+    ASSERT_EQ(book.cells.count("2!B3"), 1u);
+    EXPECT_TRUE(whole(layer, book.cells.at("2!A2").value)) << book.cells.at("2!A2").value;
+    EXPECT_TRUE(whole(material, book.cells.at("2!B3").value)) << book.cells.at("2!B3").value;
+}
