@@ -479,17 +479,60 @@ TEST(ModelFileStreaming, AFileLoadsAsItsTextParses)
     std::filesystem::remove_all(dir);
 }
 
-TEST(ModelFileStreaming, AFileArrivingThroughAPipeLoadsWhole)
+// A pipe could be fed for ever (and opening one waits for a writer): it is refused at once, as
+// is any file that is not a regular one.
+TEST(ModelFileStreaming, APipeIsRefusedWithoutWaitingForAWriter)
 {
     auto fifo = std::filesystem::temp_directory_path() / ("zelvana-pipe-" + std::to_string(::getpid()));
     std::filesystem::remove(fifo);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::string text = ReadFile(examplePath);
-    std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << text; });
-    Project loaded = ModelFile::Load(fifo);
-    writer.join();
+    try {
+        ModelFile::Load(fifo);
+        ADD_FAILURE() << "a pipe was read";
+    } catch (const ModelFileError& e) {
+        EXPECT_EQ(e.Where(), "/");
+        EXPECT_EQ(e.Problem().rfind("is not a regular file", 0), 0u) << e.what();
+    }
     std::filesystem::remove(fifo);
-    EXPECT_EQ(loaded, ModelFile::Load(examplePath));
+}
+
+// Nesting is refused beyond its bound and read up to it; a classification tree as deep as the
+// host allows loads and saves back, one level more is refused by name.
+TEST(ModelFileStreaming, NestingAndTreeDepthHaveTheirBounds)
+{
+    const std::string head = R"({"format": "zelvana-model", "version": 1, "project": {"name": )";
+    auto nested = [&](std::size_t levels) {
+        // The root object and "project" are two levels already.
+        return head + std::string(levels - 2, '[') + std::string(levels - 2, ']') + "}}";
+    };
+    auto refusal = [](const std::string& text) {
+        try {
+            ModelFile::Parse(text, "x.json");
+        } catch (const ModelFileError& e) {
+            return e.Where() + ": " + e.Problem();
+        }
+        return std::string("accepted");
+    };
+    EXPECT_EQ(refusal(nested(ModelFile::MaxNesting)), "/project/name: expected a text, found an array");
+    EXPECT_EQ(refusal(nested(ModelFile::MaxNesting + 1)),
+              "line 1, column " + std::to_string(head.size() + ModelFile::MaxNesting - 1) + ": nesting deeper than 256 levels");
+
+    auto tree = [](std::size_t levels) {
+        Project p = NewEmptyProject();
+        ClassificationSystem sys{Guid::Generate(), "Deep", "", "", "1", Date{}, {}};
+        sys.items.push_back(ClassificationItem{Guid::Generate(), "0", "", "", {}});
+        ClassificationItem* at = &sys.items.back();
+        for (std::size_t i = 1; i < levels; ++i) {
+            at->children.push_back(ClassificationItem{Guid::Generate(), std::to_string(i), "", "", {}});
+            at = &at->children.back();
+        }
+        p.classificationSystems.push_back(std::move(sys));
+        return p;
+    };
+    const Project deepest = tree(ClassificationItem::MaxDepth);
+    EXPECT_EQ(ModelFile::Parse(ModelFile::Serialize(deepest), "x.json"), deepest);
+    const std::string tooDeep = refusal(ModelFile::Serialize(tree(ClassificationItem::MaxDepth + 1)));
+    EXPECT_NE(tooDeep.find("/children: classification items nest deeper than 100 levels"), std::string::npos) << tooDeep;
 }
 
 // The text is written element by element; it must be exactly the library's pretty print of
