@@ -375,6 +375,17 @@ TEST_F(ProjectLookup, EveryChangeOfElementsIsUndoneByAFailedCommand)
     }
 }
 
+// "<where>: <problem>" of the refusal of a model text, or "accepted".
+static std::string Refusal(const std::string& text)
+{
+    try {
+        ModelFile::Parse(text, "x.json");
+    } catch (const ModelFileError& e) {
+        return e.Where() + ": " + e.Problem();
+    }
+    return std::string("accepted");
+}
+
 // Keys after the elements, or faults before and after them in the file: the messages are
 // those of a whole document read first and checked afterwards.
 TEST(ModelFileStreaming, FaultsAreReportedAsForTheWholeDocument)
@@ -390,40 +401,32 @@ TEST(ModelFileStreaming, FaultsAreReportedAsForTheWholeDocument)
             reordered[it.key()] = it.value();
     EXPECT_EQ(ModelFile::Parse(reordered.dump(), "x.json"), expected);
 
-    auto refusal = [](const std::string& text) {
-        try {
-            ModelFile::Parse(text, "x.json");
-        } catch (const ModelFileError& e) {
-            return e.Where() + ": " + e.Problem();
-        }
-        return std::string("accepted");
-    };
 
     nlohmann::ordered_json badElement = doc;
     badElement["elements"][2]["layer"] = 99;
-    EXPECT_EQ(refusal(badElement.dump()), "/elements/2/layer: no layer with index 99");
+    EXPECT_EQ(Refusal(badElement.dump()), "/elements/2/layer: no layer with index 99");
 
     // A syntax error after the faulty element still comes first.
     std::string truncated = badElement.dump(2);
     truncated.pop_back();
-    EXPECT_EQ(refusal(truncated).rfind("line ", 0), 0u) << refusal(truncated);
+    EXPECT_EQ(Refusal(truncated).rfind("line ", 0), 0u) << Refusal(truncated);
 
     // So does a fault of the top level after the elements, and one before them.
     nlohmann::ordered_json extra = badElement;
     extra["extra"] = 1;
-    EXPECT_EQ(refusal(extra.dump()), "/extra: unknown key \"extra\"");
+    EXPECT_EQ(Refusal(extra.dump()), "/extra: unknown key \"extra\"");
     nlohmann::ordered_json badHead = badElement;
     badHead["version"] = 2;
-    EXPECT_EQ(refusal(badHead.dump()).rfind("/version: version 2 is not supported", 0), 0u);
+    EXPECT_EQ(Refusal(badHead.dump()).rfind("/version: version 2 is not supported", 0), 0u);
 
     // An element's GUID used before by an attribute, and twice among elements.
     nlohmann::ordered_json taken = doc;
     taken["elements"][3]["guid"] = doc["attributes"]["layers"][0]["guid"];
-    EXPECT_EQ(refusal(taken.dump()), "/elements/3/guid: GUID " + std::string(doc["attributes"]["layers"][0]["guid"]) +
+    EXPECT_EQ(Refusal(taken.dump()), "/elements/3/guid: GUID " + std::string(doc["attributes"]["layers"][0]["guid"]) +
                                          " is already used at /attributes/layers/0/guid");
     nlohmann::ordered_json twice = doc;
     twice["elements"][5]["guid"] = doc["elements"][1]["guid"];
-    EXPECT_EQ(refusal(twice.dump()),
+    EXPECT_EQ(Refusal(twice.dump()),
               "/elements/5/guid: GUID " + std::string(doc["elements"][1]["guid"]) + " is already used at /elements/1/guid");
 
     // The elements key twice: the last one holds, as for the whole document.
@@ -437,7 +440,7 @@ TEST(ModelFileStreaming, FaultsAreReportedAsForTheWholeDocument)
     // Elements that are not a list.
     nlohmann::ordered_json notList = doc;
     notList["elements"] = nlohmann::ordered_json::object();
-    EXPECT_EQ(refusal(notList.dump()), "/elements: expected an array, found an object");
+    EXPECT_EQ(Refusal(notList.dump()), "/elements: expected an array, found an object");
 }
 
 // A file is parsed straight from the disk and a text from memory: same projects, same messages.
@@ -505,16 +508,8 @@ TEST(ModelFileStreaming, NestingAndTreeDepthHaveTheirBounds)
         // The root object and "project" are two levels already.
         return head + std::string(levels - 2, '[') + std::string(levels - 2, ']') + "}}";
     };
-    auto refusal = [](const std::string& text) {
-        try {
-            ModelFile::Parse(text, "x.json");
-        } catch (const ModelFileError& e) {
-            return e.Where() + ": " + e.Problem();
-        }
-        return std::string("accepted");
-    };
-    EXPECT_EQ(refusal(nested(ModelFile::MaxNesting)), "/project/name: expected a text, found an array");
-    EXPECT_EQ(refusal(nested(ModelFile::MaxNesting + 1)),
+    EXPECT_EQ(Refusal(nested(ModelFile::MaxNesting)), "/project/name: expected a text, found an array");
+    EXPECT_EQ(Refusal(nested(ModelFile::MaxNesting + 1)),
               "line 1, column " + std::to_string(head.size() + ModelFile::MaxNesting - 1) + ": nesting deeper than 256 levels");
 
     auto tree = [](std::size_t levels) {
@@ -531,7 +526,7 @@ TEST(ModelFileStreaming, NestingAndTreeDepthHaveTheirBounds)
     };
     const Project deepest = tree(ClassificationItem::MaxDepth);
     EXPECT_EQ(ModelFile::Parse(ModelFile::Serialize(deepest), "x.json"), deepest);
-    const std::string tooDeep = refusal(ModelFile::Serialize(tree(ClassificationItem::MaxDepth + 1)));
+    const std::string tooDeep = Refusal(ModelFile::Serialize(tree(ClassificationItem::MaxDepth + 1)));
     EXPECT_NE(tooDeep.find("/children: classification items nest deeper than 100 levels"), std::string::npos) << tooDeep;
 }
 

@@ -1,7 +1,7 @@
 // Input files made to break a reader (nesting without end, trees too deep, files that never
 // end or are not files at all): each is refused with its exit status and one line naming the
 // file, the place and the problem, and nothing is written.
-#include "CommandTestSupport.hpp"
+#include "CommandRefusals.hpp"
 #include "EnergyEvaluation.hpp"
 #include "ModelFile.hpp"
 
@@ -66,14 +66,7 @@ TEST(HostileInput, RefusedWithTheReasonAndNothingWritten)
     const std::string hugeResults = s.Path("huge-results.json");
     fs::resize_file(s.Write("huge-results.json", ""), Host::EnergyEvaluation::MaxResultFileBytes + 1);
     const std::string out = " -o " + s.Path("r.xlsx");
-    const std::size_t filesBefore = s.Count();
-
-    struct Case {
-        std::string arguments;
-        int         status;
-        std::string message;
-    };
-    const Case cases[] = {
+    zelvana_test::ExpectRefusals(Program + " report", {
         {deepArrays + out, 1, deepArrays + ": line 3, column 364: nesting deeper than 256 levels"},
         {deepTree + out, 1, ": classification items nest deeper than 100 levels"},
         {deeperTree + out, 1, deeperTree + ": line 3, column "},
@@ -88,13 +81,5 @@ TEST(HostileInput, RefusedWithTheReasonAndNothingWritten)
         {good + out + " --energy " + fifo, 1, fifo + ": is not a regular file"},
         {good + out + " --energy " + s.Path("folder.json"), 1, "folder.json: is a folder, not a file"},
         {good + out + " --energy " + hugeResults, 1, hugeResults + ": is larger than 256 MiB"},
-    };
-    for (const Case& c : cases) {
-        const zelvana_test::CommandResult r = zelvana_test::RunCommand(Program + " report " + c.arguments);
-        EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.output;
-        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.arguments << "\ngot: " << r.output;
-        EXPECT_EQ(r.output.rfind("zelvana: ", 0), 0u) << r.output;
-        EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "one line: " << r.output;
-        EXPECT_EQ(s.Count(), filesBefore) << c.arguments << ": something was written";
-    }
+    }, s);
 }
