@@ -561,3 +561,33 @@ TEST(ModelFileWriting, TextIsThePrettyPrintOfTheDocument)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
     std::filesystem::remove_all(dir);
 }
+
+// The host lets a classification tree grow as deep as a model file can hold it, and no deeper;
+// the walks over it (lookup, id check, GUID check) take no stack per level.
+TEST(ClassificationTree, GrowsToItsBoundAndNoFurther)
+{
+    ProjectDriver::OpenFile(examplePath);
+    ASSERT_EQ(Undoable([&] {
+                  API_ClassificationSystem sys;
+                  sys.name = "Deep";
+                  EXPECT_EQ(ACAPI_Classification_CreateClassificationSystem(sys), NoError);
+                  API_Guid parent = APINULLGuid;
+                  for (std::size_t level = 1; level <= ClassificationItem::MaxDepth + 1; ++level) {
+                      API_ClassificationItem item;
+                      item.id = GS::UniString(("L" + std::to_string(level)).c_str());
+                      const GSErrCode err = ACAPI_Classification_CreateClassificationItem(item, sys.guid, parent, APINULLGuid);
+                      EXPECT_EQ(err, level <= ClassificationItem::MaxDepth ? NoError : APIERR_BADPARS) << level;
+                      if (err != NoError)
+                          break;
+                      parent = item.guid;
+                  }
+                  API_ClassificationItem deepest;
+                  deepest.guid = parent;
+                  EXPECT_EQ(ACAPI_Classification_GetClassificationItem(deepest), NoError);
+                  EXPECT_EQ(deepest.id, GS::UniString(("L" + std::to_string(ClassificationItem::MaxDepth)).c_str()));
+                  return NoError;
+              }),
+              NoError);
+    const Project& grown = ProjectDriver::Model();
+    EXPECT_EQ(ModelFile::Parse(ModelFile::Serialize(grown), "x.json"), grown);
+}
