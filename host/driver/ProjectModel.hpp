@@ -6,6 +6,8 @@
 // host's own records refer to each other.
 #pragma once
 
+#include "PositionTable.hpp"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -382,7 +384,8 @@ public:
 
 private:
     friend struct Project;
-    std::unordered_map<Guid, std::size_t, GuidHash> elements, groups;
+    PositionTable<Guid, GuidHash> elements;
+    std::unordered_map<Guid, std::size_t, GuidHash> groups;
     std::unordered_map<Guid, std::pair<std::size_t, std::size_t>, GuidHash> definitions;  // group, definition
     std::unordered_map<Guid, std::vector<std::size_t>, GuidHash> items;  // system, then the path down the tree
     std::array<std::unordered_map<int, std::size_t>, 5> attributes;      // by attribute index, one per type

@@ -75,7 +75,7 @@ private:
     }
 
     std::string file;
-    std::unordered_map<Guid, std::size_t, GuidHash> guidsSeen;
+    PositionTable<Guid, GuidHash> guidsSeen;
     std::vector<std::string> places;
     Project project;
     // Owners are elements too and may come later in the file.
@@ -306,6 +306,7 @@ private:
 Project Loader::Read(const Json& root, std::exception_ptr elementFault)
 {
     ReadHead(root);
+    guidsSeen.reserve(guidsSeen.size() + project.elements.size());
     std::size_t nextValues = 0;
     for (std::size_t i = 0; i < project.elements.size(); ++i) {
         Json* values = nullptr;

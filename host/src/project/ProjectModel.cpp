@@ -141,6 +141,7 @@ auto* FindIndexed(Table& table, std::size_t& seen, List& list, const Key& key, K
     if (Item* item = hit())
         return item;
     if (seen < list.size()) {
+        table.reserve(list.size());
         for (; seen < list.size(); ++seen)
             table.emplace(keyOf(list[seen]), seen);
         if (Item* item = hit())
