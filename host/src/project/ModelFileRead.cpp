@@ -233,6 +233,17 @@ private:
         return g;
     }
 
+    // The first of `earlier` that `same` holds for, or nullptr: the one way a second use of a
+    // name, index or key is found.
+    template <class List, class Same>
+    static const typename List::value_type* Earlier(const List& earlier, Same same)
+    {
+        for (const auto& o : earlier)
+            if (same(o))
+                return &o;
+        return nullptr;
+    }
+
     const Json& ArrayOf(const Json& j, const std::string& where) const
     {
         if (!j.is_array())
@@ -257,9 +268,8 @@ private:
         for (std::size_t i = 0; i < list.size(); ++i) {
             auto good = GoodGuid(list[i]);
             Guid g = good ? *good : GuidOf(list[i], At(At(ptr, key), i));
-            for (const Guid& o : out)
-                if (o == g)
-                    Fail(At(At(ptr, key), i), "GUID " + g.ToString() + " is listed twice");
+            if (Earlier(out, [&](const Guid& o) { return o == g; }))
+                Fail(At(At(ptr, key), i), "GUID " + g.ToString() + " is listed twice");
             out.push_back(g);
         }
         return out;
@@ -400,9 +410,8 @@ void Loader::ReadTeamwork(const Json& root)
         m.id = Int(members[i], p, "id", std::nullopt, 1, 32767);
         m.login = Text(members[i], p, "login");
         m.fullName = Text(members[i], p, "fullName", "");
-        for (const auto& o : tw.members)
-            if (o.id == m.id)
-                Fail(At(p, "id"), "member id " + std::to_string(m.id) + " is used twice");
+        if (Earlier(tw.members, [&](const TeamworkMember& o) { return o.id == m.id; }))
+            Fail(At(p, "id"), "member id " + std::to_string(m.id) + " is used twice");
         tw.members.push_back(m);
     }
     const Json& sets = List(*j, ptr, "lockableSets");
@@ -475,9 +484,9 @@ void Loader::ReadClassifications(const Json& root)
             m < 1 || m > 12 || d < 1 || d > 31)
             Fail(At(p, "editionDate"), "expected a date as YYYY-MM-DD, found \"" + date + "\"");
         s.editionDate = Date{y, m, d};
-        for (const auto& o : project.classificationSystems)
-            if (o.name == s.name && o.editionVersion == s.editionVersion)
-                Fail(At(p, "name"), "classification system \"" + s.name + "\" " + s.editionVersion + " is listed twice");
+        if (Earlier(project.classificationSystems,
+                    [&](const ClassificationSystem& o) { return o.name == s.name && o.editionVersion == s.editionVersion; }))
+            Fail(At(p, "name"), "classification system \"" + s.name + "\" " + s.editionVersion + " is listed twice");
         std::set<std::string> ids;
         const Json& items = List(j, p, "items");
         for (std::size_t k = 0; k < items.size(); ++k)
@@ -590,9 +599,8 @@ PropertyDefinition Loader::ReadDefinition(const Json& j, const std::string& ptr)
         EnumValue e;
         e.key = GuidField(enums[i], p, "key");
         e.displayText = Text(enums[i], p, "displayText");
-        for (const auto& o : d.enumValues)
-            if (o.key == e.key)
-                Fail(At(p, "key"), "enumeration key " + e.key.ToString() + " is used twice");
+        if (Earlier(d.enumValues, [&](const EnumValue& o) { return o.key == e.key; }))
+            Fail(At(p, "key"), "enumeration key " + e.key.ToString() + " is used twice");
         d.enumValues.push_back(e);
     }
     d.availability = GuidList(j, ptr, "availability");
@@ -624,16 +632,14 @@ void Loader::ReadPropertyGroups(const Json& root)
         if (type != "custom" && type != "static")
             Fail(At(p, "type"), "unknown group type \"" + type + "\" (custom or static)");
         g.type = type == "custom" ? CustomGroup : StaticGroup;
-        for (const auto& o : project.propertyGroups)
-            if (o.name == g.name)
-                Fail(At(p, "name"), "property group \"" + g.name + "\" is listed twice");
+        if (Earlier(project.propertyGroups, [&](const PropertyGroup& o) { return o.name == g.name; }))
+            Fail(At(p, "name"), "property group \"" + g.name + "\" is listed twice");
         const Json& defs = List(j, p, "definitions");
         for (std::size_t k = 0; k < defs.size(); ++k) {
             std::string dp = At(At(p, "definitions"), k);
             PropertyDefinition d = ReadDefinition(defs[k], dp);
-            for (const auto& o : g.definitions)
-                if (o.name == d.name)
-                    Fail(At(dp, "name"), "group \"" + g.name + "\" already has a definition named \"" + d.name + "\"");
+            if (Earlier(g.definitions, [&](const PropertyDefinition& o) { return o.name == d.name; }))
+                Fail(At(dp, "name"), "group \"" + g.name + "\" already has a definition named \"" + d.name + "\"");
             g.definitions.push_back(std::move(d));
         }
         project.propertyGroups.push_back(std::move(g));
@@ -657,9 +663,8 @@ std::vector<StoredValue> Loader::ReadValues(const Json& list, const std::string&
                 available = available || a == item;
         if (!available)
             Fail(At(p, "definition"), "definition \"" + def->name + "\" is not available for this owner's classifications");
-        for (const auto& o : out)
-            if (o.definition == v.definition)
-                Fail(At(p, "definition"), "a second value for definition \"" + def->name + "\"");
+        if (Earlier(out, [&](const StoredValue& o) { return o.definition == v.definition; }))
+            Fail(At(p, "definition"), "a second value for definition \"" + def->name + "\"");
         const Json* value = Find(list[i], p, "value", true);
         v.value = ReadValue(*value, At(p, "value"), *def);
         out.push_back(std::move(v));
@@ -743,12 +748,11 @@ void Loader::ReadAttributes(const Json& root)
         for (std::size_t i = 0; i < list.size(); ++i) {
             std::string p = At(lp, i);
             Attribute a = ReadAttribute(list[i], p, type);
-            for (const auto& o : *project.Attributes(type)) {
-                if (o.index == a.index)
-                    Fail(At(p, "index"), "index " + std::to_string(a.index) + " is used twice in " + key);
-                if (o.name == a.name)
-                    Fail(At(p, "name"), "name \"" + a.name + "\" is used twice in " + key);
-            }
+            const std::vector<Attribute>& earlier = *project.Attributes(type);
+            if (Earlier(earlier, [&](const Attribute& o) { return o.index == a.index; }))
+                Fail(At(p, "index"), "index " + std::to_string(a.index) + " is used twice in " + key);
+            if (Earlier(earlier, [&](const Attribute& o) { return o.name == a.name; }))
+                Fail(At(p, "name"), "name \"" + a.name + "\" is used twice in " + key);
             project.Attributes(type)->push_back(std::move(a));
         }
     }
@@ -832,12 +836,10 @@ void Loader::ReadLibraryParts(const Json& root)
         part.a = Number(j, p, "a", 1.0);
         part.b = Number(j, p, "b", 1.0);
         part.parameters = ReadParameters(j, p);
-        for (const auto& o : project.libraryParts) {
-            if (o.index == part.index)
-                Fail(At(p, "index"), "library index " + std::to_string(part.index) + " is used twice");
-            if (o.unId == part.unId)
-                Fail(At(p, "unId"), "unique id " + part.unId + " is used twice");
-        }
+        if (Earlier(project.libraryParts, [&](const LibraryPart& o) { return o.index == part.index; }))
+            Fail(At(p, "index"), "library index " + std::to_string(part.index) + " is used twice");
+        if (Earlier(project.libraryParts, [&](const LibraryPart& o) { return o.unId == part.unId; }))
+            Fail(At(p, "unId"), "unique id " + part.unId + " is used twice");
         project.libraryParts.push_back(std::move(part));
     }
 }
@@ -853,9 +855,8 @@ void Loader::ReadFavorites(const Json& root)
         f.name = Text(j, p, "name");
         if (f.name.empty())
             Fail(At(p, "name"), "a favourite has a name");
-        for (const auto& o : project.favorites)
-            if (o.name == f.name)
-                Fail(At(p, "name"), "favourite name \"" + f.name + "\" is used twice");
+        if (Earlier(project.favorites, [&](const Favorite& o) { return o.name == f.name; }))
+            Fail(At(p, "name"), "favourite name \"" + f.name + "\" is used twice");
         f.elementType = Int(j, p, "elementType", static_cast<int>(ObjectElement), 1, 1 << 10);
         f.libraryPart = Int(j, p, "libraryPart", 0, 0, 1 << 30);
         if (f.libraryPart != 0 && project.FindLibraryPart(f.libraryPart) == nullptr)
