@@ -56,6 +56,20 @@ public:
     Project Read(const Json& root, std::exception_ptr elementFault);
     // Checks an element on its own (what it holds, not what it names) and keeps it.
     void ReadElement(Json& j, std::size_t i);
+    // Room for as many elements as a file of `bytes` can hold. Only the room that is filled is
+    // ever touched, so this costs address space, not memory, and spares the growing list its
+    // copies (at a million elements, the last one alone would hold the list twice).
+    void RoomFor(std::uint64_t bytes)
+    {
+        // The smallest element: {"guid": "...", "type": 1, "layer": 1} and a comma.
+        constexpr std::uint64_t SmallestElementBytes = 64;
+        constexpr std::uint64_t MostElementsReserved = std::uint64_t{16} << 20;
+        try {
+            project.elements.reserve(static_cast<std::size_t>(std::min(bytes / SmallestElementBytes, MostElementsReserved)));
+        } catch (const std::bad_alloc&) {
+            // Then the list grows as it goes.
+        }
+    }
     // A second "elements" list replaces the first.
     void ForgetElements()
     {
@@ -1042,10 +1056,10 @@ std::string LibraryProblem(const std::string& what)
     return message;
 }
 
-// Reads a model in one pass over `in`. `consumed` counts the bytes the parser has taken,
+// Reads a model in one pass over `in`, `size` bytes long. `consumed` counts the bytes the parser has taken,
 // `place` spells out where a byte is, and `readProblem` says why the input ended early, if it
 // did (then that is the fault, not the syntax error the cut made).
-Project ParseModel(const std::string& fileName, std::istream& in, const std::function<std::uint64_t()>& consumed,
+Project ParseModel(const std::string& fileName, std::istream& in, std::uint64_t size, const std::function<std::uint64_t()>& consumed,
                    const std::function<std::string(std::uint64_t)>& place,
                    const std::function<std::string()>& readProblem)
 {
@@ -1054,6 +1068,7 @@ Project ParseModel(const std::string& fileName, std::istream& in, const std::fun
     // in the file. A syntax error anywhere comes first; then the first fault in the order of
     // the file's parts: the project's parts, then the elements in turn.
     Loader loader(fileName);
+    loader.RoomFor(size);
     ModelFileStreamer streamer;
     streamer.consumed = consumed;
     std::exception_ptr fault;
@@ -1104,7 +1119,7 @@ Project ModelFile::Parse(const std::string& text, const std::string& fileName)
     } source(text);
     std::istream in(&source);
     return ParseModel(
-        fileName, in, [&] { return source.Consumed(); },
+        fileName, in, text.size(), [&] { return source.Consumed(); },
         [&](std::uint64_t byte) { return InputFile::LineAndColumn(text, static_cast<std::size_t>(byte)); },
         [] { return std::string(); });
 }
@@ -1127,7 +1142,7 @@ Project ModelFile::Load(const std::filesystem::path& path)
             head.resize(static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
             return InputFile::LineAndColumn(head, static_cast<std::size_t>(byte));
         };
-        return ParseModel(name, in, [&] { return file.Consumed(); }, place, [&] { return file.Problem(); });
+        return ParseModel(name, in, file.Size(), [&] { return file.Consumed(); }, place, [&] { return file.Problem(); });
     } catch (const std::bad_alloc&) {
         throw ModelFileError(name, "/", "not enough memory to read the file");
     }
