@@ -394,7 +394,8 @@ private:
     // taken in without going over the whole list again.
     std::size_t elementsSeen = 0, groupsSeen = 0, libraryPartsSeen = 0;
     std::array<std::size_t, 5> attributesSeen{};
-    // The element found last: callers ask several things of one element in a row.
+    // The element found last: callers ask several things of one element in a row, and walk the
+    // list in order.
     std::size_t lastElement = 0;
 };
 

@@ -190,8 +190,13 @@ Attribute* Project::FindAttribute(int type, int index)
 
 Element* Project::FindElement(const Guid& guid)
 {
-    if (lookup.lastElement < elements.size() && elements[lookup.lastElement].guid == guid)
-        return &elements[lookup.lastElement];
+    // Callers ask several things of one element in a row, and walk the list in its order: the
+    // element found last and the one after it are looked at before the table.
+    for (std::size_t at : {lookup.lastElement, lookup.lastElement + 1})
+        if (at < elements.size() && elements[at].guid == guid) {
+            lookup.lastElement = at;
+            return &elements[at];
+        }
     Element* e = FindIndexed(lookup.elements, lookup.elementsSeen, elements, guid, [](const Element& x) -> const Guid& { return x.guid; });
     if (e != nullptr)
         lookup.lastElement = static_cast<std::size_t>(e - elements.data());
