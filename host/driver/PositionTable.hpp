@@ -49,8 +49,10 @@ public:
                 ++count;
                 return {&e, true};
             }
-            if (e.first == key)
+            if (e.first == key) {
+                ++repeats;
                 return {&e, false};
+            }
         }
     }
     std::pair<Entry*, bool> emplace(const Key& key, std::size_t position) { return try_emplace(key, position); }
@@ -58,8 +60,9 @@ public:
     void clear()
     {
         slots.clear();
-        mask  = 0;
-        count = 0;
+        mask    = 0;
+        count   = 0;
+        repeats = 0;
     }
 
     void reserve(std::size_t entries)
@@ -72,6 +75,8 @@ public:
     }
 
     std::size_t size() const { return count; }
+    // How often a key already there was offered again.
+    std::size_t Repeats() const { return repeats; }
 
 private:
     static constexpr std::size_t Empty = std::numeric_limits<std::size_t>::max();
@@ -81,7 +86,7 @@ private:
         std::vector<Entry> old(size);
         old.swap(slots);
         mask  = size - 1;
-        count = 0;
+        count = 0;  // the entries come back below, none of them twice
         for (const Entry& e : old)
             if (e.second != Empty)
                 try_emplace(e.first, e.second);
@@ -90,6 +95,7 @@ private:
     std::vector<Entry> slots;  // a power of two of them, at most three quarters used
     std::size_t        mask  = 0;
     std::size_t        count = 0;
+    std::size_t        repeats = 0;
 };
 
 }  // namespace Host

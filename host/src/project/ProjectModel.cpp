@@ -191,12 +191,16 @@ Attribute* Project::FindAttribute(int type, int index)
 Element* Project::FindElement(const Guid& guid)
 {
     // Callers ask several things of one element in a row, and walk the list in its order: the
-    // element found last and the one after it are looked at before the table.
-    for (std::size_t at : {lookup.lastElement, lookup.lastElement + 1})
-        if (at < elements.size() && elements[at].guid == guid) {
-            lookup.lastElement = at;
-            return &elements[at];
-        }
+    // element found last is looked at before the table, and so is the one after it while the
+    // table has seen the whole list and no GUID twice (else a walk could find an earlier one).
+    if (lookup.lastElement < elements.size() && elements[lookup.lastElement].guid == guid)
+        return &elements[lookup.lastElement];
+    const std::size_t next = lookup.lastElement + 1;
+    if (next < elements.size() && lookup.elementsSeen == elements.size() && lookup.elements.Repeats() == 0 &&
+        elements[next].guid == guid) {
+        lookup.lastElement = next;
+        return &elements[next];
+    }
     Element* e = FindIndexed(lookup.elements, lookup.elementsSeen, elements, guid, [](const Element& x) -> const Guid& { return x.guid; });
     if (e != nullptr)
         lookup.lastElement = static_cast<std::size_t>(e - elements.data());
