@@ -120,7 +120,7 @@ Json ItemJson(const ClassificationItem& item)
         Json children = Json::array();
         for (const auto& c : item.children)
             children.push_back(ItemJson(c));
-        j["children"] = children;
+        j["children"] = std::move(children);
     }
     return j;
 }

@@ -1,6 +1,6 @@
 // The program's answers to inputs it cannot use: one line naming the file and the problem,
 // a documented exit status, and no file written.
-#include "CommandTestSupport.hpp"
+#include "CommandRefusals.hpp"
 
 #include <gtest/gtest.h>
 
@@ -38,14 +38,7 @@ TEST(CommandErrors, UnusableInputsAndOutputs)
     const std::string bad  = s.Write("broken.json", "{\"format\": \"zelvana-model\", \"version\": 1,\n  \"elements\": [\n");
     const std::string type = s.Write("typo.json", ValidModelWithElementType(99));
     fs::create_directory(s.folder / "already-a-folder.xlsx");
-    const std::size_t filesBefore = s.Count();
-
-    struct Case {
-        std::string arguments;
-        int         status;
-        std::string message;
-    };
-    const Case cases[] = {
+    zelvana_test::ExpectRefusals(Program, {
         {"report " + s.Path("missing.json") + " -o " + s.Path("r.xlsx"), 1, s.Path("missing.json") + ": no such file"},
         {"report " + bad + " -o " + s.Path("r.xlsx"), 1, bad + ": line 3, column 1: "},
         {"report " + type + " -o " + s.Path("r.xlsx"), 1, type + ": /elements/0/type: unknown element type 99"},
@@ -63,14 +56,7 @@ TEST(CommandErrors, UnusableInputsAndOutputs)
          s.Path("none.so") + ": no add-on module here"},
         {"report " + good, 2, "zelvana: report: where to? the report needs -o OUT.xlsx\nTry 'zelvana --help'.\n"},
         {"frobnicate", 2, "unknown command \"frobnicate\""},
-    };
-    for (const Case& c : cases) {
-        const CommandResult r = RunProgram(c.arguments);
-        EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.output;
-        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.arguments << "\ngot: " << r.output;
-        EXPECT_EQ(r.output.rfind("zelvana: ", 0), 0u) << r.output;
-        EXPECT_EQ(s.Count(), filesBefore) << c.arguments << ": something was written";
-    }
+    }, s);
 }
 
 TEST(CommandErrors, HelpExplainsTheCommands)
