@@ -4,6 +4,7 @@
 #include "DialogDriver.hpp"
 #include "EnergyEvaluation.hpp"
 #include "GS/UniString.hpp"
+#include "InputFile.hpp"
 #include "Interruption.hpp"
 #include "ModelFile.hpp"
 #include "ProjectDriver.hpp"
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -149,10 +151,12 @@ enum class FileKind { Unknown, Model, EnergyResults };
 
 FileKind GuessKind(const fs::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::string   head(65536, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
+    // Through the host's input checks, so a pipe or a device given by mistake is not waited on.
+    Host::InputFile in(file, std::numeric_limits<std::uint64_t>::max());
+    if (in.Failed())
+        return FileKind::Unknown;
+    std::string head(65536, '\0');
+    head.resize(static_cast<std::size_t>(in.sgetn(head.data(), static_cast<std::streamsize>(head.size()))));
     if (head.find("\"zelvana-model\"") != std::string::npos)
         return FileKind::Model;
     for (const char* list : {"\"projectKeyValuesData\"", "\"energySourcesFactor\"", "\"xlsValues\""})
