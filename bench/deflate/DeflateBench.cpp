@@ -1,11 +1,12 @@
-// deflate-bench FILE...
+// deflate-bench [FILE...]
 //
-// For each file: compresses it with our compressor, with zlib at level 8 (raw, windowBits
+// For each file, and for two inputs made at run time where the matcher finds nothing to do
+// ("random-bytes": 8 MB of noise, "repeated-byte": 8 MB of one byte value): compresses it with our compressor, with zlib at level 8 (raw, windowBits
 // -15) and with libdeflate at level 8, inflates every output with zlib and checks it equals
 // the input, and prints one line per file and codec:
-//     <file> <codec> <input bytes> <output bytes> <MB/s>
+//     <input> <codec> <input bytes> <output bytes> <MB/s>
 // MB/s is the median of the runs (MB = 10^6 bytes). Then one line per file for CRC-32:
-//     <file> crc32 <bytes> ours <MB/s> zlib <MB/s>
+//     <input> crc32 <bytes> ours <MB/s> zlib <MB/s>
 // Exits non-zero when an output does not round-trip or the CRC values differ.
 #include "Crc32.h"
 #include "Deflate.h"
@@ -27,6 +28,13 @@
 namespace {
 
 constexpr int kRuns = 5;
+// Large enough that each run takes tens of milliseconds even for the fastest codec.
+constexpr size_t kGeneratedBytes = 8'000'000;
+
+struct Input {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
 
 bool Ours(ZipDeflate::TState& state, const std::vector<uint8_t>& in, std::vector<uint8_t>& out)
 {
@@ -83,26 +91,29 @@ double MedianMBps(size_t bytes, F&& run)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FILE...\n", argv[0]);
-        return 2;
+    std::vector<Input> inputs;
+    bool allOk = true;
+    for (int a = 1; a < argc; ++a) {
+        std::ifstream f(argv[a], std::ios::binary);
+        if (!f) {
+            std::fprintf(stderr, "%s: cannot read\n", argv[a]);
+            allOk = false;
+            continue;
+        }
+        inputs.push_back({argv[a], std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>())});
     }
+    inputs.push_back({"random-bytes", ZipTest::RandomBytes(kGeneratedBytes, 19)});
+    inputs.push_back({"repeated-byte", std::vector<uint8_t>(kGeneratedBytes, 'a')});
+
     auto state = ZipDeflate::NewState();
     libdeflate_compressor* ld = libdeflate_alloc_compressor(8);
     if (!state || ld == nullptr) {
         std::fprintf(stderr, "out of memory\n");
         return 2;
     }
-    bool allOk = true;
-    for (int a = 1; a < argc; ++a) {
-        const char* file = argv[a];
-        std::ifstream f(file, std::ios::binary);
-        if (!f) {
-            std::fprintf(stderr, "%s: cannot read\n", file);
-            allOk = false;
-            continue;
-        }
-        const std::vector<uint8_t> in((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    for (const Input& input : inputs) {
+        const char* name = input.name.c_str();
+        const std::vector<uint8_t>& in = input.bytes;
         std::vector<uint8_t> out;
 
         struct Codec {
@@ -118,10 +129,10 @@ int main(int argc, char** argv)
             bool ok = true;
             const double rate = MedianMBps(in.size(), [&] { ok = c.run(out) && ok; });
             if (!ok || !RoundTrips(out, in)) {
-                std::fprintf(stderr, "%s %s: output does not round-trip\n", file, c.name);
+                std::fprintf(stderr, "%s %s: output does not round-trip\n", name, c.name);
                 allOk = false;
             }
-            std::printf("%s %s %zu %zu %.1f\n", file, c.name, in.size(), out.size(), rate);
+            std::printf("%s %s %zu %zu %.1f\n", name, c.name, in.size(), out.size(), rate);
             std::fflush(stdout);
         }
 
@@ -131,10 +142,10 @@ int main(int argc, char** argv)
             theirs = static_cast<uint32_t>(crc32(0, in.data(), static_cast<uInt>(in.size())));
         });
         if (ours != theirs) {
-            std::fprintf(stderr, "%s: CRC-32 %08x differs from zlib's %08x\n", file, ours, theirs);
+            std::fprintf(stderr, "%s: CRC-32 %08x differs from zlib's %08x\n", name, ours, theirs);
             allOk = false;
         }
-        std::printf("%s crc32 %zu ours %.1f zlib %.1f\n", file, in.size(), oursRate, zlibRate);
+        std::printf("%s crc32 %zu ours %.1f zlib %.1f\n", name, in.size(), oursRate, zlibRate);
     }
     libdeflate_free_compressor(ld);
     return allOk ? 0 : 1;
