@@ -27,6 +27,7 @@
 // - A chain choice that can only lead beyond the window ends the search at once; the
 //   lookups likeliest to show that are made first. Which of several such keys is found
 //   does not matter, as every one of them ends the walk at the same point.
+#include "CompilerShim.h"
 #include "DeflateState.h"
 
 #include <algorithm>
@@ -156,7 +157,7 @@ inline unsigned CommonLength(const uint8_t* a, const uint8_t* b, unsigned start,
     while (len < limit) {
         const uint64_t diff = Load64(a + len) ^ Load64(b + len);
         if (diff != 0) {
-            len += static_cast<unsigned>(__builtin_ctzll(diff)) >> 3;
+            len += ZipCompiler::CountTrailingZeros64(diff) >> 3;
             return std::min(len, limit);
         }
         len += 8;
@@ -321,7 +322,7 @@ unsigned LongestMatch(TState& s, uint32_t chainHead, uint32_t head3)
     uint32_t scanEnd = Load32(scan + endAt);
     while (cand > limit && chain-- != 0) {
         const uint8_t* m = ls.window + cand;
-        if (__builtin_expect(Load32(m + endAt) == scanEnd, 0) && Load32(m) == first) {
+        if (ZIP_UNLIKELY(Load32(m + endAt) == scanEnd) && Load32(m) == first) {
             const unsigned len = CommonLength(m, scan, 4, maxLen);
             if (len > bestLen) {
                 bestLen = len;
@@ -350,7 +351,7 @@ unsigned LongestMatch(TState& s, uint32_t chainHead, uint32_t head3)
             // The bytes the four candidates are tested on (the mask keeps the address inside
             // the window whatever a link beyond the chain's end holds).
             for (unsigned j = 0; j < CHAIN_AHEAD; ++j)
-                __builtin_prefetch(ls.window + ((static_cast<uint32_t>(ahead >> (16 * j)) - offset + endAt) & 0xFFFF));
+                ZipCompiler::Prefetch(ls.window + ((static_cast<uint32_t>(ahead >> (16 * j)) - offset + endAt) & 0xFFFF));
         }
         const uint32_t next = static_cast<uint32_t>(ahead & 0xFFFF);
         ahead >>= 16;

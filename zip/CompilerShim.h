@@ -1,0 +1,55 @@
+// Compiler builtins the compressor uses, each with a portable fallback, so the writer builds
+// with any C++20 compiler: GCC and Clang get the builtins, MSVC its intrinsics, anything
+// else plain code that gives the same results (only slower where a builtin would help).
+#pragma once
+
+#include <cstdint>
+
+#if defined(_MSC_VER) && !defined(__clang__)
+#include <intrin.h>
+#endif
+
+// Branch hints: the condition's value is unchanged, only the code layout follows the hint.
+#if defined(__GNUC__) || defined(__clang__)
+#define ZIP_LIKELY(x) __builtin_expect(!!(x), 1)
+#define ZIP_UNLIKELY(x) __builtin_expect(!!(x), 0)
+#else
+#define ZIP_LIKELY(x) (x)
+#define ZIP_UNLIKELY(x) (x)
+#endif
+
+namespace ZipCompiler {
+
+// Asks for the cache line at p ahead of its use. Never faults, whatever p holds, and does
+// nothing where the compiler offers no way to ask.
+inline void Prefetch(const void* p)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#elif defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
+    _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0);
+#else
+    (void)p;
+#endif
+}
+
+// The number of zero bits below the lowest set bit of v. IN: v != 0.
+inline unsigned CountTrailingZeros64(uint64_t v)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    return static_cast<unsigned>(__builtin_ctzll(v));
+#elif defined(_MSC_VER) && defined(_M_X64)
+    unsigned long index;
+    _BitScanForward64(&index, v);
+    return static_cast<unsigned>(index);
+#else
+    unsigned n = 0;
+    while ((v & 1) == 0) {
+        v >>= 1;
+        ++n;
+    }
+    return n;
+#endif
+}
+
+} // namespace ZipCompiler
