@@ -103,51 +103,68 @@ inline uint32_t Link(const Pos* links, uint32_t pos)
     return static_cast<uint32_t>(Links(links, pos) & 0xFFFF);
 }
 
+// The entry last written into a link table, kept in a register: in a run or a short period
+// the next position's head is the position just inserted, and reading its entry back from
+// memory would chain every insertion to the store before it.
+struct LastLinks {
+    uint32_t pos = UINT32_MAX;    // none
+    uint64_t entry = 0;
+};
+
 // Makes head the link of position pos, and head's own links the ones after.
-inline void SetLinks(Pos* links, unsigned pos, uint32_t head)
+inline void SetLinks(Pos* links, unsigned pos, uint32_t head, LastLinks& last)
 {
     static_assert(CHAIN_AHEAD * sizeof(Pos) == sizeof(uint64_t));
     // When there is no head (0) the links after it are meaningless, never followed: a walk
     // ends at a link of 0, and so at any later one.
-    const uint64_t entry = (Links(links, head) << 16) | head;
+    const uint64_t headLinks = head == last.pos ? last.entry : Links(links, head);
+    const uint64_t entry = (headLinks << 16) | head;
     std::memcpy(links + CHAIN_AHEAD * (pos & WMASK), &entry, sizeof entry);
+    last = {pos, entry};
 }
+
+// The last entries written, one per chain table. Valid until the window slides, which moves
+// every stored position.
+struct Recent {
+    LastLinks four;
+    LastLinks longKey;
+};
 
 // Every position goes on every chain, even one whose key reaches past the bytes read so
 // far: a link must never be stale. Such a key is hashed from what lies beyond the data,
 // which the window's zero fill at the start of each entry keeps the same from run to run;
 // at worst the position sits on a chain where it does not belong and is passed over.
-inline void InsertLong(TLocalState& ls, unsigned pos, const uint8_t* p)
+inline void InsertLong(TLocalState& ls, unsigned pos, const uint8_t* p, Recent& recent)
 {
     const uint32_t hl = HashLong(p);
-    SetLinks(ls.prevLong, pos, ls.headLong[hl]);
+    SetLinks(ls.prevLong, pos, ls.headLong[hl], recent.longKey);
     ls.headLong[hl] = static_cast<Pos>(pos);
 }
 
 // Puts position pos at the head of its chains; returns the previous four-byte head and sets
 // *head3 to the previous three-byte head.
-inline uint32_t InsertString(TLocalState& ls, unsigned pos, uint32_t* head3)
+inline uint32_t InsertString(TLocalState& ls, unsigned pos, uint32_t* head3, Recent& recent)
 {
     const uint8_t* p = ls.window + pos;
     const uint32_t h4 = Hash4(p);
     const uint32_t h3 = Hash3(p);
     const uint32_t old4 = ls.head4[h4];
     *head3 = ls.head3[h3];
-    SetLinks(ls.prev, pos, old4);
+    SetLinks(ls.prev, pos, old4, recent.four);
     ls.head4[h4] = static_cast<Pos>(pos);
     ls.head3[h3] = static_cast<Pos>(pos);
-    InsertLong(ls, pos, p);
+    InsertLong(ls, pos, p, recent);
     return old4;
 }
 
-inline void InsertOnly(TLocalState& ls, unsigned pos)
+inline void InsertOnly(TLocalState& ls, unsigned pos, Recent& recent)
 {
     const uint8_t* p = ls.window + pos;
     const uint32_t h4 = Hash4(p);
-    SetLinks(ls.prev, pos, ls.head4[h4]);
+    SetLinks(ls.prev, pos, ls.head4[h4], recent.four);
     ls.head4[h4] = static_cast<Pos>(pos);
     ls.head3[Hash3(p)] = static_cast<Pos>(pos);
-    InsertLong(ls, pos, p);
+    InsertLong(ls, pos, p, recent);
 }
 
 // Length of the common prefix of a and b, from start up to limit (limit <= MAX_MATCH).
@@ -478,6 +495,7 @@ uint64_t deflate(TState& s)
     TLocalState& ls = s.ls;
     unsigned matchLength = MIN_MATCH - 1;
     bool matchAvailable = false;
+    Recent recent;
 
     while (ls.lookahead != 0) {
         if (ls.lookahead < MIN_LOOKAHEAD && !ls.eofile)
@@ -485,7 +503,7 @@ uint64_t deflate(TState& s)
         uint32_t head4 = 0;
         uint32_t head3 = 0;
         if (ls.lookahead >= MIN_MATCH)
-            head4 = InsertString(ls, ls.strStart, &head3);
+            head4 = InsertString(ls, ls.strStart, &head3, recent);
 
         ls.prevLength = matchLength;
         const unsigned prevMatch = ls.matchStart;
@@ -511,7 +529,7 @@ uint64_t deflate(TState& s)
             for (unsigned k = ls.prevLength - 2; k != 0; --k) {
                 ++ls.strStart;
                 if (ls.strStart <= maxInsert)
-                    InsertOnly(ls, ls.strStart);
+                    InsertOnly(ls, ls.strStart, recent);
             }
             ++ls.strStart;
             matchAvailable = false;
@@ -528,8 +546,10 @@ uint64_t deflate(TState& s)
             ++ls.strStart;
             --ls.lookahead;
         }
-        if (ls.lookahead < MIN_LOOKAHEAD)
+        if (ls.lookahead < MIN_LOOKAHEAD) {
             FillWindow(s);
+            recent = {};
+        }
     }
     if (matchAvailable)
         Tally(s, 0, ls.window[ls.strStart - 1]);

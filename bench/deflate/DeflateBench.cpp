@@ -38,7 +38,7 @@ struct Input {
 
 bool Ours(ZipDeflate::TState& state, const std::vector<uint8_t>& in, std::vector<uint8_t>& out)
 {
-    ZipTest::Compressed c = ZipTest::CompressWith(state, in);
+    ZipTest::Compressed c = ZipTest::CompressWith(state, in, 0, std::move(out));
     out = std::move(c.bytes);
     return c.error == nullptr;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZipTest {
@@ -47,11 +48,16 @@ struct Compressed {
     unsigned short flags = 0;
 };
 
-inline Compressed CompressWith(ZipDeflate::TState& state, const std::vector<uint8_t>& input, unsigned maxRead = 0)
+// reuse: a buffer whose memory the output may take over (its contents are dropped), so that
+// a benchmark does not count the growing of a fresh buffer on every run.
+inline Compressed CompressWith(ZipDeflate::TState& state, const std::vector<uint8_t>& input, unsigned maxRead = 0,
+                               std::vector<uint8_t> reuse = {})
 {
     MemoryIo io;
     io.input = &input;
     io.maxRead = maxRead;
+    io.output = std::move(reuse);
+    io.output.clear();
     Compressed c;
     char outBuf[16384];
     c.error = ZipDeflate::CompressEntry(state, 8, &io, MemoryIo::Read, MemoryIo::Flush, true, outBuf, sizeof outBuf,
