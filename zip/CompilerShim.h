@@ -18,11 +18,22 @@
 #define ZIP_UNLIKELY(x) (x)
 #endif
 
+// Inlines a function whatever the optimiser's size estimate. Needed where a function's only
+// effect is a prefetch: GCC takes such a function for one without effects, and drops its
+// calls, unless it is inlined first.
+#if defined(__GNUC__) || defined(__clang__)
+#define ZIP_ALWAYS_INLINE inline __attribute__((always_inline))
+#elif defined(_MSC_VER)
+#define ZIP_ALWAYS_INLINE __forceinline
+#else
+#define ZIP_ALWAYS_INLINE inline
+#endif
+
 namespace ZipCompiler {
 
 // Asks for the cache line at p ahead of its use. Never faults, whatever p holds, and does
 // nothing where the compiler offers no way to ask.
-inline void Prefetch(const void* p)
+ZIP_ALWAYS_INLINE void Prefetch(const void* p)
 {
 #if defined(__GNUC__) || defined(__clang__)
     __builtin_prefetch(p);

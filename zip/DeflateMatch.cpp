@@ -157,6 +157,21 @@ inline uint32_t InsertString(TLocalState& ls, unsigned pos, uint32_t* head3, Rec
     return old4;
 }
 
+// Where the data gives little to match, the heads and links read by the next insertions
+// miss the cache one after another. Asking for them early lets those misses overlap with
+// the work on the current position: the heads two positions ahead, and the links of the
+// heads one position ahead (asked for last time). Only a hint: a head may still change
+// before its insertion, which then reads the right one.
+ZIP_ALWAYS_INLINE void PrefetchAhead(const TLocalState& ls, unsigned pos)
+{
+    const uint8_t* p = ls.window + pos;
+    ZipCompiler::Prefetch(&ls.head4[Hash4(p + 2)]);
+    ZipCompiler::Prefetch(&ls.head3[Hash3(p + 2)]);
+    ZipCompiler::Prefetch(&ls.headLong[HashLong(p + 2)]);
+    ZipCompiler::Prefetch(ls.prev + CHAIN_AHEAD * (ls.head4[Hash4(p + 1)] & WMASK));
+    ZipCompiler::Prefetch(ls.prevLong + CHAIN_AHEAD * (ls.headLong[HashLong(p + 1)] & WMASK));
+}
+
 inline void InsertOnly(TLocalState& ls, unsigned pos, Recent& recent)
 {
     const uint8_t* p = ls.window + pos;
@@ -281,6 +296,39 @@ ChainStart FirstChain(const TLocalState& ls, const uint8_t* scan, unsigned bestL
     return best;
 }
 
+// Whether the search at the current position surely finds nothing, decided on what is at
+// hand: with no match of four bytes in hand, a candidate wins only when its first four
+// bytes are those of the current position (or, with less than three in hand, the first
+// three of the three-byte head), and the first four candidates of the four-byte chain are
+// in the links just stored for the current position (entry). False means "not known": the
+// search decides. In noise nearly every position is settled here, without the search's
+// setup or a read of the chain tables.
+bool SurelyNoMatch(const TLocalState& ls, uint32_t head4, uint32_t head3, uint64_t entry)
+{
+    const unsigned cur = ls.strStart;
+    if (ls.prevLength >= 4 || ls.lookahead < MIN_LOOKAHEAD)
+        return false;
+    const unsigned limit = cur > MAX_DIST ? cur - MAX_DIST : 0;
+    const uint32_t first = Load32(ls.window + cur);
+    if (ls.prevLength < MIN_MATCH && head3 > limit && head3 < cur && cur - head3 <= TOO_FAR &&
+        ((Load32(ls.window + head3) ^ first) & 0xFFFFFFu) == 0)
+        return false;
+    uint32_t cand = head4;
+    for (unsigned j = 0; j < CHAIN_AHEAD; ++j) {
+        if (cand <= limit)
+            return true;    // the chain leaves the window: no more candidates
+        if (Load32(ls.window + cand) == first)
+            return false;
+        if (j + 1 == CHAIN_AHEAD)
+            break;
+        const uint32_t next = static_cast<uint32_t>(entry >> (16 * (j + 1))) & 0xFFFF;
+        if (next >= cand)
+            return false;    // not a sound chain: the search reports it
+        cand = next;
+    }
+    return false;    // more candidates than the links at hand
+}
+
 // Searches for a match at the current position longer than prevLength, among the
 // three-byte head and at most the level's chain links of the chains above. Returns its
 // length, with ls.matchStart set, or 0 when there is none longer than prevLength.
@@ -362,8 +410,11 @@ unsigned LongestMatch(TState& s, uint32_t chainHead, uint32_t head3)
             // follow, needed when the three candidates before it have been tested.
             ahead = haveNext && nextAt == at ? nextEntry : Links(links, at);
             nextAt = static_cast<uint32_t>(ahead >> (16 * (CHAIN_AHEAD - 1)));
-            nextEntry = Links(links, nextAt);
-            haveNext = true;
+            // Chains only go back, so when that link is beyond the window the walk ends
+            // before it needs what follows (in noise, nearly every walk).
+            haveNext = nextAt > offset + limit;
+            if (haveNext)
+                nextEntry = Links(links, nextAt);
             left = CHAIN_AHEAD;
             // The bytes the four candidates are tested on (the mask keeps the address inside
             // the window whatever a link beyond the chain's end holds).
@@ -502,8 +553,10 @@ uint64_t deflate(TState& s)
             SetError(s, "insufficient lookahead");
         uint32_t head4 = 0;
         uint32_t head3 = 0;
-        if (ls.lookahead >= MIN_MATCH)
+        if (ls.lookahead >= MIN_MATCH) {
+            PrefetchAhead(ls, ls.strStart);
             head4 = InsertString(ls, ls.strStart, &head3, recent);
+        }
 
         ls.prevLength = matchLength;
         const unsigned prevMatch = ls.matchStart;
@@ -511,7 +564,7 @@ uint64_t deflate(TState& s)
 
         const unsigned limit = ls.strStart > MAX_DIST ? ls.strStart - MAX_DIST : 0;
         if ((head4 > limit || head3 > limit) && ls.prevLength < ls.maxLazy && ls.lookahead >= MIN_MATCH) {
-            const unsigned len = LongestMatch(s, head4, head3);
+            const unsigned len = SurelyNoMatch(ls, head4, head3, recent.four.entry) ? 0 : LongestMatch(s, head4, head3);
             if (len != 0) {
                 matchLength = len;
                 if (matchLength == MIN_MATCH && ls.strStart - ls.matchStart > TOO_FAR)
