@@ -103,31 +103,37 @@ inline uint32_t Link(const Pos* links, uint32_t pos)
     return static_cast<uint32_t>(Links(links, pos) & 0xFFFF);
 }
 
-// The entry last written into a link table, kept in a register: in a run or a short period
-// the next position's head is the position just inserted, and reading its entry back from
-// memory would chain every insertion to the store before it.
-struct LastLinks {
-    uint32_t pos = UINT32_MAX;    // none
+// The last insertion into a pair of head and link tables, kept in registers. In a run or a
+// short period the next position has the same key, so its head is the position just
+// inserted; reading that head and its links back from memory would chain every insertion
+// to the stores of the one before.
+struct LastInsert {
+    uint32_t hash = UINT32_MAX;    // none
+    uint32_t pos = 0;
     uint64_t entry = 0;
 };
 
-// Makes head the link of position pos, and head's own links the ones after.
-inline void SetLinks(Pos* links, unsigned pos, uint32_t head, LastLinks& last)
+// Puts position pos at the head of the chain of hash: the old head becomes pos's link, and
+// the old head's own links the ones after. Returns the old head.
+inline uint32_t Insert(Pos* heads, Pos* links, unsigned pos, uint32_t hash, LastInsert& last)
 {
     static_assert(CHAIN_AHEAD * sizeof(Pos) == sizeof(uint64_t));
+    const bool same = hash == last.hash;
+    const uint32_t head = same ? last.pos : heads[hash];
     // When there is no head (0) the links after it are meaningless, never followed: a walk
     // ends at a link of 0, and so at any later one.
-    const uint64_t headLinks = head == last.pos ? last.entry : Links(links, head);
-    const uint64_t entry = (headLinks << 16) | head;
+    const uint64_t entry = ((same ? last.entry : Links(links, head)) << 16) | head;
     std::memcpy(links + CHAIN_AHEAD * (pos & WMASK), &entry, sizeof entry);
-    last = {pos, entry};
+    heads[hash] = static_cast<Pos>(pos);
+    last = {hash, pos, entry};
+    return head;
 }
 
-// The last entries written, one per chain table. Valid until the window slides, which moves
-// every stored position.
+// The last insertions, one per chain. Valid until the window slides, which moves every
+// stored position.
 struct Recent {
-    LastLinks four;
-    LastLinks longKey;
+    LastInsert four;
+    LastInsert longKey;
 };
 
 // Every position goes on every chain, even one whose key reaches past the bytes read so
@@ -136,9 +142,7 @@ struct Recent {
 // at worst the position sits on a chain where it does not belong and is passed over.
 inline void InsertLong(TLocalState& ls, unsigned pos, const uint8_t* p, Recent& recent)
 {
-    const uint32_t hl = HashLong(p);
-    SetLinks(ls.prevLong, pos, ls.headLong[hl], recent.longKey);
-    ls.headLong[hl] = static_cast<Pos>(pos);
+    Insert(ls.headLong, ls.prevLong, pos, HashLong(p), recent.longKey);
 }
 
 // Puts position pos at the head of its chains; returns the previous four-byte head and sets
@@ -146,13 +150,10 @@ inline void InsertLong(TLocalState& ls, unsigned pos, const uint8_t* p, Recent& 
 inline uint32_t InsertString(TLocalState& ls, unsigned pos, uint32_t* head3, Recent& recent)
 {
     const uint8_t* p = ls.window + pos;
-    const uint32_t h4 = Hash4(p);
     const uint32_t h3 = Hash3(p);
-    const uint32_t old4 = ls.head4[h4];
     *head3 = ls.head3[h3];
-    SetLinks(ls.prev, pos, old4, recent.four);
-    ls.head4[h4] = static_cast<Pos>(pos);
     ls.head3[h3] = static_cast<Pos>(pos);
+    const uint32_t old4 = Insert(ls.head4, ls.prev, pos, Hash4(p), recent.four);
     InsertLong(ls, pos, p, recent);
     return old4;
 }
@@ -175,11 +176,33 @@ ZIP_ALWAYS_INLINE void PrefetchAhead(const TLocalState& ls, unsigned pos)
 inline void InsertOnly(TLocalState& ls, unsigned pos, Recent& recent)
 {
     const uint8_t* p = ls.window + pos;
-    const uint32_t h4 = Hash4(p);
-    SetLinks(ls.prev, pos, ls.head4[h4], recent.four);
-    ls.head4[h4] = static_cast<Pos>(pos);
     ls.head3[Hash3(p)] = static_cast<Pos>(pos);
+    Insert(ls.head4, ls.prev, pos, Hash4(p), recent.four);
     InsertLong(ls, pos, p, recent);
+}
+
+// Adds pos to the chain of the key last inserted (last), whose head it then is.
+inline void AppendSameKey(Pos* links, unsigned pos, LastInsert& last)
+{
+    const uint64_t entry = (last.entry << 16) | last.pos;
+    std::memcpy(links + CHAIN_AHEAD * (pos & WMASK), &entry, sizeof entry);
+    last.pos = pos;
+    last.entry = entry;
+}
+
+// Inserts positions from to last (from <= last) whose keys lie wholly inside a run of one
+// byte value. All their keys are the same, so each has the one before as its head, which
+// is what inserting them one by one gives, without hashing each.
+void InsertRun(TLocalState& ls, unsigned from, unsigned last, Recent& recent)
+{
+    InsertOnly(ls, from, recent);
+    for (unsigned pos = from + 1; pos <= last; ++pos) {
+        AppendSameKey(ls.prev, pos, recent.four);
+        AppendSameKey(ls.prevLong, pos, recent.longKey);
+    }
+    ls.head4[recent.four.hash] = static_cast<Pos>(last);
+    ls.headLong[recent.longKey.hash] = static_cast<Pos>(last);
+    ls.head3[Hash3(ls.window + last)] = static_cast<Pos>(last);
 }
 
 // Length of the common prefix of a and b, from start up to limit (limit <= MAX_MATCH).
@@ -577,14 +600,26 @@ uint64_t deflate(TState& s)
         if (ls.prevLength >= MIN_MATCH && matchLength <= ls.prevLength) {
             // The match that started at the previous position wins.
             const unsigned maxInsert = ls.strStart + ls.lookahead - MIN_MATCH;
-            const bool flush = Tally(s, ls.strStart - 1 - prevMatch, ls.prevLength - MIN_MATCH);
+            const unsigned dist = ls.strStart - 1 - prevMatch;
+            const bool flush = Tally(s, dist, ls.prevLength - MIN_MATCH);
             ls.lookahead -= ls.prevLength - 1;
-            for (unsigned k = ls.prevLength - 2; k != 0; --k) {
-                ++ls.strStart;
-                if (ls.strStart <= maxInsert)
-                    InsertOnly(ls, ls.strStart, recent);
+            // The positions inside the match go on the chains, up to the last whose key
+            // lies in the data read.
+            const unsigned first = ls.strStart + 1;
+            const unsigned last = std::min(ls.strStart + ls.prevLength - 2, maxInsert);
+            unsigned pos = first;
+            if (dist == 1 && ls.prevLength >= LONG_KEY + 2) {
+                // A run of one byte value from the match's source on: up to the last
+                // position whose whole key lies in the run, every key is the same.
+                const unsigned runLast = std::min(ls.strStart + ls.prevLength - 1 - LONG_KEY, last);
+                if (pos <= runLast) {
+                    InsertRun(ls, pos, runLast, recent);
+                    pos = runLast + 1;
+                }
             }
-            ++ls.strStart;
+            for (; pos <= last; ++pos)
+                InsertOnly(ls, pos, recent);
+            ls.strStart += ls.prevLength - 1;
             matchAvailable = false;
             matchLength = MIN_MATCH - 1;
             if (flush)
