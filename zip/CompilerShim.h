@@ -29,6 +29,16 @@
 #define ZIP_ALWAYS_INLINE inline
 #endif
 
+// Builds a function twice, for processors with AVX2 and for any x86-64, and picks one
+// when the program loads. For loops the compiler vectorises, where wider vectors do the
+// same work in fewer steps. Needs the loader's indirect functions (ELF), so elsewhere the
+// function is built once.
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) && defined(__ELF__)
+#define ZIP_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define ZIP_AVX2_CLONES
+#endif
+
 namespace ZipCompiler {
 
 // Asks for the cache line at p ahead of its use. Never faults, whatever p holds, and does

@@ -145,32 +145,41 @@ inline void InsertLong(TLocalState& ls, unsigned pos, const uint8_t* p, Recent& 
     Insert(ls.headLong, ls.prevLong, pos, HashLong(p), recent.longKey);
 }
 
-// Puts position pos at the head of its chains; returns the previous four-byte head and sets
-// *head3 to the previous three-byte head.
-inline uint32_t InsertString(TLocalState& ls, unsigned pos, uint32_t* head3, Recent& recent)
+// The hashes of a position's four-byte and long keys, worked out once for the prefetch
+// one position ahead and again used by that position's insertion.
+struct KeyHashes {
+    uint32_t pos = UINT32_MAX;    // none
+    uint32_t h4 = 0;
+    uint32_t hl = 0;
+};
+
+inline KeyHashes HashesAt(const TLocalState& ls, unsigned pos)
 {
     const uint8_t* p = ls.window + pos;
-    const uint32_t h3 = Hash3(p);
+    return {pos, Hash4(p), HashLong(p)};
+}
+
+// Puts position pos (its hashes in keys) at the head of its chains; returns the previous
+// four-byte head and sets *head3 to the previous three-byte head.
+inline uint32_t InsertString(TLocalState& ls, const KeyHashes& keys, uint32_t* head3, Recent& recent)
+{
+    const unsigned pos = keys.pos;
+    const uint32_t h3 = Hash3(ls.window + pos);
     *head3 = ls.head3[h3];
     ls.head3[h3] = static_cast<Pos>(pos);
-    const uint32_t old4 = Insert(ls.head4, ls.prev, pos, Hash4(p), recent.four);
-    InsertLong(ls, pos, p, recent);
+    const uint32_t old4 = Insert(ls.head4, ls.prev, pos, keys.h4, recent.four);
+    Insert(ls.headLong, ls.prevLong, pos, keys.hl, recent.longKey);
     return old4;
 }
 
-// Where the data gives little to match, the heads and links read by the next insertions
-// miss the cache one after another. Asking for them early lets those misses overlap with
-// the work on the current position: the heads two positions ahead, and the links of the
-// heads one position ahead (asked for last time). Only a hint: a head may still change
+// Where the data gives little to match, the links read by the next insertion miss the
+// cache, one insertion after another. Asking for them one position ahead lets that miss
+// overlap with the work on the current position. Only a hint: a head may still change
 // before its insertion, which then reads the right one.
-ZIP_ALWAYS_INLINE void PrefetchAhead(const TLocalState& ls, unsigned pos)
+ZIP_ALWAYS_INLINE void PrefetchLinks(const TLocalState& ls, const KeyHashes& next)
 {
-    const uint8_t* p = ls.window + pos;
-    ZipCompiler::Prefetch(&ls.head4[Hash4(p + 2)]);
-    ZipCompiler::Prefetch(&ls.head3[Hash3(p + 2)]);
-    ZipCompiler::Prefetch(&ls.headLong[HashLong(p + 2)]);
-    ZipCompiler::Prefetch(ls.prev + CHAIN_AHEAD * (ls.head4[Hash4(p + 1)] & WMASK));
-    ZipCompiler::Prefetch(ls.prevLong + CHAIN_AHEAD * (ls.headLong[HashLong(p + 1)] & WMASK));
+    ZipCompiler::Prefetch(ls.prev + CHAIN_AHEAD * (ls.head4[next.h4] & WMASK));
+    ZipCompiler::Prefetch(ls.prevLong + CHAIN_AHEAD * (ls.headLong[next.hl] & WMASK));
 }
 
 inline void InsertOnly(TLocalState& ls, unsigned pos, Recent& recent)
@@ -467,6 +476,15 @@ inline void SlideDown(Pos (&table)[N])
         p = static_cast<Pos>(p >= WSIZE ? p - WSIZE : 0);
 }
 
+ZIP_AVX2_CLONES void SlideTables(TLocalState& ls)
+{
+    SlideDown(ls.head4);
+    SlideDown(ls.head3);
+    SlideDown(ls.headLong);
+    SlideDown(ls.prev);
+    SlideDown(ls.prevLong);
+}
+
 // Slides the window when the current position nears its end and reads input until there is
 // MIN_LOOKAHEAD ahead or the input ends.
 void FillWindow(TState& s)
@@ -478,11 +496,7 @@ void FillWindow(TState& s)
             ls.matchStart = ls.matchStart >= WSIZE ? ls.matchStart - WSIZE : 0;
             ls.strStart -= WSIZE;
             ls.blockStart -= static_cast<long>(WSIZE);
-            SlideDown(ls.head4);
-            SlideDown(ls.head3);
-            SlideDown(ls.headLong);
-            SlideDown(ls.prev);
-            SlideDown(ls.prevLong);
+            SlideTables(ls);
         }
         if (ls.eofile)
             return;
@@ -570,6 +584,7 @@ uint64_t deflate(TState& s)
     unsigned matchLength = MIN_MATCH - 1;
     bool matchAvailable = false;
     Recent recent;
+    KeyHashes next;    // of the position after the current one, while the window holds still
 
     while (ls.lookahead != 0) {
         if (ls.lookahead < MIN_LOOKAHEAD && !ls.eofile)
@@ -577,8 +592,10 @@ uint64_t deflate(TState& s)
         uint32_t head4 = 0;
         uint32_t head3 = 0;
         if (ls.lookahead >= MIN_MATCH) {
-            PrefetchAhead(ls, ls.strStart);
-            head4 = InsertString(ls, ls.strStart, &head3, recent);
+            const KeyHashes keys = next.pos == ls.strStart ? next : HashesAt(ls, ls.strStart);
+            next = HashesAt(ls, ls.strStart + 1);
+            PrefetchLinks(ls, HashesAt(ls, ls.strStart + 2));
+            head4 = InsertString(ls, keys, &head3, recent);
         }
 
         ls.prevLength = matchLength;
@@ -637,6 +654,7 @@ uint64_t deflate(TState& s)
         if (ls.lookahead < MIN_LOOKAHEAD) {
             FillWindow(s);
             recent = {};
+            next = {};
         }
     }
     if (matchAvailable)

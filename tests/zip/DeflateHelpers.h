@@ -34,7 +34,9 @@ struct MemoryIo {
     static unsigned Flush(void* param, const char* buf, unsigned* size)
     {
         auto* io = static_cast<MemoryIo*>(param);
-        io->output.insert(io->output.end(), buf, buf + *size);
+        // As bytes, so that the copy is one block move, not a conversion per element.
+        const auto* bytes = reinterpret_cast<const uint8_t*>(buf);
+        io->output.insert(io->output.end(), bytes, bytes + *size);
         const unsigned n = *size;
         *size = 0;
         return n;
