@@ -3,6 +3,7 @@
 
 #include "Crc32.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -47,6 +48,30 @@ private:
 uint32_t Unix32(time_t t)
 {
     return static_cast<uint32_t>(t);
+}
+
+// The MS-DOS packing of t in local time, date in the high half and time in the low one, to
+// 2 seconds (rounded down). The format spans 1980 to 2107; times outside are clamped to its
+// first and last moments.
+uint32_t DosDateTime(time_t t)
+{
+    constexpr uint32_t kFirst = (0u << 25) | (1u << 21) | (1u << 16);    // 1980-01-01 00:00:00
+    constexpr uint32_t kLast = (127u << 25) | (12u << 21) | (31u << 16) | (23u << 11) | (59u << 5) | 29u;
+    ::tzset();    // the zone as it is now, not as it was when first asked
+    struct tm local {};
+    if (::localtime_r(&t, &local) == nullptr)
+        return t < 0 ? kFirst : kLast;
+    const int year = local.tm_year + 1900;
+    if (year < 1980)
+        return kFirst;
+    if (year > 2107)
+        return kLast;
+    const unsigned seconds = static_cast<unsigned>(std::min(local.tm_sec, 59));    // a leap second
+    const uint32_t date = static_cast<uint32_t>(year - 1980) << 9 | static_cast<uint32_t>(local.tm_mon + 1) << 5 |
+                          static_cast<uint32_t>(local.tm_mday);
+    const uint32_t time = static_cast<uint32_t>(local.tm_hour) << 11 | static_cast<uint32_t>(local.tm_min) << 5 |
+                          seconds / 2;
+    return date << 16 | time;
 }
 
 void LocalExtra(uint8_t* out, const iztimes& t)
@@ -296,7 +321,7 @@ ZRESULT TZip::set_times_now()
 {
     const time_t now = std::time(nullptr);
     times.atime = times.mtime = times.ctime = now;
-    timestamp = 0;
+    timestamp = DosDateTime(now);
     return ZR_OK;
 }
 
@@ -340,7 +365,7 @@ ZRESULT TZip::open_handle(FILE* stream, unsigned length)
         times.atime = st.st_atime;
         times.mtime = st.st_mtime;
         times.ctime = st.st_ctime;
-        timestamp = 0;
+        timestamp = DosDateTime(st.st_mtime);
     } else {
         iseekable = false;
         attr = 0x80000000u;
