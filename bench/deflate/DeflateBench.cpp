@@ -1,11 +1,15 @@
 // deflate-bench [FILE...]
 //
 // For each file, and for two inputs made at run time where the matcher finds nothing to do
-// ("random-bytes": 8 MB of noise, "repeated-byte": 8 MB of one byte value): compresses it with our compressor, with zlib at level 8 (raw, windowBits
-// -15) and with libdeflate at level 8, inflates every output with zlib and checks it equals
-// the input, and prints one line per file and codec:
+// ("random-bytes": 8 MB of noise, "repeated-byte": 8 MB of one byte value): compresses it
+// with our compressor, with zlib at level 8 (raw, windowBits -15) and with libdeflate at
+// level 8, inflates every output with zlib and checks it equals the input, and prints one
+// line per input and codec:
 //     <input> <codec> <input bytes> <output bytes> <MB/s>
-// MB/s is the median of the runs (MB = 10^6 bytes). Then one line per file for CRC-32:
+// MB/s is the median of the runs (MB = 10^6 bytes) over the processor time each run took:
+// every codec here runs on one thread, so on an idle machine that is the time it takes, and
+// on a busy one (CI, several builds at once) it is far steadier than the clock. Then one
+// line per input for CRC-32:
 //     <input> crc32 <bytes> ours <MB/s> zlib <MB/s>
 // Exits non-zero when an output does not round-trip or the CRC values differ.
 #include "Crc32.h"
@@ -16,8 +20,8 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -78,9 +82,9 @@ double MedianMBps(size_t bytes, F&& run)
 {
     std::vector<double> rates;
     for (int i = 0; i < kRuns; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const std::clock_t t0 = std::clock();
         run();
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double s = static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC;
         rates.push_back(static_cast<double>(bytes) / 1e6 / std::max(s, 1e-9));
     }
     std::sort(rates.begin(), rates.end());
