@@ -29,6 +29,7 @@
 //   does not matter, as every one of them ends the walk at the same point.
 #include "CompilerShim.h"
 #include "DeflateState.h"
+#include "ZipFormat.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -72,6 +73,8 @@ inline uint64_t Load64(const uint8_t* p)
     return v;
 }
 
+// Multiplicative hashing: the key times an odd constant near 2^32 / golden ratio (2^64 for
+// the long key), top bits taken. Nearby keys spread over the whole table.
 inline uint32_t Hash4(const uint8_t* p)
 {
     return (Load32(p) * 0x9E3779B1u) >> (32 - HASH4_BITS);
@@ -554,9 +557,9 @@ void lm_init(TState& s, int level, unsigned short* flags)
     ls.niceMatch = c.niceLength;
     ls.maxChain = c.maxChain;
     if (level >= 8)
-        *flags |= 2;
+        *flags |= ZipFormat::FLAG_MAX_COMPRESSION;
     else if (level <= 2)
-        *flags |= 4;
+        *flags |= ZipFormat::FLAG_FAST_COMPRESSION;
 
     ls.slidingAllowed = true;
     ls.strStart = 0;

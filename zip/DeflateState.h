@@ -74,7 +74,7 @@ struct TTreeState {
     uint8_t depth[2 * L_CODES + 1];
 
     uint8_t lengthCode[MAX_MATCH - MIN_MATCH + 1];
-    uint8_t distCode[512];
+    uint8_t distCode[512];          // distances 1 to 256, then the rest in steps of 128
     int baseLength[LENGTH_CODES];
     int baseDist[D_CODES];
 
