@@ -116,6 +116,12 @@ struct LastInsert {
     uint64_t entry = 0;
 };
 
+// The last position that is out of reach from pos: candidates must lie above it.
+inline unsigned ReachLimit(unsigned pos)
+{
+    return pos > MAX_DIST ? pos - MAX_DIST : 0;
+}
+
 // Puts position pos at the head of the chain of hash: the old head becomes pos's link, and
 // the old head's own links the ones after. Returns the old head.
 inline uint32_t Insert(Pos* heads, Pos* links, unsigned pos, uint32_t hash, LastInsert& last)
@@ -338,12 +344,12 @@ ChainStart FirstChain(const TLocalState& ls, const uint8_t* scan, unsigned bestL
 // in the links just stored for the current position (entry). False means "not known": the
 // search decides. In noise nearly every position is settled here, without the search's
 // setup or a read of the chain tables.
-bool SurelyNoMatch(const TLocalState& ls, uint32_t head4, uint32_t head3, uint64_t entry)
+ZIP_ALWAYS_INLINE bool SurelyNoMatch(const TLocalState& ls, uint32_t head4, uint32_t head3, uint64_t entry)
 {
     const unsigned cur = ls.strStart;
     if (ls.prevLength >= 4 || ls.lookahead < MIN_LOOKAHEAD)
         return false;
-    const unsigned limit = cur > MAX_DIST ? cur - MAX_DIST : 0;
+    const unsigned limit = ReachLimit(cur);
     const uint32_t first = Load32(ls.window + cur);
     if (ls.prevLength < MIN_MATCH && head3 > limit && head3 < cur && cur - head3 <= TOO_FAR &&
         ((Load32(ls.window + head3) ^ first) & 0xFFFFFFu) == 0)
@@ -372,7 +378,7 @@ unsigned LongestMatch(TState& s, uint32_t chainHead, uint32_t head3)
     TLocalState& ls = s.ls;
     const unsigned cur = ls.strStart;
     const uint8_t* scan = ls.window + cur;
-    const unsigned limit = cur > MAX_DIST ? cur - MAX_DIST : 0;
+    const unsigned limit = ReachLimit(cur);
     const unsigned maxLen = std::min<unsigned>(MAX_MATCH, ls.lookahead);
     const unsigned nice = std::min(ls.niceMatch, maxLen);
     unsigned bestLen = ls.prevLength;
@@ -535,6 +541,53 @@ inline void FlushBlock(TState& s, bool eof)
     ls.blockStart = ls.strStart;
 }
 
+// Inserts the current position, its hashes taken from next when they are those, and asks
+// for what the insertions ahead will read. Returns the previous four-byte head and sets
+// *head3 to the previous three-byte head.
+ZIP_ALWAYS_INLINE uint32_t InsertCurrent(TLocalState& ls, Recent& recent, KeyHashes& next, uint32_t* head3)
+{
+    const unsigned cur = ls.strStart;
+    const KeyHashes keys = next.pos == cur ? next : HashesAt(ls, cur);
+    next = HashesAt(ls, cur + 1);
+    PrefetchLinks(ls, HashesAt(ls, cur + 2));
+    return InsertString(ls, keys, head3, recent);
+}
+
+// The rounds of the lazy matcher below for positions where it has no match in hand and
+// finds none, so that it only passes the byte before on as a literal: in noise, nearly
+// every position. Does what those rounds do, without their other branches, while at least
+// MIN_LOOKAHEAD bytes lie ahead. IN: a literal is pending and no match is in hand.
+// Returns true at a position that needs the search, inserted, its heads in *head4 and
+// *head3; false when the lookahead ran short (the window is to be filled next, and the
+// current position is not yet inserted).
+bool PassLiterals(TState& s, Recent& recentInOut, KeyHashes& nextInOut, uint32_t* head4, uint32_t* head3)
+{
+    TLocalState& ls = s.ls;
+    ls.prevLength = MIN_MATCH - 1;
+    const bool searched = ls.prevLength < ls.maxLazy;
+    // Copies, so that they stay in registers through the loop.
+    Recent recent = recentInOut;
+    KeyHashes next = nextInOut;
+    bool searchNeeded = false;
+    for (;;) {
+        const unsigned cur = ls.strStart;
+        *head4 = InsertCurrent(ls, recent, next, head3);
+        const unsigned limit = ReachLimit(cur);
+        if ((*head4 > limit || *head3 > limit) && searched && !SurelyNoMatch(ls, *head4, *head3, recent.four.entry)) {
+            searchNeeded = true;
+            break;
+        }
+        if (Tally(s, 0, ls.window[cur - 1]))
+            FlushBlock(s, false);
+        ++ls.strStart;
+        if (--ls.lookahead < MIN_LOOKAHEAD)
+            break;
+    }
+    recentInOut = recent;
+    nextInOut = next;
+    return searchNeeded;
+}
+
 } // namespace
 
 void lm_init(TState& s, int level, unsigned short* flags)
@@ -594,18 +647,22 @@ uint64_t deflate(TState& s)
             SetError(s, "insufficient lookahead");
         uint32_t head4 = 0;
         uint32_t head3 = 0;
-        if (ls.lookahead >= MIN_MATCH) {
-            const KeyHashes keys = next.pos == ls.strStart ? next : HashesAt(ls, ls.strStart);
-            next = HashesAt(ls, ls.strStart + 1);
-            PrefetchLinks(ls, HashesAt(ls, ls.strStart + 2));
-            head4 = InsertString(ls, keys, &head3, recent);
+        if (matchAvailable && matchLength == MIN_MATCH - 1 && ls.lookahead >= MIN_LOOKAHEAD) {
+            if (!PassLiterals(s, recent, next, &head4, &head3)) {
+                FillWindow(s);
+                recent = {};
+                next = {};
+                continue;
+            }
+        } else if (ls.lookahead >= MIN_MATCH) {
+            head4 = InsertCurrent(ls, recent, next, &head3);
         }
 
         ls.prevLength = matchLength;
         const unsigned prevMatch = ls.matchStart;
         matchLength = MIN_MATCH - 1;
 
-        const unsigned limit = ls.strStart > MAX_DIST ? ls.strStart - MAX_DIST : 0;
+        const unsigned limit = ReachLimit(ls.strStart);
         if ((head4 > limit || head3 > limit) && ls.prevLength < ls.maxLazy && ls.lookahead >= MIN_MATCH) {
             const unsigned len = SurelyNoMatch(ls, head4, head3, recent.four.entry) ? 0 : LongestMatch(s, head4, head3);
             if (len != 0) {
