@@ -20,13 +20,28 @@
 // - Matches are extended eight bytes at a time, the first difference found by counting
 //   trailing zero bits of the XOR.
 // - Positions are 16-bit (the window is 64 KiB), so the tables are half the size and sliding
-//   the window is one vectorisable pass of saturating subtraction.
+//   the window is one vectorisable pass of saturating subtraction. (A larger window, to
+//   slide less often, would need wider positions and so tables twice the size, which costs
+//   more in the cache than the rarer slides save.)
 // - The walk is bound by waiting for each link before the next can be read. Every position
 //   therefore stores four links of its chain (its own and the first three of its
 //   predecessor's), so a walk reads four links with one load.
 // - A chain choice that can only lead beyond the window ends the search at once; the
 //   lookups likeliest to show that are made first. Which of several such keys is found
 //   does not matter, as every one of them ends the walk at the same point.
+//
+// Where there is little or nothing to find (noise, one byte repeated), the cost lies in
+// keeping the chains, which every position must be on whatever the data:
+// - With no match in hand, a position is settled without the search when the four
+//   candidates whose links it has just stored cannot win (SurelyNoMatch), and such
+//   positions pass their literals in a loop of their own (PassLiterals).
+// - The heads and links the next insertions will read are asked for two positions ahead,
+//   so that their cache misses overlap with the work on the current position.
+// - An insertion whose key is the one just inserted (a run, a short period) takes the head
+//   and its links from registers instead of reading back what was just stored; inside a
+//   match on a run of one byte value every key is the same, and the positions go on their
+//   chains without being hashed (InsertRun).
+// - The tables slide with AVX2 where the processor has it.
 #include "CompilerShim.h"
 #include "DeflateState.h"
 #include "ZipFormat.h"
