@@ -21,8 +21,8 @@
 //   trailing zero bits of the XOR.
 // - Positions are 16-bit (the window is 64 KiB), so the tables are half the size and sliding
 //   the window is one vectorisable pass of saturating subtraction. (A larger window, to
-//   slide less often, would need wider positions and so tables twice the size, which costs
-//   more in the cache than the rarer slides save.)
+//   slide less often, would need wider positions and so tables twice the size, where noise
+//   is already bound by the cache.)
 // - The walk is bound by waiting for each link before the next can be read. Every position
 //   therefore stores four links of its chain (its own and the first three of its
 //   predecessor's), so a walk reads four links with one load.
