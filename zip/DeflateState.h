@@ -23,8 +23,12 @@ constexpr unsigned WINDOW_SIZE = 2 * WSIZE;
 // Bytes after the window that word-wise comparisons may read (never used as data).
 constexpr unsigned WINDOW_PAD = MAX_MATCH + 64;
 
+// Symbols tallied per block at most. Blocks end earlier when worth it; the cap keeps a
+// block's tally (three bytes per symbol) small, and trees fitted to a stretch of 32K
+// symbols code it about as well as longer blocks would. Distances fit 16 bits.
 constexpr unsigned LIT_BUFSIZE = 32768;
 constexpr unsigned DIST_BUFSIZE = 32768;
+static_assert(WSIZE <= 65535);
 
 constexpr int LITERALS = 256;
 constexpr int END_BLOCK = 256;
