@@ -23,9 +23,9 @@ constexpr unsigned WINDOW_SIZE = 2 * WSIZE;
 // Bytes after the window that word-wise comparisons may read (never used as data).
 constexpr unsigned WINDOW_PAD = MAX_MATCH + 64;
 
-// Symbols tallied per block at most. Blocks end earlier when worth it; the cap keeps a
-// block's tally (three bytes per symbol) small, and trees fitted to a stretch of 32K
-// symbols code it about as well as longer blocks would. Distances fit 16 bits.
+// Symbols tallied per block at most, the classic size: it keeps a block's tally (three
+// bytes a symbol) in the nearer caches, and blocks end earlier when that is worth it. A
+// distance is kept in 16 bits, which the window allows.
 constexpr unsigned LIT_BUFSIZE = 32768;
 constexpr unsigned DIST_BUFSIZE = 32768;
 static_assert(WSIZE <= 65535);
