@@ -35,8 +35,6 @@
 // - With no match in hand, a position is settled without the search when the four
 //   candidates whose links it has just stored cannot win (SurelyNoMatch), and such
 //   positions pass their literals in a loop of their own (PassLiterals).
-// - The heads and links the next insertions will read are asked for two positions ahead,
-//   so that their cache misses overlap with the work on the current position.
 // - An insertion whose key is the one just inserted (a run, a short period) takes the head
 //   and its links from registers instead of reading back what was just stored; inside a
 //   match on a run of one byte value every key is the same, and the positions go on their
@@ -169,12 +167,11 @@ inline void InsertLong(TLocalState& ls, unsigned pos, const uint8_t* p, Recent& 
     Insert(ls.headLong, ls.prevLong, pos, HashLong(p), recent.longKey);
 }
 
-// The hashes of a position's four-byte and long keys, worked out once for the prefetch
-// one position ahead and again used by that position's insertion.
+// The hashes of a position's four-byte and long keys.
 struct KeyHashes {
-    uint32_t pos = UINT32_MAX;    // none
-    uint32_t h4 = 0;
-    uint32_t hl = 0;
+    uint32_t pos;
+    uint32_t h4;
+    uint32_t hl;
 };
 
 inline KeyHashes HashesAt(const TLocalState& ls, unsigned pos)
@@ -194,16 +191,6 @@ inline uint32_t InsertString(TLocalState& ls, const KeyHashes& keys, uint32_t* h
     const uint32_t old4 = Insert(ls.head4, ls.prev, pos, keys.h4, recent.four);
     Insert(ls.headLong, ls.prevLong, pos, keys.hl, recent.longKey);
     return old4;
-}
-
-// Where the data gives little to match, the links read by the next insertion miss the
-// cache, one insertion after another. Asking for them one position ahead lets that miss
-// overlap with the work on the current position. Only a hint: a head may still change
-// before its insertion, which then reads the right one.
-ZIP_ALWAYS_INLINE void PrefetchLinks(const TLocalState& ls, const KeyHashes& next)
-{
-    ZipCompiler::Prefetch(ls.prev + CHAIN_AHEAD * (ls.head4[next.h4] & WMASK));
-    ZipCompiler::Prefetch(ls.prevLong + CHAIN_AHEAD * (ls.headLong[next.hl] & WMASK));
 }
 
 inline void InsertOnly(TLocalState& ls, unsigned pos, Recent& recent)
@@ -556,16 +543,11 @@ inline void FlushBlock(TState& s, bool eof)
     ls.blockStart = ls.strStart;
 }
 
-// Inserts the current position, its hashes taken from next when they are those, and asks
-// for what the insertions ahead will read. Returns the previous four-byte head and sets
-// *head3 to the previous three-byte head.
-ZIP_ALWAYS_INLINE uint32_t InsertCurrent(TLocalState& ls, Recent& recent, KeyHashes& next, uint32_t* head3)
+// Inserts the current position. Returns the previous four-byte head and sets *head3 to the
+// previous three-byte head.
+ZIP_ALWAYS_INLINE uint32_t InsertCurrent(TLocalState& ls, Recent& recent, uint32_t* head3)
 {
-    const unsigned cur = ls.strStart;
-    const KeyHashes keys = next.pos == cur ? next : HashesAt(ls, cur);
-    next = HashesAt(ls, cur + 1);
-    PrefetchLinks(ls, HashesAt(ls, cur + 2));
-    return InsertString(ls, keys, head3, recent);
+    return InsertString(ls, HashesAt(ls, ls.strStart), head3, recent);
 }
 
 // The rounds of the lazy matcher below for positions where it has no match in hand and
@@ -575,18 +557,16 @@ ZIP_ALWAYS_INLINE uint32_t InsertCurrent(TLocalState& ls, Recent& recent, KeyHas
 // Returns true at a position that needs the search, inserted, its heads in *head4 and
 // *head3; false when the lookahead ran short (the window is to be filled next, and the
 // current position is not yet inserted).
-bool PassLiterals(TState& s, Recent& recentInOut, KeyHashes& nextInOut, uint32_t* head4, uint32_t* head3)
+bool PassLiterals(TState& s, Recent& recentInOut, uint32_t* head4, uint32_t* head3)
 {
     TLocalState& ls = s.ls;
     ls.prevLength = MIN_MATCH - 1;
     const bool searched = ls.prevLength < ls.maxLazy;
-    // Copies, so that they stay in registers through the loop.
-    Recent recent = recentInOut;
-    KeyHashes next = nextInOut;
+    Recent recent = recentInOut;    // a copy, to stay in registers through the loop
     bool searchNeeded = false;
     for (;;) {
         const unsigned cur = ls.strStart;
-        *head4 = InsertCurrent(ls, recent, next, head3);
+        *head4 = InsertCurrent(ls, recent, head3);
         const unsigned limit = ReachLimit(cur);
         if ((*head4 > limit || *head3 > limit) && searched && !SurelyNoMatch(ls, *head4, *head3, recent.four.entry)) {
             searchNeeded = true;
@@ -599,7 +579,6 @@ bool PassLiterals(TState& s, Recent& recentInOut, KeyHashes& nextInOut, uint32_t
             break;
     }
     recentInOut = recent;
-    nextInOut = next;
     return searchNeeded;
 }
 
@@ -655,7 +634,6 @@ uint64_t deflate(TState& s)
     unsigned matchLength = MIN_MATCH - 1;
     bool matchAvailable = false;
     Recent recent;
-    KeyHashes next;    // of the position after the current one, while the window holds still
 
     while (ls.lookahead != 0) {
         if (ls.lookahead < MIN_LOOKAHEAD && !ls.eofile)
@@ -663,14 +641,13 @@ uint64_t deflate(TState& s)
         uint32_t head4 = 0;
         uint32_t head3 = 0;
         if (matchAvailable && matchLength == MIN_MATCH - 1 && ls.lookahead >= MIN_LOOKAHEAD) {
-            if (!PassLiterals(s, recent, next, &head4, &head3)) {
+            if (!PassLiterals(s, recent, &head4, &head3)) {
                 FillWindow(s);
                 recent = {};
-                next = {};
                 continue;
             }
         } else if (ls.lookahead >= MIN_MATCH) {
-            head4 = InsertCurrent(ls, recent, next, &head3);
+            head4 = InsertCurrent(ls, recent, &head3);
         }
 
         ls.prevLength = matchLength;
@@ -729,7 +706,6 @@ uint64_t deflate(TState& s)
         if (ls.lookahead < MIN_LOOKAHEAD) {
             FillWindow(s);
             recent = {};
-            next = {};
         }
     }
     if (matchAvailable)
