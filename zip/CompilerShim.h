@@ -18,9 +18,10 @@
 #define ZIP_UNLIKELY(x) (x)
 #endif
 
-// Inlines a function whatever the optimiser's size estimate. Needed where a function's only
-// effect is a prefetch: GCC takes such a function for one without effects, and drops its
-// calls, unless it is inlined first.
+// Inlines a function whatever the optimiser's size estimate: for helpers on the hottest
+// paths whose reference arguments must stay in registers, and for a function whose only
+// effect is a prefetch (GCC takes such a function for one without effects, and drops its
+// calls, unless it is inlined first).
 #if defined(__GNUC__) || defined(__clang__)
 #define ZIP_ALWAYS_INLINE inline __attribute__((always_inline))
 #elif defined(_MSC_VER)
