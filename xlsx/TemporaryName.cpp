@@ -6,8 +6,10 @@ namespace Xlsx {
 
 namespace {
 
-// The leading dot, the dot before the number, 16 hex digits and ".tmp".
-constexpr size_t kOverhead = 1 + 1 + 16 + 4;
+// What follows the target's name: the dot before the number, 16 hex digits and ".tmp".
+constexpr size_t kSuffixLength = sizeof ".0123456789abcdef.tmp" - 1;
+// The leading dot and the suffix.
+constexpr size_t kOverhead = 1 + kSuffixLength;
 
 }  // namespace
 
@@ -22,7 +24,7 @@ std::string TemporaryNameBeside(const std::string& targetName, size_t nameLimit,
         if (!kept.empty() && static_cast<unsigned char>(kept.back()) >= 0xC0)
             kept.pop_back();
     }
-    char suffix[24];
+    char suffix[kSuffixLength + 1];
     std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(random));
     return "." + kept + suffix;
 }
