@@ -198,7 +198,7 @@ std::string WriteFailureReason(const fs::path& target)
     if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(target.c_str(), W_OK) != 0)
         return std::strerror(errno);
     // A name of the writer's form; the number only has to be one no writer is using now.
-    const fs::path sibling = target.parent_path() / Xlsx::TemporaryNameBeside(target.filename().string(), NAME_MAX, 0x5A454C56414E41ull);
+    const fs::path sibling = target.parent_path() / ZipNames::TemporaryNameBeside(target.filename().string(), NAME_MAX, 0x5A454C56414E41ull);
     const int         fd        = ::open(sibling.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return errno == EEXIST ? std::string() : std::strerror(errno);
@@ -581,7 +581,10 @@ private:
         bool        saved = false;
         {
             const Interruption::WritingFiles writing;
-            saved = ReplaceFile(a.save, text, reason);
+            const Host::SiblingFile::Outcome outcome =
+                Host::SiblingFile::Replace(a.save, text, [] { return Interruption::Pending() != 0; });
+            saved  = static_cast<bool>(outcome);
+            reason = outcome.Reason();
         }
         if (!saved && Interruption::Pending() == 0)
             return Problem(OutputFailed, a.save,

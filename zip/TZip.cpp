@@ -2,6 +2,7 @@
 #include "TZip.h"
 
 #include "Crc32.h"
+#include "TemporaryName.h"
 #include "ZipFormat.h"
 
 #include <algorithm>
@@ -123,13 +124,6 @@ uint32_t AttributesFromMode(mode_t mode)
     return a;
 }
 
-mode_t CurrentUmask()
-{
-    const mode_t mask = umask(0);
-    umask(mask);
-    return mask;
-}
-
 } // namespace
 
 TZip::TZip(const char* pw)
@@ -229,12 +223,13 @@ ZRESULT TZip::CreateNamed(const char* fileName)
         if (::realpath(fileName, resolved) != nullptr)
             target = resolved;
     }
-    std::string temp = target + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    std::string temp;
+    const int fd = ZipNames::CreateFileBeside(target, temp);
     if (fd < 0)
         return ZR_NOFILE;
-    const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
-    ::fchmod(fd, mode);
+    // A file that is replaced keeps its permissions; a new one has those any new file gets.
+    if (exists)
+        ::fchmod(fd, st.st_mode & 07777);
     output = ::fdopen(fd, "wb");
     if (output == nullptr) {
         ::close(fd);
