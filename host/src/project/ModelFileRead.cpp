@@ -7,6 +7,7 @@
 
 #include "InputFile.hpp"
 #include "ModelFileStreamer.hpp"
+#include "QuickJsonReader.hpp"
 #include "RecordedJson.hpp"
 
 #include <nlohmann/json.hpp>
@@ -1221,12 +1222,16 @@ std::string LibraryProblem(const std::string& what)
     return message;
 }
 
+// The quick reader did not vouch for the text: it is read again by the library.
+struct QuickReadDeclined {};
+
 // Reads a model in one pass over `in`, `size` bytes long. `consumed` counts the bytes the parser has taken,
 // `place` spells out where a byte is, and `readProblem` says why the input ended early, if it
-// did (then that is the fault, not the syntax error the cut made).
+// did (then that is the fault, not the syntax error the cut made). With `quick`, the text is
+// read by the quick reader, and QuickReadDeclined thrown for any text it does not vouch for.
 Project ParseModel(const std::string& fileName, std::istream& in, std::uint64_t size, const std::function<std::uint64_t()>& consumed,
                    const std::function<std::string(std::uint64_t)>& place,
-                   const std::function<std::string()>& readProblem)
+                   const std::function<std::string()>& readProblem, bool quick)
 {
     // Elements are checked on their own while the file is parsed and linked to the rest of the
     // project (layers, materials, definitions, ...) once it is all read, which may follow them
@@ -1254,8 +1259,13 @@ Project ParseModel(const std::string& fileName, std::istream& in, std::uint64_t 
     };
     auto at = [&](std::uint64_t byte) { return place(byte == 0 ? 0 : byte - 1); };
     try {
-        Json::sax_parse(in, &streamer);
+        if (!quick)
+            Json::sax_parse(in, &streamer);
+        else if (!QuickJsonReader<ModelFileStreamer>(*in.rdbuf(), streamer).Read())
+            throw QuickReadDeclined{};
     } catch (const ModelFileStreamer::NestingError& e) {
+        if (quick)
+            throw QuickReadDeclined{};  // the library knows the byte
         throw ModelFileError(fileName, at(e.byte),
                              "nesting deeper than " + std::to_string(ModelFile::MaxNesting) + " levels");
     } catch (const Json::parse_error& e) {
@@ -1271,45 +1281,63 @@ Project ParseModel(const std::string& fileName, std::istream& in, std::uint64_t 
     return loader.Read(streamer.root, fault);
 }
 
+// The quick reading, and the library's when the quick one declines: a fault is always worded
+// from the library's reading.
+template <class Read>
+Project QuickOrThorough(Read read)
+{
+    try {
+        return read(true);
+    } catch (const QuickReadDeclined&) {
+        return read(false);
+    }
+}
+
 }  // namespace
 
 Project ModelFile::Parse(const std::string& text, const std::string& fileName)
 {
     // The text read as a stream, so that it takes the one reading path of files.
     struct TextSource : std::streambuf {
-        explicit TextSource(const std::string& text)
+        explicit TextSource(const std::string& from)
         {
-            char* begin = const_cast<char*>(text.data());  // only ever read
-            setg(begin, begin, begin + text.size());
+            char* begin = const_cast<char*>(from.data());  // only ever read
+            setg(begin, begin, begin + from.size());
         }
         std::uint64_t Consumed() const { return static_cast<std::uint64_t>(gptr() - eback()); }
-    } source(text);
-    std::istream in(&source);
-    return ParseModel(
-        fileName, in, text.size(), [&] { return source.Consumed(); },
-        [&](std::uint64_t byte) { return InputFile::LineAndColumn(text, static_cast<std::size_t>(byte)); },
-        [] { return std::string(); });
+    };
+    return QuickOrThorough([&](bool quick) {
+        TextSource   source(text);
+        std::istream in(&source);
+        return ParseModel(
+            fileName, in, text.size(), [&] { return source.Consumed(); },
+            [&](std::uint64_t byte) { return InputFile::LineAndColumn(text, static_cast<std::size_t>(byte)); },
+            [] { return std::string(); }, quick);
+    });
 }
 
 Project ModelFile::Load(const std::filesystem::path& path)
 {
     const std::string name = path.string();
     try {
-        InputFile file(path, MaxFileBytes);
-        if (file.OpenFailed())
-            throw ModelFileError(name, "/", "cannot open the file for reading");
-        if (file.Failed())
-            throw ModelFileError(name, "/", file.Problem());
-        std::istream in(&file);
-        // The place of a syntax error is spelt out from the file again: only a failed load pays.
-        auto place = [&](std::uint64_t byte) {
-            InputFile again(path, MaxFileBytes);
-            std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(byte, file.Size())), '\0');
-            const std::streamsize got = again.sgetn(head.data(), static_cast<std::streamsize>(head.size()));
-            head.resize(static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
-            return InputFile::LineAndColumn(head, static_cast<std::size_t>(byte));
-        };
-        return ParseModel(name, in, file.Size(), [&] { return file.Consumed(); }, place, [&] { return file.Problem(); });
+        return QuickOrThorough([&](bool quick) {
+            InputFile file(path, MaxFileBytes);
+            if (file.OpenFailed())
+                throw ModelFileError(name, "/", "cannot open the file for reading");
+            if (file.Failed())
+                throw ModelFileError(name, "/", file.Problem());
+            std::istream in(&file);
+            // The place of a syntax error is spelt out from the file again: only a failed load pays.
+            auto place = [&](std::uint64_t byte) {
+                InputFile   again(path, MaxFileBytes);
+                std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(byte, file.Size())), '\0');
+                const std::streamsize got = again.sgetn(head.data(), static_cast<std::streamsize>(head.size()));
+                head.resize(static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
+                return InputFile::LineAndColumn(head, static_cast<std::size_t>(byte));
+            };
+            return ParseModel(name, in, file.Size(), [&] { return file.Consumed(); }, place,
+                              [&] { return file.Problem(); }, quick);
+        });
     } catch (const std::bad_alloc&) {
         throw ModelFileError(name, "/", "not enough memory to read the file");
     }
