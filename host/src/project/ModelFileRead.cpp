@@ -347,6 +347,9 @@ Project Loader::Read(const Json& root, std::exception_ptr elementFault)
     }
     if (elementFault)
         std::rethrow_exception(elementFault);
+    // Every GUID is checked: the table goes before the project's own index of its elements,
+    // which the owners' check builds, so that the two are never held at once.
+    guidsSeen = {};
     for (const auto& [guid, element] : owners)
         if (project.FindElement(guid) == nullptr)
             Fail(At(At("/elements", element), "owner"), "no element " + guid.ToString());
