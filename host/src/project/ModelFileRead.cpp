@@ -7,6 +7,8 @@
 
 #include "InputFile.hpp"
 #include "ModelFileStreamer.hpp"
+#include "QuickJsonReader.hpp"
+#include "RecordedJson.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -57,6 +59,9 @@ public:
     Project Read(const Json& root, std::exception_ptr elementFault);
     // Checks an element on its own (what it holds, not what it names) and keeps it.
     void ReadElement(Json& j, std::size_t i);
+    // The same for an element as recorded while parsing, when it is of the plain kind that
+    // holds no fault (then true); anything else is left to ReadElement.
+    bool ReadPlainElement(const RecordedJson& r, std::size_t i);
     // Room for as many elements as a file of `bytes` can hold. Only the room that is filled is
     // ever touched, so this costs address space, not memory, and spares the growing list its
     // copies (at a million elements, the last one alone would hold the list twice).
@@ -93,8 +98,9 @@ private:
     PositionTable<Guid, GuidHash> guidsSeen;
     std::vector<std::string> places;
     Project project;
-    // Owners are elements too and may come later in the file.
-    std::vector<std::pair<Guid, std::string>> owners;
+    // Owners are elements too and may come later in the file: each with the position of the
+    // element that names it.
+    std::vector<std::pair<Guid, std::size_t>> owners;
     // The property values of elements (by position), read once the definitions are known.
     std::vector<std::pair<std::size_t, Json>> pendingValues;
 
@@ -341,9 +347,12 @@ Project Loader::Read(const Json& root, std::exception_ptr elementFault)
     }
     if (elementFault)
         std::rethrow_exception(elementFault);
-    for (const auto& [guid, where] : owners)
+    // Every GUID is checked: the table goes before the project's own index of its elements,
+    // which the owners' check builds, so that the two are never held at once.
+    guidsSeen = {};
+    for (const auto& [guid, element] : owners)
         if (project.FindElement(guid) == nullptr)
-            Fail(where, "no element " + guid.ToString());
+            Fail(At(At("/elements", element), "owner"), "no element " + guid.ToString());
     ModelFileExtras::CheckLinks(project, file);
     project.AddMissingEssentials();
     return std::move(project);
@@ -1018,30 +1027,185 @@ void Loader::ReadElement(Json& j, std::size_t i)
     project.elements.push_back(std::move(e));
 }
 
+bool Loader::ReadPlainElement(const RecordedJson& r, std::size_t i)
+{
+    using Kind = RecordedJson::Kind;
+    const std::vector<RecordedJson::Event>& ev = r.events;
+    if (ev.empty() || ev[0].kind != Kind::StartObject)
+        return false;
+    // An integer in [lo, hi] as ReadElement takes it.
+    auto integer = [](const RecordedJson::Event& v, std::int64_t lo, std::int64_t hi, int& out) {
+        if (v.kind == Kind::Unsigned) {
+            if (v.unsigned_ > static_cast<std::uint64_t>(hi))
+                return false;
+            out = static_cast<int>(v.unsigned_);
+            return static_cast<std::int64_t>(v.unsigned_) >= lo;
+        }
+        if (v.kind != Kind::Integer || v.integer < lo || v.integer > hi)
+            return false;
+        out = static_cast<int>(v.integer);
+        return true;
+    };
+    auto number = [](const RecordedJson::Event& v, double& out) {
+        if (v.kind == Kind::Float)
+            out = v.number;
+        else if (v.kind == Kind::Integer)
+            out = static_cast<double>(v.integer);
+        else if (v.kind == Kind::Unsigned)
+            out = static_cast<double>(v.unsigned_);
+        else
+            return false;
+        return std::isfinite(out);
+    };
+    auto guid = [&](const RecordedJson::Event& v, Guid& out) {
+        if (v.kind != Kind::String)
+            return false;
+        auto g = Guid::Parse(r.TextOf(v));
+        if (!g || g->IsNull())
+            return false;
+        out = *g;
+        return true;
+    };
+
+    Element      e;
+    unsigned     seen = 0;  // one bit a key: a key given twice is ReadElement's
+    std::size_t  propertiesAt = 0;
+    auto         once = [&](unsigned bit) {
+        const bool first = (seen & bit) == 0;
+        seen |= bit;
+        return first;
+    };
+    enum : unsigned { GuidKey = 1, TypeKey = 2, LayerKey = 4, DatabaseKey = 8, FloorKey = 16, LockedKey = 32, ShownKey = 64,
+                      ClassificationsKey = 128, PropertiesKey = 256, QuantitiesKey = 512, CompositesKey = 1024,
+                      OwnerKey = 2048, LibraryPartKey = 4096, AngleKey = 8192 };
+    std::size_t at = 1;
+    while (ev[at].kind == Kind::Key) {
+        const std::string_view key = r.TextOf(ev[at++]);
+        const RecordedJson::Event& v = ev[at];
+        bool good = false;
+        if (key == "guid")
+            good = once(GuidKey) && guid(v, e.guid);
+        else if (key == "type")
+            good = once(TypeKey) && integer(v, 1, 200, e.type);
+        else if (key == "layer")
+            good = once(LayerKey) && integer(v, 1, 32767, e.layer);
+        else if (key == "database")
+            good = once(DatabaseKey) && guid(v, e.database);
+        else if (key == "floor")
+            good = once(FloorKey) && integer(v, -1000, 1000, e.floor);
+        else if (key == "locked" || key == "shownIn3D") {
+            good = once(key == "locked" ? LockedKey : ShownKey) && v.kind == Kind::Bool;
+            (key == "locked" ? e.locked : e.shownIn3D) = v.flag;
+        } else if (key == "owner")
+            good = once(OwnerKey) && guid(v, e.owner);
+        else if (key == "libraryPart")
+            good = once(LibraryPartKey) && integer(v, 0, 1 << 30, e.libraryPart);
+        else if (key == "angle")
+            good = once(AngleKey) && number(v, e.angle);
+        else if (key == "properties") {
+            good = once(PropertiesKey) && v.kind == Kind::StartArray;
+            propertiesAt = at;
+        } else if (key == "classifications") {
+            if (!once(ClassificationsKey) || v.kind != Kind::StartArray)
+                return false;
+            std::size_t n = at + 1;
+            while (ev[n].kind == Kind::String)
+                ++n;
+            if (ev[n].kind != Kind::EndArray)
+                return false;
+            e.classifications.resize(n - at - 1);
+            for (std::size_t k = 0; k < e.classifications.size(); ++k) {
+                if (!guid(ev[at + 1 + k], e.classifications[k]) ||
+                    std::find(e.classifications.begin(), e.classifications.begin() + static_cast<std::ptrdiff_t>(k),
+                              e.classifications[k]) != e.classifications.begin() + static_cast<std::ptrdiff_t>(k))
+                    return false;
+            }
+            good = true;
+        } else if (key == "quantities") {
+            if (!once(QuantitiesKey) || v.kind != Kind::StartObject)
+                return false;
+            e.hasQuantities = true;
+            unsigned done = 0;
+            std::size_t n = at + 1;
+            for (; ev[n].kind == Kind::Key; n += 2) {
+                const std::string_view q = r.TextOf(ev[n]);
+                const unsigned bit = q == "volume" ? 1u : q == "surface" ? 2u : 0u;
+                if (bit == 0 || (done & bit) != 0 || !number(ev[n + 1], bit == 1 ? e.volume : e.surface))
+                    return false;
+                done |= bit;
+            }
+            good = ev[n].kind == Kind::EndObject;
+        } else if (key == "composites") {
+            if (!once(CompositesKey) || v.kind != Kind::StartArray)
+                return false;
+            std::size_t n = at + 1, count = 0;
+            for (std::size_t m = n; ev[m].kind == Kind::StartObject; m = r.Skip(m))
+                ++count;
+            e.composites.reserve(count);
+            while (ev[n].kind == Kind::StartObject) {
+                CompositeQuantity c;
+                unsigned done = 0;
+                for (++n; ev[n].kind == Kind::Key; n += 2) {
+                    const std::string_view q = r.TextOf(ev[n]);
+                    const RecordedJson::Event& f = ev[n + 1];
+                    if (q == "buildingMaterial" && (done & 1) == 0)
+                        good = integer(f, 1, 32767, c.buildingMaterial), done |= 1;
+                    else if (q == "volume" && (done & 2) == 0)
+                        good = number(f, c.volume), done |= 2;
+                    else if (q == "projectedArea" && (done & 4) == 0)
+                        good = number(f, c.projectedArea), done |= 4;
+                    else
+                        good = false;
+                    if (!good)
+                        return false;
+                }
+                if (ev[n].kind != Kind::EndObject || (done & 1) == 0)
+                    return false;
+                ++n;
+                e.composites.push_back(c);
+            }
+            good = ev[n].kind == Kind::EndArray;
+        }
+        if (!good)
+            return false;
+        at = r.Skip(at);
+    }
+    if ((seen & (GuidKey | TypeKey | LayerKey)) != (GuidKey | TypeKey | LayerKey))
+        return false;
+    // Property values are typed by their definitions, which may come later in the file.
+    if (propertiesAt != 0 && ev[propertiesAt + 1].kind != Kind::EndArray)
+        pendingValues.emplace_back(i, r.Build(propertiesAt));
+    project.elements.push_back(std::move(e));
+    return true;
+}
+
 void Loader::LinkElement(std::size_t i, Json* values)
 {
     Element& e = project.elements[i];
-    const std::string p = At("/elements", i);
+    // The element's place is spelt out only for a message or for the values it holds.
+    auto p = [i] { return At("/elements", i); };
     auto [seen, fresh] = guidsSeen.try_emplace(e.guid, i | ElementPlace);
     if (!fresh)
-        Fail(At(p, "guid"), "GUID " + e.guid.ToString() + " is already used at " + Pointer(seen->second));
+        Fail(At(p(), "guid"), "GUID " + e.guid.ToString() + " is already used at " + Pointer(seen->second));
     if (e.database.IsNull())
         e.database = project.FloorPlan()->guid;
     else if (project.FindDatabase(e.database) == nullptr)
-        Fail(At(p, "database"), "no database " + e.database.ToString());
+        Fail(At(p(), "database"), "no database " + e.database.ToString());
     if (project.FindAttribute(LayerType, e.layer) == nullptr)
-        Fail(At(p, "layer"), "no layer with index " + std::to_string(e.layer));
-    CheckClassifications(e.classifications, p, "classifications");
+        Fail(At(p(), "layer"), "no layer with index " + std::to_string(e.layer));
+    if (std::any_of(e.classifications.begin(), e.classifications.end(),
+                    [&](const Guid& item) { return project.FindClassificationItem(item) == nullptr; }))
+        CheckClassifications(e.classifications, p(), "classifications");
     if (values != nullptr)
-        e.properties = ReadValues(*values, p, e.classifications);
+        e.properties = ReadValues(*values, p(), e.classifications);
     for (std::size_t k = 0; k < e.composites.size(); ++k)
         if (project.FindAttribute(BuildingMaterialType, e.composites[k].buildingMaterial) == nullptr)
-            Fail(At(At(At(p, "composites"), k), "buildingMaterial"),
+            Fail(At(At(At(p(), "composites"), k), "buildingMaterial"),
                  "no building material with index " + std::to_string(e.composites[k].buildingMaterial));
     if (!e.owner.IsNull())
-        owners.emplace_back(e.owner, At(p, "owner"));
+        owners.emplace_back(e.owner, i);
     if (e.libraryPart != 0 && project.FindLibraryPart(e.libraryPart) == nullptr)
-        Fail(At(p, "libraryPart"), "no library part with index " + std::to_string(e.libraryPart));
+        Fail(At(p(), "libraryPart"), "no library part with index " + std::to_string(e.libraryPart));
 }
 
 // The library's message starts with its own tag and position ("[json.exception...] parse error
@@ -1061,12 +1225,16 @@ std::string LibraryProblem(const std::string& what)
     return message;
 }
 
+// The quick reader did not vouch for the text: it is read again by the library.
+struct QuickReadDeclined {};
+
 // Reads a model in one pass over `in`, `size` bytes long. `consumed` counts the bytes the parser has taken,
 // `place` spells out where a byte is, and `readProblem` says why the input ended early, if it
-// did (then that is the fault, not the syntax error the cut made).
+// did (then that is the fault, not the syntax error the cut made). With `quick`, the text is
+// read by the quick reader, and QuickReadDeclined thrown for any text it does not vouch for.
 Project ParseModel(const std::string& fileName, std::istream& in, std::uint64_t size, const std::function<std::uint64_t()>& consumed,
                    const std::function<std::string(std::uint64_t)>& place,
-                   const std::function<std::string()>& readProblem)
+                   const std::function<std::string()>& readProblem, bool quick)
 {
     // Elements are checked on their own while the file is parsed and linked to the rest of the
     // project (layers, materials, definitions, ...) once it is all read, which may follow them
@@ -1077,11 +1245,13 @@ Project ParseModel(const std::string& fileName, std::istream& in, std::uint64_t 
     ModelFileStreamer streamer;
     streamer.consumed = consumed;
     std::exception_ptr fault;
-    streamer.onElement = [&](Json& element, std::size_t index) {
-        if (fault)
+    streamer.onElement = [&](const RecordedJson& element, std::size_t index) {
+        if (fault || loader.ReadPlainElement(element, index))
             return;
         try {
-            loader.ReadElement(element, index);
+            std::size_t at = 0;
+            Json        document = element.Build(at);
+            loader.ReadElement(document, index);
         } catch (...) {
             fault = std::current_exception();
         }
@@ -1092,8 +1262,13 @@ Project ParseModel(const std::string& fileName, std::istream& in, std::uint64_t 
     };
     auto at = [&](std::uint64_t byte) { return place(byte == 0 ? 0 : byte - 1); };
     try {
-        Json::sax_parse(in, &streamer);
+        if (!quick)
+            Json::sax_parse(in, &streamer);
+        else if (!QuickJsonReader<ModelFileStreamer>(*in.rdbuf(), streamer).Read())
+            throw QuickReadDeclined{};
     } catch (const ModelFileStreamer::NestingError& e) {
+        if (quick)
+            throw QuickReadDeclined{};  // the library knows the byte
         throw ModelFileError(fileName, at(e.byte),
                              "nesting deeper than " + std::to_string(ModelFile::MaxNesting) + " levels");
     } catch (const Json::parse_error& e) {
@@ -1109,45 +1284,63 @@ Project ParseModel(const std::string& fileName, std::istream& in, std::uint64_t 
     return loader.Read(streamer.root, fault);
 }
 
+// The quick reading, and the library's when the quick one declines: a fault is always worded
+// from the library's reading.
+template <class Read>
+Project QuickOrThorough(Read read)
+{
+    try {
+        return read(true);
+    } catch (const QuickReadDeclined&) {
+        return read(false);
+    }
+}
+
 }  // namespace
 
 Project ModelFile::Parse(const std::string& text, const std::string& fileName)
 {
     // The text read as a stream, so that it takes the one reading path of files.
     struct TextSource : std::streambuf {
-        explicit TextSource(const std::string& text)
+        explicit TextSource(const std::string& from)
         {
-            char* begin = const_cast<char*>(text.data());  // only ever read
-            setg(begin, begin, begin + text.size());
+            char* begin = const_cast<char*>(from.data());  // only ever read
+            setg(begin, begin, begin + from.size());
         }
         std::uint64_t Consumed() const { return static_cast<std::uint64_t>(gptr() - eback()); }
-    } source(text);
-    std::istream in(&source);
-    return ParseModel(
-        fileName, in, text.size(), [&] { return source.Consumed(); },
-        [&](std::uint64_t byte) { return InputFile::LineAndColumn(text, static_cast<std::size_t>(byte)); },
-        [] { return std::string(); });
+    };
+    return QuickOrThorough([&](bool quick) {
+        TextSource   source(text);
+        std::istream in(&source);
+        return ParseModel(
+            fileName, in, text.size(), [&] { return source.Consumed(); },
+            [&](std::uint64_t byte) { return InputFile::LineAndColumn(text, static_cast<std::size_t>(byte)); },
+            [] { return std::string(); }, quick);
+    });
 }
 
 Project ModelFile::Load(const std::filesystem::path& path)
 {
     const std::string name = path.string();
     try {
-        InputFile file(path, MaxFileBytes);
-        if (file.OpenFailed())
-            throw ModelFileError(name, "/", "cannot open the file for reading");
-        if (file.Failed())
-            throw ModelFileError(name, "/", file.Problem());
-        std::istream in(&file);
-        // The place of a syntax error is spelt out from the file again: only a failed load pays.
-        auto place = [&](std::uint64_t byte) {
-            InputFile again(path, MaxFileBytes);
-            std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(byte, file.Size())), '\0');
-            const std::streamsize got = again.sgetn(head.data(), static_cast<std::streamsize>(head.size()));
-            head.resize(static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
-            return InputFile::LineAndColumn(head, static_cast<std::size_t>(byte));
-        };
-        return ParseModel(name, in, file.Size(), [&] { return file.Consumed(); }, place, [&] { return file.Problem(); });
+        return QuickOrThorough([&](bool quick) {
+            InputFile file(path, MaxFileBytes);
+            if (file.OpenFailed())
+                throw ModelFileError(name, "/", "cannot open the file for reading");
+            if (file.Failed())
+                throw ModelFileError(name, "/", file.Problem());
+            std::istream in(&file);
+            // The place of a syntax error is spelt out from the file again: only a failed load pays.
+            auto place = [&](std::uint64_t byte) {
+                InputFile   again(path, MaxFileBytes);
+                std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(byte, file.Size())), '\0');
+                const std::streamsize got = again.sgetn(head.data(), static_cast<std::streamsize>(head.size()));
+                head.resize(static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
+                return InputFile::LineAndColumn(head, static_cast<std::size_t>(byte));
+            };
+            return ParseModel(name, in, file.Size(), [&] { return file.Consumed(); }, place,
+                              [&] { return file.Problem(); }, quick);
+        });
     } catch (const std::bad_alloc&) {
         throw ModelFileError(name, "/", "not enough memory to read the file");
     }

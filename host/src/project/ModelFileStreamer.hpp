@@ -1,8 +1,9 @@
 // Parsing a model file's JSON without ever holding its elements as one document.
 //
 // Contract: the handler builds the document as the library's own parser would, except for the
-// items of the top-level "elements" array: each is handed to `onElement` (with its position in
-// the array) the moment it is complete and is dropped afterwards, so a model of a million
+// items of the top-level "elements" array: each is recorded as the parser's events and handed to
+// `onElement` (with its position in the array) the moment it is complete, and the record is
+// reused for the next one, so a model of a million
 // elements is held once, as a project, and never a second time as JSON. Every other part of the
 // document, whatever its place in the file, ends in `root`, so the reader can take the keys in
 // any order after one pass. Nesting deeper than ModelFile::MaxNesting stops the parse with a
@@ -13,6 +14,7 @@
 #pragma once
 
 #include "ModelFile.hpp"
+#include "RecordedJson.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -32,7 +34,7 @@ public:
         std::uint64_t byte;  // just after the bracket that went too deep
     };
 
-    std::function<void(Json& element, std::size_t index)> onElement;
+    std::function<void(const RecordedJson& element, std::size_t index)> onElement;
     // A second top-level "elements" key: as in a document, where the last of equal keys wins,
     // the elements handed out so far are to be forgotten.
     std::function<void()> onElementsReplaced;
@@ -41,23 +43,59 @@ public:
     Json          root;
     std::uint64_t faultByte = 0;  // where the parser stopped on a fault (its byte count)
 
-    bool null() { return Value(nullptr); }
-    bool boolean(bool v) { return Value(v); }
-    bool number_integer(Json::number_integer_t v) { return Value(v); }
-    bool number_unsigned(Json::number_unsigned_t v) { return Value(v); }
-    bool number_float(Json::number_float_t v, const Json::string_t&) { return Value(v); }
-    bool string(Json::string_t& v) { return Value(std::move(v)); }
-    bool binary(Json::binary_t& v) { return Value(std::move(v)); }
+    bool null()
+    {
+        if (Recording())
+            return Recorded([&] { record.Add(RecordedJson::Kind::Null); });
+        return Value(nullptr);
+    }
+    bool boolean(bool v)
+    {
+        if (Recording())
+            return Recorded([&] { record.AddBool(v); });
+        return Value(v);
+    }
+    bool number_integer(Json::number_integer_t v)
+    {
+        if (Recording())
+            return Recorded([&] { record.AddInteger(v); });
+        return Value(v);
+    }
+    bool number_unsigned(Json::number_unsigned_t v)
+    {
+        if (Recording())
+            return Recorded([&] { record.AddUnsigned(v); });
+        return Value(v);
+    }
+    bool number_float(Json::number_float_t v, const Json::string_t&)
+    {
+        if (Recording())
+            return Recorded([&] { record.AddFloat(v); });
+        return Value(v);
+    }
+    bool string(Json::string_t& v)
+    {
+        if (Recording())
+            return Recorded([&] { record.AddText(RecordedJson::Kind::String, v); });
+        return Value(std::move(v));
+    }
+    bool binary(Json::binary_t& v) { return Value(std::move(v)); }  // never in JSON text
 
     bool start_object(std::size_t)
     {
         Deeper();
+        if (Recording())
+            return Open(RecordedJson::Kind::StartObject);
         stack.push_back(Place(Json::value_t::object));
         return true;
     }
 
     bool key(Json::string_t& name)
     {
+        if (recordDepth != 0) {
+            record.AddText(RecordedJson::Kind::Key, name);
+            return true;
+        }
         if (stack.size() == 1) {
             elementsKey = name == "elements";
             if (elementsKey && elements != nullptr) {
@@ -72,14 +110,17 @@ public:
 
     bool end_object()
     {
+        if (recordDepth != 0)
+            return Close(RecordedJson::Kind::EndObject);
         stack.pop_back();
-        Completed();
         return true;
     }
 
     bool start_array(std::size_t)
     {
         Deeper();
+        if (Recording())
+            return Open(RecordedJson::Kind::StartArray);
         Json* array = Place(Json::value_t::array);
         if (stack.size() == 1 && elementsKey)
             elements = array;
@@ -89,8 +130,9 @@ public:
 
     bool end_array()
     {
+        if (recordDepth != 0)
+            return Close(RecordedJson::Kind::EndArray);
         stack.pop_back();
-        Completed();
         return true;
     }
 
@@ -107,10 +149,12 @@ private:
     Json*              elements = nullptr;
     bool               elementsKey = false;
     std::size_t        handedOut = 0;
+    RecordedJson       record;
+    std::size_t        recordDepth = 0;  // how deep inside the element being recorded
 
     void Deeper() const
     {
-        if (stack.size() >= ModelFile::MaxNesting)
+        if (stack.size() + recordDepth >= ModelFile::MaxNesting)
             throw NestingError{consumed ? consumed() : 0};
     }
 
@@ -133,18 +177,43 @@ private:
     bool Value(V&& v)
     {
         Place(std::forward<V>(v));
-        Completed();
         return true;
     }
 
-    // A value just ended; when it was an item of the streamed array, hand it out and drop it.
-    void Completed()
+    // Inside an element, or at the start of one.
+    bool Recording() const
     {
-        if (elements == nullptr || stack.size() != 2 || stack.back() != elements)
-            return;
-        onElement(elements->back(), handedOut++);
-        elements->get_ref<Json::array_t&>().pop_back();
+        return recordDepth != 0 || (elements != nullptr && stack.size() == 2 && stack.back() == elements);
     }
+
+    template <class Add>
+    bool Recorded(Add add)
+    {
+        if (recordDepth == 0)
+            record.Clear();
+        add();
+        if (recordDepth == 0)
+            onElement(record, handedOut++);
+        return true;
+    }
+
+    bool Open(RecordedJson::Kind kind)
+    {
+        if (recordDepth == 0)
+            record.Clear();
+        record.Add(kind);
+        ++recordDepth;
+        return true;
+    }
+
+    bool Close(RecordedJson::Kind kind)
+    {
+        record.Add(kind);
+        if (--recordDepth == 0)
+            onElement(record, handedOut++);
+        return true;
+    }
+
 };
 
 }  // namespace Host
