@@ -57,8 +57,11 @@ Measure RunCommand(const std::vector<std::string>& args)
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid  = ::fork();
     if (pid == 0) {
-        // Only the figures here: the command's own "Report written to ..." line is dropped.
+        // Only the figures here: the command's own lines ("Report written to ...", and the
+        // warning that the generated models have no floor area) are dropped; its exit status
+        // still tells a failed run.
         std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
