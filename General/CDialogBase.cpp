@@ -12,8 +12,10 @@ GS::Array<unsigned char> CDialogBase::paletteHostRegistered;
 namespace {
 
 // Set while an object is being destroyed: its derived part is gone, so the messages that its
-// own closing sends must not reach DialogHandler.
-thread_local const CDialogBase* objectBeingDestroyed = nullptr;
+// own closing sends must not reach DialogHandler. Dialogs live on the host's user-interface
+// thread alone, so one variable serves; it is not thread-local so that the add-on carries no
+// TLS block, which a host that unloads it would leave behind freed.
+const CDialogBase* objectBeingDestroyed = nullptr;
 
 Int32 GuidWordSum (const API_Guid& guid)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ACAPinc.h"
+#include "CompilerShim.hpp"
 #include "UACPlusPolygons.hpp"
 #include "CDialogResizer.hpp"
 #include "GS/Array.hpp"
@@ -230,7 +231,7 @@ public:
 
     // Formats like printf (the text is cut to 255 bytes at a character boundary) and shows it
     // in the host's report window, in front of the user.
-    static void InfoAlert(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    static void InfoAlert(const char* format, ...) ZELVANA_PRINTF_FORMAT(1, 2);
     // Item `index` of string list `listId` of `module` as UTF-8 into `out` (at most 255 bytes
     // and the zero); false, with `out` emptied, when there is no such item.
     static bool GetLocStr(char* out, short listId, short index, long long module);

@@ -32,8 +32,18 @@ namespace {
 std::mutex              starterMutex;
 USystem::ProgramStarter programStarter;
 
-// The index of the helper thread this is, 0 on any other thread.
-thread_local int currentThreadIndex = 0;
+// The index of the helper thread this is, 0 on any other thread. Looked up by thread id rather
+// than kept in thread-local storage: the add-on carries no TLS block of its own, which a host
+// that unloads it (and a leak checker scanning threads afterwards) would find freed.
+int CurrentThreadIndex ()
+{
+    const std::thread::id self = std::this_thread::get_id ();
+    std::lock_guard<std::mutex> lock (USystem::threads.mutex);
+    for (std::size_t i = 0; i < USystem::threads.entries.size (); ++i)
+        if (USystem::threads.entries[i] != nullptr && USystem::threads.entries[i]->id == self)
+            return static_cast<int> (i) + 1;
+    return 0;
+}
 
 // Thrown by ExitThread to unwind a helper thread to its start.
 struct ThreadExit {
@@ -272,8 +282,13 @@ int USystem::CreateThread (int (*function) ())
         return 0;
     }
     try {
-        slot->thread = std::thread ([function, slot, index] {
-            currentThreadIndex = index;
+        slot->thread = std::thread ([function, slot] {
+            {
+                // Waits until the starter has let go of the list, so the id is in place before
+                // the function can ask which thread it is.
+                std::lock_guard<std::mutex> started (threads.mutex);
+                slot->id = std::this_thread::get_id ();
+            }
             int status = 0;
             try {
                 status = function ();
@@ -290,7 +305,6 @@ int USystem::CreateThread (int (*function) ())
         threads.entries.pop_back ();
         return 0;
     }
-    slot->id = slot->thread.get_id ();
     return index;
 }
 
@@ -314,12 +328,12 @@ bool USystem::TerminateThread (int index)
 
 int USystem::GetThreadId ()
 {
-    return currentThreadIndex;
+    return CurrentThreadIndex ();
 }
 
 bool USystem::ExitThread (int status)
 {
-    if (currentThreadIndex == 0)
+    if (CurrentThreadIndex () == 0)
         return false;
     throw ThreadExit {status};
 }

@@ -37,35 +37,36 @@ ExcelStyles::ExcelStyles(Xlsx::CWorkbook& workbook)
     for (Xlsx::Style& style : styles)
         style.Clear();
 
-    // Every style is top-aligned; the rest differs per style.
+    // Every style is top-aligned; the rest differs per slot.
     for (int i = 0; i < Count; ++i) {
         Xlsx::Style& s = styles[i];
         s.vertical     = Xlsx::Style::Top;
-        switch (i) {
-            case 0: break;
-            case 1: s.font.attributes = Xlsx::Font::Bold; SetAllBorders(s); break;
-            case 2: s.font.attributes = Xlsx::Font::Bold; break;
-            case 3: SetAllBorders(s); s.horizontal = Xlsx::Style::Right; SetNumber(s, 0, false); break;
-            case 4:
+        switch (static_cast<Slot>(i)) {
+            case Plain: break;
+            case BorderedText: s.font.attributes = Xlsx::Font::Bold; SetAllBorders(s); break;
+            case TotalLabel: s.font.attributes = Xlsx::Font::Bold; break;
+            case Number: SetAllBorders(s); s.horizontal = Xlsx::Style::Right; SetNumber(s, 0, false); break;
+            case Total:
                 s.font.attributes = Xlsx::Font::Bold;
                 SetAllBorders(s);
                 s.horizontal = Xlsx::Style::Right;
                 SetNumber(s, 0, false);
                 break;
-            case 5:
+            case TotalPerYear:
                 s.font.attributes = Xlsx::Font::Bold;
                 SetAllBorders(s);
                 s.horizontal = Xlsx::Style::Right;
                 SetNumber(s, 1, false);
                 break;
-            case 6: SetGreyFill(s); SetAllBorders(s); s.wrapText = true; break;
-            case 7: SetGreyFill(s); SetSideBorders(s); break;
-            case 8: s.horizontal = Xlsx::Style::Right; SetNumber(s, 4, true); break;
-            case 9:
+            case Header: SetGreyFill(s); SetAllBorders(s); s.wrapText = true; break;
+            case Stage: SetGreyFill(s); SetSideBorders(s); break;
+            case MaterialNumber: s.horizontal = Xlsx::Style::Right; SetNumber(s, 4, true); break;
+            case MaterialTotal:
                 s.font.attributes = Xlsx::Font::Bold;
                 s.horizontal      = Xlsx::Style::Right;
                 SetNumber(s, 4, true);
                 break;
+            case Count: break;
         }
         indices[i] = static_cast<int>(workbook.AddStyle(s));
     }

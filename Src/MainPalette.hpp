@@ -90,7 +90,7 @@ public:
     // Asks for a file and writes the report workbook of the last calculation and refresh.
     void ExportToXLSX();
     // Writes the cell at `column` (0 to 8) of one category row into the sheet's open row;
-    // `firstCellStyle` is the ExcelStyles number of the stage cell. Called once per column.
+    // `firstCellStyle` is the ExcelStyles slot of the stage cell. Called once per column.
     void DrawLinesInXLSX(int column, const ExcelStyles& styles, int firstCellStyle, Xlsx::CWorksheet& sheet,
                          GS::UniString stage, GS::UniString type, double embodiedCarbon, double percentage,
                          double serviceLife, double replacement, double gwp, double gwpPerArea,
@@ -212,4 +212,12 @@ private:
     bool StoreEdit(const LCAProjectData& before);
     // A change of one of the editors on the selected row.
     void EditSelectedCategory(short item);
+
+    // --- report (MainPaletteExport.cpp) ---------------------------------------------------------
+    // Sheet 1: the header row, the eight category rows and the period and area below them.
+    void WriteCategorySheet(Xlsx::CWorksheet& report, const ExcelStyles& styles,
+                            const GS::Array<GS::UniString>& headerTexts);
+    // Sheet 2: GWP per layer and building material, a sum per layer and the grand total.
+    void WriteMaterialSheet(Xlsx::CWorksheet& materials, const ExcelStyles& styles,
+                            const GS::Array<GS::UniString>& headerTexts);
 };

@@ -108,49 +108,10 @@ double ReplacementQuotient(double period, double serviceLife)
     return serviceLife > 0.0 ? period / serviceLife : 0.0;
 }
 
-}  // namespace
-
-void MainPalette::DrawLinesInXLSX(int column, const ExcelStyles& styles, int firstCellStyle, Xlsx::CWorksheet& sheet,
-                                  GS::UniString stage, GS::UniString type, double embodiedCarbon, double percentage,
-                                  double serviceLife, double replacement, double gwp, double gwpPerArea,
-                                  double gwpPerAreaYear, bool isTotal)
+// Asks for the report's file. False when the user cancels, or names a file too short to be
+// meant, which the user is told about; nothing is written then.
+bool AskForReportFile(IO::Location& location)
 {
-    switch (column) {
-        case 0: sheet.AddCell(Utf8(stage), styles[firstCellStyle]); break;
-        case 1: sheet.AddCell(Utf8(type), styles[1]); break;
-        case 2:
-        case 3:
-        case 4:
-        case 5: {
-            const double values[] = {embodiedCarbon, percentage, serviceLife, replacement};
-            const double value    = values[column - 2];
-            if (IsShownValue(value))
-                sheet.AddCell(value, styles[3]);
-            else
-                sheet.AddCell("", styles[1]);
-            break;
-        }
-        case 6:
-        case 7:
-        case 8: {
-            const double values[] = {gwp, gwpPerArea, gwpPerAreaYear};
-            const double value    = values[column - 6];
-            const int    style    = !isTotal ? 3 : (column == 8 ? 5 : 4);
-            // A per-area or per-year figure over a zero area or period has no value: a blank
-            // bordered cell rather than an error cell in the middle of the table.
-            if (std::isfinite(value))
-                sheet.AddCell(value, styles[style]);
-            else
-                sheet.AddCell("", styles[style]);
-            break;
-        }
-        default: break;
-    }
-}
-
-void MainPalette::ExportToXLSX()
-{
-    // --- the file ---------------------------------------------------------------------------
     DG::FileDialog dialog(DG::FileDialog::Save, true);
     dialog.SelectFile(IO::Location(Text(ReportStringList, 1)), true);
     FTM::FileTypeManager fileTypes("MyManager");
@@ -162,124 +123,21 @@ void MainPalette::ExportToXLSX()
     dialog.SelectFilter(1);
     dialog.SetTitle(Text(ReportStringList, 2));
     if (!dialog.Invoke() || dialog.GetSelectionCount() == 0)
-        return;
-    const IO::Location location = dialog.GetSelectedFile(0);
+        return false;
+    location = dialog.GetSelectedFile(0);
 
     if (location.GetLastLocalName().GetLength() < MinFileNameLength) {
         DGAlert(-1, Text(AlertStringList, 7), Text(ReportStringList, 31), GS::UniString(), Text(AlertStringList, 1));
-        return;
+        return false;
     }
+    return true;
+}
 
-    // --- the workbook ------------------------------------------------------------------------
-    Xlsx::CWorkbook   workbook {Xlsx::UniString()};
-    const ExcelStyles styles(workbook);
-
-    GS::Array<GS::UniString> headerTexts, materialHeaderTexts;
-    RSGetStringList(ReportHeaderStringList, ACAPI_GetOwnResModule(), &headerTexts);
-    RSGetStringList(MaterialHeaderStringList, ACAPI_GetOwnResModule(), &materialHeaderTexts);
-    const float width = headerTexts.IsEmpty() ? DefaultColumnWidth : ColumnWidthFrom(headerTexts[headerTexts.GetSize() - 1]);
-
-    Xlsx::CWorksheet* report    = workbook.AddSheet(Utf8(Text(ReportStringList, 3)), ColumnWidths(ReportColumns, width), false);
-    Xlsx::CWorksheet* materials = workbook.AddSheet(Utf8(Text(ReportStringList, 30)), ColumnWidths(MaterialColumns, width), false);
-
-    // --- sheet 1: the category table ---------------------------------------------------------
-    report->BeginRow(0.0);
-    for (int i = 0; i < ReportColumns; ++i) {
-        const GS::UniString text = static_cast<USize>(i) + 1 < headerTexts.GetSize() ? headerTexts[i] : GS::UniString();
-        report->AddCell(Utf8(text), styles[i == 0 ? 0 : 6]);
-    }
-    report->EndRow();
-
-    const LCAProjectData& data   = addOn->projectData;
-    const double          period = static_cast<double>(data.serviceLife);
-    auto life = [&](LCAElemType c) { return static_cast<double>(data.GetServiceLife(c)); };
-
-    struct Row {
-        Int32  stageText;  // 0: empty
-        int    stageStyle;
-        Int32  typeText;
-        double embodied, percentage, serviceLife, replacement;
-        int    category;  // -1: the TOTAL row
-    };
-    const Row rows[] = {
-        {14, 6, 4, data.floorSettings[OperationalCO2Emission], 0.0, 0.0, 0.0, OperatingEmission},
-        {15, 7, 5, componentsSum, 0.0, period, ReplacementQuotient(period, period), BuildingComponents},
-        {16, 7, 6, doorsSum, 0.0, life(Doors), ReplacementQuotient(period, life(Doors)), Doors},
-        {0, 7, 7, windowsSum, 0.0, life(Windows), ReplacementQuotient(period, life(Windows)), Windows},
-        {0, 7, 8, rowBaseGWP[Inventory], data.GetContribution(Inventory), life(Inventory),
-         ReplacementQuotient(period, life(Inventory)), Inventory},
-        {0, 7, 9, rowBaseGWP[Installations], data.GetContribution(Installations), life(Installations),
-         ReplacementQuotient(period, life(Installations)), Installations},
-        {17, 6, 10, rowBaseGWP[BuildingProcess], data.GetContribution(BuildingProcess), 0.0, 0.0, BuildingProcess},
-        {0, 0, 11, 0.0, 0.0, 0.0, 0.0, -1},
-    };
-    for (const Row& row : rows) {
-        const bool    total = row.category < 0;
-        const double  gwp   = total ? columnSums[0] : rowGWP[row.category];
-        const double  area  = total ? columnSums[1] : rowGWPPerArea[row.category];
-        const double  year  = total ? columnSums[2] : rowGWPPerAreaYear[row.category];
-        const GS::UniString stage = row.stageText != 0 ? Text(ReportStringList, row.stageText) : GS::UniString();
-        const GS::UniString type  = Text(ReportStringList, row.typeText);
-        report->BeginRow(0.0);
-        for (int column = 0; column < ReportColumns; ++column)
-            DrawLinesInXLSX(column, styles, row.stageStyle, *report, stage, type, row.embodied, row.percentage,
-                            row.serviceLife, row.replacement, gwp, area, year, total);
-        report->EndRow();
-    }
-
-    report->BeginRow(0.0);
-    report->EndRow();
-    const struct {
-        Int32  label;
-        double value;
-    } summary[] = {{12, period}, {13, data.floorSettings[GrossFloorArea]}};
-    for (const auto& line : summary) {
-        report->BeginRow(0.0);
-        report->currentColumn = 1;
-        report->AddCell(Utf8(Text(ReportStringList, line.label)), styles[6]);
-        if (std::isfinite(line.value))
-            report->AddCell(line.value, styles[3]);
-        else
-            report->AddCell("", styles[3]);
-        report->EndRow();
-    }
-
-    // --- sheet 2: GWP per layer and building material ---------------------------------------
-    materials->BeginRow(0.0);
-    for (int i = 0; i < MaterialColumns; ++i) {
-        const GS::UniString text = static_cast<USize>(i) < materialHeaderTexts.GetSize() ? materialHeaderTexts[i] : GS::UniString();
-        materials->AddCell(Utf8(text), styles[6]);
-    }
-    materials->EndRow();
-
-    double grandTotal = 0.0;
-    for (const auto& layer : addOn->layerMaterialGWP) {
-        materials->BeginRow(0.0);
-        materials->AddCell(Utf8(AttributeName(API_LayerID, layer.first)), styles[0]);
-        materials->EndRow();
-
-        double layerSum = 0.0;
-        for (const auto& material : layer.second) {
-            materials->BeginRow(0.0);
-            materials->currentColumn = 1;
-            materials->AddCell(Utf8(AttributeName(API_BuildingMaterialID, material.first)), styles[0]);
-            materials->AddCell(material.second, styles[8]);
-            materials->EndRow();
-            layerSum += material.second;
-        }
-        materials->BeginRow(0.0);
-        materials->currentColumn = 2;
-        materials->AddCell(layerSum, styles[9]);
-        materials->EndRow();
-        grandTotal += layerSum;
-    }
-    materials->BeginRow(0.0);
-    materials->AddCell(Utf8(Text(MaterialReportStringList, 6)), styles[2]);
-    materials->currentColumn = 2;
-    materials->AddCell(grandTotal, styles[9]);
-    materials->EndRow();
-
-    // --- save and tell --------------------------------------------------------------------------
+// Saves the workbook at `location` and tells the user how that went; on success the user may
+// open the file at once.
+void SaveAndTell(Xlsx::CWorkbook& workbook, const IO::Location& location, const Xlsx::CWorksheet* report,
+                 const Xlsx::CWorksheet* materials)
+{
     std::wstring widePath;
     const bool   saved = UACPlus::UniString2wstring(location.ToDisplayText(), widePath) && workbook.Save(widePath);
     if (!saved) {
@@ -295,4 +153,170 @@ void MainPalette::ExportToXLSX()
     }
     if (UInterface::AlertBox(-3, ReportStringList, 2, 18, UInterface::NoText, 29, 28, UInterface::NoText, ACAPI_GetOwnResModule(), RST_Localised) == 1)
         USystem::RunProgram(Utf8(location.ToDisplayText()).c_str());
+}
+
+}  // namespace
+
+void MainPalette::DrawLinesInXLSX(int column, const ExcelStyles& styles, int firstCellStyle, Xlsx::CWorksheet& sheet,
+                                  GS::UniString stage, GS::UniString type, double embodiedCarbon, double percentage,
+                                  double serviceLife, double replacement, double gwp, double gwpPerArea,
+                                  double gwpPerAreaYear, bool isTotal)
+{
+    switch (column) {
+        case 0: sheet.AddCell(Utf8(stage), styles[firstCellStyle]); break;
+        case 1: sheet.AddCell(Utf8(type), styles[ExcelStyles::BorderedText]); break;
+        case 2:
+        case 3:
+        case 4:
+        case 5: {
+            const double values[] = {embodiedCarbon, percentage, serviceLife, replacement};
+            const double value    = values[column - 2];
+            if (IsShownValue(value))
+                sheet.AddCell(value, styles[ExcelStyles::Number]);
+            else
+                sheet.AddCell("", styles[ExcelStyles::BorderedText]);
+            break;
+        }
+        case 6:
+        case 7:
+        case 8: {
+            const double values[] = {gwp, gwpPerArea, gwpPerAreaYear};
+            const double value    = values[column - 6];
+            const int    style    = !isTotal ? ExcelStyles::Number : (column == 8 ? ExcelStyles::TotalPerYear : ExcelStyles::Total);
+            // A per-area or per-year figure over a zero area or period has no value: a blank
+            // bordered cell rather than an error cell in the middle of the table.
+            if (std::isfinite(value))
+                sheet.AddCell(value, styles[style]);
+            else
+                sheet.AddCell("", styles[style]);
+            break;
+        }
+        default: break;
+    }
+}
+
+void MainPalette::ExportToXLSX()
+{
+    IO::Location location;
+    if (!AskForReportFile(location))
+        return;
+
+    Xlsx::CWorkbook   workbook {Xlsx::UniString()};
+    const ExcelStyles styles(workbook);
+
+    GS::Array<GS::UniString> headerTexts, materialHeaderTexts;
+    RSGetStringList(ReportHeaderStringList, ACAPI_GetOwnResModule(), &headerTexts);
+    RSGetStringList(MaterialHeaderStringList, ACAPI_GetOwnResModule(), &materialHeaderTexts);
+    const float width = headerTexts.IsEmpty() ? DefaultColumnWidth : ColumnWidthFrom(headerTexts[headerTexts.GetSize() - 1]);
+
+    // Both sheets exist before any row is written, so the workbook's order is report, materials.
+    Xlsx::CWorksheet* report    = workbook.AddSheet(Utf8(Text(ReportStringList, 3)), ColumnWidths(ReportColumns, width), false);
+    Xlsx::CWorksheet* materials = workbook.AddSheet(Utf8(Text(ReportStringList, 30)), ColumnWidths(MaterialColumns, width), false);
+
+    WriteCategorySheet(*report, styles, headerTexts);
+    WriteMaterialSheet(*materials, styles, materialHeaderTexts);
+    SaveAndTell(workbook, location, report, materials);
+}
+
+void MainPalette::WriteCategorySheet(Xlsx::CWorksheet& report, const ExcelStyles& styles,
+                                     const GS::Array<GS::UniString>& headerTexts)
+{
+    report.BeginRow(0.0);
+    for (int i = 0; i < ReportColumns; ++i) {
+        const GS::UniString text = static_cast<USize>(i) + 1 < headerTexts.GetSize() ? headerTexts[i] : GS::UniString();
+        report.AddCell(Utf8(text), styles[i == 0 ? ExcelStyles::Plain : ExcelStyles::Header]);
+    }
+    report.EndRow();
+
+    const LCAProjectData& data   = addOn->projectData;
+    const double          period = static_cast<double>(data.serviceLife);
+    auto life = [&](LCAElemType c) { return static_cast<double>(data.GetServiceLife(c)); };
+
+    struct Row {
+        Int32  stageText;  // 0: empty
+        int    stageStyle;
+        Int32  typeText;
+        double embodied, percentage, serviceLife, replacement;
+        int    category;  // -1: the TOTAL row
+    };
+    const Row rows[] = {
+        {14, ExcelStyles::Header, 4, data.floorSettings[OperationalCO2Emission], 0.0, 0.0, 0.0, OperatingEmission},
+        {15, ExcelStyles::Stage, 5, componentsSum, 0.0, period, ReplacementQuotient(period, period), BuildingComponents},
+        {16, ExcelStyles::Stage, 6, doorsSum, 0.0, life(Doors), ReplacementQuotient(period, life(Doors)), Doors},
+        {0, ExcelStyles::Stage, 7, windowsSum, 0.0, life(Windows), ReplacementQuotient(period, life(Windows)), Windows},
+        {0, ExcelStyles::Stage, 8, rowBaseGWP[Inventory], data.GetContribution(Inventory), life(Inventory),
+         ReplacementQuotient(period, life(Inventory)), Inventory},
+        {0, ExcelStyles::Stage, 9, rowBaseGWP[Installations], data.GetContribution(Installations), life(Installations),
+         ReplacementQuotient(period, life(Installations)), Installations},
+        {17, ExcelStyles::Header, 10, rowBaseGWP[BuildingProcess], data.GetContribution(BuildingProcess), 0.0, 0.0, BuildingProcess},
+        {0, ExcelStyles::Plain, 11, 0.0, 0.0, 0.0, 0.0, -1},
+    };
+    for (const Row& row : rows) {
+        const bool    total = row.category < 0;
+        const double  gwp   = total ? columnSums[0] : rowGWP[row.category];
+        const double  area  = total ? columnSums[1] : rowGWPPerArea[row.category];
+        const double  year  = total ? columnSums[2] : rowGWPPerAreaYear[row.category];
+        const GS::UniString stage = row.stageText != 0 ? Text(ReportStringList, row.stageText) : GS::UniString();
+        const GS::UniString type  = Text(ReportStringList, row.typeText);
+        report.BeginRow(0.0);
+        for (int column = 0; column < ReportColumns; ++column)
+            DrawLinesInXLSX(column, styles, row.stageStyle, report, stage, type, row.embodied, row.percentage,
+                            row.serviceLife, row.replacement, gwp, area, year, total);
+        report.EndRow();
+    }
+
+    report.BeginRow(0.0);
+    report.EndRow();
+    const struct {
+        Int32  label;
+        double value;
+    } summary[] = {{12, period}, {13, data.floorSettings[GrossFloorArea]}};
+    for (const auto& line : summary) {
+        report.BeginRow(0.0);
+        report.currentColumn = 1;
+        report.AddCell(Utf8(Text(ReportStringList, line.label)), styles[ExcelStyles::Header]);
+        if (std::isfinite(line.value))
+            report.AddCell(line.value, styles[ExcelStyles::Number]);
+        else
+            report.AddCell("", styles[ExcelStyles::Number]);
+        report.EndRow();
+    }
+}
+
+void MainPalette::WriteMaterialSheet(Xlsx::CWorksheet& materials, const ExcelStyles& styles,
+                                     const GS::Array<GS::UniString>& headerTexts)
+{
+    materials.BeginRow(0.0);
+    for (int i = 0; i < MaterialColumns; ++i) {
+        const GS::UniString text = static_cast<USize>(i) < headerTexts.GetSize() ? headerTexts[i] : GS::UniString();
+        materials.AddCell(Utf8(text), styles[ExcelStyles::Header]);
+    }
+    materials.EndRow();
+
+    double grandTotal = 0.0;
+    for (const auto& layer : addOn->layerMaterialGWP) {
+        materials.BeginRow(0.0);
+        materials.AddCell(Utf8(AttributeName(API_LayerID, layer.first)), styles[ExcelStyles::Plain]);
+        materials.EndRow();
+
+        double layerSum = 0.0;
+        for (const auto& material : layer.second) {
+            materials.BeginRow(0.0);
+            materials.currentColumn = 1;
+            materials.AddCell(Utf8(AttributeName(API_BuildingMaterialID, material.first)), styles[ExcelStyles::Plain]);
+            materials.AddCell(material.second, styles[ExcelStyles::MaterialNumber]);
+            materials.EndRow();
+            layerSum += material.second;
+        }
+        materials.BeginRow(0.0);
+        materials.currentColumn = 2;
+        materials.AddCell(layerSum, styles[ExcelStyles::MaterialTotal]);
+        materials.EndRow();
+        grandTotal += layerSum;
+    }
+    materials.BeginRow(0.0);
+    materials.AddCell(Utf8(Text(MaterialReportStringList, 6)), styles[ExcelStyles::TotalLabel]);
+    materials.currentColumn = 2;
+    materials.AddCell(grandTotal, styles[ExcelStyles::MaterialTotal]);
+    materials.EndRow();
 }

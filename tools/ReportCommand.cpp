@@ -4,6 +4,7 @@
 #include "DialogDriver.hpp"
 #include "EnergyEvaluation.hpp"
 #include "GS/UniString.hpp"
+#include "InputFile.hpp"
 #include "Interruption.hpp"
 #include "ModelFile.hpp"
 #include "ProjectDriver.hpp"
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -149,10 +151,12 @@ enum class FileKind { Unknown, Model, EnergyResults };
 
 FileKind GuessKind(const fs::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::string   head(65536, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
+    // Through the host's input checks, so a pipe or a device given by mistake is not waited on.
+    Host::InputFile in(file, std::numeric_limits<std::uint64_t>::max());
+    if (in.Failed())
+        return FileKind::Unknown;
+    std::string head(65536, '\0');
+    head.resize(static_cast<std::size_t>(in.sgetn(head.data(), static_cast<std::streamsize>(head.size()))));
     if (head.find("\"zelvana-model\"") != std::string::npos)
         return FileKind::Model;
     for (const char* list : {"\"projectKeyValuesData\"", "\"energySourcesFactor\"", "\"xlsValues\""})
@@ -194,7 +198,7 @@ std::string WriteFailureReason(const fs::path& target)
     if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(target.c_str(), W_OK) != 0)
         return std::strerror(errno);
     // A name of the writer's form; the number only has to be one no writer is using now.
-    const fs::path sibling = target.parent_path() / Xlsx::TemporaryNameBeside(target.filename().string(), NAME_MAX, 0x5A454C56414E41ull);
+    const fs::path sibling = target.parent_path() / ZipNames::TemporaryNameBeside(target.filename().string(), NAME_MAX, 0x5A454C56414E41ull);
     const int         fd        = ::open(sibling.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return errno == EEXIST ? std::string() : std::strerror(errno);
@@ -577,7 +581,10 @@ private:
         bool        saved = false;
         {
             const Interruption::WritingFiles writing;
-            saved = ReplaceFile(a.save, text, reason);
+            const Host::SiblingFile::Outcome outcome =
+                Host::SiblingFile::Replace(a.save, text, [] { return Interruption::Pending() != 0; });
+            saved  = static_cast<bool>(outcome);
+            reason = outcome.Reason();
         }
         if (!saved && Interruption::Pending() == 0)
             return Problem(OutputFailed, a.save,

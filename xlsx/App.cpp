@@ -14,6 +14,7 @@ bool CWorkbook::SaveApp()
     w.TagOnlyContent("ScaleCrop", "false");
 
     const bool chartsheets = !m_Chartsheets.empty();
+    // Two variants (a heading and its count) per kind of sheet.
     w.Tag("HeadingPairs").Tag("vt:vector").Attr("size", chartsheets ? 4 : 2).Attr("baseType", "variant");
     w.Tag("vt:variant").TagOnlyContent("vt:lpstr", "Worksheets").End("vt:variant");
     w.Tag("vt:variant").TagOnlyContent("vt:i4", m_Worksheets.size()).End("vt:variant");
@@ -34,7 +35,7 @@ bool CWorkbook::SaveApp()
     w.TagOnlyContent("LinksUpToDate", "false");
     w.TagOnlyContent("SharedDoc", "false");
     w.TagOnlyContent("HyperlinksChanged", "false");
-    w.TagOnlyContent("AppVersion", 14.03);
+    w.TagOnlyContent("AppVersion", 14.03);  // the application version the parts follow
     w.End("Properties");
     return w.Close();
 }

@@ -34,12 +34,15 @@ bool RangeSet(CellCoord to)
 }
 
 // Line widths in EMU; readers accept 0 .. 20116800 (1584 points).
+constexpr double kEmuPerPoint = 12700;
+constexpr double kMaxLineWidthEmu = 1584 * kEmuPerPoint;
+
 double LineWidthEmu(double points)
 {
-    const double emu = std::floor(points * 12700);
+    const double emu = std::floor(points * kEmuPerPoint);
     if (!(emu >= 0))
         return 0;
-    return std::min(emu, 20116800.0);
+    return std::min(emu, kMaxLineWidthEmu);
 }
 
 const char* DashName(uint32_t dash)
@@ -78,6 +81,7 @@ CChart::CChart(size_t index, EChartTypes type, PathManager& pathManager) : CChar
 CChart::CChart(size_t index, EChartTypes type) : m_Index(index)
 {
     diagramm.typeMain = type;
+    // Axis ids only need to be unique within the chart; the series refer to them.
     xAxis.id = 100;
     yAxis.id = 101;
     x2Axis.id = 102;

@@ -1,4 +1,6 @@
 // The building blocks of a chart's plot area: titles, axes, data table, legend and fills.
+// Figures are in DrawingML units: font sizes in 100ths of a point, angles in 60000ths of a
+// degree, positions and rectangles in 1000ths of a percent.
 #include <cmath>
 #include <cstdlib>
 #include <string>

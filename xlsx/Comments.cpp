@@ -11,6 +11,13 @@
 
 namespace Xlsx {
 
+namespace {
+
+// The id of the workbook's first note shape ("_x0000_s1001").
+constexpr unsigned kFirstShapeId = 1001;
+
+}  // namespace
+
 void Comment::Clear()
 {
     runs.clear();
@@ -41,7 +48,7 @@ bool CWorkbook::AddCellComment(CWorksheet& sheet, CellCoord cell, const UniStrin
     Comment comment;
     comment.cell = cell;
     Font font;
-    font.size = 9;
+    font.size = 9;  // the look of a note a spreadsheet application makes itself
     font.name = "Tahoma";
     comment.runs.emplace_back(font, text);
     return AddCellComment(sheet, comment);
@@ -124,7 +131,8 @@ void CWorkbook::AddComment(XMLWriter& w, const Comment& comment) const
 
 void CWorkbook::AddCommentDrawing(XMLWriter& w, const Comment& comment)
 {
-    const std::string id = "_x0000_s" + std::to_string(++m_CommentShapeCounter + 1000);
+    // Note shapes are numbered from 1001 up across the workbook, so no two share an id.
+    const std::string id = "_x0000_s" + std::to_string(++m_CommentShapeCounter + kFirstShapeId - 1);
     std::string style;
     const Comment::Box& box = comment.box;
     if (box.x >= 0 && box.y >= 0 && box.width >= 1 && box.height >= 1)

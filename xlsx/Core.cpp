@@ -13,7 +13,7 @@ bool CWorkbook::SaveCore()
     const time_t now = m_DocumentTime != static_cast<time_t>(-1) ? m_DocumentTime : std::time(nullptr);
     struct tm utc {};
     gmtime_r(&now, &utc);
-    char stamp[32];
+    char stamp[32];  // "2026-01-31T23:59:59Z" is 20 characters; room for a longer year
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
 
     bool ok;

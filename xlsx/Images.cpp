@@ -59,10 +59,18 @@ DimensionReader ReaderFor(uint32_t type)
 
 bool FitsSheet(const DrawingPoint& p) { return p.col < kMaxColumns && p.row < kMaxRows; }
 
+// A pixel at 96 per inch, in EMU (914400 per inch).
+constexpr uint64_t kEmuPerPixel = 9525;
+
+// The TIFF directory tags of a picture's width and height.
+constexpr uint16_t kImageWidthTag = 256;
+constexpr uint16_t kImageLengthTag = 257;
+
 }  // namespace
 
 bool GetDimensionFromGIF(std::istream& in, uint16_t& width, uint16_t& height)
 {
+    // "GIF87a" or "GIF89a", then the logical screen's width and height, little-endian.
     unsigned char head[10];
     if (!ReadBytes(in, head, sizeof head) || head[0] != 'G' || head[1] != 'I' || head[2] != 'F')
         return false;
@@ -73,9 +81,11 @@ bool GetDimensionFromGIF(std::istream& in, uint16_t& width, uint16_t& height)
 
 bool GetDimensionFromPNG(std::istream& in, uint16_t& width, uint16_t& height)
 {
+    // The 8-byte signature, then the first chunk, IHDR: its length (whose first byte is 0),
+    // its type, and the width and height, big-endian.
     static const unsigned char signature[9] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00};
     unsigned char head[24];
-    if (!ReadBytes(in, head, sizeof head) || !std::equal(signature, signature + 9, head) ||
+    if (!ReadBytes(in, head, sizeof head) || !std::equal(signature, signature + sizeof signature, head) ||
         !std::equal(head + 12, head + 16, reinterpret_cast<const unsigned char*>("IHDR")))
         return false;
     const uint32_t w = Be32(head + 16);
@@ -113,7 +123,7 @@ bool GetDimensionFromJPEG(std::istream& in, uint16_t& width, uint16_t& height)
         if (length <= 2)
             return false;
         if (IsStartOfFrame(marker)) {
-            unsigned char frame[5];
+            unsigned char frame[5];  // sample precision, height, width
             if (length < 2 + sizeof frame || !ReadBytes(in, frame, sizeof frame))
                 return false;
             height = Be16(frame + 1);
@@ -128,6 +138,7 @@ bool GetDimensionFromJPEG(std::istream& in, uint16_t& width, uint16_t& height)
 
 bool GetDimensionFromTIFF(std::istream& in, uint16_t& width, uint16_t& height)
 {
+    // Byte order ("II" or "MM"), the number 42, and the offset of the first directory.
     unsigned char head[8];
     if (!ReadBytes(in, head, sizeof head))
         return false;
@@ -151,11 +162,11 @@ bool GetDimensionFromTIFF(std::istream& in, uint16_t& width, uint16_t& height)
             return false;
         const uint16_t count = u16(countBytes);
         for (uint16_t i = 0; i < count; ++i) {
-            unsigned char entry[12];
+            unsigned char entry[12];  // tag, field type, count, value
             if (!ReadBytes(in, entry, sizeof entry))
                 return false;
             const uint16_t tag = u16(entry);
-            if (tag != 256 && tag != 257)
+            if (tag != kImageWidthTag && tag != kImageLengthTag)
                 continue;
             const uint16_t fieldType = u16(entry + 2);
             uint32_t value;
@@ -167,7 +178,7 @@ bool GetDimensionFromTIFF(std::istream& in, uint16_t& width, uint16_t& height)
                 return false;
             if (value > 0xFFFF)
                 return false;
-            if (tag == 256) {
+            if (tag == kImageWidthTag) {
                 width = static_cast<uint16_t>(value);
                 haveWidth = true;
             } else {
@@ -277,10 +288,10 @@ bool CWorkbook::AddImage(CWorksheet& sheet, const std::string& path, DrawingPoin
     } else if (!ProbeImage(path, probe)) {
         return false;
     }
-    // 9525 EMU per pixel; worked out wide, as the product of a large picture and a large
+    // Scales are percentages. Worked out wide, as the product of a large picture and a large
     // scale does not fit 32 bits, and refused when the extent itself does not.
-    const uint64_t cx = uint64_t(xScale) * probe.width * 9525 / 100;
-    const uint64_t cy = uint64_t(yScale) * probe.height * 9525 / 100;
+    const uint64_t cx = uint64_t(xScale) * probe.width * kEmuPerPixel / 100;
+    const uint64_t cy = uint64_t(yScale) * probe.height * kEmuPerPixel / 100;
     if (cx == 0 || cy == 0 || cx > std::numeric_limits<uint32_t>::max() || cy > std::numeric_limits<uint32_t>::max())
         return false;
     if (image == nullptr && (image = RegisterProbedImage(path, probe)) == nullptr)

@@ -5,7 +5,7 @@
 
 namespace Xlsx {
 
-const KnownExtEntry KnownExt[7] = {
+const KnownExtEntry KnownExt[kKnownExtCount] = {
     {".gif", 1, "image/gif"},
     {".jpg", 2, "image/jpeg"},
     {".jpeg", 3, "image/jpeg"},
@@ -27,7 +27,7 @@ const KnownExtEntry& FindKnownExt(const std::string& fileName)
         if (same)
             return entry;
     }
-    return KnownExt[6];
+    return KnownExt[kKnownExtCount - 1];
 }
 
 }  // namespace Xlsx

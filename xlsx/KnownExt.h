@@ -1,6 +1,7 @@
 // The picture file types a workbook can embed, by file extension.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace Xlsx {
@@ -11,7 +12,9 @@ struct KnownExtEntry {
     const char* contentType;
 };
 
-extern const KnownExtEntry KnownExt[7];
+// The six picture types and the empty record that ends the table.
+constexpr size_t kKnownExtCount = 7;
+extern const KnownExtEntry KnownExt[kKnownExtCount];
 
 // The entry whose extension ends fileName (compared without regard to ASCII case), or the
 // terminating entry.

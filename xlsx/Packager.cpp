@@ -1,11 +1,8 @@
 // Which parts a workbook package holds, in which order they are written, and how they get
 // into the archive at the target path.
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,28 +13,6 @@
 namespace Xlsx {
 
 namespace {
-
-// Creates an empty file next to the target under a name nobody else uses, so that the
-// archive can be written completely before it takes the target's place. The file gets the
-// permissions a newly created file would get. Returns its descriptor (-1 when none could be
-// made) and its path in `temporary`.
-int CreateSiblingFile(const std::string& target, std::string& temporary)
-{
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    const long nameMax = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
-    const size_t nameLimit = nameMax > 0 ? static_cast<size_t>(nameMax) : 255;
-    std::random_device seed;
-    std::mt19937_64 random((static_cast<uint64_t>(seed()) << 32) ^ seed());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = folder + TemporaryNameBeside(name, nameLimit, random());
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
 
 // Adds every registered part and finishes the archive; true only when every step,
 // closing included, succeeded.
@@ -138,7 +113,7 @@ bool CWorkbook::Pack(const std::string& path)
     if (exists && ::access(target.c_str(), W_OK) != 0)
         return false;
     std::string temporary;
-    const int fd = CreateSiblingFile(target, temporary);
+    const int fd = ZipNames::CreateFileBeside(target, temporary);
     if (fd < 0)
         return false;
     // A file that is replaced keeps its permissions.

@@ -6,6 +6,14 @@
 
 namespace Xlsx {
 
+namespace {
+
+// The lookup table's first size: a power of two (slots are found by masking the hash), big
+// enough that a report's few hundred texts never make it grow.
+constexpr size_t kFirstSlotCount = 1024;
+
+}  // namespace
+
 uint32_t SharedStrings::Hash(std::string_view text)
 {
     // FNV-1a: short keys, good spread, no allocation.
@@ -26,7 +34,7 @@ std::string_view SharedStrings::Text(size_t index) const
 
 void SharedStrings::Grow()
 {
-    const size_t size = m_Slots.empty() ? 1024 : m_Slots.size() * 2;
+    const size_t size = m_Slots.empty() ? kFirstSlotCount : m_Slots.size() * 2;
     std::vector<uint32_t> slots(size, 0);
     const size_t mask = size - 1;
     for (size_t i = 0; i < m_Hashes.size(); ++i) {
@@ -41,6 +49,7 @@ void SharedStrings::Grow()
 size_t SharedStrings::Add(std::string_view text)
 {
     ++m_References;
+    // At most half the slots taken, so a probe ends at a free slot after a few steps.
     if ((m_Offsets.size() + 1) * 2 > m_Slots.size())
         Grow();
     const uint32_t h = Hash(text);

@@ -9,6 +9,9 @@ namespace Xlsx {
 
 namespace {
 
+// The longest defined name a spreadsheet application accepts, in bytes.
+constexpr size_t kMaxDefinedNameLength = 255;
+
 // Decodes the UTF-8 text; invalid bytes come out as U+FFFD.
 std::u32string Decode(const std::string& text)
 {
@@ -175,7 +178,7 @@ std::string QuoteSheetName(const std::string& name)
 
 bool IsValidDefinedName(const std::string& name)
 {
-    if (name.empty() || name.size() > 255)
+    if (name.empty() || name.size() > kMaxDefinedNameLength)
         return false;
     auto letter = [](unsigned char c) { return std::isalpha(c) || c >= 0x80; };
     const auto first = static_cast<unsigned char>(name[0]);

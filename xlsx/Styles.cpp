@@ -1,5 +1,6 @@
 // The stylesheet part and the number-format codes.
 #include <cassert>
+#include <iterator>
 #include <locale>
 #include <string>
 
@@ -8,6 +9,17 @@
 #include "XMLWriter.h"
 
 namespace Xlsx {
+
+namespace {
+
+// Font character set 204 (Cyrillic), as the application whose files these parts follow
+// writes for every font; a reader takes the face name first and the set only as a hint.
+constexpr int kFontCharset = 204;
+// Colour index 64, the system foreground colour: a border without a colour of its own is
+// drawn in the automatic colour.
+constexpr int kSystemForeground = 64;
+
+}  // namespace
 
 const char* CWorkbook::GetFormatCodeColor(ENumericStyleColor color)
 {
@@ -87,7 +99,7 @@ void CWorkbook::AddNumberFormats(XMLWriter& w) const
 void CWorkbook::AddFontInfo(XMLWriter& w, const Font& font, const char* nameTag, int charset) const
 {
     static const char* const flags[] = {"b", "i", "u", "strike", "outline", "shadow", "condense", "extend"};
-    for (int bit = 0; bit < 8; ++bit)
+    for (int bit = 0; bit < static_cast<int>(std::size(flags)); ++bit)
         if (font.attributes & (1 << bit))
             w.TagL(flags[bit]).EndL();
     w.TagL("sz").Attr("val", font.size).EndL();
@@ -106,7 +118,7 @@ void CWorkbook::AddFonts(XMLWriter& w) const
     w.Tag("fonts").Attr("count", m_Styles.Fonts().size());
     for (const Font& font : m_Styles.Fonts()) {
         w.Tag("font");
-        AddFontInfo(w, font, "name", 204);
+        AddFontInfo(w, font, "name", kFontCharset);
         w.End("font");
     }
     w.End("fonts");
@@ -137,7 +149,7 @@ void CWorkbook::AddBorder(XMLWriter& w, const char* side, Border::BorderItem ite
     w.Tag(side).Attr("style", style);
     w.TagL("color");
     if (item.color.empty())
-        w.Attr("indexed", 64);
+        w.Attr("indexed", kSystemForeground);
     else
         w.Attr("rgb", item.color);
     w.EndL();

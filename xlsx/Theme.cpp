@@ -1,4 +1,6 @@
-// The fixed "Office Theme" every workbook carries.
+// The fixed "Office Theme" every workbook carries. Its figures are the theme's own values, in
+// DrawingML units (angles in 60000ths of a degree, percentages in 1000ths, lengths in EMU),
+// written unchanged; readers need nothing else from it.
 #include "PackageNames.h"
 #include "Workbook.h"
 #include "XMLWriter.h"

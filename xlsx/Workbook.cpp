@@ -7,6 +7,9 @@ namespace Xlsx {
 
 namespace {
 
+// "gray125" in the pattern names (PatternName).
+constexpr uint32_t kGray125Pattern = 17;
+
 UniString ResolveAuthor(const UniString& author)
 {
     if (!author.empty())
@@ -29,7 +32,7 @@ CWorkbook::CWorkbook(const UniString& author)
     builtIn.numFormat.id = 0;
     m_Styles.Add(builtIn);
     builtIn.numFormat.id = 1;
-    builtIn.fill.patternType = 17;
+    builtIn.fill.patternType = kGray125Pattern;
     m_Styles.Add(builtIn);
 }
 

@@ -36,6 +36,8 @@ bool CWorkbook::SaveWorkbook()
 
     XMLWriter w(m_PathManager->RegisterFile("/xl/workbook.xml"));
     w.Tag("workbook").Attr("xmlns", ns_book).Attr("xmlns:r", ns_book_r);
+    // The version stamps and window of the spreadsheet application whose files these parts
+    // follow; readers only take them as hints.
     w.TagL("fileVersion").Attr("appName", "xl").Attr("lastEdited", 5).Attr("lowestEdited", 5).Attr("rupBuild", 9303).EndL();
     w.TagL("workbookPr").Attr("codeName", "ThisWorkbook").Attr("defaultThemeVersion", 124226).EndL();
     w.Tag("bookViews");
@@ -87,7 +89,7 @@ bool CWorkbook::SaveWorkbook()
         }
         w.End("definedNames");
     }
-    w.TagL("calcPr").Attr("calcId", 124519).EndL();
+    w.TagL("calcPr").Attr("calcId", 124519).EndL();  // that application's calculation engine
     w.End("workbook");
     return w.Close() && relsOk;
 }

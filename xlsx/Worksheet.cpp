@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <type_traits>
 
@@ -20,9 +21,22 @@ namespace {
 // Longest reference a dimension can hold: "A1:XFD1048576".
 constexpr size_t kDimensionWidth = 13;
 
+// The paper-size code of A4 in a sheet's page set-up; every sheet is printed on A4.
+constexpr const char* kPaperSizeA4 = "9";
+
+// A simple cell is assembled in one buffer on the stack: the head `<c r="..." s="..." t="...">`
+// with the longest reference, the longest style index and a type of up to three letters, then
+// `<v>`, the value (at most XMLWriter::kMaxNumberLength characters; integers are shorter) and
+// the closing tags, for which the value writer is told to leave room.
+constexpr std::string_view kCellCloseTags = "</v></c>";
+constexpr size_t kMaxCellHead = sizeof "<c r=\"\"" - 1 + CellCoord::kMaxColumnLetters + CellCoord::kMaxRowDigits +
+                                sizeof " s=\"\"" - 1 + std::numeric_limits<size_t>::digits10 + 1 + sizeof " t=\"\"" - 1 + 3 + sizeof "><v>" - 1;
+constexpr size_t kCellBufferSize = 160;
+static_assert(kCellBufferSize >= kMaxCellHead + XMLWriter::kMaxNumberLength + kCellCloseTags.size());
+
 size_t WriteLetters(uint32_t col, char* out)
 {
-    char tmp[8];
+    char tmp[CellCoord::kMaxColumnLetters];
     size_t n = 0;
     tmp[n++] = static_cast<char>('A' + col % 26);
     for (uint32_t rest = col / 26; rest > 0; rest = (rest - 1) / 26)
@@ -32,13 +46,13 @@ size_t WriteLetters(uint32_t col, char* out)
     return n;
 }
 
-const char* FormatCoord(const CellCoord& c, char buffer[24], bool absolute)
+const char* FormatCoord(const CellCoord& c, char buffer[CellCoord::kTextBufferSize], bool absolute)
 {
     char* p = buffer;
     if (absolute) *p++ = '$';
     p += WriteLetters(c.col, p);
     if (absolute) *p++ = '$';
-    p = std::to_chars(p, buffer + 23, c.row).ptr;
+    p = std::to_chars(p, buffer + CellCoord::kTextBufferSize - 1, c.row).ptr;
     *p = '\0';
     return buffer;
 }
@@ -57,28 +71,28 @@ size_t Utf16Length(std::string_view text)
 
 std::string CellCoord::ColumnLetters(uint32_t col)
 {
-    char buf[8];
+    char buf[kMaxColumnLetters];
     return std::string(buf, WriteLetters(col, buf));
 }
 
 std::string CellCoord::ToString() const
 {
-    char buf[24];
+    char buf[kTextBufferSize];
     return FormatCoord(*this, buf, false);
 }
 
-const char* CellCoord::ToString(char buffer[24]) const
+const char* CellCoord::ToString(char buffer[kTextBufferSize]) const
 {
     return FormatCoord(*this, buffer, false);
 }
 
 std::string CellCoord::ToStringAbs() const
 {
-    char buf[24];
+    char buf[kTextBufferSize];
     return FormatCoord(*this, buf, true);
 }
 
-const char* CellCoord::ToStringAbs(char buffer[24]) const
+const char* CellCoord::ToStringAbs(char buffer[kTextBufferSize]) const
 {
     return FormatCoord(*this, buffer, true);
 }
@@ -101,6 +115,14 @@ bool IsLeap(unsigned y)
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
 
+constexpr double kSecondsPerDay = 86400.0;
+// From 1900-01-01 to 1970-01-01: 70 years with 17 leap days.
+constexpr double kSeconds1900To1970 = 2208988800.0;
+// The 1900 date system counts a 29 February 1900 that never was, as serial 60.
+constexpr double kPhantomLeapDay = 60.0;
+// Days since 1900-01-01 to serials after that day: 1900-01-01 is serial 1, plus the phantom day.
+constexpr double kSerialOffset1900 = 2.0;
+
 }  // namespace
 
 // 64-bit seconds throughout, so times after January 2038 are right.
@@ -110,7 +132,7 @@ double CellDataTime::From_time_t(time_t t)
     localtime_r(&t, &local);
     const int64_t days = DaysFromCivil(int64_t(local.tm_year) + 1900, unsigned(local.tm_mon + 1), unsigned(local.tm_mday));
     const int64_t seconds = days * 86400 + int64_t(local.tm_hour) * 3600 + int64_t(local.tm_min) * 60 + local.tm_sec;
-    return (static_cast<double>(seconds) + 2208988800.0) / 86400.0 + 2.0;
+    return (static_cast<double>(seconds) + kSeconds1900To1970) / kSecondsPerDay + kSerialOffset1900;
 }
 
 double CellDataTime::FromGregorian(uint16_t year, uint16_t month, uint16_t day, uint16_t hour, uint16_t minute,
@@ -120,19 +142,18 @@ double CellDataTime::FromGregorian(uint16_t year, uint16_t month, uint16_t day, 
     if (year < 1900 || year >= 10000 || month < 1 || month > 12 || hour > 23 || minute > 59 || second > 59 ||
         millisecond > 999)
         return std::nan("");
-    // The 1900 date system counts a 29 February 1900 that never was.
     const unsigned monthLength = month == 2 && (IsLeap(year) || year == 1900) ? 29 : DM[month - 1];
     if (day < 1 || day > monthLength)
         return std::nan("");
     double serial;
     if (year == 1900 && month == 2 && day == 29) {
-        serial = 60;
+        serial = kPhantomLeapDay;
     } else {
         serial = static_cast<double>(DaysFromCivil(year, month, day) - DaysFromCivil(1899, 12, 31));
-        if (serial >= 60)
+        if (serial >= kPhantomLeapDay)
             serial += 1;
     }
-    return serial + (hour * 3600.0 + minute * 60.0 + second + millisecond / 1000.0) / 86400.0;
+    return serial + (hour * 3600.0 + minute * 60.0 + second + millisecond / 1000.0) / kSecondsPerDay;
 }
 
 CWorksheet::CWorksheet(size_t sheetId, CDrawing& drawing, PathManager& pathManager)
@@ -177,7 +198,7 @@ XMLWriter& CWorksheet::Writer()
 void CWorksheet::Init(uint32_t x, uint32_t y, const std::vector<ColumnWidth>& widths, bool hide)
 {
     m_Title = UniString("Sheet " + std::to_string(m_SheetId));
-    hideGrid = hide;
+    m_HideGrid = hide;
     m_Writer = std::make_unique<XMLWriter>(
         m_PathManager.RegisterFile("/xl/worksheets/sheet" + std::to_string(m_SheetId) + ".xml"));
     XMLWriter& w = Writer();
@@ -207,7 +228,7 @@ void CWorksheet::WriteSheetViews(uint32_t x, uint32_t y)
 {
     XMLWriter& w = Writer();
     w.Tag("sheetViews");
-    w.Tag("sheetView").Attr("tabSelected", "0").Attr("showGridLines", hideGrid ? "0" : "1").Attr("workbookViewId", "0");
+    w.Tag("sheetView").Attr("tabSelected", "0").Attr("showGridLines", m_HideGrid ? "0" : "1").Attr("workbookViewId", "0");
     if (x != 0 || y != 0)
         WritePane(x, y);
     w.End("sheetView");
@@ -262,9 +283,9 @@ void CWorksheet::WriteCols(const std::vector<ColumnWidth>& widths)
 
 void CWorksheet::CloseRow()
 {
-    if (rowOpen) {
+    if (m_RowOpen) {
         Writer().End("row");
-        rowOpen = false;
+        m_RowOpen = false;
     }
 }
 
@@ -275,17 +296,17 @@ CWorksheet& CWorksheet::BeginRow(double height)
         return *this;
     }
     CloseRow();
-    ++currentRow;
+    ++m_CurrentRow;
     currentColumn = 0;
     m_LastColumnInRow = -1;
-    if (currentRow > kMaxRows) {
-        currentRow = kMaxRows + 1;  // stays past the limit; its cells are refused
+    if (m_CurrentRow > kMaxRows) {
+        m_CurrentRow = kMaxRows + 1;  // stays past the limit; its cells are refused
         return *this;
     }
-    m_RowDigitsLen = static_cast<size_t>(std::to_chars(m_RowDigits, m_RowDigits + sizeof m_RowDigits, currentRow).ptr - m_RowDigits);
+    m_RowDigitsLen = static_cast<size_t>(std::to_chars(m_RowDigits, m_RowDigits + sizeof m_RowDigits, m_CurrentRow).ptr - m_RowDigits);
     XMLWriter& w = Writer();
-    w.Tag("row").Attr("r", currentRow).Attr("x14ac:dyDescent", "0.25");
-    rowOpen = true;
+    w.Tag("row").Attr("r", m_CurrentRow).Attr("x14ac:dyDescent", "0.25");
+    m_RowOpen = true;
     WriteRowHeight(height);
     return *this;
 }
@@ -303,7 +324,7 @@ void CWorksheet::WriteRowHeight(double height)
 CWorksheet& CWorksheet::AddRowHeader(size_t lastColumn, double height)
 {
     BeginRow(0);
-    if (rowOpen) {
+    if (m_RowOpen) {
         if (lastColumn < kMaxColumns)
             Writer().Attr("spans", "1:" + std::to_string(lastColumn + 1));
         else
@@ -324,18 +345,18 @@ bool CWorksheet::AcceptCell()
 {
     // A cell outside a row, past the sheet's limits or left of a cell already written
     // would make the part invalid; it is refused and the save reports the loss.
-    if (!m_Writer || !rowOpen || currentColumn >= kMaxColumns ||
+    if (!m_Writer || !m_RowOpen || currentColumn >= kMaxColumns ||
         static_cast<int64_t>(currentColumn) <= m_LastColumnInRow) {
         m_Refused = true;
         ++currentColumn;
         return false;
     }
     if (!m_HasCells) {
-        m_MinRow = m_MaxRow = currentRow;
+        m_MinRow = m_MaxRow = m_CurrentRow;
         m_MinCol = m_MaxCol = currentColumn;
         m_HasCells = true;
     } else {
-        m_MaxRow = currentRow;  // rows only go forward
+        m_MaxRow = m_CurrentRow;  // rows only go forward
         if (currentColumn < m_MinCol) m_MinCol = currentColumn;
         if (currentColumn > m_MaxCol) m_MaxCol = currentColumn;
     }
@@ -354,7 +375,7 @@ bool CWorksheet::BeginCell(size_t style, const char* type)
 {
     if (!AcceptCell())
         return false;
-    char ref[24];
+    char ref[CellCoord::kTextBufferSize];
     ref[CellReference(ref)] = '\0';
     XMLWriter& w = Writer();
     w.Tag("c").Attr("r", static_cast<const char*>(ref));
@@ -380,7 +401,7 @@ void CWorksheet::WriteSimpleCell(size_t style, const char* type, Format value)
 {
     if (!AcceptCell())
         return;
-    char buf[160];
+    char buf[kCellBufferSize];
     char* p = buf;
     auto put = [&p](std::string_view s) {
         std::memcpy(p, s.data(), s.size());
@@ -403,8 +424,8 @@ void CWorksheet::WriteSimpleCell(size_t style, const char* type, Format value)
         put("/>");
     } else {
         put("><v>");
-        p = value(p, buf + sizeof buf - 8);
-        put("</v></c>");
+        p = value(p, buf + sizeof buf - kCellCloseTags.size());
+        put(kCellCloseTags);
     }
     Writer().Markup(std::string_view(buf, static_cast<size_t>(p - buf)));
     ++currentColumn;
@@ -483,8 +504,8 @@ CWorksheet& CWorksheet::AddFormula(const char* formula, size_t style)
     if (BeginCell(style, nullptr)) {
         Writer().TagOnlyContent("f", formula);
         EndCell();
-        hasFormulas = true;
-        formulaReferences.push_back(CellCoord(currentRow, column).ToString());
+        m_HasFormulas = true;
+        m_FormulaReferences.push_back(CellCoord(m_CurrentRow, column).ToString());
     }
     return *this;
 }
@@ -497,31 +518,31 @@ CWorksheet& CWorksheet::MergeCells(CellCoord from, CellCoord to)
         m_Refused = true;
         return *this;
     }
-    mergedRanges.push_back(from.ToString() + ":" + to.ToString());
+    m_MergedRanges.push_back(from.ToString() + ":" + to.ToString());
     return *this;
 }
 
 CWorksheet& CWorksheet::AddRowBreak(int id, int man, int max)
 {
-    rowBreaks.push_back(RowBreak{static_cast<uint32_t>(id), static_cast<uint32_t>(max), static_cast<uint32_t>(man)});
+    m_RowBreaks.push_back(RowBreak{static_cast<uint32_t>(id), static_cast<uint32_t>(max), static_cast<uint32_t>(man)});
     return *this;
 }
 
 CWorksheet& CWorksheet::AddColumnBreak(int id, int man, int max)
 {
-    columnBreaks.push_back(RowBreak{static_cast<uint32_t>(id), static_cast<uint32_t>(max), static_cast<uint32_t>(man)});
+    m_ColumnBreaks.push_back(RowBreak{static_cast<uint32_t>(id), static_cast<uint32_t>(max), static_cast<uint32_t>(man)});
     return *this;
 }
 
 CWorksheet& CWorksheet::ClearRowBreaks()
 {
-    rowBreaks.clear();
+    m_RowBreaks.clear();
     return *this;
 }
 
 CWorksheet& CWorksheet::ClearColumBreaks()
 {
-    columnBreaks.clear();
+    m_ColumnBreaks.clear();
     return *this;
 }
 
@@ -535,7 +556,7 @@ CWorksheet& CWorksheet::SetMargin(const Margin& margin)
             return *this;
         }
     }
-    margins = margin;
+    m_Margins = margin;
     return *this;
 }
 
@@ -556,11 +577,11 @@ std::string CWorksheet::DimensionRef() const
 
 void CWorksheet::WriteMergeCells()
 {
-    if (mergedRanges.empty())
+    if (m_MergedRanges.empty())
         return;
     XMLWriter& w = Writer();
-    w.Tag("mergeCells").Attr("count", mergedRanges.size());
-    for (const std::string& range : mergedRanges)
+    w.Tag("mergeCells").Attr("count", m_MergedRanges.size());
+    for (const std::string& range : m_MergedRanges)
         w.TagL("mergeCell").Attr("ref", range).EndL();
     w.End("mergeCells");
 }
@@ -568,19 +589,19 @@ void CWorksheet::WriteMergeCells()
 void CWorksheet::WritePageMargins()
 {
     Writer().TagL("pageMargins")
-        .Attr("left", margins.left)
-        .Attr("right", margins.right)
-        .Attr("top", margins.top)
-        .Attr("bottom", margins.bottom)
-        .Attr("header", margins.header)
-        .Attr("footer", margins.footer)
+        .Attr("left", m_Margins.left)
+        .Attr("right", m_Margins.right)
+        .Attr("top", m_Margins.top)
+        .Attr("bottom", m_Margins.bottom)
+        .Attr("header", m_Margins.header)
+        .Attr("footer", m_Margins.footer)
         .EndL();
 }
 
 void CWorksheet::WritePageSetup()
 {
-    Writer().TagL("pageSetup").Attr("paperSize", "9")
-        .Attr("orientation", pageOrientation == 1 ? "landscape" : "portrait").EndL();
+    Writer().TagL("pageSetup").Attr("paperSize", kPaperSizeA4)
+        .Attr("orientation", m_PageOrientation == 1 ? "landscape" : "portrait").EndL();
 }
 
 void CWorksheet::WriteBreaks(const char* tag, const std::vector<RowBreak>& breaks)
@@ -607,19 +628,19 @@ bool CWorksheet::Save()
     WriteMergeCells();
     WritePageMargins();
     WritePageSetup();
-    WriteBreaks("rowBreaks", rowBreaks);
-    WriteBreaks("colBreaks", columnBreaks);
+    WriteBreaks("rowBreaks", m_RowBreaks);
+    WriteBreaks("colBreaks", m_ColumnBreaks);
     const bool hasDrawing = !m_Drawing.Empty();
     if (hasDrawing)
         w.TagL("drawing").Attr("r:id", "rId1").EndL();
-    if (hasComments)
+    if (m_HasComments)
         w.TagL("legacyDrawing").Attr("r:id", hasDrawing ? "rId2" : "rId1").EndL();
     w.End("worksheet");
     w.PatchReserved(m_DimensionPos, DimensionRef(), kDimensionWidth);
     bool ok = w.Close();
     m_PathManager.StreamingEnded(w);
     m_Writer.reset();
-    if (hasDrawing || hasComments)
+    if (hasDrawing || m_HasComments)
         ok = SaveSheetRels() && ok;
     return ok && !m_Refused;
 }
@@ -637,7 +658,7 @@ bool CWorksheet::SaveSheetRels()
             .EndL();
         number = 2;
     }
-    if (hasComments) {
+    if (m_HasComments) {
         const std::string id = std::to_string(m_SheetId);
         w.TagL("Relationship")
             .Attr("Id", "rId" + std::to_string(number))

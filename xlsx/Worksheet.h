@@ -48,13 +48,22 @@ struct CellCoord {
     uint32_t row = 0;  // 1-based
     uint32_t col = 0;  // 0-based: 0 is column A
 
+    // Letters of the highest column a 32-bit index names: 26^7 exceeds 2^32.
+    static constexpr size_t kMaxColumnLetters = 7;
+    // Decimal digits of the highest 32-bit row number.
+    static constexpr size_t kMaxRowDigits = 10;
+    // What a caller's buffer for the two buffer forms below must hold: the $A$1 form of any
+    // coordinate and the terminator. Callers declare buffers of this size; keep it.
+    static constexpr size_t kTextBufferSize = 24;
+    static_assert(kTextBufferSize >= 1 + kMaxColumnLetters + 1 + kMaxRowDigits + 1);
+
     CellCoord() = default;
     CellCoord(uint32_t r, uint32_t c) : row(r), col(c) {}
 
     std::string ToString() const;
-    const char* ToString(char buffer[24]) const;
+    const char* ToString(char buffer[kTextBufferSize]) const;
     std::string ToStringAbs() const;
-    const char* ToStringAbs(char buffer[24]) const;
+    const char* ToStringAbs(char buffer[kTextBufferSize]) const;
     // Bijective base 26: 0 "A", 25 "Z", 26 "AA", 701 "ZZ", 702 "AAA".
     static std::string ColumnLetters(uint32_t col);
 };
@@ -171,7 +180,7 @@ public:
     // refused whole: the earlier margins stay.
     CWorksheet& SetMargin(const Margin& margin);
     CWorksheet& SetMargin(double left, double right, double top, double bottom, double header, double footer);
-    void SetLandscape(bool landscape) { pageOrientation = landscape ? 1 : 0; }
+    void SetLandscape(bool landscape) { m_PageOrientation = landscape ? 1 : 0; }
 
     // A row with a spans hint (lastColumn is the 0-based index of its last cell); it
     // starts a row like BeginRow, and AddRowFooter ends it like EndRow. A lastColumn past
@@ -179,7 +188,7 @@ public:
     CWorksheet& AddRowHeader(size_t lastColumn, double height);
     CWorksheet& AddRowFooter() { return EndRow(); }
 
-    void GetCurrentCellCoord(CellCoord& coord) const { coord = CellCoord(currentRow, currentColumn); }
+    void GetCurrentCellCoord(CellCoord& coord) const { coord = CellCoord(m_CurrentRow, currentColumn); }
 
     // Ends the open row, writes the tail of the part (merged ranges, margins, page setup,
     // breaks, the references to the drawing and the notes) and the cells' extent, closes the
@@ -194,11 +203,11 @@ public:
     // Everything that was accepted is written either way.
     bool Save();
 
-    bool HasFormulas() const { return hasFormulas; }
+    bool HasFormulas() const { return m_HasFormulas; }
     // The sheet has cell notes: it refers to their drawing and parts. Set by the workbook.
-    bool HasComments() const { return hasComments; }
-    void SetHasComments(bool value) { hasComments = value; }
-    const std::vector<std::string>& FormulaReferences() const { return formulaReferences; }
+    bool HasComments() const { return m_HasComments; }
+    void SetHasComments(bool value) { m_HasComments = value; }
+    const std::vector<std::string>& FormulaReferences() const { return m_FormulaReferences; }
     CDrawing& GetDrawing() { return m_Drawing; }
     // The cells' extent as written in the dimension element: "A1" for an empty sheet.
     std::string DimensionRef() const;
@@ -240,19 +249,19 @@ private:
     void CloseRow();
 
     std::unique_ptr<XMLWriter> m_Writer;
-    std::vector<std::string> formulaReferences;
+    std::vector<std::string> m_FormulaReferences;
     SharedStrings* m_SharedStrings = nullptr;
-    std::list<std::string> mergedRanges;
+    std::list<std::string> m_MergedRanges;
     UniString m_Title;
-    bool hasFormulas = false;
-    bool hasComments = false;
-    uint32_t currentRow = 0;
-    bool rowOpen = false;
-    std::vector<RowBreak> rowBreaks;
-    std::vector<RowBreak> columnBreaks;
-    Margin margins;
-    bool hideGrid = false;
-    uint32_t pageOrientation = 0;
+    bool m_HasFormulas = false;
+    bool m_HasComments = false;
+    uint32_t m_CurrentRow = 0;
+    bool m_RowOpen = false;
+    std::vector<RowBreak> m_RowBreaks;
+    std::vector<RowBreak> m_ColumnBreaks;
+    Margin m_Margins;
+    bool m_HideGrid = false;
+    uint32_t m_PageOrientation = 0;
     PathManager& m_PathManager;
     CDrawing& m_Drawing;
 
@@ -262,7 +271,7 @@ private:
     int64_t m_LastColumnInRow = -1;
     uint32_t m_MinRow = 0, m_MaxRow = 0, m_MinCol = 0, m_MaxCol = 0;
     bool m_HasCells = false;
-    char m_RowDigits[12] = {};
+    char m_RowDigits[CellCoord::kMaxRowDigits] = {};  // the open row's number, written once per row
     size_t m_RowDigitsLen = 0;
 };
 

@@ -52,7 +52,7 @@ bool StartsEscapeForm(std::string_view text, size_t i)
 
 void AppendEscapeForm(std::string& out, unsigned value)
 {
-    char buf[16];
+    char buf[sizeof "_xFFFF_"];  // value is a UTF-16 unit
     const int n = std::snprintf(buf, sizeof buf, "_x%04X_", value);
     out.append(buf, static_cast<size_t>(n));
 }

@@ -17,8 +17,10 @@
 #include <charconv>
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "UniString.h"
@@ -104,8 +106,10 @@ public:
 
     // Numbers as every part writes them: the shortest "C"-locale text that reads back as the
     // same double ("0.1", "-0", "1e+21", "5e-324"). WriteNumber needs kMaxNumberLength bytes
-    // at out and returns the end of what it wrote.
+    // at out and returns the end of what it wrote. The longest such text,
+    // "-2.2250738585072014e-308", is 24 characters; callers size their buffers by this.
     static constexpr size_t kMaxNumberLength = 32;
+    static_assert(kMaxNumberLength >= sizeof "-2.2250738585072014e-308" - 1);
     static char* WriteNumber(char* out, char* end, double value);
     static std::string FormatNumber(double value);
 
@@ -119,7 +123,8 @@ private:
     template <std::integral T>
     void AppendInteger(T value)
     {
-        char buf[24];
+        static_assert(std::numeric_limits<T>::digits10 + 1 + std::is_signed_v<T> <= kMaxIntegerLength);
+        char buf[kMaxIntegerLength];
         auto r = std::to_chars(buf, buf + sizeof buf, value);
         m_Buffer.append(buf, r.ptr);
         if (m_Buffer.size() >= kFlushAt) Flush();
@@ -133,6 +138,10 @@ private:
     // Closes the file if it is open; false when there was none.
     bool CloseFile();
 
+    // The longest integer text, "-9223372036854775808" or "18446744073709551615", is 20.
+    static constexpr size_t kMaxIntegerLength = 20;
+    // 64 KiB: one write call per 64 KiB keeps system calls rare on a large sheet, while the
+    // buffer stays small beside the sheet's own data.
     static constexpr size_t kFlushAt = 1 << 16;
     // Room for the largest piece a caller appends at once beyond the flush mark.
     static constexpr size_t kBufferReserve = kFlushAt + 4096;

@@ -79,12 +79,12 @@ size_t FindOrAppend(std::vector<T>& list, const T& item)
 size_t StyleList::Add(Style& style)
 {
     Indexes tuple(4, 0);
-    tuple[0] = FindOrAppend(borders, style.border);
-    tuple[1] = FindOrAppend(fonts, style.font);
-    tuple[2] = FindOrAppend(fills, style.fill);
+    tuple[0] = FindOrAppend(m_Borders, style.border);
+    tuple[1] = FindOrAppend(m_Fonts, style.font);
+    tuple[2] = FindOrAppend(m_Fills, style.fill);
 
     bool found = false;
-    for (const NumFormat& nf : numFormats) {
+    for (const NumFormat& nf : m_NumFormats) {
         if (nf == style.numFormat) {
             tuple[3] = nf.id;
             found = true;
@@ -93,19 +93,19 @@ size_t StyleList::Add(Style& style)
     }
     if (!found) {
         if (style.numFormat.id >= NumFormat::kFirstCustomId) {
-            style.numFormat.id = nextNumFmtId++;
+            style.numFormat.id = m_NextNumFmtId++;
         }
         tuple[3] = style.numFormat.id;
-        numFormats.push_back(style.numFormat);
+        m_NumFormats.push_back(style.numFormat);
     }
 
     const Alignment align{style.horizontal, style.vertical, style.wrapText, style.textRotation};
-    for (size_t i = 0; i < styleIndexes.size(); ++i)
-        if (styleIndexes[i] == tuple && styleAligns[i] == align)
+    for (size_t i = 0; i < m_StyleIndexes.size(); ++i)
+        if (m_StyleIndexes[i] == tuple && m_StyleAligns[i] == align)
             return i;
-    styleAligns.push_back(align);
-    styleIndexes.push_back(std::move(tuple));
-    return styleIndexes.size() - 1;
+    m_StyleAligns.push_back(align);
+    m_StyleIndexes.push_back(std::move(tuple));
+    return m_StyleIndexes.size() - 1;
 }
 
 const char* PatternName(uint32_t patternType)

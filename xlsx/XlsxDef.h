@@ -112,22 +112,22 @@ public:
     // gets the next free id, which is also written back into style.numFormat.id.
     size_t Add(Style& style);
 
-    const std::vector<Border>& Borders() const { return borders; }
-    const std::vector<Font>& Fonts() const { return fonts; }
-    const std::vector<Fill>& Fills() const { return fills; }
-    const std::vector<NumFormat>& NumFormats() const { return numFormats; }
-    const std::vector<Indexes>& StyleIndexes() const { return styleIndexes; }
-    const std::vector<Alignment>& StyleAligns() const { return styleAligns; }
-    size_t Count() const { return styleIndexes.size(); }
+    const std::vector<Border>& Borders() const { return m_Borders; }
+    const std::vector<Font>& Fonts() const { return m_Fonts; }
+    const std::vector<Fill>& Fills() const { return m_Fills; }
+    const std::vector<NumFormat>& NumFormats() const { return m_NumFormats; }
+    const std::vector<Indexes>& StyleIndexes() const { return m_StyleIndexes; }
+    const std::vector<Alignment>& StyleAligns() const { return m_StyleAligns; }
+    size_t Count() const { return m_StyleIndexes.size(); }
 
 private:
-    size_t nextNumFmtId = NumFormat::kFirstCustomId;
-    std::vector<Border> borders;
-    std::vector<Font> fonts;
-    std::vector<Fill> fills;
-    std::vector<NumFormat> numFormats;
-    std::vector<Indexes> styleIndexes;
-    std::vector<Alignment> styleAligns;
+    size_t m_NextNumFmtId = NumFormat::kFirstCustomId;
+    std::vector<Border> m_Borders;
+    std::vector<Font> m_Fonts;
+    std::vector<Fill> m_Fills;
+    std::vector<NumFormat> m_NumFormats;
+    std::vector<Indexes> m_StyleIndexes;
+    std::vector<Alignment> m_StyleAligns;
 };
 
 // Names of the fill patterns and border styles as the stylesheet writes them; a value

@@ -24,8 +24,12 @@ using StatePtr = std::unique_ptr<TState, StateDeleter>;
 // A zero-filled state, or null when memory is short.
 StatePtr NewState();
 
+// The least output buffer CompressEntry takes: the bit writer puts down four bytes at a
+// time and a stored block's length fields one by one; the rest is room to spare.
+constexpr unsigned MIN_OUTPUT_BUFFER = 64;
+
 // Compresses one entry's input to its end at the given level (1 to 9; the archive writer
-// uses 8), buffering output in outBuf (at least 64 bytes). ORs the level's hint into *flags
+// uses 8), buffering output in outBuf (IN: outSize >= MIN_OUTPUT_BUFFER). ORs the level's hint into *flags
 // (2 for levels 8 and 9, 4 for 1 and 2). Returns the text of the first internal
 // inconsistency, or null when the stream is sound; *compressedBytes gets its length.
 const char* CompressEntry(TState& state, int level, void* param, ReadFunc read, FlushFunc flush,

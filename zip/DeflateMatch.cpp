@@ -20,14 +20,29 @@
 // - Matches are extended eight bytes at a time, the first difference found by counting
 //   trailing zero bits of the XOR.
 // - Positions are 16-bit (the window is 64 KiB), so the tables are half the size and sliding
-//   the window is one vectorisable pass of saturating subtraction.
+//   the window is one vectorisable pass of saturating subtraction. (A larger window, to
+//   slide less often, would need wider positions and so tables twice the size, where noise
+//   is already bound by the cache.)
 // - The walk is bound by waiting for each link before the next can be read. Every position
 //   therefore stores four links of its chain (its own and the first three of its
 //   predecessor's), so a walk reads four links with one load.
 // - A chain choice that can only lead beyond the window ends the search at once; the
 //   lookups likeliest to show that are made first. Which of several such keys is found
 //   does not matter, as every one of them ends the walk at the same point.
+//
+// Where there is little or nothing to find (noise, one byte repeated), the cost lies in
+// keeping the chains, which every position must be on whatever the data:
+// - With no match in hand, a position is settled without the search when the four
+//   candidates whose links it has just stored cannot win (SurelyNoMatch), and such
+//   positions pass their literals in a loop of their own (PassLiterals).
+// - An insertion whose key is the one just inserted (a run, a short period) takes the head
+//   and its links from registers instead of reading back what was just stored; inside a
+//   match on a run of one byte value every key is the same, and the positions go on their
+//   chains without being hashed (InsertRun).
+// - The tables slide with AVX2 where the processor has it.
+#include "CompilerShim.h"
 #include "DeflateState.h"
+#include "ZipFormat.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -71,6 +86,8 @@ inline uint64_t Load64(const uint8_t* p)
     return v;
 }
 
+// Multiplicative hashing: the key times an odd constant near 2^32 / golden ratio (2^64 for
+// the long key), top bits taken. Nearby keys spread over the whole table.
 inline uint32_t Hash4(const uint8_t* p)
 {
     return (Load32(p) * 0x9E3779B1u) >> (32 - HASH4_BITS);
@@ -102,51 +119,110 @@ inline uint32_t Link(const Pos* links, uint32_t pos)
     return static_cast<uint32_t>(Links(links, pos) & 0xFFFF);
 }
 
-// Makes head the link of position pos, and head's own links the ones after.
-inline void SetLinks(Pos* links, unsigned pos, uint32_t head)
+// The last insertion into a pair of head and link tables, kept in registers. In a run or a
+// short period the next position has the same key, so its head is the position just
+// inserted; reading that head and its links back from memory would chain every insertion
+// to the stores of the one before.
+struct LastInsert {
+    uint32_t hash = UINT32_MAX;    // none
+    uint32_t pos = 0;
+    uint64_t entry = 0;
+};
+
+// The last position that is out of reach from pos: candidates must lie above it.
+inline unsigned ReachLimit(unsigned pos)
+{
+    return pos > MAX_DIST ? pos - MAX_DIST : 0;
+}
+
+// Puts position pos at the head of the chain of hash: the old head becomes pos's link, and
+// the old head's own links the ones after. Returns the old head.
+inline uint32_t Insert(Pos* heads, Pos* links, unsigned pos, uint32_t hash, LastInsert& last)
 {
     static_assert(CHAIN_AHEAD * sizeof(Pos) == sizeof(uint64_t));
+    const bool same = hash == last.hash;
+    const uint32_t head = same ? last.pos : heads[hash];
     // When there is no head (0) the links after it are meaningless, never followed: a walk
     // ends at a link of 0, and so at any later one.
-    const uint64_t entry = (Links(links, head) << 16) | head;
+    const uint64_t entry = ((same ? last.entry : Links(links, head)) << 16) | head;
     std::memcpy(links + CHAIN_AHEAD * (pos & WMASK), &entry, sizeof entry);
+    heads[hash] = static_cast<Pos>(pos);
+    last = {hash, pos, entry};
+    return head;
 }
+
+// The last insertions, one per chain. Valid until the window slides, which moves every
+// stored position.
+struct Recent {
+    LastInsert four;
+    LastInsert longKey;
+};
 
 // Every position goes on every chain, even one whose key reaches past the bytes read so
 // far: a link must never be stale. Such a key is hashed from what lies beyond the data,
 // which the window's zero fill at the start of each entry keeps the same from run to run;
 // at worst the position sits on a chain where it does not belong and is passed over.
-inline void InsertLong(TLocalState& ls, unsigned pos, const uint8_t* p)
+inline void InsertLong(TLocalState& ls, unsigned pos, const uint8_t* p, Recent& recent)
 {
-    const uint32_t hl = HashLong(p);
-    SetLinks(ls.prevLong, pos, ls.headLong[hl]);
-    ls.headLong[hl] = static_cast<Pos>(pos);
+    Insert(ls.headLong, ls.prevLong, pos, HashLong(p), recent.longKey);
 }
 
-// Puts position pos at the head of its chains; returns the previous four-byte head and sets
-// *head3 to the previous three-byte head.
-inline uint32_t InsertString(TLocalState& ls, unsigned pos, uint32_t* head3)
+// The hashes of a position's four-byte and long keys.
+struct KeyHashes {
+    uint32_t pos;
+    uint32_t h4;
+    uint32_t hl;
+};
+
+inline KeyHashes HashesAt(const TLocalState& ls, unsigned pos)
 {
     const uint8_t* p = ls.window + pos;
-    const uint32_t h4 = Hash4(p);
-    const uint32_t h3 = Hash3(p);
-    const uint32_t old4 = ls.head4[h4];
+    return {pos, Hash4(p), HashLong(p)};
+}
+
+// Puts position pos (its hashes in keys) at the head of its chains; returns the previous
+// four-byte head and sets *head3 to the previous three-byte head.
+inline uint32_t InsertString(TLocalState& ls, const KeyHashes& keys, uint32_t* head3, Recent& recent)
+{
+    const unsigned pos = keys.pos;
+    const uint32_t h3 = Hash3(ls.window + pos);
     *head3 = ls.head3[h3];
-    SetLinks(ls.prev, pos, old4);
-    ls.head4[h4] = static_cast<Pos>(pos);
     ls.head3[h3] = static_cast<Pos>(pos);
-    InsertLong(ls, pos, p);
+    const uint32_t old4 = Insert(ls.head4, ls.prev, pos, keys.h4, recent.four);
+    Insert(ls.headLong, ls.prevLong, pos, keys.hl, recent.longKey);
     return old4;
 }
 
-inline void InsertOnly(TLocalState& ls, unsigned pos)
+inline void InsertOnly(TLocalState& ls, unsigned pos, Recent& recent)
 {
     const uint8_t* p = ls.window + pos;
-    const uint32_t h4 = Hash4(p);
-    SetLinks(ls.prev, pos, ls.head4[h4]);
-    ls.head4[h4] = static_cast<Pos>(pos);
     ls.head3[Hash3(p)] = static_cast<Pos>(pos);
-    InsertLong(ls, pos, p);
+    Insert(ls.head4, ls.prev, pos, Hash4(p), recent.four);
+    InsertLong(ls, pos, p, recent);
+}
+
+// Adds pos to the chain of the key last inserted (last), whose head it then is.
+inline void AppendSameKey(Pos* links, unsigned pos, LastInsert& last)
+{
+    const uint64_t entry = (last.entry << 16) | last.pos;
+    std::memcpy(links + CHAIN_AHEAD * (pos & WMASK), &entry, sizeof entry);
+    last.pos = pos;
+    last.entry = entry;
+}
+
+// Inserts positions from to last (from <= last) whose keys lie wholly inside a run of one
+// byte value. All their keys are the same, so each has the one before as its head, which
+// is what inserting them one by one gives, without hashing each.
+void InsertRun(TLocalState& ls, unsigned from, unsigned last, Recent& recent)
+{
+    InsertOnly(ls, from, recent);
+    for (unsigned pos = from + 1; pos <= last; ++pos) {
+        AppendSameKey(ls.prev, pos, recent.four);
+        AppendSameKey(ls.prevLong, pos, recent.longKey);
+    }
+    ls.head4[recent.four.hash] = static_cast<Pos>(last);
+    ls.headLong[recent.longKey.hash] = static_cast<Pos>(last);
+    ls.head3[Hash3(ls.window + last)] = static_cast<Pos>(last);
 }
 
 // Length of the common prefix of a and b, from start up to limit (limit <= MAX_MATCH).
@@ -156,7 +232,7 @@ inline unsigned CommonLength(const uint8_t* a, const uint8_t* b, unsigned start,
     while (len < limit) {
         const uint64_t diff = Load64(a + len) ^ Load64(b + len);
         if (diff != 0) {
-            len += static_cast<unsigned>(__builtin_ctzll(diff)) >> 3;
+            len += ZipCompiler::CountTrailingZeros64(diff) >> 3;
             return std::min(len, limit);
         }
         len += 8;
@@ -263,6 +339,39 @@ ChainStart FirstChain(const TLocalState& ls, const uint8_t* scan, unsigned bestL
     return best;
 }
 
+// Whether the search at the current position surely finds nothing, decided on what is at
+// hand: with no match of four bytes in hand, a candidate wins only when its first four
+// bytes are those of the current position (or, with less than three in hand, the first
+// three of the three-byte head), and the first four candidates of the four-byte chain are
+// in the links just stored for the current position (entry). False means "not known": the
+// search decides. In noise nearly every position is settled here, without the search's
+// setup or a read of the chain tables.
+ZIP_ALWAYS_INLINE bool SurelyNoMatch(const TLocalState& ls, uint32_t head4, uint32_t head3, uint64_t entry)
+{
+    const unsigned cur = ls.strStart;
+    if (ls.prevLength >= 4 || ls.lookahead < MIN_LOOKAHEAD)
+        return false;
+    const unsigned limit = ReachLimit(cur);
+    const uint32_t first = Load32(ls.window + cur);
+    if (ls.prevLength < MIN_MATCH && head3 > limit && head3 < cur && cur - head3 <= TOO_FAR &&
+        ((Load32(ls.window + head3) ^ first) & 0xFFFFFFu) == 0)
+        return false;
+    uint32_t cand = head4;
+    for (unsigned j = 0; j < CHAIN_AHEAD; ++j) {
+        if (cand <= limit)
+            return true;    // the chain leaves the window: no more candidates
+        if (Load32(ls.window + cand) == first)
+            return false;
+        if (j + 1 == CHAIN_AHEAD)
+            break;
+        const uint32_t next = static_cast<uint32_t>(entry >> (16 * (j + 1))) & 0xFFFF;
+        if (next >= cand)
+            return false;    // not a sound chain: the search reports it
+        cand = next;
+    }
+    return false;    // more candidates than the links at hand
+}
+
 // Searches for a match at the current position longer than prevLength, among the
 // three-byte head and at most the level's chain links of the chains above. Returns its
 // length, with ls.matchStart set, or 0 when there is none longer than prevLength.
@@ -271,7 +380,7 @@ unsigned LongestMatch(TState& s, uint32_t chainHead, uint32_t head3)
     TLocalState& ls = s.ls;
     const unsigned cur = ls.strStart;
     const uint8_t* scan = ls.window + cur;
-    const unsigned limit = cur > MAX_DIST ? cur - MAX_DIST : 0;
+    const unsigned limit = ReachLimit(cur);
     const unsigned maxLen = std::min<unsigned>(MAX_MATCH, ls.lookahead);
     const unsigned nice = std::min(ls.niceMatch, maxLen);
     unsigned bestLen = ls.prevLength;
@@ -321,7 +430,7 @@ unsigned LongestMatch(TState& s, uint32_t chainHead, uint32_t head3)
     uint32_t scanEnd = Load32(scan + endAt);
     while (cand > limit && chain-- != 0) {
         const uint8_t* m = ls.window + cand;
-        if (__builtin_expect(Load32(m + endAt) == scanEnd, 0) && Load32(m) == first) {
+        if (ZIP_UNLIKELY(Load32(m + endAt) == scanEnd) && Load32(m) == first) {
             const unsigned len = CommonLength(m, scan, 4, maxLen);
             if (len > bestLen) {
                 bestLen = len;
@@ -344,13 +453,16 @@ unsigned LongestMatch(TState& s, uint32_t chainHead, uint32_t head3)
             // follow, needed when the three candidates before it have been tested.
             ahead = haveNext && nextAt == at ? nextEntry : Links(links, at);
             nextAt = static_cast<uint32_t>(ahead >> (16 * (CHAIN_AHEAD - 1)));
-            nextEntry = Links(links, nextAt);
-            haveNext = true;
+            // Chains only go back, so when that link is beyond the window the walk ends
+            // before it needs what follows (in noise, nearly every walk).
+            haveNext = nextAt > offset + limit;
+            if (haveNext)
+                nextEntry = Links(links, nextAt);
             left = CHAIN_AHEAD;
             // The bytes the four candidates are tested on (the mask keeps the address inside
             // the window whatever a link beyond the chain's end holds).
             for (unsigned j = 0; j < CHAIN_AHEAD; ++j)
-                __builtin_prefetch(ls.window + ((static_cast<uint32_t>(ahead >> (16 * j)) - offset + endAt) & 0xFFFF));
+                ZipCompiler::Prefetch(ls.window + ((static_cast<uint32_t>(ahead >> (16 * j)) - offset + endAt) & 0xFFFF));
         }
         const uint32_t next = static_cast<uint32_t>(ahead & 0xFFFF);
         ahead >>= 16;
@@ -375,6 +487,15 @@ inline void SlideDown(Pos (&table)[N])
         p = static_cast<Pos>(p >= WSIZE ? p - WSIZE : 0);
 }
 
+ZIP_AVX2_CLONES void SlideTables(TLocalState& ls)
+{
+    SlideDown(ls.head4);
+    SlideDown(ls.head3);
+    SlideDown(ls.headLong);
+    SlideDown(ls.prev);
+    SlideDown(ls.prevLong);
+}
+
 // Slides the window when the current position nears its end and reads input until there is
 // MIN_LOOKAHEAD ahead or the input ends.
 void FillWindow(TState& s)
@@ -386,11 +507,7 @@ void FillWindow(TState& s)
             ls.matchStart = ls.matchStart >= WSIZE ? ls.matchStart - WSIZE : 0;
             ls.strStart -= WSIZE;
             ls.blockStart -= static_cast<long>(WSIZE);
-            SlideDown(ls.head4);
-            SlideDown(ls.head3);
-            SlideDown(ls.headLong);
-            SlideDown(ls.prev);
-            SlideDown(ls.prevLong);
+            SlideTables(ls);
         }
         if (ls.eofile)
             return;
@@ -426,6 +543,45 @@ inline void FlushBlock(TState& s, bool eof)
     ls.blockStart = ls.strStart;
 }
 
+// Inserts the current position. Returns the previous four-byte head and sets *head3 to the
+// previous three-byte head.
+ZIP_ALWAYS_INLINE uint32_t InsertCurrent(TLocalState& ls, Recent& recent, uint32_t* head3)
+{
+    return InsertString(ls, HashesAt(ls, ls.strStart), head3, recent);
+}
+
+// The rounds of the lazy matcher below for positions where it has no match in hand and
+// finds none, so that it only passes the byte before on as a literal: in noise, nearly
+// every position. Does what those rounds do, without their other branches, while at least
+// MIN_LOOKAHEAD bytes lie ahead. IN: a literal is pending and no match is in hand.
+// Returns true at a position that needs the search, inserted, its heads in *head4 and
+// *head3; false when the lookahead ran short (the window is to be filled next, and the
+// current position is not yet inserted).
+bool PassLiterals(TState& s, Recent& recentInOut, uint32_t* head4, uint32_t* head3)
+{
+    TLocalState& ls = s.ls;
+    ls.prevLength = MIN_MATCH - 1;
+    const bool searched = ls.prevLength < ls.maxLazy;
+    Recent recent = recentInOut;    // a copy, to stay in registers through the loop
+    bool searchNeeded = false;
+    for (;;) {
+        const unsigned cur = ls.strStart;
+        *head4 = InsertCurrent(ls, recent, head3);
+        const unsigned limit = ReachLimit(cur);
+        if ((*head4 > limit || *head3 > limit) && searched && !SurelyNoMatch(ls, *head4, *head3, recent.four.entry)) {
+            searchNeeded = true;
+            break;
+        }
+        if (Tally(s, 0, ls.window[cur - 1]))
+            FlushBlock(s, false);
+        ++ls.strStart;
+        if (--ls.lookahead < MIN_LOOKAHEAD)
+            break;
+    }
+    recentInOut = recent;
+    return searchNeeded;
+}
+
 } // namespace
 
 void lm_init(TState& s, int level, unsigned short* flags)
@@ -448,9 +604,9 @@ void lm_init(TState& s, int level, unsigned short* flags)
     ls.niceMatch = c.niceLength;
     ls.maxChain = c.maxChain;
     if (level >= 8)
-        *flags |= 2;
+        *flags |= ZipFormat::FLAG_MAX_COMPRESSION;
     else if (level <= 2)
-        *flags |= 4;
+        *flags |= ZipFormat::FLAG_FAST_COMPRESSION;
 
     ls.slidingAllowed = true;
     ls.strStart = 0;
@@ -477,22 +633,30 @@ uint64_t deflate(TState& s)
     TLocalState& ls = s.ls;
     unsigned matchLength = MIN_MATCH - 1;
     bool matchAvailable = false;
+    Recent recent;
 
     while (ls.lookahead != 0) {
         if (ls.lookahead < MIN_LOOKAHEAD && !ls.eofile)
             SetError(s, "insufficient lookahead");
         uint32_t head4 = 0;
         uint32_t head3 = 0;
-        if (ls.lookahead >= MIN_MATCH)
-            head4 = InsertString(ls, ls.strStart, &head3);
+        if (matchAvailable && matchLength == MIN_MATCH - 1 && ls.lookahead >= MIN_LOOKAHEAD) {
+            if (!PassLiterals(s, recent, &head4, &head3)) {
+                FillWindow(s);
+                recent = {};
+                continue;
+            }
+        } else if (ls.lookahead >= MIN_MATCH) {
+            head4 = InsertCurrent(ls, recent, &head3);
+        }
 
         ls.prevLength = matchLength;
         const unsigned prevMatch = ls.matchStart;
         matchLength = MIN_MATCH - 1;
 
-        const unsigned limit = ls.strStart > MAX_DIST ? ls.strStart - MAX_DIST : 0;
+        const unsigned limit = ReachLimit(ls.strStart);
         if ((head4 > limit || head3 > limit) && ls.prevLength < ls.maxLazy && ls.lookahead >= MIN_MATCH) {
-            const unsigned len = LongestMatch(s, head4, head3);
+            const unsigned len = SurelyNoMatch(ls, head4, head3, recent.four.entry) ? 0 : LongestMatch(s, head4, head3);
             if (len != 0) {
                 matchLength = len;
                 if (matchLength == MIN_MATCH && ls.strStart - ls.matchStart > TOO_FAR)
@@ -505,14 +669,26 @@ uint64_t deflate(TState& s)
         if (ls.prevLength >= MIN_MATCH && matchLength <= ls.prevLength) {
             // The match that started at the previous position wins.
             const unsigned maxInsert = ls.strStart + ls.lookahead - MIN_MATCH;
-            const bool flush = Tally(s, ls.strStart - 1 - prevMatch, ls.prevLength - MIN_MATCH);
+            const unsigned dist = ls.strStart - 1 - prevMatch;
+            const bool flush = Tally(s, dist, ls.prevLength - MIN_MATCH);
             ls.lookahead -= ls.prevLength - 1;
-            for (unsigned k = ls.prevLength - 2; k != 0; --k) {
-                ++ls.strStart;
-                if (ls.strStart <= maxInsert)
-                    InsertOnly(ls, ls.strStart);
+            // The positions inside the match go on the chains, up to the last whose key
+            // lies in the data read.
+            const unsigned first = ls.strStart + 1;
+            const unsigned last = std::min(ls.strStart + ls.prevLength - 2, maxInsert);
+            unsigned pos = first;
+            if (dist == 1 && ls.prevLength >= LONG_KEY + 2) {
+                // A run of one byte value from the match's source on: up to the last
+                // position whose whole key lies in the run, every key is the same.
+                const unsigned runLast = std::min(ls.strStart + ls.prevLength - 1 - LONG_KEY, last);
+                if (pos <= runLast) {
+                    InsertRun(ls, pos, runLast, recent);
+                    pos = runLast + 1;
+                }
             }
-            ++ls.strStart;
+            for (; pos <= last; ++pos)
+                InsertOnly(ls, pos, recent);
+            ls.strStart += ls.prevLength - 1;
             matchAvailable = false;
             matchLength = MIN_MATCH - 1;
             if (flush)
@@ -527,8 +703,10 @@ uint64_t deflate(TState& s)
             ++ls.strStart;
             --ls.lookahead;
         }
-        if (ls.lookahead < MIN_LOOKAHEAD)
+        if (ls.lookahead < MIN_LOOKAHEAD) {
             FillWindow(s);
+            recent = {};
+        }
     }
     if (matchAvailable)
         Tally(s, 0, ls.window[ls.strStart - 1]);

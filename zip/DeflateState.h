@@ -23,8 +23,12 @@ constexpr unsigned WINDOW_SIZE = 2 * WSIZE;
 // Bytes after the window that word-wise comparisons may read (never used as data).
 constexpr unsigned WINDOW_PAD = MAX_MATCH + 64;
 
+// Symbols tallied per block at most, the classic size: it keeps a block's tally (three
+// bytes a symbol) in the nearer caches, and blocks end earlier when that is worth it. A
+// distance is kept in 16 bits, which the window allows.
 constexpr unsigned LIT_BUFSIZE = 32768;
 constexpr unsigned DIST_BUFSIZE = 32768;
+static_assert(WSIZE <= 65535);
 
 constexpr int LITERALS = 256;
 constexpr int END_BLOCK = 256;
@@ -74,7 +78,7 @@ struct TTreeState {
     uint8_t depth[2 * L_CODES + 1];
 
     uint8_t lengthCode[MAX_MATCH - MIN_MATCH + 1];
-    uint8_t distCode[512];
+    uint8_t distCode[512];          // distances 1 to 256, then the rest in steps of 128
     int baseLength[LENGTH_CODES];
     int baseDist[D_CODES];
 

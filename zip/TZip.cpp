@@ -2,7 +2,10 @@
 #include "TZip.h"
 
 #include "Crc32.h"
+#include "TemporaryName.h"
+#include "ZipFormat.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -16,20 +19,11 @@
 
 namespace {
 
-constexpr unsigned LOCAL_HEADER_SIZE = 30;
-constexpr unsigned LOCAL_EXTRA_SIZE = 17;
-constexpr unsigned CENTRAL_HEADER_SIZE = 46;
-constexpr unsigned CENTRAL_EXTRA_SIZE = 9;
-constexpr unsigned END_RECORD_SIZE = 22;
-constexpr unsigned DESCRIPTOR_SIZE = 16;
-constexpr unsigned ENCRYPTION_HEADER_SIZE = 12;
-constexpr uint16_t VERSION_MADE_BY = 0x0B17;
-constexpr uint16_t VERSION_NEEDED = 20;
-constexpr uint16_t STORE = 0;
-constexpr uint16_t DEFLATE = 8;
-constexpr uint16_t EXTENDED_TIMESTAMP = 0x5455;
+using namespace ZipFormat;
 
-// Little-endian field writer over a small header buffer.
+// Little-endian field writer over a buffer that holds the largest record written at once:
+// a central header with the longest name and its extra field (the local header with its
+// extra field is smaller).
 class Bytes {
 public:
     void u8(unsigned v) { data_[size_++] = static_cast<uint8_t>(v); }
@@ -40,7 +34,9 @@ public:
     unsigned size() const { return static_cast<unsigned>(size_); }
 
 private:
-    uint8_t data_[LOCAL_HEADER_SIZE + ZIP_MAX_NAME + 64];
+    static constexpr size_t kCapacity = CENTRAL_HEADER_SIZE + ZIP_MAX_NAME + CENTRAL_EXTRA_SIZE;
+    static_assert(LOCAL_HEADER_SIZE + ZIP_MAX_NAME + LOCAL_EXTRA_SIZE <= kCapacity);
+    uint8_t data_[kCapacity];
     size_t size_ = 0;
 };
 
@@ -49,12 +45,36 @@ uint32_t Unix32(time_t t)
     return static_cast<uint32_t>(t);
 }
 
+// The MS-DOS packing of t in local time, date in the high half and time in the low one, to
+// 2 seconds (rounded down). The format spans 1980 to 2107; times outside are clamped to its
+// first and last moments.
+uint32_t DosDateTime(time_t t)
+{
+    constexpr uint32_t kFirst = (0u << 25) | (1u << 21) | (1u << 16);    // 1980-01-01 00:00:00
+    constexpr uint32_t kLast = (127u << 25) | (12u << 21) | (31u << 16) | (23u << 11) | (59u << 5) | 29u;
+    ::tzset();    // the zone as it is now, not as it was when first asked
+    struct tm local {};
+    if (::localtime_r(&t, &local) == nullptr)
+        return t < 0 ? kFirst : kLast;
+    const int year = local.tm_year + 1900;
+    if (year < 1980)
+        return kFirst;
+    if (year > 2107)
+        return kLast;
+    const unsigned seconds = static_cast<unsigned>(std::min(local.tm_sec, 59));    // a leap second
+    const uint32_t date = static_cast<uint32_t>(year - 1980) << 9 | static_cast<uint32_t>(local.tm_mon + 1) << 5 |
+                          static_cast<uint32_t>(local.tm_mday);
+    const uint32_t time = static_cast<uint32_t>(local.tm_hour) << 11 | static_cast<uint32_t>(local.tm_min) << 5 |
+                          seconds / 2;
+    return date << 16 | time;
+}
+
 void LocalExtra(uint8_t* out, const iztimes& t)
 {
     Bytes b;
-    b.u16(EXTENDED_TIMESTAMP);
-    b.u16(13);
-    b.u8(7);
+    b.u16(EXTENDED_TIMESTAMP_TAG);
+    b.u16(LOCAL_EXTRA_DATA_SIZE);
+    b.u8(EXTENDED_TIMESTAMP_ALL_TIMES);
     b.u32(Unix32(t.mtime));
     b.u32(Unix32(t.atime));
     b.u32(Unix32(t.ctime));
@@ -64,9 +84,9 @@ void LocalExtra(uint8_t* out, const iztimes& t)
 void CentralExtra(uint8_t* out, const iztimes& t)
 {
     Bytes b;
-    b.u16(EXTENDED_TIMESTAMP);
-    b.u16(5);
-    b.u8(7);
+    b.u16(EXTENDED_TIMESTAMP_TAG);
+    b.u16(CENTRAL_EXTRA_DATA_SIZE);
+    b.u8(EXTENDED_TIMESTAMP_ALL_TIMES);
     b.u32(Unix32(t.mtime));
     std::memcpy(out, b.data(), CENTRAL_EXTRA_SIZE);
 }
@@ -90,25 +110,18 @@ uint32_t AttributesFromMode(mode_t mode)
     uint32_t a = 0;
     const bool writable = (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
     if (!writable)
-        a |= 0x01;
+        a |= DOS_READ_ONLY;
     if (S_ISFIFO(mode) || S_ISCHR(mode) || S_ISBLK(mode))
-        a |= 0x04;
+        a |= DOS_SYSTEM;
     if (S_ISDIR(mode))
-        a |= 0x10;
-    a |= S_ISDIR(mode) ? 0x40000000u : 0x80000000u;
-    a |= 0x01000000u;
+        a |= DOS_DIRECTORY;
+    a |= S_ISDIR(mode) ? UNIX_DIRECTORY : UNIX_REGULAR_FILE;
+    a |= UNIX_OWNER_READ;
     if (writable)
-        a |= 0x00800000u;
+        a |= UNIX_OWNER_WRITE;
     if ((mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0)
-        a |= 0x00400000u;
+        a |= UNIX_OWNER_EXECUTE;
     return a;
-}
-
-mode_t CurrentUmask()
-{
-    const mode_t mask = umask(0);
-    umask(mask);
-    return mask;
 }
 
 } // namespace
@@ -126,13 +139,13 @@ TZip::TZip(const char* pw)
 TZip::~TZip()
 {
     iclose();
-    for (zlist* z = zfis; z != nullptr;) {
-        zlist* next = z->nxt;
+    for (zlist* z = firstEntry; z != nullptr;) {
+        zlist* next = z->next;
         delete z;
         z = next;
     }
-    if (obuf != nullptr && owns_output) {
-        std::fclose(obuf);
+    if (output != nullptr && ownsOutput) {
+        std::fclose(output);
         if (!tempName.empty())
             std::remove(tempName.c_str());
     }
@@ -140,8 +153,8 @@ TZip::~TZip()
 
 void TZip::RecordError(ZRESULT code)
 {
-    if (oerr == ZR_OK)
-        oerr = code;
+    if (outputError == ZR_OK)
+        outputError = code;
 }
 
 // ---- creation ----
@@ -162,17 +175,17 @@ ZRESULT TZip::Create(void* target, unsigned length, unsigned kind)
         FILE* f = static_cast<FILE*>(target);
         if (f == nullptr)
             return ZR_ARGS;
-        obuf = f;
-        owns_output = false;
-        ocanseek = std::fseek(f, 0, SEEK_CUR) == 0;
-        ooffset = 0;
-        if (ocanseek) {
+        output = f;
+        ownsOutput = false;
+        outputSeekable = std::fseek(f, 0, SEEK_CUR) == 0;
+        baseOffset = 0;
+        if (outputSeekable) {
             const off_t pos = ftello(f);
             if (pos < 0 || static_cast<uint64_t>(pos) > ZIP_MAX_OFFSET) {
-                obuf = nullptr;
+                output = nullptr;
                 return ZR_ARGS;
             }
-            ooffset = static_cast<uint64_t>(pos);
+            baseOffset = static_cast<uint64_t>(pos);
         }
         created = true;
         return ZR_OK;
@@ -191,12 +204,12 @@ ZRESULT TZip::CreateNamed(const char* fileName)
         return ZR_NOFILE;
     if (exists && !S_ISREG(st.st_mode)) {
         // A device or pipe cannot be replaced by a rename; it is written as it is.
-        obuf = std::fopen(fileName, "wb");
-        if (obuf == nullptr)
+        output = std::fopen(fileName, "wb");
+        if (output == nullptr)
             return ZR_NOFILE;
-        owns_output = true;
-        ocanseek = std::fseek(obuf, 0, SEEK_CUR) == 0;
-        ooffset = 0;
+        ownsOutput = true;
+        outputSeekable = std::fseek(output, 0, SEEK_CUR) == 0;
+        baseOffset = 0;
         targetName = target;
         return ZR_OK;
     }
@@ -210,21 +223,22 @@ ZRESULT TZip::CreateNamed(const char* fileName)
         if (::realpath(fileName, resolved) != nullptr)
             target = resolved;
     }
-    std::string temp = target + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    std::string temp;
+    const int fd = ZipNames::CreateFileBeside(target, temp);
     if (fd < 0)
         return ZR_NOFILE;
-    const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
-    ::fchmod(fd, mode);
-    obuf = ::fdopen(fd, "wb");
-    if (obuf == nullptr) {
+    // A file that is replaced keeps its permissions; a new one has those any new file gets.
+    if (exists)
+        ::fchmod(fd, st.st_mode & 07777);
+    output = ::fdopen(fd, "wb");
+    if (output == nullptr) {
         ::close(fd);
         std::remove(temp.c_str());
         return ZR_NOFILE;
     }
-    owns_output = true;
-    ocanseek = true;
-    ooffset = 0;
+    ownsOutput = true;
+    outputSeekable = true;
+    baseOffset = 0;
     targetName = target;
     tempName = temp;
     return ZR_OK;
@@ -234,29 +248,29 @@ ZRESULT TZip::CreateNamed(const char* fileName)
 
 unsigned TZip::write(const void* data, unsigned n)
 {
-    if (obuf == nullptr) {
+    if (output == nullptr) {
         RecordError(ZR_NOTINITED);
         return 0;
     }
     if (n == 0)
         return 0;
     const void* out = data;
-    if (encwriting) {
-        if (encbufsize < n) {
-            encbuf.reset(new (std::nothrow) char[n]);
-            if (!encbuf) {
-                encbufsize = 0;
+    if (encryptWrites) {
+        if (encryptBufferSize < n) {
+            encryptBuffer.reset(new (std::nothrow) char[n]);
+            if (!encryptBuffer) {
+                encryptBufferSize = 0;
                 RecordError(ZR_NOALLOC);
                 return 0;
             }
-            encbufsize = n;
+            encryptBufferSize = n;
         }
         const uint8_t* in = static_cast<const uint8_t*>(data);
         for (unsigned i = 0; i < n; ++i)
-            encbuf[i] = static_cast<char>(EncryptByte(in[i]));
-        out = encbuf.get();
+            encryptBuffer[i] = static_cast<char>(EncryptByte(in[i]));
+        out = encryptBuffer.get();
     }
-    const size_t written = std::fwrite(out, 1, n, obuf);
+    const size_t written = std::fwrite(out, 1, n, output);
     if (written != n)
         RecordError(ZR_WRITE);
     return static_cast<unsigned>(written);
@@ -264,14 +278,14 @@ unsigned TZip::write(const void* data, unsigned n)
 
 bool TZip::oseek(uint64_t position)
 {
-    if (!ocanseek) {
+    if (!outputSeekable) {
         RecordError(ZR_SEEK);
         return false;
     }
-    if (fseeko(obuf, static_cast<off_t>(ooffset + position), SEEK_SET) != 0) {
+    if (fseeko(output, static_cast<off_t>(baseOffset + position), SEEK_SET) != 0) {
         // A seek first writes out what the stream buffers; when that write fails, the
         // archive is short, which later additions must not build on.
-        RecordError(std::ferror(obuf) ? ZR_WRITE : ZR_SEEK);
+        RecordError(std::ferror(output) ? ZR_WRITE : ZR_SEEK);
         return false;
     }
     return true;
@@ -296,7 +310,7 @@ ZRESULT TZip::set_times_now()
 {
     const time_t now = std::time(nullptr);
     times.atime = times.mtime = times.ctime = now;
-    timestamp = 0;
+    dosDateTime = DosDateTime(now);
     return ZR_OK;
 }
 
@@ -312,7 +326,7 @@ ZRESULT TZip::open_file(const char* fileName)
         std::fclose(f);
         return r;
     }
-    selfclosehf = true;
+    ownsInput = true;
     return ZR_OK;
 }
 
@@ -320,31 +334,31 @@ ZRESULT TZip::open_handle(FILE* stream, unsigned length)
 {
     if (stream == nullptr)
         return ZR_ARGS;
-    hfin = stream;
-    selfclosehf = false;
-    bufin = nullptr;
-    crc = 0;
-    ired = 0;
+    inputStream = stream;
+    ownsInput = false;
+    memorySource = nullptr;
+    runningCrc = 0;
+    bytesRead = 0;
     readError = false;
     inputTooLarge = false;
     if (std::fseek(stream, 0, SEEK_CUR) == 0) {
         struct stat st {};
         if (::fstat(fileno(stream), &st) != 0) {
-            hfin = nullptr;
+            inputStream = nullptr;
             return ZR_NOFILE;
         }
-        iseekable = true;
-        attr = AttributesFromMode(st.st_mode);
+        inputSeekable = true;
+        attributes = AttributesFromMode(st.st_mode);
         const off_t pos = ftello(stream);
-        isize = S_ISREG(st.st_mode) && pos >= 0 && st.st_size >= pos ? st.st_size - pos : 0;
+        expectedSize = S_ISREG(st.st_mode) && pos >= 0 && st.st_size >= pos ? st.st_size - pos : 0;
         times.atime = st.st_atime;
         times.mtime = st.st_mtime;
         times.ctime = st.st_ctime;
-        timestamp = 0;
+        dosDateTime = DosDateTime(st.st_mtime);
     } else {
-        iseekable = false;
-        attr = 0x80000000u;
-        isize = length == 0 ? -1 : static_cast<int64_t>(length);
+        inputSeekable = false;
+        attributes = PLAIN_FILE_ATTRIBUTES;
+        expectedSize = length == 0 ? -1 : static_cast<int64_t>(length);
         set_times_now();
     }
     return ZR_OK;
@@ -354,64 +368,64 @@ ZRESULT TZip::open_mem(void* source, unsigned length)
 {
     if (source == nullptr || length == 0)
         return ZR_ARGS;
-    hfin = nullptr;
-    bufin = static_cast<const char*>(source);
-    lenin = length;
-    posin = 0;
-    crc = 0;
-    ired = 0;
+    inputStream = nullptr;
+    memorySource = static_cast<const char*>(source);
+    memoryLength = length;
+    memoryPosition = 0;
+    runningCrc = 0;
+    bytesRead = 0;
     readError = false;
     inputTooLarge = false;
-    iseekable = true;
-    attr = 0x80000000u;
-    isize = length;
+    inputSeekable = true;
+    attributes = PLAIN_FILE_ATTRIBUTES;
+    expectedSize = length;
     return set_times_now();
 }
 
 ZRESULT TZip::open_dir()
 {
-    hfin = nullptr;
-    bufin = nullptr;
-    crc = 0;
-    ired = 0;
+    inputStream = nullptr;
+    memorySource = nullptr;
+    runningCrc = 0;
+    bytesRead = 0;
     readError = false;
     inputTooLarge = false;
-    iseekable = true;
-    attr = 0x41C00010u;
-    isize = 0;
+    inputSeekable = true;
+    attributes = FOLDER_ATTRIBUTES;
+    expectedSize = 0;
     return set_times_now();
 }
 
 unsigned TZip::read(char* out, unsigned size)
 {
     unsigned n = 0;
-    if (bufin != nullptr) {
-        const uint64_t left = lenin - posin;
+    if (memorySource != nullptr) {
+        const uint64_t left = memoryLength - memoryPosition;
         n = static_cast<unsigned>(left < size ? left : size);
-        std::memcpy(out, bufin + posin, n);
-        posin += n;
-    } else if (hfin != nullptr) {
+        std::memcpy(out, memorySource + memoryPosition, n);
+        memoryPosition += n;
+    } else if (inputStream != nullptr) {
         // An input of unknown size is not read past what a ZIP32 entry can hold: one byte
         // more shows it is too large, and the entry fails instead of wrapping its sizes.
-        if (ired + size > ZIP_MAX_OFFSET + 1)
-            size = static_cast<unsigned>(ZIP_MAX_OFFSET + 1 - ired);
+        if (bytesRead + size > ZIP_MAX_OFFSET + 1)
+            size = static_cast<unsigned>(ZIP_MAX_OFFSET + 1 - bytesRead);
         // fread may return short before the end (a pipe); keep reading until the request
         // is met, the input ends or fails.
         while (n < size) {
-            const size_t got = std::fread(out + n, 1, size - n, hfin);
+            const size_t got = std::fread(out + n, 1, size - n, inputStream);
             n += static_cast<unsigned>(got);
             if (got == 0)
                 break;
         }
-        if (n < size && std::ferror(hfin))
+        if (n < size && std::ferror(inputStream))
             readError = true;
     } else {
         RecordError(ZR_NOTINITED);
         return 0;
     }
-    ired += n;
-    crc = ZipCrc::Update(crc, out, n);
-    if (ired > ZIP_MAX_OFFSET) {
+    bytesRead += n;
+    runningCrc = ZipCrc::Update(runningCrc, out, n);
+    if (bytesRead > ZIP_MAX_OFFSET) {
         inputTooLarge = true;
         return 0;
     }
@@ -425,11 +439,11 @@ unsigned TZip::sread(void* param, char* buf, unsigned size)
 
 void TZip::iclose()
 {
-    if (hfin != nullptr && selfclosehf)
-        std::fclose(hfin);
-    hfin = nullptr;
-    selfclosehf = false;
-    bufin = nullptr;
+    if (inputStream != nullptr && ownsInput)
+        std::fclose(inputStream);
+    inputStream = nullptr;
+    ownsInput = false;
+    memorySource = nullptr;
 }
 
 // ---- data writers ----
@@ -438,10 +452,10 @@ ZRESULT TZip::istore(uint64_t* written)
 {
     *written = 0;
     for (;;) {
-        const unsigned n = read(buf, sizeof buf);
+        const unsigned n = read(dataBuffer, sizeof dataBuffer);
         if (n == 0)
             break;
-        const unsigned w = write(buf, n);
+        const unsigned w = write(dataBuffer, n);
         *written += w;
         if (w != n)
             return ZR_MISSIZE;
@@ -452,13 +466,13 @@ ZRESULT TZip::istore(uint64_t* written)
 ZRESULT TZip::ideflate(zlist& z, uint64_t* written)
 {
     *written = 0;
-    if (!state) {
-        state = ZipDeflate::NewState();
-        if (!state)
+    if (!compressorState) {
+        compressorState = ZipDeflate::NewState();
+        if (!compressorState)
             return ZR_NOALLOC;
     }
-    const char* err = ZipDeflate::CompressEntry(*state, 8, this, sread, sflush, iseekable, buf, sizeof buf,
-                                                &z.flg, written);
+    const char* err = ZipDeflate::CompressEntry(*compressorState, 8, this, sread, sflush, inputSeekable, dataBuffer, sizeof dataBuffer,
+                                                &z.flags, written);
     return err != nullptr ? ZR_FLATE : ZR_OK;
 }
 
@@ -481,6 +495,7 @@ uint8_t TZip::EncryptByte(uint8_t c)
 
 void TZip::EncryptInit(const char* pw)
 {
+    // The initial keys and the multiplier of UpdateKeys are those the application note fixes.
     keys[0] = 0x12345678u;
     keys[1] = 0x23456789u;
     keys[2] = 0x34567890u;
@@ -493,17 +508,17 @@ void TZip::EncryptInit(const char* pw)
 ZRESULT TZip::WriteLocalHeader(const zlist& z, const uint8_t* localExtra)
 {
     Bytes b;
-    b.u32(0x04034B50u);
-    b.u16(z.ver);
-    b.u16(z.lflg);
-    b.u16(z.how);
-    b.u32(z.tim);
+    b.u32(LOCAL_HEADER_SIGNATURE);
+    b.u16(z.versionNeeded);
+    b.u16(z.localFlags);
+    b.u16(z.method);
+    b.u32(z.dosDateTime);
     b.u32(z.crc);
-    b.u32(z.siz);
-    b.u32(z.len);
-    b.u16(static_cast<unsigned>(z.nam));
-    b.u16(static_cast<unsigned>(z.ext));
-    b.raw(z.name, z.nam);
+    b.u32(z.compressedSize);
+    b.u32(z.size);
+    b.u16(static_cast<unsigned>(z.nameLength));
+    b.u16(static_cast<unsigned>(z.localExtraLength));
+    b.raw(z.name, z.nameLength);
     b.raw(localExtra, LOCAL_EXTRA_SIZE);
     return write(b.data(), b.size()) == b.size() ? ZR_OK : ZR_WRITE;
 }
@@ -518,9 +533,22 @@ ZRESULT TZip::Add(const char* name, void* source, unsigned length, unsigned kind
 
 ZRESULT TZip::AddEntry(const char* name, void* source, unsigned length, unsigned kind)
 {
-    if (oerr != ZR_OK)
+    PendingEntry entry;
+    ZRESULT r = BeginEntry(name, source, length, kind, entry);
+    if (r == ZR_OK)
+        r = WriteEntryData(entry);
+    if (r == ZR_OK)
+        r = FinishEntry(entry);
+    return r;
+}
+
+// Checks the addition, opens its source and writes the local header (and the encryption
+// header), with the sizes as far as they are known. On failure the source is closed.
+ZRESULT TZip::BeginEntry(const char* name, void* source, unsigned length, unsigned kind, PendingEntry& entry)
+{
+    if (outputError != ZR_OK)
         return ZR_FAILED;
-    if (hasputcen)
+    if (centralWritten)
         return ZR_ENDED;
     if (name == nullptr || name[0] == '\0')
         return ZR_ARGS;
@@ -530,21 +558,22 @@ ZRESULT TZip::AddEntry(const char* name, void* source, unsigned length, unsigned
     if (entryCount >= ZIP_MAX_ENTRIES)
         return ZR_ARGS;
 
-    auto z = std::unique_ptr<zlist>(new (std::nothrow) zlist);
-    if (!z)
+    entry.record.reset(new (std::nothrow) zlist);
+    zlist* z = entry.record.get();
+    if (z == nullptr)
         return ZR_NOALLOC;
-    size_t n = std::strlen(name);
-    const bool needsSlash = kind == ZIP_FOLDER && name[n - 1] != '/' && name[n - 1] != '\\';
-    if (n + (needsSlash ? 1 : 0) > ZIP_MAX_NAME)
+    size_t nameLength = std::strlen(name);
+    const bool needsSlash = kind == ZIP_FOLDER && name[nameLength - 1] != '/' && name[nameLength - 1] != '\\';
+    if (nameLength + (needsSlash ? 1 : 0) > ZIP_MAX_NAME)
         return ZR_ARGS;
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < nameLength; ++i)
         z->name[i] = name[i] == '\\' ? '/' : name[i];
     if (needsSlash)
-        z->name[n++] = '/';
-    z->name[n] = '\0';
-    z->nam = n;
-    const bool folder = kind == ZIP_FOLDER;
-    const uint16_t method = folder || HasZipSuffix(z->name) ? STORE : DEFLATE;
+        z->name[nameLength++] = '/';
+    z->name[nameLength] = '\0';
+    z->nameLength = nameLength;
+    entry.folder = kind == ZIP_FOLDER;
+    const uint16_t method = entry.folder || HasZipSuffix(z->name) ? METHOD_STORE : METHOD_DEFLATE;
 
     ZRESULT r = ZR_OK;
     switch (kind) {
@@ -556,45 +585,47 @@ ZRESULT TZip::AddEntry(const char* name, void* source, unsigned length, unsigned
     if (r != ZR_OK)
         return r;
 
-    const bool encrypt = password && !folder;
-    const uint64_t headerBytes = LOCAL_HEADER_SIZE + n + LOCAL_EXTRA_SIZE + (encrypt ? ENCRYPTION_HEADER_SIZE : 0);
-    const uint64_t offset = ooffset + writ;
-    const uint64_t knownSize = isize >= 0 ? static_cast<uint64_t>(isize) : 0;
+    entry.encrypted = password && !entry.folder;
+    const unsigned encryptionHeader = entry.encrypted ? ENCRYPTION_HEADER_SIZE : 0;
+    const uint64_t headerBytes = LOCAL_HEADER_SIZE + nameLength + LOCAL_EXTRA_SIZE + encryptionHeader;
+    const uint64_t offset = baseOffset + bytesWritten;
+    const uint64_t knownSize = expectedSize >= 0 ? static_cast<uint64_t>(expectedSize) : 0;
     if (knownSize > ZIP_MAX_OFFSET || offset + headerBytes + knownSize > ZIP_MAX_OFFSET) {
         iclose();
         return ZR_ARGS;
     }
 
-    z->vem = VERSION_MADE_BY;
-    z->ver = VERSION_NEEDED;
-    z->flg = encrypt ? 9 : 8;
-    z->lflg = z->flg;
-    z->how = method;
-    z->tim = timestamp;
+    z->versionMadeBy = VERSION_MADE_BY;
+    z->versionNeeded = VERSION_NEEDED;
+    // Until the header is patched the sizes are not known: a data descriptor will say.
+    z->flags = entry.encrypted ? FLAG_DATA_DESCRIPTOR | FLAG_ENCRYPTED : FLAG_DATA_DESCRIPTOR;
+    z->localFlags = z->flags;
+    z->method = method;
+    z->dosDateTime = dosDateTime;
     z->crc = 0;
-    z->siz = method == STORE && isize >= 0 ? static_cast<uint32_t>(isize + (encrypt ? ENCRYPTION_HEADER_SIZE : 0)) : 0;
-    z->len = static_cast<uint32_t>(isize);
-    z->dsk = 0;
-    z->att = 0;
-    z->atx = attr;
-    z->off = static_cast<uint32_t>(offset);
-    z->ext = LOCAL_EXTRA_SIZE;
-    z->cext = CENTRAL_EXTRA_SIZE;
-    uint8_t localExtra[LOCAL_EXTRA_SIZE];
-    LocalExtra(localExtra, times);
-    CentralExtra(z->cextra, times);
+    z->compressedSize =
+        method == METHOD_STORE && expectedSize >= 0 ? static_cast<uint32_t>(expectedSize + encryptionHeader) : 0;
+    z->size = static_cast<uint32_t>(expectedSize);
+    z->diskStart = 0;
+    z->internalAttributes = 0;
+    z->externalAttributes = attributes;
+    z->localOffset = static_cast<uint32_t>(offset);
+    z->localExtraLength = LOCAL_EXTRA_SIZE;
+    z->centralExtraLength = CENTRAL_EXTRA_SIZE;
+    LocalExtra(entry.localExtra, times);
+    CentralExtra(z->centralExtra, times);
 
-    if (WriteLocalHeader(*z, localExtra) != ZR_OK) {
+    if (WriteLocalHeader(*z, entry.localExtra) != ZR_OK) {
         iclose();
         return ZR_WRITE;
     }
-    writ += LOCAL_HEADER_SIZE + n + LOCAL_EXTRA_SIZE;
-    if (oerr != ZR_OK) {
+    bytesWritten += LOCAL_HEADER_SIZE + nameLength + LOCAL_EXTRA_SIZE;
+    if (outputError != ZR_OK) {
         iclose();
-        return oerr;
+        return outputError;
     }
 
-    if (encrypt) {
+    if (entry.encrypted) {
         EncryptInit(password.get());
         std::random_device seed;
         std::minstd_rand random(seed() ^ static_cast<unsigned>(std::clock()) ^ static_cast<unsigned>(getpid()));
@@ -603,76 +634,87 @@ ZRESULT TZip::AddEntry(const char* name, void* source, unsigned length, unsigned
             header[i] = static_cast<uint8_t>(random() >> 7);
         // The last byte lets a reader check the password: with sizes in a data descriptor
         // it is the high byte of the DOS time.
-        header[ENCRYPTION_HEADER_SIZE - 1] = static_cast<uint8_t>((z->tim >> 8) & 0xFF);
-        encwriting = true;
+        header[ENCRYPTION_HEADER_SIZE - 1] = static_cast<uint8_t>((z->dosDateTime >> 8) & 0xFF);
+        encryptWrites = true;
         write(header, ENCRYPTION_HEADER_SIZE);
-        writ += ENCRYPTION_HEADER_SIZE;
+        bytesWritten += ENCRYPTION_HEADER_SIZE;
     }
+    return ZR_OK;
+}
 
-    uint64_t csize = 0;
+// Writes the entry's data (none for a folder) and closes its source.
+ZRESULT TZip::WriteEntryData(PendingEntry& entry)
+{
     ZRESULT dataResult = ZR_OK;
-    if (method == DEFLATE)
-        dataResult = ideflate(*z, &csize);
-    else if (!folder)
-        dataResult = istore(&csize);
-    encwriting = false;
+    if (entry.record->method == METHOD_DEFLATE)
+        dataResult = ideflate(*entry.record, &entry.compressedSize);
+    else if (!entry.folder)
+        dataResult = istore(&entry.compressedSize);
+    encryptWrites = false;
 
     iclose();
-    const bool readFailed = readError;
-    writ += csize;
+    bytesWritten += entry.compressedSize;
 
-    if (oerr != ZR_OK)
-        return oerr;
-    if (readFailed)
+    if (outputError != ZR_OK)
+        return outputError;
+    if (readError)
         return ZR_READ;
     if (inputTooLarge)
         return ZR_ARGS;
     if (dataResult != ZR_OK)
         return ZR_WRITE;
+    return ZR_OK;
+}
 
-    const uint64_t stored = csize + (encrypt ? ENCRYPTION_HEADER_SIZE : 0);
-    if (ired > ZIP_MAX_OFFSET || stored > ZIP_MAX_OFFSET || ooffset + writ + DESCRIPTOR_SIZE > ZIP_MAX_OFFSET) {
+// Puts the CRC and the sizes into the local header (patched in place) or into a data
+// descriptor after the data, and lists the entry for the central directory.
+ZRESULT TZip::FinishEntry(PendingEntry& entry)
+{
+    zlist* z = entry.record.get();
+    const uint64_t stored = entry.compressedSize + (entry.encrypted ? ENCRYPTION_HEADER_SIZE : 0);
+    if (bytesRead > ZIP_MAX_OFFSET || stored > ZIP_MAX_OFFSET ||
+        baseOffset + bytesWritten + DESCRIPTOR_SIZE > ZIP_MAX_OFFSET) {
         // Too late to keep the archive within ZIP32: later offsets would wrap.
         RecordError(ZR_ARGS);
         return ZR_ARGS;
     }
-    z->crc = crc;
-    const uint32_t anticipated = z->siz;
-    z->siz = static_cast<uint32_t>(stored);
-    z->len = static_cast<uint32_t>(ired);
+    z->crc = runningCrc;
+    const uint32_t anticipated = z->compressedSize;
+    z->compressedSize = static_cast<uint32_t>(stored);
+    z->size = static_cast<uint32_t>(bytesRead);
 
-    if (ocanseek && (folder || !password)) {
-        if ((z->flg & 1) == 0)
-            z->flg &= static_cast<uint16_t>(~8u);
-        z->lflg = z->flg;
-        if (!oseek(z->off - ooffset))
-            return oerr;
-        if (WriteLocalHeader(*z, localExtra) != ZR_OK)
+    if (outputSeekable && (entry.folder || !password)) {
+        if ((z->flags & FLAG_ENCRYPTED) == 0)
+            z->flags &= static_cast<uint16_t>(~FLAG_DATA_DESCRIPTOR);
+        z->localFlags = z->flags;
+        if (!oseek(z->localOffset - baseOffset))
+            return outputError;
+        if (WriteLocalHeader(*z, entry.localExtra) != ZR_OK)
             return ZR_WRITE;
-        if (!oseek(writ))
-            return oerr;
+        if (!oseek(bytesWritten))
+            return outputError;
     } else {
-        if (method == STORE && anticipated != z->siz)
+        if (z->method == METHOD_STORE && anticipated != z->compressedSize)
             return ZR_NOCHANGE;
         Bytes d;
-        d.u32(0x08074B50u);
+        d.u32(DESCRIPTOR_SIGNATURE);
         d.u32(z->crc);
-        d.u32(z->siz);
-        d.u32(z->len);
+        d.u32(z->compressedSize);
+        d.u32(z->size);
         if (write(d.data(), d.size()) != d.size())
             return ZR_WRITE;
-        writ += DESCRIPTOR_SIZE;
-        z->flg = z->lflg;
+        bytesWritten += DESCRIPTOR_SIZE;
+        z->flags = z->localFlags;
     }
-    if (oerr != ZR_OK)
-        return oerr;
+    if (outputError != ZR_OK)
+        return outputError;
 
-    zlist* entry = z.release();
-    if (zlast == nullptr)
-        zfis = entry;
+    zlist* listed = entry.record.release();
+    if (lastEntry == nullptr)
+        firstEntry = listed;
     else
-        zlast->nxt = entry;
-    zlast = entry;
+        lastEntry->next = listed;
+    lastEntry = listed;
     ++entryCount;
     return ZR_OK;
 }
@@ -681,71 +723,71 @@ ZRESULT TZip::AddEntry(const char* name, void* source, unsigned length, unsigned
 
 ZRESULT TZip::AddCentral()
 {
-    const uint64_t start = writ;
+    const uint64_t start = bytesWritten;
     uint64_t centralSize = 0;
-    for (const zlist* z = zfis; z != nullptr; z = z->nxt)
-        centralSize += CENTRAL_HEADER_SIZE + z->nam + z->cext + z->com;
+    for (const zlist* z = firstEntry; z != nullptr; z = z->next)
+        centralSize += CENTRAL_HEADER_SIZE + z->nameLength + z->centralExtraLength + z->commentLength;
     ZRESULT result = ZR_OK;
-    if (ooffset + start + centralSize + END_RECORD_SIZE > ZIP_MAX_OFFSET)
+    if (baseOffset + start + centralSize + END_RECORD_SIZE > ZIP_MAX_OFFSET)
         result = ZR_ARGS;
 
     unsigned count = 0;
-    for (zlist* z = zfis; z != nullptr;) {
+    for (zlist* z = firstEntry; z != nullptr;) {
         if (result == ZR_OK) {
             Bytes b;
-            b.u32(0x02014B50u);
-            b.u16(z->vem);
-            b.u16(z->ver);
-            b.u16(z->flg);
-            b.u16(z->how);
-            b.u32(z->tim);
+            b.u32(CENTRAL_HEADER_SIGNATURE);
+            b.u16(z->versionMadeBy);
+            b.u16(z->versionNeeded);
+            b.u16(z->flags);
+            b.u16(z->method);
+            b.u32(z->dosDateTime);
             b.u32(z->crc);
-            b.u32(z->siz);
-            b.u32(z->len);
-            b.u16(static_cast<unsigned>(z->nam));
-            b.u16(static_cast<unsigned>(z->cext));
-            b.u16(static_cast<unsigned>(z->com));
-            b.u16(z->dsk);
-            b.u16(z->att);
-            b.u32(z->atx);
-            b.u32(z->off);
-            b.raw(z->name, z->nam);
-            b.raw(z->cextra, z->cext);
+            b.u32(z->compressedSize);
+            b.u32(z->size);
+            b.u16(static_cast<unsigned>(z->nameLength));
+            b.u16(static_cast<unsigned>(z->centralExtraLength));
+            b.u16(static_cast<unsigned>(z->commentLength));
+            b.u16(z->diskStart);
+            b.u16(z->internalAttributes);
+            b.u32(z->externalAttributes);
+            b.u32(z->localOffset);
+            b.raw(z->name, z->nameLength);
+            b.raw(z->centralExtra, z->centralExtraLength);
             if (write(b.data(), b.size()) != b.size())
                 result = ZR_WRITE;
             else
-                writ += b.size();
+                bytesWritten += b.size();
             ++count;
         }
-        zlist* next = z->nxt;
+        zlist* next = z->next;
         delete z;
         z = next;
     }
-    zfis = zlast = nullptr;
+    firstEntry = lastEntry = nullptr;
     if (result != ZR_OK)
         return result;
 
     Bytes e;
-    e.u32(0x06054B50u);
+    e.u32(END_RECORD_SIGNATURE);
     e.u16(0);
     e.u16(0);
     e.u16(count);
     e.u16(count);
-    e.u32(static_cast<uint32_t>(writ - start));
-    e.u32(static_cast<uint32_t>(ooffset + start));
+    e.u32(static_cast<uint32_t>(bytesWritten - start));
+    e.u32(static_cast<uint32_t>(baseOffset + start));
     e.u16(0);
     if (write(e.data(), e.size()) != e.size())
         return ZR_WRITE;
-    writ += END_RECORD_SIZE;
-    return oerr;
+    bytesWritten += END_RECORD_SIZE;
+    return outputError;
 }
 
 ZRESULT TZip::GetMemory(void** buffer, unsigned long* length)
 {
     ZRESULT r = ZR_OK;
-    if (!hasputcen) {
+    if (!centralWritten) {
         r = AddCentral();
-        hasputcen = true;
+        centralWritten = true;
         if (r != ZR_OK && firstAddFailure == ZR_OK)
             firstAddFailure = r;
     }
@@ -759,16 +801,16 @@ ZRESULT TZip::GetMemory(void** buffer, unsigned long* length)
 ZRESULT TZip::Close()
 {
     ZRESULT result = ZR_OK;
-    if (!hasputcen) {
+    if (!centralWritten) {
         result = AddCentral();
-        hasputcen = true;
+        centralWritten = true;
     }
-    if (obuf == nullptr)
+    if (output == nullptr)
         return result;
-    if (!owns_output) {
-        if (std::fflush(obuf) != 0 && result == ZR_OK)
+    if (!ownsOutput) {
+        if (std::fflush(output) != 0 && result == ZR_OK)
             result = ZR_WRITE;
-        obuf = nullptr;
+        output = nullptr;
         return result;
     }
     return FinishNamed(result);
@@ -778,15 +820,15 @@ ZRESULT TZip::Close()
 // everything succeeded; otherwise it is removed and the target is left as it was.
 ZRESULT TZip::FinishNamed(ZRESULT result)
 {
-    if (result == ZR_OK && oerr != ZR_OK)
-        result = oerr;
+    if (result == ZR_OK && outputError != ZR_OK)
+        result = outputError;
     if (result == ZR_OK && firstAddFailure != ZR_OK)
         result = firstAddFailure;
-    bool flushed = std::fflush(obuf) == 0;
+    bool flushed = std::fflush(output) == 0;
     if (flushed && !tempName.empty())
-        flushed = ::fsync(fileno(obuf)) == 0;
-    const bool closed = std::fclose(obuf) == 0;
-    obuf = nullptr;
+        flushed = ::fsync(fileno(output)) == 0;
+    const bool closed = std::fclose(output) == 0;
+    output = nullptr;
     if (result == ZR_OK && !(flushed && closed))
         result = ZR_WRITE;
     if (tempName.empty())

@@ -11,6 +11,7 @@
 
 #include "Deflate.h"
 #include "Zip.h"
+#include "ZipFormat.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -37,14 +38,14 @@ struct iztimes {
 
 // One entry's header record, kept until the central directory is written.
 struct zlist {
-    uint16_t vem = 0, ver = 0, flg = 0, how = 0;
-    uint32_t tim = 0, crc = 0, siz = 0, len = 0;
-    size_t nam = 0, ext = 0, cext = 0, com = 0;
-    uint16_t dsk = 0, att = 0, lflg = 0;
-    uint32_t atx = 0, off = 0;
+    uint16_t versionMadeBy = 0, versionNeeded = 0, flags = 0, method = 0;
+    uint32_t dosDateTime = 0, crc = 0, compressedSize = 0, size = 0;
+    size_t nameLength = 0, localExtraLength = 0, centralExtraLength = 0, commentLength = 0;
+    uint16_t diskStart = 0, internalAttributes = 0, localFlags = 0;
+    uint32_t externalAttributes = 0, localOffset = 0;
     char name[ZIP_MAX_NAME + 1] = {};
-    uint8_t cextra[9] = {};
-    zlist* nxt = nullptr;
+    uint8_t centralExtra[ZipFormat::CENTRAL_EXTRA_SIZE] = {};
+    zlist* next = nullptr;
 };
 
 class TZip {
@@ -60,6 +61,15 @@ public:
     ZRESULT Close();
 
 private:
+    // An entry between its local header and its place in the entry list.
+    struct PendingEntry {
+        std::unique_ptr<zlist> record;
+        uint8_t localExtra[ZipFormat::LOCAL_EXTRA_SIZE] = {};
+        bool folder = false;
+        bool encrypted = false;
+        uint64_t compressedSize = 0;    // data bytes written, without the encryption header
+    };
+
     // Output layer.
     unsigned write(const void* data, unsigned n);
     bool oseek(uint64_t position);
@@ -80,7 +90,13 @@ private:
     ZRESULT istore(uint64_t* written);
     ZRESULT ideflate(zlist& z, uint64_t* written);
 
+    // One addition in three steps: open the source and write the local header, write the
+    // data, then complete the header (patched in place or a data descriptor) and list it.
     ZRESULT AddEntry(const char* name, void* source, unsigned length, unsigned kind);
+    ZRESULT BeginEntry(const char* name, void* source, unsigned length, unsigned kind, PendingEntry& entry);
+    ZRESULT WriteEntryData(PendingEntry& entry);
+    ZRESULT FinishEntry(PendingEntry& entry);
+
     ZRESULT CreateNamed(const char* fileName);
     ZRESULT FinishNamed(ZRESULT result);
     ZRESULT WriteLocalHeader(const zlist& z, const uint8_t* localExtra);
@@ -91,21 +107,21 @@ private:
     void RecordError(ZRESULT code);
 
     std::unique_ptr<char[]> password;
-    FILE* obuf = nullptr;
-    bool ocanseek = false;
-    bool owns_output = false;
-    uint64_t ooffset = 0;        // base offset
-    ZRESULT oerr = ZR_OK;        // first error of the output layer
-    uint64_t writ = 0;           // bytes written since the base offset
-    bool hasputcen = false;
-    bool encwriting = false;
+    FILE* output = nullptr;
+    bool outputSeekable = false;
+    bool ownsOutput = false;
+    uint64_t baseOffset = 0;        // the output's position when the archive was started
+    ZRESULT outputError = ZR_OK;    // first error of the output layer
+    uint64_t bytesWritten = 0;      // since the base offset
+    bool centralWritten = false;
+    bool encryptWrites = false;
     uint32_t keys[3] = {};
-    std::unique_ptr<char[]> encbuf;
-    unsigned encbufsize = 0;
-    zlist* zfis = nullptr;
-    zlist* zlast = nullptr;
+    std::unique_ptr<char[]> encryptBuffer;
+    unsigned encryptBufferSize = 0;
+    zlist* firstEntry = nullptr;
+    zlist* lastEntry = nullptr;
     unsigned entryCount = 0;
-    ZipDeflate::StatePtr state;
+    ZipDeflate::StatePtr compressorState;
 
     // Named target: the file to replace, the temporary file written in its place (empty
     // when the target is a device or pipe written directly), the first failed addition.
@@ -115,19 +131,21 @@ private:
     bool created = false;
 
     // Current input.
-    uint32_t attr = 0;
+    uint32_t attributes = 0;
     iztimes times = {};
-    uint32_t timestamp = 0;      // DOS date/time
-    bool iseekable = false;
-    int64_t isize = -1;          // expected size, -1 unknown
-    uint64_t ired = 0;           // bytes read
-    uint32_t crc = 0;
-    FILE* hfin = nullptr;
-    bool selfclosehf = false;
+    uint32_t dosDateTime = 0;
+    bool inputSeekable = false;
+    int64_t expectedSize = -1;    // -1: unknown
+    uint64_t bytesRead = 0;
+    uint32_t runningCrc = 0;
+    FILE* inputStream = nullptr;
+    bool ownsInput = false;
     bool readError = false;
     bool inputTooLarge = false;   // an input of unknown size went past the ZIP32 limit
-    const char* bufin = nullptr;
-    uint64_t lenin = 0, posin = 0;
+    const char* memorySource = nullptr;
+    uint64_t memoryLength = 0, memoryPosition = 0;
 
-    char buf[16384];
+    // Stored data is copied through it, and the compressor buffers its output in it.
+    char dataBuffer[16384];
+    static_assert(sizeof dataBuffer >= ZipDeflate::MIN_OUTPUT_BUFFER);
 };

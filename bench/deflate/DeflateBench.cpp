@@ -1,11 +1,16 @@
-// deflate-bench FILE...
+// deflate-bench [FILE...]
 //
-// For each file: compresses it with our compressor, with zlib at level 8 (raw, windowBits
-// -15) and with libdeflate at level 8, inflates every output with zlib and checks it equals
-// the input, and prints one line per file and codec:
-//     <file> <codec> <input bytes> <output bytes> <MB/s>
-// MB/s is the median of the runs (MB = 10^6 bytes). Then one line per file for CRC-32:
-//     <file> crc32 <bytes> ours <MB/s> zlib <MB/s>
+// For each file, and for two inputs made at run time where the matcher finds nothing to do
+// ("random-bytes": 8 MB of noise, "repeated-byte": 8 MB of one byte value): compresses it
+// with our compressor, with zlib at level 8 (raw, windowBits -15) and with libdeflate at
+// level 8, inflates every output with zlib and checks it equals the input, and prints one
+// line per input and codec:
+//     <input> <codec> <input bytes> <output bytes> <MB/s>
+// MB/s is the median of the runs (MB = 10^6 bytes) over the processor time each run took:
+// every codec here runs on one thread, so on an idle machine that is the time it takes, and
+// on a busy one (CI, several builds at once) it is far steadier than the clock. Then one
+// line per input for CRC-32:
+//     <input> crc32 <bytes> ours <MB/s> zlib <MB/s>
 // Exits non-zero when an output does not round-trip or the CRC values differ.
 #include "Crc32.h"
 #include "Deflate.h"
@@ -15,8 +20,8 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -27,10 +32,17 @@
 namespace {
 
 constexpr int kRuns = 5;
+// Large enough that each run takes tens of milliseconds even for the fastest codec.
+constexpr size_t kGeneratedBytes = 8'000'000;
+
+struct Input {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
 
 bool Ours(ZipDeflate::TState& state, const std::vector<uint8_t>& in, std::vector<uint8_t>& out)
 {
-    ZipTest::Compressed c = ZipTest::CompressWith(state, in);
+    ZipTest::Compressed c = ZipTest::CompressWith(state, in, 0, std::move(out));
     out = std::move(c.bytes);
     return c.error == nullptr;
 }
@@ -70,9 +82,9 @@ double MedianMBps(size_t bytes, F&& run)
 {
     std::vector<double> rates;
     for (int i = 0; i < kRuns; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const std::clock_t t0 = std::clock();
         run();
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double s = static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC;
         rates.push_back(static_cast<double>(bytes) / 1e6 / std::max(s, 1e-9));
     }
     std::sort(rates.begin(), rates.end());
@@ -83,26 +95,29 @@ double MedianMBps(size_t bytes, F&& run)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FILE...\n", argv[0]);
-        return 2;
+    std::vector<Input> inputs;
+    bool allOk = true;
+    for (int a = 1; a < argc; ++a) {
+        std::ifstream f(argv[a], std::ios::binary);
+        if (!f) {
+            std::fprintf(stderr, "%s: cannot read\n", argv[a]);
+            allOk = false;
+            continue;
+        }
+        inputs.push_back({argv[a], std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>())});
     }
+    inputs.push_back({"random-bytes", ZipTest::RandomBytes(kGeneratedBytes, 19)});
+    inputs.push_back({"repeated-byte", std::vector<uint8_t>(kGeneratedBytes, 'a')});
+
     auto state = ZipDeflate::NewState();
     libdeflate_compressor* ld = libdeflate_alloc_compressor(8);
     if (!state || ld == nullptr) {
         std::fprintf(stderr, "out of memory\n");
         return 2;
     }
-    bool allOk = true;
-    for (int a = 1; a < argc; ++a) {
-        const char* file = argv[a];
-        std::ifstream f(file, std::ios::binary);
-        if (!f) {
-            std::fprintf(stderr, "%s: cannot read\n", file);
-            allOk = false;
-            continue;
-        }
-        const std::vector<uint8_t> in((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    for (const Input& input : inputs) {
+        const char* name = input.name.c_str();
+        const std::vector<uint8_t>& in = input.bytes;
         std::vector<uint8_t> out;
 
         struct Codec {
@@ -118,10 +133,10 @@ int main(int argc, char** argv)
             bool ok = true;
             const double rate = MedianMBps(in.size(), [&] { ok = c.run(out) && ok; });
             if (!ok || !RoundTrips(out, in)) {
-                std::fprintf(stderr, "%s %s: output does not round-trip\n", file, c.name);
+                std::fprintf(stderr, "%s %s: output does not round-trip\n", name, c.name);
                 allOk = false;
             }
-            std::printf("%s %s %zu %zu %.1f\n", file, c.name, in.size(), out.size(), rate);
+            std::printf("%s %s %zu %zu %.1f\n", name, c.name, in.size(), out.size(), rate);
             std::fflush(stdout);
         }
 
@@ -131,10 +146,10 @@ int main(int argc, char** argv)
             theirs = static_cast<uint32_t>(crc32(0, in.data(), static_cast<uInt>(in.size())));
         });
         if (ours != theirs) {
-            std::fprintf(stderr, "%s: CRC-32 %08x differs from zlib's %08x\n", file, ours, theirs);
+            std::fprintf(stderr, "%s: CRC-32 %08x differs from zlib's %08x\n", name, ours, theirs);
             allOk = false;
         }
-        std::printf("%s crc32 %zu ours %.1f zlib %.1f\n", file, in.size(), oursRate, zlibRate);
+        std::printf("%s crc32 %zu ours %.1f zlib %.1f\n", name, in.size(), oursRate, zlibRate);
     }
     libdeflate_free_compressor(ld);
     return allOk ? 0 : 1;

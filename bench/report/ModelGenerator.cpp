@@ -58,16 +58,10 @@ struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
 };
 
-}  // namespace
-
-bool WriteModel(const std::string& path, std::size_t elements)
+// Everything but the elements: members of the top-level object, without a comma after them.
+void WriteHead(FILE* f, std::size_t elements)
 {
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "w"));
-    if (!file)
-        return false;
-    FILE* f = file.get();
-
-    std::fprintf(f, "{\"format\": \"zelvana-model\", \"version\": 1,\n");
+    std::fprintf(f, "\"format\": \"zelvana-model\", \"version\": 1,\n");
     std::fprintf(f, "\"project\": {\"name\": \"Generated %zu\"},\n\"attributes\": {\n\"layers\": [\n", elements);
     for (int i = 1; i <= LayerCount; ++i)
         std::fprintf(f, "  {\"index\": %d, \"name\": \"Storey %02d - Building\", \"guid\": \"%s\"}%s\n", i, i,
@@ -102,10 +96,14 @@ bool WriteModel(const std::string& path, std::size_t elements)
                  "\"valueType\": \"integer\", \"collectionType\": \"single\", \"availability\": [\"%s\"]}]},\n"
                  " {\"guid\": \"6E0A0000-0000-4000-8000-000000000002\", \"name\": \"LCA Element\", \"definitions\": [\n"
                  "  {\"guid\": \"%s\", \"name\": \"GWP (kg)\", \"description\": \"LCAID=\\\"GWP\\\"\", "
-                 "\"valueType\": \"real\", \"collectionType\": \"single\", \"availability\": [\"%s\"]}]}],\n",
+                 "\"valueType\": \"real\", \"collectionType\": \"single\", \"availability\": [\"%s\"]}]}]",
                  DefPhases, ClassMaterials, DefUnit, UnitKeys[0], UnitKeys[1], UnitKeys[2], ClassMaterials, DefLife,
                  ClassMaterials, DefGwp, ClassElements);
 
+}
+
+void WriteElements(FILE* f, std::size_t elements)
+{
     std::fprintf(f, "\"elements\": [\n");
     // Walls, slabs, roofs, columns and beams in turn, each of three skins.
     static const int Types[] = {1, 8, 9, 2, 3};
@@ -134,7 +132,28 @@ bool WriteModel(const std::string& path, std::size_t elements)
                      k + 1 < openings ? "," : "");
     if (openings == 0)
         std::fprintf(f, "{\"guid\": \"%s\", \"type\": 6, \"layer\": 1}\n", Guid(0x0B1, 1).c_str());
-    std::fprintf(f, "]}\n");
+    std::fprintf(f, "]");
+}
+
+}  // namespace
+
+bool WriteModel(const std::string& path, std::size_t elements, KeyOrder order)
+{
+    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "w"));
+    if (!file)
+        return false;
+    FILE* f = file.get();
+    std::fprintf(f, "{");
+    if (order == KeyOrder::ElementsFirst) {
+        WriteElements(f, elements);
+        std::fprintf(f, ",\n");
+    }
+    WriteHead(f, elements);
+    if (order == KeyOrder::ElementsLast) {
+        std::fprintf(f, ",\n");
+        WriteElements(f, elements);
+    }
+    std::fprintf(f, "}\n");
     return std::fflush(f) == 0 && !std::ferror(f);
 }
 

@@ -8,8 +8,12 @@
 
 namespace ReportBench {
 
+// Where the elements stand among the top-level keys: last, as the host writes them, or first,
+// as tools that sort keys write them ("elements" before "project").
+enum class KeyOrder { ElementsLast, ElementsFirst };
+
 // Writes a model of `elements` elements (walls and the like; the openings come on top, one for
 // every tenth) to `path`. False when the file cannot be written.
-bool WriteModel(const std::string& path, std::size_t elements);
+bool WriteModel(const std::string& path, std::size_t elements, KeyOrder order = KeyOrder::ElementsLast);
 
 }  // namespace ReportBench

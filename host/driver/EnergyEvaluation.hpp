@@ -15,6 +15,7 @@
 #include "GS/Memory.hpp"
 #include "GS/ObjectState.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,8 +55,12 @@ public:
     // Every command received, as its four characters, in order.
     const std::vector<std::string>&  Calls() const { return calls; }
 
-    // Loads the results to export. False with `error` set when the file cannot be read or is
-    // not a JSON object.
+    // A result file holds a few hundred figures; anything this large is not one.
+    static constexpr std::uint64_t MaxResultFileBytes = std::uint64_t{256} << 20;
+
+    // Loads the results to export. False with `error` set when the file cannot be read, is not
+    // a regular file, is larger than MaxResultFileBytes, nests deeper than JSON::MaxNesting or
+    // is not a JSON object.
     bool LoadResults(const std::filesystem::path& resultFile, std::string& error);
     void SetResults(const GS::ObjectState& results) { this->results = results; }
 

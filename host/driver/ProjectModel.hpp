@@ -6,6 +6,8 @@
 // host's own records refer to each other.
 #pragma once
 
+#include "PositionTable.hpp"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -137,6 +139,11 @@ struct StoredValue {
 };
 
 struct ClassificationItem {
+    // Levels of items below a system, the top items being level 1. Real systems have a handful;
+    // the bound keeps a tree's copies and comparisons (which recurse) within the stack, and a
+    // model file can hold any tree the host lets a user make.
+    static constexpr std::size_t MaxDepth = 100;
+
     Guid guid;
     std::string id;
     std::string name;
@@ -144,6 +151,32 @@ struct ClassificationItem {
     std::vector<ClassificationItem> children;
     bool operator==(const ClassificationItem&) const = default;
 };
+
+// Visits the items of a tree (`roots`, a const or mutable list of items), parents before their
+// children and in file order, without recursion. `visit(item, path)` gets the positions down to
+// the item and returns true to stop there; the item stopped at is returned, else nullptr.
+template <class Items, class Visit>
+auto WalkItems(Items& roots, Visit&& visit) -> decltype(&roots[0])
+{
+    std::vector<std::pair<Items*, std::size_t>> stack{{&roots, 0}};
+    std::vector<std::size_t> path;
+    while (!stack.empty()) {
+        auto& [level, next] = stack.back();
+        if (next == level->size()) {
+            stack.pop_back();
+            continue;
+        }
+        const std::size_t index = next++;
+        auto* item = &(*level)[index];
+        path.resize(stack.size() - 1);
+        path.push_back(index);
+        if (visit(*item, static_cast<const std::vector<std::size_t>&>(path)))
+            return item;
+        if (!item->children.empty())
+            stack.emplace_back(&item->children, 0);
+    }
+    return nullptr;
+}
 
 struct Date {
     int year = 2000, month = 1, day = 1;
@@ -401,7 +434,8 @@ public:
 
 private:
     friend struct Project;
-    std::unordered_map<Guid, std::size_t, GuidHash> elements, groups;
+    PositionTable<Guid, GuidHash> elements;
+    std::unordered_map<Guid, std::size_t, GuidHash> groups;
     std::unordered_map<Guid, std::pair<std::size_t, std::size_t>, GuidHash> definitions;  // group, definition
     std::unordered_map<Guid, std::vector<std::size_t>, GuidHash> items;  // system, then the path down the tree
     std::array<std::unordered_map<int, std::size_t>, 5> attributes;      // by attribute index, one per type
@@ -410,7 +444,8 @@ private:
     // taken in without going over the whole list again.
     std::size_t elementsSeen = 0, groupsSeen = 0, libraryPartsSeen = 0;
     std::array<std::size_t, 5> attributesSeen{};
-    // The element found last: callers ask several things of one element in a row.
+    // The element found last: callers ask several things of one element in a row, and walk the
+    // list in order.
     std::size_t lastElement = 0;
 };
 

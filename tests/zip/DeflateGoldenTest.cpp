@@ -2,7 +2,9 @@
 // block writer must not change which match is taken or which block type is written, so the
 // streams are pinned by length and CRC-32: any change to a decision shows here, even one that
 // still inflates correctly. Short reads are included because they move the points where the
-// window is refilled and slid.
+// window is refilled and slid. The inputs after the first ones are where the matcher finds
+// little or everything to do (noise, runs, short periods, matches at the window's edge),
+// the cases its fast paths are for.
 #include "Crc32.h"
 #include "DeflateHelpers.h"
 
@@ -11,6 +13,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -68,6 +71,33 @@ std::vector<uint8_t> MixedArchive()
     return v;
 }
 
+std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts)
+{
+    std::vector<uint8_t> v;
+    for (const auto& p : parts)
+        v.insert(v.end(), p.begin(), p.end());
+    return v;
+}
+
+// A pattern of period bytes repeated up to n bytes.
+std::vector<uint8_t> Periodic(size_t period, size_t n, uint32_t seed)
+{
+    const auto unit = RandomBytes(period, seed);
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = unit[i % period];
+    return v;
+}
+
+// Noise over a small alphabet: many short matches, long chains of them.
+std::vector<uint8_t> SmallAlphabet(size_t n, unsigned symbols, uint32_t seed)
+{
+    auto v = RandomBytes(n, seed);
+    for (auto& b : v)
+        b = static_cast<uint8_t>('a' + b % symbols);
+    return v;
+}
+
 struct GoldenCase {
     const char* name;
     std::function<std::vector<uint8_t>()> make;
@@ -90,6 +120,13 @@ std::vector<GoldenCase> GoldenCases()
         v.insert(v.end(), block.begin(), block.end());
         return v;
     };
+    const auto randomMb = [] { return RandomBytes(1000000, 4); };
+    const auto runMb = [] { return std::vector<uint8_t>(1000000, 'a'); };
+    const auto noiseAndRuns = [] {
+        return Concat({RandomBytes(40000, 13), std::vector<uint8_t>(70000, 0), RandomBytes(1000, 14),
+                       std::vector<uint8_t>(300, 'x'), RandomBytes(90000, 15), TextBytes(50000, 16),
+                       std::vector<uint8_t>(140000, ' '), RandomBytes(5, 17)});
+    };
     return {
         {"worksheet", sheet, 0, 828873, 0xdb0544e8},
         {"worksheet", sheet, 1000, 828873, 0xdb0544e8},
@@ -102,6 +139,25 @@ std::vector<GoldenCase> GoldenCases()
         {"run", run, 0, 114, 0x27390c0e},
         {"far_repeat", farRepeat, 0, 97533, 0x5cca29b3},
         {"far_repeat", farRepeat, 1000, 97533, 0x5cca29b3},
+        {"random_1", [] { return RandomBytes(1, 1); }, 0, 3, 0xecccbdbe},
+        {"random_300", [] { return RandomBytes(300, 2); }, 0, 305, 0x6181ae87},
+        {"random_65537", [] { return RandomBytes(65537, 3); }, 0, 65547, 0xea60d63c},
+        {"random_1m", randomMb, 0, 1000155, 0xd281e081},
+        {"random_1m", randomMb, 777, 1000155, 0xd281e081},
+        {"run_259", [] { return std::vector<uint8_t>(259, 'a'); }, 0, 6, 0xe7971f84},
+        {"run_65541", [] { return std::vector<uint8_t>(65541, 0xFF); }, 0, 80, 0x3851a360},
+        {"run_1m", runMb, 0, 986, 0xfdf75cf5},
+        {"run_1m", runMb, 3001, 986, 0xfdf75cf5},
+        {"period_2", [] { return Periodic(2, 300000, 5); }, 0, 309, 0x6b58b56a},
+        {"period_7", [] { return Periodic(7, 300000, 6); }, 0, 465, 0x194ef3aa},
+        {"period_300", [] { return Periodic(300, 300000, 7); }, 0, 1702, 0x388bd407},
+        {"period_32500", [] { return Periodic(32500, 300000, 8); }, 0, 34775, 0xe76525b8},
+        {"period_32768", [] { return Periodic(32768, 300000, 9); }, 0, 300050, 0xe98af7c4},
+        {"alphabet_2", [] { return SmallAlphabet(300000, 2, 10); }, 0, 45512, 0x66052bfc},
+        {"alphabet_4", [] { return SmallAlphabet(300000, 4, 11); }, 0, 86907, 0x63de1dd4},
+        {"alphabet_16", [] { return SmallAlphabet(300000, 16, 12); }, 1000, 171353, 0x9c04bc71},
+        {"noise_and_runs", noiseAndRuns, 0, 145458, 0xc5812f62},
+        {"noise_and_runs", noiseAndRuns, 2048, 145458, 0xc5812f62},
     };
 }
 

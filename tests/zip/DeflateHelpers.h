@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZipTest {
@@ -33,7 +34,9 @@ struct MemoryIo {
     static unsigned Flush(void* param, const char* buf, unsigned* size)
     {
         auto* io = static_cast<MemoryIo*>(param);
-        io->output.insert(io->output.end(), buf, buf + *size);
+        // As bytes, so that the copy is one block move, not a conversion per element.
+        const auto* bytes = reinterpret_cast<const uint8_t*>(buf);
+        io->output.insert(io->output.end(), bytes, bytes + *size);
         const unsigned n = *size;
         *size = 0;
         return n;
@@ -47,11 +50,16 @@ struct Compressed {
     unsigned short flags = 0;
 };
 
-inline Compressed CompressWith(ZipDeflate::TState& state, const std::vector<uint8_t>& input, unsigned maxRead = 0)
+// reuse: a buffer whose memory the output may take over (its contents are dropped), so that
+// a benchmark does not count the growing of a fresh buffer on every run.
+inline Compressed CompressWith(ZipDeflate::TState& state, const std::vector<uint8_t>& input, unsigned maxRead = 0,
+                               std::vector<uint8_t> reuse = {})
 {
     MemoryIo io;
     io.input = &input;
     io.maxRead = maxRead;
+    io.output = std::move(reuse);
+    io.output.clear();
     Compressed c;
     char outBuf[16384];
     c.error = ZipDeflate::CompressEntry(state, 8, &io, MemoryIo::Read, MemoryIo::Flush, true, outBuf, sizeof outBuf,

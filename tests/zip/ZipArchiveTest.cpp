@@ -10,6 +10,7 @@
 #include <sys/time.h>
 #include <zlib.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <thread>
@@ -135,7 +136,7 @@ TEST(ZipArchive, NamedArchiveHeadersCarryTheEntriesAsWritten)
         EXPECT_EQ(c.version, 20);
         EXPECT_EQ(c.flags, e.flags);
         EXPECT_EQ(c.method, e.method);
-        EXPECT_EQ(c.dosTime, 0u);
+        EXPECT_NE(c.dosTime, 0u);
         EXPECT_EQ(c.crc, Crc(e.data));
         EXPECT_EQ(c.size, e.data.size());
         EXPECT_EQ(c.commentLength, 0);
@@ -149,7 +150,7 @@ TEST(ZipArchive, NamedArchiveHeadersCarryTheEntriesAsWritten)
         EXPECT_EQ(l.version, 20);
         EXPECT_EQ(l.flags, c.flags);
         EXPECT_EQ(l.method, c.method);
-        EXPECT_EQ(l.dosTime, 0u);
+        EXPECT_EQ(l.dosTime, c.dosTime);
         EXPECT_EQ(l.crc, c.crc);
         EXPECT_EQ(l.compressedSize, c.compressedSize);
         EXPECT_EQ(l.size, c.size);
@@ -202,6 +203,101 @@ TEST(ZipArchive, NamedArchiveHeadersCarryTheEntriesAsWritten)
     ASSERT_EQ(x.status, 0) << x.output;
     EXPECT_EQ(Stat(out + "/xl/worksheets/sheet1.xml").st_mtime, 1700000000);
     EXPECT_EQ(ReadFile(out + "/xl/worksheets/sheet1.xml"), text);
+}
+
+// Sets the time zone for the test and the programs it runs, and puts the old one back.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone)
+    {
+        if (const char* old = std::getenv("TZ"))
+            old_ = old;
+        had_ = std::getenv("TZ") != nullptr;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (had_)
+            ::setenv("TZ", old_.c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    std::string old_;
+    bool had_ = false;
+};
+
+TEST(ZipArchive, DosDateAndTimeAreTheModificationTimeInLocalTime)
+{
+    // A zone an hour or two off UTC (winter and summer), so that local time shows.
+    const ScopedTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    ScratchDir dir;
+    struct Case {
+        const char* name;
+        time_t mtime;
+    };
+    const Case cases[] = {
+        {"winter_odd_second.txt", 1700000001},    // 2023-11-14 22:13:21 UTC
+        {"summer.txt", 1690000000},               // 2023-07-22 04:26:40 UTC
+        {"new_year.txt", 1704063599},             // 1 second before 2024 in local time
+        {"before_1980.txt", 100000000},           // 1973: the first moment of 1980
+        {"after_2107.txt", 5000000000},           // 2128: the last moment of 2107
+    };
+    const std::string archive = dir / "times.zip";
+    HZIP hz = CreateZip(archive.c_str(), nullptr);
+    ASSERT_NE(hz, nullptr);
+    for (const Case& c : cases) {
+        const std::string file = dir / c.name;
+        WriteFile(file, Bytes(c.name));
+        SetTimes(file, c.mtime, c.mtime);
+        EXPECT_EQ(ZipAdd(hz, c.name, file.c_str()), ZR_OK) << c.name;
+    }
+    const time_t before = std::time(nullptr);
+    const std::vector<uint8_t> memory = Bytes("memory entry");
+    EXPECT_EQ(ZipAdd(hz, "memory.txt", const_cast<uint8_t*>(memory.data()), static_cast<unsigned>(memory.size())),
+              ZR_OK);
+    EXPECT_EQ(ZipAddFolder(hz, "folder"), ZR_OK);
+    const time_t after = std::time(nullptr);
+    ASSERT_EQ(CloseZipZ(hz), ZR_OK);
+    ExpectReadersAccept(archive);
+
+    // Python's zipfile reads only the DOS fields; the expected values come from python's
+    // own local time, rounded down to 2 seconds and clamped to 1980-2107.
+    std::string args;
+    for (const Case& c : cases)
+        args += " " + std::string(c.name) + "=" + std::to_string(c.mtime) + ":" + std::to_string(c.mtime);
+    for (const char* name : {"memory.txt", "folder/"})
+        args += " " + std::string(name) + "=" + std::to_string(before) + ":" + std::to_string(after);
+    const std::string script =
+        "import sys, time, zipfile\n"
+        "def dos(t):\n"
+        "    l = time.localtime(t)\n"
+        "    if l.tm_year < 1980: return (1980, 1, 1, 0, 0, 0)\n"
+        "    if l.tm_year > 2107: return (2107, 12, 31, 23, 59, 58)\n"
+        "    return (l.tm_year, l.tm_mon, l.tm_mday, l.tm_hour, l.tm_min, l.tm_sec // 2 * 2)\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "for arg in sys.argv[2:]:\n"
+        "    name, span = arg.split('=')\n"
+        "    lo, hi = (int(x) for x in span.split(':'))\n"
+        "    got = z.getinfo(name).date_time\n"
+        "    if not dos(lo) <= got <= dos(hi): print(name, got, 'is not', dos(lo), 'to', dos(hi))\n"
+        "print('checked', len(sys.argv) - 2)\n";
+    const std::string scriptPath = dir / "dates.py";
+    WriteFile(scriptPath, Bytes(script));
+    const CommandResult py =
+        RunCommand(std::string(ZELVANA_PYTHON) + " " + Quote(scriptPath) + " " + Quote(archive) + args);
+    EXPECT_EQ(py.status, 0) << py.output;
+    EXPECT_EQ(py.output, "checked 7\n");
+
+    // The central and local headers agree.
+    const ArchiveRecords a = ReadRecords(ReadFile(archive));
+    for (const CentralRecord& c : a.entries)
+        EXPECT_EQ(c.dosTime, c.local.dosTime) << c.name;
 }
 
 TEST(ZipArchive, EmptyArchiveIsTheEndRecordAlone)

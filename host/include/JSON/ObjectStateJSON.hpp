@@ -13,11 +13,21 @@ namespace JSON {
 
 inline constexpr GSErrCode ErrParse     = -2110;  // not valid JSON
 inline constexpr GSErrCode ErrNotObject = -2111;  // valid JSON whose top level is not an object
+inline constexpr GSErrCode ErrTooDeep   = -2112;  // arrays and objects nested deeper than MaxNesting
+
+// Result and settings files nest a few levels; refusing deeper text before anything is built
+// keeps the conversion, and every copy of what it builds, within the stack.
+inline constexpr std::size_t MaxNesting = 256;
+
+// Where the first bracket nested deeper than `maxDepth` stands in the text (outside strings),
+// or `length` if there is none. Cheap beside parsing: one look at each byte.
+std::size_t NestingBeyond(const char* utf8Text, std::size_t length, std::size_t maxDepth = MaxNesting);
 
 // UTF-8 JSON text of the object; `formatted` indents it for people to read.
 GS::UniString CreateFromObjectState(const GS::ObjectState& objectState, bool formatted = true);
 
 // Reads a JSON object into `objectState`, which is cleared first and left empty on failure.
+// Text nested deeper than MaxNesting is refused (ErrTooDeep) before it is parsed.
 GSErrCode ConvertToObjectState(const char* utf8Text, std::size_t length, GS::ObjectState& objectState);
 
 }  // namespace JSON

@@ -3,12 +3,14 @@
 #include "ACAPI/AddOnAddOnCommunication.hpp"
 #include "ACAPI/Errors.hpp"
 #include "AddOnLoader.hpp"
+#include "InputFile.hpp"
 #include "JSON/ObjectStateJSON.hpp"
 #include "addon/AddOnRegistry.hpp"
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -173,18 +175,29 @@ std::string NumberProblem(const GS::ObjectState& results)
 
 bool EnergyEvaluation::LoadResults(const std::filesystem::path& resultFile, std::string& error)
 {
-    std::ifstream in(resultFile, std::ios::binary);
-    if (!in) {
-        error = resultFile.string() + ": cannot be read";
+    const std::string name = resultFile.string();
+    InputFile file(resultFile, MaxResultFileBytes);
+    std::string bytes;
+    if (!file.ReadAll(bytes)) {
+        error = name + ": " + (file.OpenFailed() ? "cannot be read" : file.Problem());
         return false;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    std::string bytes = content.str();
     GS::ObjectState read;
-    GSErrCode err = JSON::ConvertToObjectState(bytes.data(), bytes.size(), read);
+    GSErrCode err = NoError;
+    try {
+        err = JSON::ConvertToObjectState(bytes.data(), bytes.size(), read);
+    } catch (const std::bad_alloc&) {
+        error = name + ": not enough memory to read the results";
+        return false;
+    }
+    if (err == JSON::ErrTooDeep) {
+        const std::size_t at = JSON::NestingBeyond(bytes.data(), bytes.size());
+        error = name + ": " + InputFile::LineAndColumn(bytes, at) + ": nesting deeper than " +
+                std::to_string(JSON::MaxNesting) + " levels";
+        return false;
+    }
     if (err != NoError) {
-        error = resultFile.string() + (err == JSON::ErrNotObject ? ": the results must be a JSON object" : ": not valid JSON");
+        error = name + (err == JSON::ErrNotObject ? ": the results must be a JSON object" : ": not valid JSON");
         return false;
     }
     if (const std::string problem = NumberProblem(read); !problem.empty()) {

@@ -4,6 +4,7 @@
 
 #include "ACAPI/Errors.hpp"
 #include "DG/NativeContext.hpp"
+#include "SiblingFile.hpp"
 
 #include <cairo.h>
 #include <jpeglib.h>
@@ -12,7 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <system_error>
+#include <vector>
 
 namespace GX {
 
@@ -127,27 +128,14 @@ GSErrCode ImageBase::WriteFile (const IO::Location& location, FTM::TypeID fileTy
         return APIERR_BADPARS;
 
     const std::filesystem::path target = std::filesystem::u8path (location.ToPath ());
-    std::filesystem::path       part = target;
-    part += ".part";
-    std::FILE* file = std::fopen (part.c_str (), "wb");
-    if (file == nullptr)
-        return APIERR_GENERAL;
-    bool written = false;
-    if (jpeg) {
+    const auto write = [&] (std::FILE* file) {
+        if (!jpeg)
+            return WritePng (file, pixMap);
         std::vector<JSAMPLE> row (static_cast<size_t> (pixMap.width) * 3);
-        written = WriteJpeg (file, pixMap, row.data ());
-    } else {
-        written = WritePng (file, pixMap);
-    }
-    written = std::fflush (file) == 0 && written;
-    written = std::fclose (file) == 0 && written;
-    std::error_code error;
-    if (written)
-        std::filesystem::rename (part, target, error);
-    if (!written || error) {
-        std::filesystem::remove (part, error);
+        return WriteJpeg (file, pixMap, row.data ());
+    };
+    if (!Host::SiblingFile::Replace (target, write))
         return APIERR_GENERAL;
-    }
     return NoError;
 }
 

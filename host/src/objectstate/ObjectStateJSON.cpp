@@ -101,11 +101,37 @@ GS::UniString CreateFromObjectState(const GS::ObjectState& objectState, bool for
     return GS::UniString::FromUtf8(ToJson(objectState).dump(formatted ? 2 : -1, ' ', false, Json::error_handler_t::replace));
 }
 
+std::size_t NestingBeyond(const char* utf8Text, std::size_t length, std::size_t maxDepth)
+{
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char c = utf8Text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth)
+                return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return length;
+}
+
 GSErrCode ConvertToObjectState(const char* utf8Text, std::size_t length, GS::ObjectState& objectState)
 {
     objectState.Clear();
     if (utf8Text == nullptr)
         return ErrParse;
+    // The conversion below recurses once per level; the bound keeps that within the stack.
+    if (NestingBeyond(utf8Text, length) != length)
+        return ErrTooDeep;
     Json json = Json::parse(utf8Text, utf8Text + length, nullptr, false);
     if (json.is_discarded())
         return ErrParse;

@@ -113,10 +113,18 @@ GSErrCode ACAPI_Classification_GetClassificationItem(API_ClassificationItem& ite
 
 static bool HasId(const std::vector<ClassificationItem>& items, const std::string& id)
 {
-    for (const auto& i : items)
-        if (i.id == id || HasId(i.children, id))
-            return true;
-    return false;
+    return WalkItems(items, [&](const ClassificationItem& i, const std::vector<std::size_t>&) { return i.id == id; }) != nullptr;
+}
+
+// Levels from the top of `items` down to the item `guid` (1 for a top item), 0 if not there.
+static std::size_t DepthOf(const std::vector<ClassificationItem>& items, const Guid& guid)
+{
+    std::size_t depth = 0;
+    WalkItems(items, [&](const ClassificationItem& i, const std::vector<std::size_t>& path) {
+        depth = i.guid == guid ? path.size() : 0;
+        return depth != 0;
+    });
+    return depth;
 }
 
 GSErrCode ACAPI_Classification_CreateClassificationItem(API_ClassificationItem& item, const API_Guid& systemGuid,
@@ -141,6 +149,8 @@ GSErrCode ACAPI_Classification_CreateClassificationItem(API_ClassificationItem& 
         ClassificationItem* parent = CurrentProject().FindClassificationItem(FromApi(parentGuid), &owner);
         if (parent == nullptr || owner != s)
             return APIERR_BADID;
+        if (DepthOf(s->items, parent->guid) >= ClassificationItem::MaxDepth)
+            return APIERR_BADPARS;
         siblings = &parent->children;
     }
     auto at = siblings->end();

@@ -166,16 +166,22 @@ GSErrCode Host::EditRefusal(const Element& e)
     return NoError;
 }
 
+GSErrCode Host::ElementToChange(const API_Guid& guid, Element*& element)
+{
+    element = Find(guid);
+    if (element == nullptr)
+        return APIERR_BADID;
+    if (GSErrCode err = CheckChange(ChangeArea::Model); err != NoError)
+        return err;
+    return EditRefusal(*element);
+}
+
 GSErrCode ACAPI_Element_ChangeMemo(const API_Guid& guid, UInt64 mask, const API_ElementMemo* memo)
 {
     if (memo == nullptr)
         return APIERR_BADPARS;
-    Element* e = Find(guid);
-    if (e == nullptr)
-        return APIERR_BADID;
-    if (GSErrCode err = CheckChange(ChangeArea::Model); err != NoError)
-        return err;
-    if (GSErrCode err = EditRefusal(*e); err != NoError)
+    Element* e = nullptr;
+    if (GSErrCode err = ElementToChange(guid, e); err != NoError)
         return err;
     KeepElementsForUndo();
     if ((mask & APIMemoMask_AddPars) != 0) {

@@ -37,12 +37,8 @@ GSErrCode ACAPI_Element_Change(API_Element* element, const API_Element* mask, co
 {
     if (element == nullptr || mask == nullptr)
         return APIERR_BADPARS;
-    Element* e = Find(element->header.guid);
-    if (e == nullptr)
-        return APIERR_BADID;
-    if (GSErrCode err = CheckChange(ChangeArea::Model); err != NoError)
-        return err;
-    if (GSErrCode err = EditRefusal(*e); err != NoError)
+    Element* e = nullptr;
+    if (GSErrCode err = ElementToChange(element->header.guid, e); err != NoError)
         return err;
     Project& p = CurrentProject();
     Element changed = *e;

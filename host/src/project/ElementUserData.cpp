@@ -11,12 +11,8 @@ GSErrCode ACAPI_Element_SetUserData(const API_Elem_Head* elemHead, const API_Ele
 {
     if (elemHead == nullptr || userData == nullptr)
         return APIERR_BADPARS;
-    Element* e = CurrentProject().FindElement(FromApi(elemHead->guid));
-    if (e == nullptr)
-        return APIERR_BADID;
-    if (GSErrCode err = CheckChange(ChangeArea::Model); err != NoError)
-        return err;
-    if (GSErrCode err = EditRefusal(*e); err != NoError)
+    Element* e = nullptr;
+    if (GSErrCode err = ElementToChange(elemHead->guid, e); err != NoError)
         return err;
     KeepElementsForUndo();
     e->userDataVersion = userData->dataVersion;

@@ -296,6 +296,9 @@ void ReadProject(const Json& root, const std::string& file, Project& project)
             r.Fail(p, "an add-on object needs \"guid\" and \"name\"");
         AddOnObject o;
         o.guid = r.GuidOf(list[i]["guid"], Reader::At(p, "guid"));
+        // Elements may be read before or after this list: whichever came first, the same words.
+        if (project.FindElement(o.guid) != nullptr)
+            r.Fail(Reader::At(p, "guid"), "an element has this GUID");
         if (!seen.insert(o.guid).second || project.UsesGuid(o.guid))
             r.Fail(Reader::At(p, "guid"), "GUID " + o.guid.ToString() + " is used twice");
         if (!list[i]["name"].is_string())

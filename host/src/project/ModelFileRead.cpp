@@ -1,21 +1,27 @@
-// Reading a model file: the JSON is parsed whole, every field is checked where it stands, and
-// the references between parts (layers, materials, definitions, classification items, library
-// parts, databases) are checked before the project is handed out. The first fault ends the
-// load with a message naming the file, the place and the problem.
+// Reading a model file in one pass, whatever the order of its keys: every field is checked where
+// it stands, and the references between parts (layers, materials, definitions, classification
+// items, library parts, databases) are checked before the project is handed out. The first
+// fault ends the load with a message naming the file, the place and the problem.
 #include "ModelFile.hpp"
 #include "ModelFileExtras.hpp"
+
+#include "InputFile.hpp"
+#include "ModelFileStreamer.hpp"
+#include "QuickJsonReader.hpp"
+#include "RecordedJson.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <limits>
-#include <map>
-#include <set>
 #include <exception>
 #include <functional>
+#include <istream>
 #include <iterator>
+#include <limits>
+#include <new>
+#include <set>
+#include <streambuf>
 #include <unordered_map>
 
 namespace Host {
@@ -48,14 +54,34 @@ class Loader {
 public:
     explicit Loader(std::string fileName) : file(std::move(fileName)) {}
 
-    Project Read(const Json& root);
-    // The same in steps, for a file whose elements come one at a time: everything before the
-    // elements (from a root whose "elements" may still be empty), then each element in file
-    // order, then the checks that need all elements.
-    void ReadHead(const Json& root);
-    void ReadElement(const Json& j, std::size_t i);
-    std::vector<ShapePrim> ReadShape(const Json& element, const std::string& p) const;
-    Project Finish();
+    // The project from a parsed document whose elements were handed to ReadElement while it was
+    // parsed; `elementFault`, when set, is what reading the element after the last one kept threw.
+    Project Read(const Json& root, std::exception_ptr elementFault);
+    // Checks an element on its own (what it holds, not what it names) and keeps it.
+    void ReadElement(Json& j, std::size_t i);
+    // The same for an element as recorded while parsing, when it is of the plain kind that
+    // holds no fault (then true); anything else is left to ReadElement.
+    bool ReadPlainElement(const RecordedJson& r, std::size_t i);
+    // Room for as many elements as a file of `bytes` can hold. Only the room that is filled is
+    // ever touched, so this costs address space, not memory, and spares the growing list its
+    // copies (at a million elements, the last one alone would hold the list twice).
+    void RoomFor(std::uint64_t bytes)
+    {
+        // The smallest element: {"guid": "...", "type": 1, "layer": 1} and a comma.
+        constexpr std::uint64_t SmallestElementBytes = 64;
+        constexpr std::uint64_t MostElementsReserved = std::uint64_t{16} << 20;
+        try {
+            project.elements.reserve(static_cast<std::size_t>(std::min(bytes / SmallestElementBytes, MostElementsReserved)));
+        } catch (const std::bad_alloc&) {
+            // Then the list grows as it goes.
+        }
+    }
+    // A second "elements" list replaces the first.
+    void ForgetElements()
+    {
+        project.elements.clear();
+        pendingValues.clear();
+    }
 
 private:
     // Where each GUID was first used, for the message about a second use: an element's
@@ -69,11 +95,14 @@ private:
     }
 
     std::string file;
-    std::unordered_map<Guid, std::size_t, GuidHash> guidsSeen;
+    PositionTable<Guid, GuidHash> guidsSeen;
     std::vector<std::string> places;
     Project project;
-    // Owners are elements too and may come later in the file.
-    std::vector<std::pair<Guid, std::string>> owners;
+    // Owners are elements too and may come later in the file: each with the position of the
+    // element that names it.
+    std::vector<std::pair<Guid, std::size_t>> owners;
+    // The property values of elements (by position), read once the definitions are known.
+    std::vector<std::pair<std::size_t, Json>> pendingValues;
 
     [[noreturn]] void Fail(const std::string& where, const std::string& problem) const
     {
@@ -225,13 +254,15 @@ private:
         return g;
     }
 
-    Guid NewElementGuid(const Json& obj, const std::string& ptr, std::size_t element)
+    // The first of `earlier` that `same` holds for, or nullptr: the one way a second use of a
+    // name, index or key is found.
+    template <class List, class Same>
+    static const typename List::value_type* Earlier(const List& earlier, Same same)
     {
-        Guid g = GuidField(obj, ptr, "guid");
-        auto [it, fresh] = guidsSeen.try_emplace(g, element | ElementPlace);
-        if (!fresh)
-            Fail(At(ptr, "guid"), "GUID " + g.ToString() + " is already used at " + Pointer(it->second));
-        return g;
+        for (const auto& o : earlier)
+            if (same(o))
+                return &o;
+        return nullptr;
     }
 
     const Json& ArrayOf(const Json& j, const std::string& where) const
@@ -258,9 +289,8 @@ private:
         for (std::size_t i = 0; i < list.size(); ++i) {
             auto good = GoodGuid(list[i]);
             Guid g = good ? *good : GuidOf(list[i], At(At(ptr, key), i));
-            for (const Guid& o : out)
-                if (o == g)
-                    Fail(At(At(ptr, key), i), "GUID " + g.ToString() + " is listed twice");
+            if (Earlier(out, [&](const Guid& o) { return o == g; }))
+                Fail(At(At(ptr, key), i), "GUID " + g.ToString() + " is listed twice");
             out.push_back(g);
         }
         return out;
@@ -281,15 +311,19 @@ private:
         return c;
     }
 
+    void ReadHead(const Json& root);
+    void LinkElement(std::size_t i, Json* values);
+    std::vector<ShapePrim> ReadShape(const Json& element, const std::string& p) const;
     void ReadProjectInfo(const Json& root);
     void ReadTeamwork(const Json& root);
     void ReadClassifications(const Json& root);
-    ClassificationItem ReadItem(const Json& j, const std::string& ptr, std::set<std::string>& ids);
+    ClassificationItem ReadItem(const Json& j, const std::string& ptr, std::set<std::string>& ids, std::size_t depth);
     void ReadPropertyGroups(const Json& root);
     PropertyDefinition ReadDefinition(const Json& j, const std::string& ptr);
     Variant ReadScalar(const Json& j, const std::string& where, int valueType) const;
     PropertyValue ReadValue(const Json& j, const std::string& where, const PropertyDefinition& def) const;
-    std::vector<StoredValue> ReadValues(const Json& owner, const std::string& ptr, const std::vector<Guid>& classifications);
+    // The values of a "properties" list of an owner at `ptr`.
+    std::vector<StoredValue> ReadValues(const Json& list, const std::string& ptr, const std::vector<Guid>& classifications);
     void ReadAttributes(const Json& root);
     Attribute ReadAttribute(const Json& j, const std::string& ptr, int type);
     Parameter ReadParameter(const Json& j, const std::string& ptr) const;
@@ -300,13 +334,28 @@ private:
     void CheckClassifications(const std::vector<Guid>& items, const std::string& ptr, const char* key);
 };
 
-Project Loader::Read(const Json& root)
+Project Loader::Read(const Json& root, std::exception_ptr elementFault)
 {
     ReadHead(root);
-    const Json& list = List(root, "", "elements");
-    for (std::size_t i = 0; i < list.size(); ++i)
-        ReadElement(list[i], i);
-    return Finish();
+    guidsSeen.reserve(guidsSeen.size() + project.elements.size());
+    std::size_t nextValues = 0;
+    for (std::size_t i = 0; i < project.elements.size(); ++i) {
+        Json* values = nullptr;
+        if (nextValues < pendingValues.size() && pendingValues[nextValues].first == i)
+            values = &pendingValues[nextValues++].second;
+        LinkElement(i, values);
+    }
+    if (elementFault)
+        std::rethrow_exception(elementFault);
+    // Every GUID is checked: the table goes before the project's own index of its elements,
+    // which the owners' check builds, so that the two are never held at once.
+    guidsSeen = {};
+    for (const auto& [guid, element] : owners)
+        if (project.FindElement(guid) == nullptr)
+            Fail(At(At("/elements", element), "owner"), "no element " + guid.ToString());
+    ModelFileExtras::CheckLinks(project, file);
+    project.AddMissingEssentials();
+    return std::move(project);
 }
 
 void Loader::ReadHead(const Json& root)
@@ -328,17 +377,7 @@ void Loader::ReadHead(const Json& root)
     ReadFavorites(root);
     ReadDatabases(root);
     ModelFileExtras::ReadProject(root, file, project);
-    project.elements.reserve(root.contains("elements") && root["elements"].is_array() ? root["elements"].size() : 0);
-}
-
-Project Loader::Finish()
-{
-    for (const auto& [guid, where] : owners)
-        if (project.FindElement(guid) == nullptr)
-            Fail(where, "no element " + guid.ToString());
-    ModelFileExtras::CheckLinks(project, file);
-    project.AddMissingEssentials();
-    return std::move(project);
+    List(root, "", "elements");
 }
 
 void Loader::ReadProjectInfo(const Json& root)
@@ -397,9 +436,8 @@ void Loader::ReadTeamwork(const Json& root)
         m.id = Int(members[i], p, "id", std::nullopt, 1, 32767);
         m.login = Text(members[i], p, "login");
         m.fullName = Text(members[i], p, "fullName", "");
-        for (const auto& o : tw.members)
-            if (o.id == m.id)
-                Fail(At(p, "id"), "member id " + std::to_string(m.id) + " is used twice");
+        if (Earlier(tw.members, [&](const TeamworkMember& o) { return o.id == m.id; }))
+            Fail(At(p, "id"), "member id " + std::to_string(m.id) + " is used twice");
         tw.members.push_back(m);
     }
     const Json& sets = List(*j, ptr, "lockableSets");
@@ -428,7 +466,9 @@ void Loader::ReadTeamwork(const Json& root)
     }
 }
 
-ClassificationItem Loader::ReadItem(const Json& j, const std::string& ptr, std::set<std::string>& ids)
+// Recursive, but within the bound of levels the host lets a tree have (and a file's nesting
+// was bounded before any of it was built).
+ClassificationItem Loader::ReadItem(const Json& j, const std::string& ptr, std::set<std::string>& ids, std::size_t depth)
 {
     Object(j, ptr, {"guid", "id", "name", "description", "children"});
     ClassificationItem item;
@@ -441,8 +481,10 @@ ClassificationItem Loader::ReadItem(const Json& j, const std::string& ptr, std::
     item.name = Text(j, ptr, "name", "");
     item.description = Text(j, ptr, "description", "");
     const Json& children = List(j, ptr, "children");
+    if (!children.empty() && depth >= ClassificationItem::MaxDepth)
+        Fail(At(ptr, "children"), "classification items nest deeper than " + std::to_string(ClassificationItem::MaxDepth) + " levels");
     for (std::size_t i = 0; i < children.size(); ++i)
-        item.children.push_back(ReadItem(children[i], At(At(ptr, "children"), i), ids));
+        item.children.push_back(ReadItem(children[i], At(At(ptr, "children"), i), ids, depth + 1));
     return item;
 }
 
@@ -468,13 +510,13 @@ void Loader::ReadClassifications(const Json& root)
             m < 1 || m > 12 || d < 1 || d > 31)
             Fail(At(p, "editionDate"), "expected a date as YYYY-MM-DD, found \"" + date + "\"");
         s.editionDate = Date{y, m, d};
-        for (const auto& o : project.classificationSystems)
-            if (o.name == s.name && o.editionVersion == s.editionVersion)
-                Fail(At(p, "name"), "classification system \"" + s.name + "\" " + s.editionVersion + " is listed twice");
+        if (Earlier(project.classificationSystems,
+                    [&](const ClassificationSystem& o) { return o.name == s.name && o.editionVersion == s.editionVersion; }))
+            Fail(At(p, "name"), "classification system \"" + s.name + "\" " + s.editionVersion + " is listed twice");
         std::set<std::string> ids;
         const Json& items = List(j, p, "items");
         for (std::size_t k = 0; k < items.size(); ++k)
-            s.items.push_back(ReadItem(items[k], At(At(p, "items"), k), ids));
+            s.items.push_back(ReadItem(items[k], At(At(p, "items"), k), ids, 1));
         project.classificationSystems.push_back(std::move(s));
     }
 }
@@ -583,9 +625,8 @@ PropertyDefinition Loader::ReadDefinition(const Json& j, const std::string& ptr)
         EnumValue e;
         e.key = GuidField(enums[i], p, "key");
         e.displayText = Text(enums[i], p, "displayText");
-        for (const auto& o : d.enumValues)
-            if (o.key == e.key)
-                Fail(At(p, "key"), "enumeration key " + e.key.ToString() + " is used twice");
+        if (Earlier(d.enumValues, [&](const EnumValue& o) { return o.key == e.key; }))
+            Fail(At(p, "key"), "enumeration key " + e.key.ToString() + " is used twice");
         d.enumValues.push_back(e);
     }
     d.availability = GuidList(j, ptr, "availability");
@@ -617,26 +658,23 @@ void Loader::ReadPropertyGroups(const Json& root)
         if (type != "custom" && type != "static")
             Fail(At(p, "type"), "unknown group type \"" + type + "\" (custom or static)");
         g.type = type == "custom" ? CustomGroup : StaticGroup;
-        for (const auto& o : project.propertyGroups)
-            if (o.name == g.name)
-                Fail(At(p, "name"), "property group \"" + g.name + "\" is listed twice");
+        if (Earlier(project.propertyGroups, [&](const PropertyGroup& o) { return o.name == g.name; }))
+            Fail(At(p, "name"), "property group \"" + g.name + "\" is listed twice");
         const Json& defs = List(j, p, "definitions");
         for (std::size_t k = 0; k < defs.size(); ++k) {
             std::string dp = At(At(p, "definitions"), k);
             PropertyDefinition d = ReadDefinition(defs[k], dp);
-            for (const auto& o : g.definitions)
-                if (o.name == d.name)
-                    Fail(At(dp, "name"), "group \"" + g.name + "\" already has a definition named \"" + d.name + "\"");
+            if (Earlier(g.definitions, [&](const PropertyDefinition& o) { return o.name == d.name; }))
+                Fail(At(dp, "name"), "group \"" + g.name + "\" already has a definition named \"" + d.name + "\"");
             g.definitions.push_back(std::move(d));
         }
         project.propertyGroups.push_back(std::move(g));
     }
 }
 
-std::vector<StoredValue> Loader::ReadValues(const Json& owner, const std::string& ptr, const std::vector<Guid>& classifications)
+std::vector<StoredValue> Loader::ReadValues(const Json& list, const std::string& ptr, const std::vector<Guid>& classifications)
 {
     std::vector<StoredValue> out;
-    const Json& list = List(owner, ptr, "properties");
     for (std::size_t i = 0; i < list.size(); ++i) {
         std::string p = At(At(ptr, "properties"), i);
         Object(list[i], p, {"definition", "value"});
@@ -651,9 +689,8 @@ std::vector<StoredValue> Loader::ReadValues(const Json& owner, const std::string
                 available = available || a == item;
         if (!available)
             Fail(At(p, "definition"), "definition \"" + def->name + "\" is not available for this owner's classifications");
-        for (const auto& o : out)
-            if (o.definition == v.definition)
-                Fail(At(p, "definition"), "a second value for definition \"" + def->name + "\"");
+        if (Earlier(out, [&](const StoredValue& o) { return o.definition == v.definition; }))
+            Fail(At(p, "definition"), "a second value for definition \"" + def->name + "\"");
         const Json* value = Find(list[i], p, "value", true);
         v.value = ReadValue(*value, At(p, "value"), *def);
         out.push_back(std::move(v));
@@ -715,7 +752,7 @@ Attribute Loader::ReadAttribute(const Json& j, const std::string& ptr, int type)
             a.surface = ref("surface", SurfaceType, "surface");
             a.classifications = GuidList(j, ptr, "classifications");
             CheckClassifications(a.classifications, ptr, "classifications");
-            a.properties = ReadValues(j, ptr, a.classifications);
+            a.properties = ReadValues(List(j, ptr, "properties"), ptr, a.classifications);
             break;
         }
     }
@@ -737,12 +774,11 @@ void Loader::ReadAttributes(const Json& root)
         for (std::size_t i = 0; i < list.size(); ++i) {
             std::string p = At(lp, i);
             Attribute a = ReadAttribute(list[i], p, type);
-            for (const auto& o : *project.Attributes(type)) {
-                if (o.index == a.index)
-                    Fail(At(p, "index"), "index " + std::to_string(a.index) + " is used twice in " + key);
-                if (o.name == a.name)
-                    Fail(At(p, "name"), "name \"" + a.name + "\" is used twice in " + key);
-            }
+            const std::vector<Attribute>& earlier = *project.Attributes(type);
+            if (Earlier(earlier, [&](const Attribute& o) { return o.index == a.index; }))
+                Fail(At(p, "index"), "index " + std::to_string(a.index) + " is used twice in " + key);
+            if (Earlier(earlier, [&](const Attribute& o) { return o.name == a.name; }))
+                Fail(At(p, "name"), "name \"" + a.name + "\" is used twice in " + key);
             project.Attributes(type)->push_back(std::move(a));
         }
     }
@@ -826,12 +862,10 @@ void Loader::ReadLibraryParts(const Json& root)
         part.a = Number(j, p, "a", 1.0);
         part.b = Number(j, p, "b", 1.0);
         part.parameters = ReadParameters(j, p);
-        for (const auto& o : project.libraryParts) {
-            if (o.index == part.index)
-                Fail(At(p, "index"), "library index " + std::to_string(part.index) + " is used twice");
-            if (o.unId == part.unId)
-                Fail(At(p, "unId"), "unique id " + part.unId + " is used twice");
-        }
+        if (Earlier(project.libraryParts, [&](const LibraryPart& o) { return o.index == part.index; }))
+            Fail(At(p, "index"), "library index " + std::to_string(part.index) + " is used twice");
+        if (Earlier(project.libraryParts, [&](const LibraryPart& o) { return o.unId == part.unId; }))
+            Fail(At(p, "unId"), "unique id " + part.unId + " is used twice");
         project.libraryParts.push_back(std::move(part));
     }
 }
@@ -847,9 +881,8 @@ void Loader::ReadFavorites(const Json& root)
         f.name = Text(j, p, "name");
         if (f.name.empty())
             Fail(At(p, "name"), "a favourite has a name");
-        for (const auto& o : project.favorites)
-            if (o.name == f.name)
-                Fail(At(p, "name"), "favourite name \"" + f.name + "\" is used twice");
+        if (Earlier(project.favorites, [&](const Favorite& o) { return o.name == f.name; }))
+            Fail(At(p, "name"), "favourite name \"" + f.name + "\" is used twice");
         f.elementType = Int(j, p, "elementType", static_cast<int>(ObjectElement), 1, 1 << 10);
         f.libraryPart = Int(j, p, "libraryPart", 0, 0, 1 << 30);
         if (f.libraryPart != 0 && project.FindLibraryPart(f.libraryPart) == nullptr)
@@ -941,321 +974,376 @@ std::vector<ShapePrim> Loader::ReadShape(const Json& element, const std::string&
     return shape;
 }
 
-void Loader::ReadElement(const Json& j, std::size_t i)
+void Loader::ReadElement(Json& j, std::size_t i)
 {
-    {
-        std::string p = At("/elements", i);
-        Object(j, p, {"guid", "type", "database", "layer", "floor", "locked", "shownIn3D", "classifications",
-                      "properties", "quantities", "composites", "owner", "libraryPart", "position", "angle", "parameters",
-                      "shape", ZELVANA_ELEMENT_EXTRA_KEYS});
-        Element e;
-        e.guid = NewElementGuid(j, p, i);
-        e.type = Int(j, p, "type", std::nullopt, 1, 200);
-        Guid db = GuidField(j, p, "database", false);
-        if (db.IsNull())
-            e.database = project.FloorPlan()->guid;
-        else if (project.FindDatabase(db) == nullptr)
-            Fail(At(p, "database"), "no database " + db.ToString());
+    std::string p = At("/elements", i);
+    Object(j, p, {"guid", "type", "database", "layer", "floor", "locked", "shownIn3D", "classifications",
+                  "properties", "quantities", "composites", "owner", "libraryPart", "position", "angle", "parameters",
+                  "shape", ZELVANA_ELEMENT_EXTRA_KEYS});
+    Element e;
+    e.guid = GuidField(j, p, "guid");
+    e.type = Int(j, p, "type", std::nullopt, 1, 200);
+    e.database = GuidField(j, p, "database", false);
+    e.layer = Int(j, p, "layer", std::nullopt, 1, 32767);
+    e.floor = Int(j, p, "floor", 0, -1000, 1000);
+    e.locked = Bool(j, p, "locked", false);
+    e.shownIn3D = Bool(j, p, "shownIn3D", true);
+    e.classifications = GuidList(j, p, "classifications");
+    List(j, p, "properties");
+    if (const Json* q = Find(j, p, "quantities", false)) {
+        std::string qp = At(p, "quantities");
+        Object(*q, qp, {"volume", "surface"});
+        e.hasQuantities = true;
+        e.volume = Number(*q, qp, "volume", 0.0);
+        e.surface = Number(*q, qp, "surface", 0.0);
+    }
+    const Json& composites = List(j, p, "composites");
+    e.composites.reserve(composites.size());
+    std::string cp;
+    for (std::size_t k = 0; k < composites.size(); ++k) {
+        cp.assign(p).append("/composites/").append(std::to_string(k));
+        Object(composites[k], cp, {"buildingMaterial", "volume", "projectedArea"});
+        CompositeQuantity c;
+        c.buildingMaterial = Int(composites[k], cp, "buildingMaterial", std::nullopt, 1, 32767);
+        c.volume = Number(composites[k], cp, "volume", 0.0);
+        c.projectedArea = Number(composites[k], cp, "projectedArea", 0.0);
+        e.composites.push_back(c);
+    }
+    e.owner = GuidField(j, p, "owner", false);
+    e.libraryPart = Int(j, p, "libraryPart", 0, 0, 1 << 30);
+    if (const Json* pos = Find(j, p, "position", false)) {
+        if (!pos->is_array() || pos->size() != 2)
+            Fail(At(p, "position"), "expected [x, y]");
+        e.x = NumberOf((*pos)[0], At(At(p, "position"), 0));
+        e.y = NumberOf((*pos)[1], At(At(p, "position"), 1));
+    }
+    e.angle = Number(j, p, "angle", 0.0);
+    e.parameters = ReadParameters(j, p);
+    e.shape = ReadShape(j, p);
+    ModelFileExtras::ReadElement(j, p, file, e);
+    // Property values are typed by their definitions, which may come later in the file.
+    if (auto it = j.find("properties"); it != j.end() && !it->empty())
+        pendingValues.emplace_back(i, std::move(*it));
+    project.elements.push_back(std::move(e));
+}
+
+bool Loader::ReadPlainElement(const RecordedJson& r, std::size_t i)
+{
+    using Kind = RecordedJson::Kind;
+    const std::vector<RecordedJson::Event>& ev = r.events;
+    if (ev.empty() || ev[0].kind != Kind::StartObject)
+        return false;
+    // An integer in [lo, hi] as ReadElement takes it.
+    auto integer = [](const RecordedJson::Event& v, std::int64_t lo, std::int64_t hi, int& out) {
+        if (v.kind == Kind::Unsigned) {
+            if (v.unsigned_ > static_cast<std::uint64_t>(hi))
+                return false;
+            out = static_cast<int>(v.unsigned_);
+            return static_cast<std::int64_t>(v.unsigned_) >= lo;
+        }
+        if (v.kind != Kind::Integer || v.integer < lo || v.integer > hi)
+            return false;
+        out = static_cast<int>(v.integer);
+        return true;
+    };
+    auto number = [](const RecordedJson::Event& v, double& out) {
+        if (v.kind == Kind::Float)
+            out = v.number;
+        else if (v.kind == Kind::Integer)
+            out = static_cast<double>(v.integer);
+        else if (v.kind == Kind::Unsigned)
+            out = static_cast<double>(v.unsigned_);
         else
-            e.database = db;
-        e.layer = Int(j, p, "layer", std::nullopt, 1, 32767);
-        if (project.FindAttribute(LayerType, e.layer) == nullptr)
-            Fail(At(p, "layer"), "no layer with index " + std::to_string(e.layer));
-        e.floor = Int(j, p, "floor", 0, -1000, 1000);
-        e.locked = Bool(j, p, "locked", false);
-        e.shownIn3D = Bool(j, p, "shownIn3D", true);
-        e.classifications = GuidList(j, p, "classifications");
-        CheckClassifications(e.classifications, p, "classifications");
-        e.properties = ReadValues(j, p, e.classifications);
-        if (const Json* q = Find(j, p, "quantities", false)) {
-            std::string qp = At(p, "quantities");
-            Object(*q, qp, {"volume", "surface"});
-            e.hasQuantities = true;
-            e.volume = Number(*q, qp, "volume", 0.0);
-            e.surface = Number(*q, qp, "surface", 0.0);
-        }
-        const Json& composites = List(j, p, "composites");
-        e.composites.reserve(composites.size());
-        std::string cp;
-        for (std::size_t k = 0; k < composites.size(); ++k) {
-            cp.assign(p).append("/composites/").append(std::to_string(k));
-            Object(composites[k], cp, {"buildingMaterial", "volume", "projectedArea"});
-            CompositeQuantity c;
-            c.buildingMaterial = Int(composites[k], cp, "buildingMaterial", std::nullopt, 1, 32767);
-            if (project.FindAttribute(BuildingMaterialType, c.buildingMaterial) == nullptr)
-                Fail(At(cp, "buildingMaterial"), "no building material with index " + std::to_string(c.buildingMaterial));
-            c.volume = Number(composites[k], cp, "volume", 0.0);
-            c.projectedArea = Number(composites[k], cp, "projectedArea", 0.0);
-            e.composites.push_back(c);
-        }
-        e.owner = GuidField(j, p, "owner", false);
-        if (!e.owner.IsNull())
-            owners.emplace_back(e.owner, At(p, "owner"));
-        e.libraryPart = Int(j, p, "libraryPart", 0, 0, 1 << 30);
-        if (e.libraryPart != 0 && project.FindLibraryPart(e.libraryPart) == nullptr)
-            Fail(At(p, "libraryPart"), "no library part with index " + std::to_string(e.libraryPart));
-        if (const Json* pos = Find(j, p, "position", false)) {
-            if (!pos->is_array() || pos->size() != 2)
-                Fail(At(p, "position"), "expected [x, y]");
-            e.x = NumberOf((*pos)[0], At(At(p, "position"), 0));
-            e.y = NumberOf((*pos)[1], At(At(p, "position"), 1));
-        }
-        e.angle = Number(j, p, "angle", 0.0);
-        e.parameters = ReadParameters(j, p);
-        e.shape = ReadShape(j, p);
-        ModelFileExtras::ReadElement(j, p, file, e);
-        project.elements.push_back(std::move(e));
-    }
-}
-
-// Line and column (from 1) of a byte offset, for syntax errors.
-std::string LineAndColumn(const std::string& text, std::size_t offset)
-{
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-// Builds the document as the library's own parser does, except for the items of a top-level
-// "elements" array: each is handed to `onElement` as soon as it is complete and then dropped,
-// so that a large model is never held twice (as a document and as a project) in memory.
-class ElementStreamer {
-public:
-    std::function<void(const Json& element, std::size_t index)> onElement;
-    bool streamElements = true;     // false: build the whole document
-
-    Json root;
-    std::size_t faultByte = 0;      // where the parser stopped on a fault (its byte count)
-    bool streamed = false;          // the top-level "elements" was an array whose items were handed out
-    bool keyAfterElements = false;  // another top-level key followed it
-
-    bool null() { return Value(nullptr); }
-    bool boolean(bool v) { return Value(v); }
-    bool number_integer(Json::number_integer_t v) { return Value(v); }
-    bool number_unsigned(Json::number_unsigned_t v) { return Value(v); }
-    bool number_float(Json::number_float_t v, const Json::string_t&) { return Value(v); }
-    bool string(Json::string_t& v) { return Value(std::move(v)); }
-    bool binary(Json::binary_t& v) { return Value(std::move(v)); }
-
-    bool start_object(std::size_t)
-    {
-        stack.push_back(Place(Json::value_t::object));
+            return false;
+        return std::isfinite(out);
+    };
+    auto guid = [&](const RecordedJson::Event& v, Guid& out) {
+        if (v.kind != Kind::String)
+            return false;
+        auto g = Guid::Parse(r.TextOf(v));
+        if (!g || g->IsNull())
+            return false;
+        out = *g;
         return true;
-    }
-
-    bool key(Json::string_t& name)
-    {
-        if (stack.size() == 1) {
-            if (streamed)
-                keyAfterElements = true;
-            elementsKey = name == "elements";
-        }
-        member = &(*stack.back())[name];
-        return true;
-    }
-
-    bool end_object()
-    {
-        stack.pop_back();
-        Completed();
-        return true;
-    }
-
-    bool start_array(std::size_t)
-    {
-        Json* array = Place(Json::value_t::array);
-        if (streamElements && stack.size() == 1 && elementsKey && elements == nullptr) {
-            elements = array;
-            streamed = true;
-        }
-        stack.push_back(array);
-        return true;
-    }
-
-    bool end_array()
-    {
-        stack.pop_back();
-        Completed();
-        return true;
-    }
-
-    template <class Exception>
-    bool parse_error(std::size_t position, const std::string&, const Exception& ex)
-    {
-        faultByte = position;
-        throw ex;
-    }
-
-private:
-    std::vector<Json*> stack;
-    Json* member = nullptr;
-    Json* elements = nullptr;
-    bool elementsKey = false;
-    std::size_t handedOut = 0;
-
-    template <class V>
-    Json* Place(V&& v)
-    {
-        if (stack.empty()) {
-            root = Json(std::forward<V>(v));
-            return &root;
-        }
-        if (stack.back()->is_array()) {
-            stack.back()->push_back(Json(std::forward<V>(v)));
-            return &stack.back()->back();
-        }
-        *member = Json(std::forward<V>(v));
-        return member;
-    }
-
-    template <class V>
-    bool Value(V&& v)
-    {
-        Place(std::forward<V>(v));
-        Completed();
-        return true;
-    }
-
-    // A value just ended; when it was an item of the streamed array, hand it out and drop it.
-    void Completed()
-    {
-        if (elements == nullptr || stack.size() != 2 || stack.back() != elements)
-            return;
-        onElement(elements->back(), handedOut++);
-        elements->get_ref<Json::array_t&>().pop_back();
-    }
-};
-
-
-// Reads a model from `source`, which parses its whole input into the handler it is given and
-// can be asked twice. `place` spells out where the byte of a syntax error is.
-Project ParseModel(const std::string& fileName, const std::function<void(ElementStreamer&)>& source,
-                   const std::function<std::string(std::size_t)>& place)
-{
-    auto parse = [&](ElementStreamer& streamer) {
-        try {
-            source(streamer);
-        } catch (const Json::parse_error& e) {
-            // The library's message starts with its own tag and position ("[json.exception...]
-            // parse error at line 2, column 12: syntax error ..."); the place is ours to spell
-            // out, so keep only the problem.
-            std::string message = e.what();
-            auto tag = message.find("] ");
-            if (tag != std::string::npos)
-                message = message.substr(tag + 2);
-            if (message.rfind("parse error", 0) == 0) {
-                auto colon = message.find(": ");
-                if (colon != std::string::npos)
-                    message = message.substr(colon + 2);
-            }
-            throw ModelFileError(fileName, place(e.byte == 0 ? 0 : e.byte - 1), message);
-        } catch (const Json::exception& e) {
-            // A number too large for a double is the parser's other refusal.
-            std::string message = e.what();
-            auto bracket = message.find("] ");
-            if (bracket != std::string::npos)
-                message = message.substr(bracket + 2);
-            throw ModelFileError(fileName, place(streamer.faultByte == 0 ? 0 : streamer.faultByte - 1), message);
-        }
     };
 
-    // Elements are read while the file is parsed. A syntax error anywhere still comes first, and
-    // a fault in an element is kept until the whole file has parsed, so the messages are those
-    // of reading the whole document first and checking it afterwards.
+    Element      e;
+    unsigned     seen = 0;  // one bit a key: a key given twice is ReadElement's
+    std::size_t  propertiesAt = 0;
+    auto         once = [&](unsigned bit) {
+        const bool first = (seen & bit) == 0;
+        seen |= bit;
+        return first;
+    };
+    enum : unsigned { GuidKey = 1, TypeKey = 2, LayerKey = 4, DatabaseKey = 8, FloorKey = 16, LockedKey = 32, ShownKey = 64,
+                      ClassificationsKey = 128, PropertiesKey = 256, QuantitiesKey = 512, CompositesKey = 1024,
+                      OwnerKey = 2048, LibraryPartKey = 4096, AngleKey = 8192 };
+    std::size_t at = 1;
+    while (ev[at].kind == Kind::Key) {
+        const std::string_view key = r.TextOf(ev[at++]);
+        const RecordedJson::Event& v = ev[at];
+        bool good = false;
+        if (key == "guid")
+            good = once(GuidKey) && guid(v, e.guid);
+        else if (key == "type")
+            good = once(TypeKey) && integer(v, 1, 200, e.type);
+        else if (key == "layer")
+            good = once(LayerKey) && integer(v, 1, 32767, e.layer);
+        else if (key == "database")
+            good = once(DatabaseKey) && guid(v, e.database);
+        else if (key == "floor")
+            good = once(FloorKey) && integer(v, -1000, 1000, e.floor);
+        else if (key == "locked" || key == "shownIn3D") {
+            good = once(key == "locked" ? LockedKey : ShownKey) && v.kind == Kind::Bool;
+            (key == "locked" ? e.locked : e.shownIn3D) = v.flag;
+        } else if (key == "owner")
+            good = once(OwnerKey) && guid(v, e.owner);
+        else if (key == "libraryPart")
+            good = once(LibraryPartKey) && integer(v, 0, 1 << 30, e.libraryPart);
+        else if (key == "angle")
+            good = once(AngleKey) && number(v, e.angle);
+        else if (key == "properties") {
+            good = once(PropertiesKey) && v.kind == Kind::StartArray;
+            propertiesAt = at;
+        } else if (key == "classifications") {
+            if (!once(ClassificationsKey) || v.kind != Kind::StartArray)
+                return false;
+            std::size_t n = at + 1;
+            while (ev[n].kind == Kind::String)
+                ++n;
+            if (ev[n].kind != Kind::EndArray)
+                return false;
+            e.classifications.resize(n - at - 1);
+            for (std::size_t k = 0; k < e.classifications.size(); ++k) {
+                if (!guid(ev[at + 1 + k], e.classifications[k]) ||
+                    std::find(e.classifications.begin(), e.classifications.begin() + static_cast<std::ptrdiff_t>(k),
+                              e.classifications[k]) != e.classifications.begin() + static_cast<std::ptrdiff_t>(k))
+                    return false;
+            }
+            good = true;
+        } else if (key == "quantities") {
+            if (!once(QuantitiesKey) || v.kind != Kind::StartObject)
+                return false;
+            e.hasQuantities = true;
+            unsigned done = 0;
+            std::size_t n = at + 1;
+            for (; ev[n].kind == Kind::Key; n += 2) {
+                const std::string_view q = r.TextOf(ev[n]);
+                const unsigned bit = q == "volume" ? 1u : q == "surface" ? 2u : 0u;
+                if (bit == 0 || (done & bit) != 0 || !number(ev[n + 1], bit == 1 ? e.volume : e.surface))
+                    return false;
+                done |= bit;
+            }
+            good = ev[n].kind == Kind::EndObject;
+        } else if (key == "composites") {
+            if (!once(CompositesKey) || v.kind != Kind::StartArray)
+                return false;
+            std::size_t n = at + 1, count = 0;
+            for (std::size_t m = n; ev[m].kind == Kind::StartObject; m = r.Skip(m))
+                ++count;
+            e.composites.reserve(count);
+            while (ev[n].kind == Kind::StartObject) {
+                CompositeQuantity c;
+                unsigned done = 0;
+                for (++n; ev[n].kind == Kind::Key; n += 2) {
+                    const std::string_view q = r.TextOf(ev[n]);
+                    const RecordedJson::Event& f = ev[n + 1];
+                    if (q == "buildingMaterial" && (done & 1) == 0)
+                        good = integer(f, 1, 32767, c.buildingMaterial), done |= 1;
+                    else if (q == "volume" && (done & 2) == 0)
+                        good = number(f, c.volume), done |= 2;
+                    else if (q == "projectedArea" && (done & 4) == 0)
+                        good = number(f, c.projectedArea), done |= 4;
+                    else
+                        good = false;
+                    if (!good)
+                        return false;
+                }
+                if (ev[n].kind != Kind::EndObject || (done & 1) == 0)
+                    return false;
+                ++n;
+                e.composites.push_back(c);
+            }
+            good = ev[n].kind == Kind::EndArray;
+        }
+        if (!good)
+            return false;
+        at = r.Skip(at);
+    }
+    if ((seen & (GuidKey | TypeKey | LayerKey)) != (GuidKey | TypeKey | LayerKey))
+        return false;
+    // Property values are typed by their definitions, which may come later in the file.
+    if (propertiesAt != 0 && ev[propertiesAt + 1].kind != Kind::EndArray)
+        pendingValues.emplace_back(i, r.Build(propertiesAt));
+    project.elements.push_back(std::move(e));
+    return true;
+}
+
+void Loader::LinkElement(std::size_t i, Json* values)
+{
+    Element& e = project.elements[i];
+    // The element's place is spelt out only for a message or for the values it holds.
+    auto p = [i] { return At("/elements", i); };
+    auto [seen, fresh] = guidsSeen.try_emplace(e.guid, i | ElementPlace);
+    if (!fresh)
+        Fail(At(p(), "guid"), "GUID " + e.guid.ToString() + " is already used at " + Pointer(seen->second));
+    if (e.database.IsNull())
+        e.database = project.FloorPlan()->guid;
+    else if (project.FindDatabase(e.database) == nullptr)
+        Fail(At(p(), "database"), "no database " + e.database.ToString());
+    if (project.FindAttribute(LayerType, e.layer) == nullptr)
+        Fail(At(p(), "layer"), "no layer with index " + std::to_string(e.layer));
+    if (std::any_of(e.classifications.begin(), e.classifications.end(),
+                    [&](const Guid& item) { return project.FindClassificationItem(item) == nullptr; }))
+        CheckClassifications(e.classifications, p(), "classifications");
+    if (values != nullptr)
+        e.properties = ReadValues(*values, p(), e.classifications);
+    for (std::size_t k = 0; k < e.composites.size(); ++k)
+        if (project.FindAttribute(BuildingMaterialType, e.composites[k].buildingMaterial) == nullptr)
+            Fail(At(At(At(p(), "composites"), k), "buildingMaterial"),
+                 "no building material with index " + std::to_string(e.composites[k].buildingMaterial));
+    if (!e.owner.IsNull())
+        owners.emplace_back(e.owner, i);
+    if (e.libraryPart != 0 && project.FindLibraryPart(e.libraryPart) == nullptr)
+        Fail(At(p(), "libraryPart"), "no library part with index " + std::to_string(e.libraryPart));
+}
+
+// The library's message starts with its own tag and position ("[json.exception...] parse error
+// at line 2, column 12: syntax error ..."); the place is ours to spell out, so keep only the
+// problem.
+std::string LibraryProblem(const std::string& what)
+{
+    std::string message = what;
+    auto tag = message.find("] ");
+    if (tag != std::string::npos)
+        message = message.substr(tag + 2);
+    if (message.rfind("parse error", 0) == 0) {
+        auto colon = message.find(": ");
+        if (colon != std::string::npos)
+            message = message.substr(colon + 2);
+    }
+    return message;
+}
+
+// The quick reader did not vouch for the text: it is read again by the library.
+struct QuickReadDeclined {};
+
+// Reads a model in one pass over `in`, `size` bytes long. `consumed` counts the bytes the parser has taken,
+// `place` spells out where a byte is, and `readProblem` says why the input ended early, if it
+// did (then that is the fault, not the syntax error the cut made). With `quick`, the text is
+// read by the quick reader, and QuickReadDeclined thrown for any text it does not vouch for.
+Project ParseModel(const std::string& fileName, std::istream& in, std::uint64_t size, const std::function<std::uint64_t()>& consumed,
+                   const std::function<std::string(std::uint64_t)>& place,
+                   const std::function<std::string()>& readProblem, bool quick)
+{
+    // Elements are checked on their own while the file is parsed and linked to the rest of the
+    // project (layers, materials, definitions, ...) once it is all read, which may follow them
+    // in the file. A syntax error anywhere comes first; then the first fault in the order of
+    // the file's parts: the project's parts, then the elements in turn.
     Loader loader(fileName);
-    ElementStreamer streamer;
-    bool started = false;
+    loader.RoomFor(size);
+    ModelFileStreamer streamer;
+    streamer.consumed = consumed;
     std::exception_ptr fault;
-    streamer.onElement = [&](const Json& element, std::size_t index) {
-        if (fault)
+    streamer.onElement = [&](const RecordedJson& element, std::size_t index) {
+        if (fault || loader.ReadPlainElement(element, index))
             return;
         try {
-            if (!started) {
-                started = true;
-                loader.ReadHead(streamer.root);
-            }
-            loader.ReadElement(element, index);
+            std::size_t at = 0;
+            Json        document = element.Build(at);
+            loader.ReadElement(document, index);
         } catch (...) {
             fault = std::current_exception();
         }
     };
-    parse(streamer);
-    if (!streamer.streamed)
-        return loader.Read(streamer.root);
-    if (!streamer.keyAfterElements) {
-        if (fault)
-            std::rethrow_exception(fault);
-        if (!started)
-            loader.ReadHead(streamer.root);
-        return loader.Finish();
+    streamer.onElementsReplaced = [&] {
+        loader.ForgetElements();
+        fault = nullptr;
+    };
+    auto at = [&](std::uint64_t byte) { return place(byte == 0 ? 0 : byte - 1); };
+    try {
+        if (!quick)
+            Json::sax_parse(in, &streamer);
+        else if (!QuickJsonReader<ModelFileStreamer>(*in.rdbuf(), streamer).Read())
+            throw QuickReadDeclined{};
+    } catch (const ModelFileStreamer::NestingError& e) {
+        if (quick)
+            throw QuickReadDeclined{};  // the library knows the byte
+        throw ModelFileError(fileName, at(e.byte),
+                             "nesting deeper than " + std::to_string(ModelFile::MaxNesting) + " levels");
+    } catch (const Json::parse_error& e) {
+        if (std::string problem = readProblem(); !problem.empty())
+            throw ModelFileError(fileName, "/", problem);
+        throw ModelFileError(fileName, at(e.byte), LibraryProblem(e.what()));
+    } catch (const Json::exception& e) {
+        // A number too large for a double is the parser's other refusal.
+        throw ModelFileError(fileName, at(streamer.faultByte), LibraryProblem(e.what()));
     }
+    if (std::string problem = readProblem(); !problem.empty())
+        throw ModelFileError(fileName, "/", problem);
+    return loader.Read(streamer.root, fault);
+}
 
-    // Top-level keys after the elements: what was read so far may rest on a part of the file
-    // that was not complete yet, so read the whole document the plain way.
-    ElementStreamer whole;
-    whole.streamElements = false;
-    parse(whole);
-    return Loader(fileName).Read(whole.root);
+// The quick reading, and the library's when the quick one declines: a fault is always worded
+// from the library's reading.
+template <class Read>
+Project QuickOrThorough(Read read)
+{
+    try {
+        return read(true);
+    } catch (const QuickReadDeclined&) {
+        return read(false);
+    }
 }
 
 }  // namespace
 
 Project ModelFile::Parse(const std::string& text, const std::string& fileName)
 {
-    return ParseModel(
-        fileName, [&](ElementStreamer& streamer) { Json::sax_parse(text, &streamer); },
-        [&](std::size_t byte) { return LineAndColumn(text, byte); });
+    // The text read as a stream, so that it takes the one reading path of files.
+    struct TextSource : std::streambuf {
+        explicit TextSource(const std::string& from)
+        {
+            char* begin = const_cast<char*>(from.data());  // only ever read
+            setg(begin, begin, begin + from.size());
+        }
+        std::uint64_t Consumed() const { return static_cast<std::uint64_t>(gptr() - eback()); }
+    };
+    return QuickOrThorough([&](bool quick) {
+        TextSource   source(text);
+        std::istream in(&source);
+        return ParseModel(
+            fileName, in, text.size(), [&] { return source.Consumed(); },
+            [&](std::uint64_t byte) { return InputFile::LineAndColumn(text, static_cast<std::size_t>(byte)); },
+            [] { return std::string(); }, quick);
+    });
 }
 
 Project ModelFile::Load(const std::filesystem::path& path)
 {
     const std::string name = path.string();
-    // Parsed straight from the file, which a model of tens of megabytes need not be held for.
-    std::vector<char> buffer(1 << 20);
-    std::ifstream in;
-    in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    in.open(path, std::ios::binary);
-    if (!in)
-        throw ModelFileError(name, "/", "cannot open the file for reading");
-
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        // A pipe can be read only once: take it all in first.
-        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (in.bad())
-            throw ModelFileError(name, "/", "cannot read the file");
-        return Parse(text, name);
-    }
-
-    bool first = true;
-    auto source = [&](ElementStreamer& streamer) {
-        if (!first) {
-            in.close();
-            in.clear();
-            in.open(path, std::ios::binary);
-            if (!in)
+    try {
+        return QuickOrThorough([&](bool quick) {
+            InputFile file(path, MaxFileBytes);
+            if (file.OpenFailed())
                 throw ModelFileError(name, "/", "cannot open the file for reading");
-        }
-        first = false;
-        Json::sax_parse(in, &streamer);
-        if (in.bad())
-            throw ModelFileError(name, "/", "cannot read the file");
-    };
-    auto place = [&](std::size_t byte) {
-        std::ifstream again(path, std::ios::binary);
-        std::string head(byte, '\0');
-        again.read(head.data(), static_cast<std::streamsize>(byte));
-        head.resize(static_cast<std::size_t>(again.gcount()));
-        return LineAndColumn(head, byte);
-    };
-    return ParseModel(name, source, place);
+            if (file.Failed())
+                throw ModelFileError(name, "/", file.Problem());
+            std::istream in(&file);
+            // The place of a syntax error is spelt out from the file again: only a failed load pays.
+            auto place = [&](std::uint64_t byte) {
+                InputFile   again(path, MaxFileBytes);
+                std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(byte, file.Size())), '\0');
+                const std::streamsize got = again.sgetn(head.data(), static_cast<std::streamsize>(head.size()));
+                head.resize(static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
+                return InputFile::LineAndColumn(head, static_cast<std::size_t>(byte));
+            };
+            return ParseModel(name, in, file.Size(), [&] { return file.Consumed(); }, place,
+                              [&] { return file.Problem(); }, quick);
+        });
+    } catch (const std::bad_alloc&) {
+        throw ModelFileError(name, "/", "not enough memory to read the file");
+    }
 }
 
 }  // namespace Host

@@ -2,15 +2,15 @@
 // whose value is the documented default are left out so that small models stay readable.
 #include "ModelFile.hpp"
 #include "ModelFileExtras.hpp"
+#include "SiblingFile.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <fstream>
 #include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string_view>
-#include <system_error>
 
 namespace Host {
 namespace {
@@ -120,7 +120,7 @@ Json ItemJson(const ClassificationItem& item)
         Json children = Json::array();
         for (const auto& c : item.children)
             children.push_back(ItemJson(c));
-        j["children"] = children;
+        j["children"] = std::move(children);
     }
     return j;
 }
@@ -413,6 +413,28 @@ void WriteProject(const Project& project, std::ostream& out)
     out << "  ]\n}\n";
 }
 
+// Hands the text to the open file as it is made.
+class FileBuffer : public std::streambuf {
+public:
+    explicit FileBuffer(std::FILE* file) : file(file) {}
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char ch = traits_type::to_char_type(c);
+        return std::fwrite(&ch, 1, 1, file) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        return static_cast<std::streamsize>(std::fwrite(s, 1, static_cast<std::size_t>(n), file));
+    }
+
+private:
+    std::FILE* file;
+};
+
 }  // namespace
 
 std::string ModelFile::Serialize(const Project& project)
@@ -424,35 +446,29 @@ std::string ModelFile::Serialize(const Project& project)
 
 void ModelFile::Save(const Project& project, const std::filesystem::path& path)
 {
-    // Written beside the target and renamed over it, so a failed write leaves the old file.
-    std::filesystem::path temp = path;
-    temp += ".saving";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw ModelFileError(path.string(), "/", "cannot open the file for writing");
-        // The text goes out as it is made, so a project that cannot be written (a text that is
-        // not UTF-8) is found on the way: the partial file goes too.
-        std::string refusal;
-        try {
+    // The text goes out as it is made, so a project that cannot be written (a text that is
+    // not UTF-8) is found on the way; the new file then goes and the old one stays.
+    SiblingFile::Outcome outcome;
+    try {
+        outcome = SiblingFile::Replace(path, [&project](std::FILE* file) {
+            FileBuffer buffer(file);
+            std::ostream out(&buffer);
             WriteProject(project, out);
             out.flush();
-        } catch (const std::exception& e) {
-            refusal = std::string("cannot write the project: ") + e.what();
-        }
-        if (!refusal.empty() || !out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            throw ModelFileError(path.string(), "/", refusal.empty() ? "cannot write the file" : refusal);
-        }
+            return static_cast<bool>(out);
+        });
+    } catch (const std::exception& e) {
+        throw ModelFileError(path.string(), "/", std::string("cannot write the project: ") + e.what());
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        throw ModelFileError(path.string(), "/", "cannot replace the file: " + ec.message());
+    switch (outcome.step) {
+        case SiblingFile::Outcome::Done:
+            return;
+        case SiblingFile::Outcome::Opening:
+            throw ModelFileError(path.string(), "/", "cannot open the file for writing");
+        case SiblingFile::Outcome::Writing:
+            throw ModelFileError(path.string(), "/", "cannot write the file");
+        case SiblingFile::Outcome::Replacing:
+            throw ModelFileError(path.string(), "/", "cannot replace the file: " + outcome.Reason());
     }
 }
 

@@ -141,6 +141,7 @@ auto* FindIndexed(Table& table, std::size_t& seen, List& list, const Key& key, K
     if (Item* item = hit())
         return item;
     if (seen < list.size()) {
+        table.reserve(list.size());
         for (; seen < list.size(); ++seen)
             table.emplace(keyOf(list[seen]), seen);
         if (Item* item = hit())
@@ -189,8 +190,17 @@ Attribute* Project::FindAttribute(int type, int index)
 
 Element* Project::FindElement(const Guid& guid)
 {
+    // Callers ask several things of one element in a row, and walk the list in its order: the
+    // element found last is looked at before the table, and so is the one after it while the
+    // table has seen the whole list and no GUID twice (else a walk could find an earlier one).
     if (lookup.lastElement < elements.size() && elements[lookup.lastElement].guid == guid)
         return &elements[lookup.lastElement];
+    const std::size_t next = lookup.lastElement + 1;
+    if (next < elements.size() && lookup.elementsSeen == elements.size() && lookup.elements.Repeats() == 0 &&
+        elements[next].guid == guid) {
+        lookup.lastElement = next;
+        return &elements[next];
+    }
     Element* e = FindIndexed(lookup.elements, lookup.elementsSeen, elements, guid, [](const Element& x) -> const Guid& { return x.guid; });
     if (e != nullptr)
         lookup.lastElement = static_cast<std::size_t>(e - elements.data());
@@ -235,28 +245,22 @@ const PropertyDefinition* Project::FindDefinition(const Guid& guid) const
     return const_cast<Project*>(this)->FindDefinition(guid);
 }
 
-// Records the path of every item under `items` (depth first, parents before their children,
+// Records the path of every item under `items` after `prefix` (parents before their children,
 // so the first of equal GUIDs wins as a walk finds it).
 static void IndexItems(std::unordered_map<Guid, std::vector<std::size_t>, GuidHash>& table,
-                       const std::vector<ClassificationItem>& items, std::vector<std::size_t>& path)
+                       const std::vector<ClassificationItem>& items, std::size_t prefix)
 {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        path.push_back(i);
-        table.emplace(items[i].guid, path);
-        IndexItems(table, items[i].children, path);
-        path.pop_back();
-    }
+    WalkItems(items, [&](const ClassificationItem& item, const std::vector<std::size_t>& path) {
+        std::vector<std::size_t> full{prefix};
+        full.insert(full.end(), path.begin(), path.end());
+        table.emplace(item.guid, std::move(full));
+        return false;
+    });
 }
 
 static ClassificationItem* FindItemIn(std::vector<ClassificationItem>& items, const Guid& guid)
 {
-    for (auto& item : items) {
-        if (item.guid == guid)
-            return &item;
-        if (auto* found = FindItemIn(item.children, guid))
-            return found;
-    }
-    return nullptr;
+    return WalkItems(items, [&](const ClassificationItem& item, const std::vector<std::size_t>&) { return item.guid == guid; });
 }
 
 ClassificationItem* Project::FindClassificationItem(const Guid& guid, ClassificationSystem** system)
@@ -284,11 +288,8 @@ ClassificationItem* Project::FindClassificationItem(const Guid& guid, Classifica
     for (auto& s : classificationSystems)
         if (auto* found = FindItemIn(s.items, guid)) {
             lookup.items.clear();
-            std::vector<std::size_t> path;
-            for (std::size_t k = 0; k < classificationSystems.size(); ++k) {
-                path.assign(1, k);
-                IndexItems(lookup.items, classificationSystems[k].items, path);
-            }
+            for (std::size_t k = 0; k < classificationSystems.size(); ++k)
+                IndexItems(lookup.items, classificationSystems[k].items, k);
             if (system != nullptr)
                 *system = &s;
             return found;
@@ -327,10 +328,7 @@ LockableSet* Project::FindLockableSet(std::string_view name)
 
 static bool ItemsUse(const std::vector<ClassificationItem>& items, const Guid& g)
 {
-    for (const auto& i : items)
-        if (i.guid == g || ItemsUse(i.children, g))
-            return true;
-    return false;
+    return WalkItems(items, [&](const ClassificationItem& i, const std::vector<std::size_t>&) { return i.guid == g; }) != nullptr;
 }
 
 bool Project::UsesGuid(const Guid& g) const

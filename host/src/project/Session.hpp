@@ -103,6 +103,9 @@ GSErrCode AddClassification(std::vector<Guid>& classifications, const API_Guid& 
 bool HasLibraryPart(int type);
 // Why the host would refuse to change or delete the element, or NoError.
 GSErrCode EditRefusal(const Element& e);
+// The element of `guid` for the running command to change: APIERR_BADID when there is none,
+// else why the host would refuse the change (no command, a locked element or layer), or NoError.
+GSErrCode ElementToChange(const API_Guid& guid, Element*& element);
 // Fills the memo parts of `mask` beyond the parameters: a view line's points, a column's or a
 // beam's segments and other part lists, a roof's trims. APIERR_MEMFULL leaves what was filled
 // for the caller to release.

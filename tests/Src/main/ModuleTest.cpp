@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <elf.h>
 #include <string>
 #include <vector>
 
@@ -176,3 +179,26 @@ TEST_F(Module, ReservationChangesReachTheOpenPalette)
 }
 
 }  // namespace
+
+// A module with thread-local storage leaves its TLS block registered with every thread after
+// the host unloads it; the leak checker scanning threads at exit then reads freed memory. The
+// add-on's code needs none, and this keeps it so.
+TEST(ModuleFile, CarriesNoThreadLocalStorage)
+{
+    std::FILE* file = std::fopen(ZELVANA_MODULE_PATH, "rb");
+    ASSERT_NE(file, nullptr);
+    Elf64_Ehdr header {};
+    ASSERT_EQ(std::fread(&header, sizeof header, 1, file), 1u);
+    ASSERT_EQ(std::memcmp(header.e_ident, ELFMAG, SELFMAG), 0);
+    ASSERT_EQ(header.e_ident[EI_CLASS], ELFCLASS64);
+    int loadSegments = 0;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment {};
+        ASSERT_EQ(std::fseek(file, static_cast<long>(header.e_phoff + static_cast<Elf64_Off>(i) * header.e_phentsize), SEEK_SET), 0);
+        ASSERT_EQ(std::fread(&segment, sizeof segment, 1, file), 1u);
+        EXPECT_NE(segment.p_type, static_cast<Elf64_Word>(PT_TLS)) << "program header " << i;
+        loadSegments += segment.p_type == PT_LOAD;
+    }
+    std::fclose(file);
+    EXPECT_GT(loadSegments, 0);
+}

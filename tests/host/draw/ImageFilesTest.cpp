@@ -3,6 +3,7 @@
 #include "ACAPI/Errors.hpp"
 #include "ACAPI/ProjectSettings.hpp"
 #include "DG/NativeContext.hpp"
+#include "FileSizeLimit.hpp"
 #include "GX/Image.hpp"
 #include "FileContents.hpp"
 #include "ScratchFolder.hpp"
@@ -103,8 +104,11 @@ TEST_F (ImageFiles, WhatCannotBeWrittenIsToldAndLeavesNothing)
 
     // An existing file stays whole when the new one cannot be written in its place.
     std::ofstream (folder / "keep.jpg") << "old";
-    std::filesystem::create_directory (folder / "keep.jpg.part");   // blocks the temporary file
-    EXPECT_EQ (GX::ImageBase::WriteFile (At ("keep.jpg"), jpg, Drawing ()), APIERR_GENERAL);
+    {
+        const zelvana_test::FileSizeLimit full;
+        EXPECT_EQ (GX::ImageBase::WriteFile (At ("keep.jpg"), jpg, Drawing ()), APIERR_GENERAL);
+    }
+    EXPECT_EQ (std::distance (std::filesystem::directory_iterator (folder), {}), 1);
     EXPECT_EQ (zelvana_test::ReadFile (folder / "keep.jpg"), "old");
 }
 

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <variant>
 
 using namespace Host;
 
@@ -267,6 +268,89 @@ INSTANTIATE_TEST_SUITE_P(Table, MalformedModel, testing::Values(
     BadCase{"unknown key in a material", "\"classifications\": [\n          \"", "\"classifications\": [],\n        \"x\": [\n          \"", "/attributes/buildingMaterials/0/x", "unknown key"}
 
 ), CaseName);
+
+// Plain elements are read straight from the parser's events, all others from a document; an
+// element the first way must come out as the second would read it, fault or not. A "z" of 0
+// (a key the plain way leaves to the document) sends the same element the second way.
+TEST(ModelFile, PlainElementsReadAsAnyOther)
+{
+    const std::string id = "\"guid\": \"5E1EC7ED-0000-4000-8000-000000000001\"";
+    const std::string head = id + ", \"type\": 1, \"layer\": 2";
+    const std::string item = "\"9531985D-5D9D-49F8-9818-E811892F902B\"";
+    const std::string cases[] = {
+        head,
+        head + ", \"database\": \"5E1EC7ED-0000-4000-8000-000000000002\"",
+        head + ", \"floor\": -1000, \"locked\": true, \"shownIn3D\": false, \"libraryPart\": 0, \"angle\": 1.5",
+        head + ", \"classifications\": [" + item + "], \"owner\": \"58D5563D-AB2C-431E-A315-128862C33A4F\"",
+        head + ", \"owner\": \"5E1EC7ED-0000-4000-8000-000000000003\"",
+        head + ", \"quantities\": {\"volume\": 2, \"surface\": 3.5}",
+        head + ", \"quantities\": {}",
+        head + ", \"quantities\": {\"volume\": 1, \"volume\": 2}",
+        head + ", \"quantities\": {\"area\": 1}",
+        head + ", \"quantities\": []",
+        head + ", \"composites\": [{\"buildingMaterial\": 4, \"volume\": 1, \"projectedArea\": 2.5}, {\"buildingMaterial\": 3}]",
+        head + ", \"composites\": []",
+        head + ", \"composites\": [{\"volume\": 1}]",
+        head + ", \"composites\": [{\"buildingMaterial\": 9}]",
+        head + ", \"composites\": [{\"buildingMaterial\": 4, \"volume\": \"1\"}]",
+        head + ", \"composites\": [{\"buildingMaterial\": 4, \"area\": 1}]",
+        head + ", \"composites\": [{\"buildingMaterial\": 4, \"buildingMaterial\": 3}]",
+        head + ", \"composites\": [4]",
+        head + ", \"composites\": {}",
+        head + ", \"properties\": []",
+        head + ", \"classifications\": [" + item + "], \"properties\": [{\"definition\": \"AE97BA94-D0ED-482F-8F6D-05584EF8AA38\", \"value\": 80.0}]",
+        head + ", \"properties\": [{\"definition\": \"x\"}]",
+        head + ", \"properties\": {}",
+        head + ", \"classifications\": [" + item + ", " + item + "]",
+        head + ", \"classifications\": [\"x\"]",
+        head + ", \"classifications\": [\"00000000-0000-0000-0000-000000000000\"]",
+        head + ", \"classifications\": [\"5E1EC7ED-0000-4000-8000-000000000004\"]",
+        head + ", \"type\": 2",
+        id + ", \"type\": 200, \"layer\": 32767",
+        id + ", \"type\": 201, \"layer\": 2",
+        id + ", \"type\": 0, \"layer\": 2",
+        id + ", \"type\": -1, \"layer\": 2",
+        id + ", \"type\": 1.0, \"layer\": 2",
+        id + ", \"type\": 1, \"layer\": 18446744073709551615",
+        id + ", \"type\": 1, \"layer\": -9223372036854775807",
+        head + ", \"floor\": 1001",
+        head + ", \"locked\": 1",
+        head + ", \"angle\": \"1\"",
+        head + ", \"libraryPart\": 5",
+        head + ", \"libraryPart\": 1073741825",
+        head + ", \"database\": \"x\"",
+        "\"type\": 1, \"layer\": 2",
+        id + ", \"layer\": 2",
+        id + ", \"type\": 1",
+        "\"guid\": 5, \"type\": 1, \"layer\": 2",
+        "\"guid\": \"58D5563D-AB2C-431E-A315-128862C33A4F\", \"type\": 1, \"layer\": 2",
+        head + ", \"other\": 1",
+    };
+    const std::string model = ReadFile(examplePath);
+    const std::size_t at = model.find("\"elements\": [");
+    ASSERT_NE(at, std::string::npos);
+    // The project read, or the message of the fault that stopped it.
+    auto load = [&](const std::string& element) -> std::variant<Project, std::string> {
+        std::string text = model;
+        text.insert(at + std::string("\"elements\": [").size(), "{" + element + "},");
+        try {
+            return ModelFile::Parse(text, "house.json");
+        } catch (const ModelFileError& e) {
+            return std::string(e.what());
+        }
+    };
+    for (const std::string& c : cases) {
+        const auto plain = load(c);
+        const auto document = load(c + ", \"z\": 0");
+        ASSERT_EQ(plain.index(), document.index()) << c;
+        if (plain.index() == 1)
+            EXPECT_EQ(std::get<1>(plain), std::get<1>(document)) << c;
+        else
+            EXPECT_TRUE(std::get<0>(plain) == std::get<0>(document)) << c;
+    }
+    // And a plain element is read at all: the first case loads.
+    ASSERT_EQ(load(cases[0]).index(), 0u);
+}
 
 TEST(ModelFile, DuplicateGuidNamesBothPlaces)
 {

@@ -371,6 +371,17 @@ TEST_F(ProjectLookup, EveryChangeOfElementsIsUndoneByAFailedCommand)
     }
 }
 
+// "<where>: <problem>" of the refusal of a model text, or "accepted".
+static std::string Refusal(const std::string& text)
+{
+    try {
+        ModelFile::Parse(text, "x.json");
+    } catch (const ModelFileError& e) {
+        return e.Where() + ": " + e.Problem();
+    }
+    return std::string("accepted");
+}
+
 // Keys after the elements, or faults before and after them in the file: the messages are
 // those of a whole document read first and checked afterwards.
 TEST(ModelFileStreaming, FaultsAreReportedAsForTheWholeDocument)
@@ -386,40 +397,32 @@ TEST(ModelFileStreaming, FaultsAreReportedAsForTheWholeDocument)
             reordered[it.key()] = it.value();
     EXPECT_EQ(ModelFile::Parse(reordered.dump(), "x.json"), expected);
 
-    auto refusal = [](const std::string& text) {
-        try {
-            ModelFile::Parse(text, "x.json");
-        } catch (const ModelFileError& e) {
-            return e.Where() + ": " + e.Problem();
-        }
-        return std::string("accepted");
-    };
 
     nlohmann::ordered_json badElement = doc;
     badElement["elements"][2]["layer"] = 99;
-    EXPECT_EQ(refusal(badElement.dump()), "/elements/2/layer: no layer with index 99");
+    EXPECT_EQ(Refusal(badElement.dump()), "/elements/2/layer: no layer with index 99");
 
     // A syntax error after the faulty element still comes first.
     std::string truncated = badElement.dump(2);
     truncated.pop_back();
-    EXPECT_EQ(refusal(truncated).rfind("line ", 0), 0u) << refusal(truncated);
+    EXPECT_EQ(Refusal(truncated).rfind("line ", 0), 0u) << Refusal(truncated);
 
     // So does a fault of the top level after the elements, and one before them.
     nlohmann::ordered_json extra = badElement;
     extra["extra"] = 1;
-    EXPECT_EQ(refusal(extra.dump()), "/extra: unknown key \"extra\"");
+    EXPECT_EQ(Refusal(extra.dump()), "/extra: unknown key \"extra\"");
     nlohmann::ordered_json badHead = badElement;
     badHead["version"] = 2;
-    EXPECT_EQ(refusal(badHead.dump()).rfind("/version: version 2 is not supported", 0), 0u);
+    EXPECT_EQ(Refusal(badHead.dump()).rfind("/version: version 2 is not supported", 0), 0u);
 
     // An element's GUID used before by an attribute, and twice among elements.
     nlohmann::ordered_json taken = doc;
     taken["elements"][3]["guid"] = doc["attributes"]["layers"][0]["guid"];
-    EXPECT_EQ(refusal(taken.dump()), "/elements/3/guid: GUID " + std::string(doc["attributes"]["layers"][0]["guid"]) +
+    EXPECT_EQ(Refusal(taken.dump()), "/elements/3/guid: GUID " + std::string(doc["attributes"]["layers"][0]["guid"]) +
                                          " is already used at /attributes/layers/0/guid");
     nlohmann::ordered_json twice = doc;
     twice["elements"][5]["guid"] = doc["elements"][1]["guid"];
-    EXPECT_EQ(refusal(twice.dump()),
+    EXPECT_EQ(Refusal(twice.dump()),
               "/elements/5/guid: GUID " + std::string(doc["elements"][1]["guid"]) + " is already used at /elements/1/guid");
 
     // The elements key twice: the last one holds, as for the whole document.
@@ -433,7 +436,7 @@ TEST(ModelFileStreaming, FaultsAreReportedAsForTheWholeDocument)
     // Elements that are not a list.
     nlohmann::ordered_json notList = doc;
     notList["elements"] = nlohmann::ordered_json::object();
-    EXPECT_EQ(refusal(notList.dump()), "/elements: expected an array, found an object");
+    EXPECT_EQ(Refusal(notList.dump()), "/elements: expected an array, found an object");
 }
 
 // A file is parsed straight from the disk and a text from memory: same projects, same messages.
@@ -473,16 +476,51 @@ TEST(ModelFileStreaming, AFileLoadsAsItsTextParses)
     }
 }
 
-TEST(ModelFileStreaming, AFileArrivingThroughAPipeLoadsWhole)
+// A pipe could be fed for ever (and opening one waits for a writer): it is refused at once, as
+// is any file that is not a regular one.
+TEST(ModelFileStreaming, APipeIsRefusedWithoutWaitingForAWriter)
 {
     const zelvana_test::ScratchFolder scratch("zelvana-pipe");
     auto fifo = scratch.folder / "model.json";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::string text = ReadFile(examplePath);
-    std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << text; });
-    Project loaded = ModelFile::Load(fifo);
-    writer.join();
-    EXPECT_EQ(loaded, ModelFile::Load(examplePath));
+    try {
+        ModelFile::Load(fifo);
+        ADD_FAILURE() << "a pipe was read";
+    } catch (const ModelFileError& e) {
+        EXPECT_EQ(e.Where(), "/");
+        EXPECT_EQ(e.Problem().rfind("is not a regular file", 0), 0u) << e.what();
+    }
+}
+
+// Nesting is refused beyond its bound and read up to it; a classification tree as deep as the
+// host allows loads and saves back, one level more is refused by name.
+TEST(ModelFileStreaming, NestingAndTreeDepthHaveTheirBounds)
+{
+    const std::string head = R"({"format": "zelvana-model", "version": 1, "project": {"name": )";
+    auto nested = [&](std::size_t levels) {
+        // The root object and "project" are two levels already.
+        return head + std::string(levels - 2, '[') + std::string(levels - 2, ']') + "}}";
+    };
+    EXPECT_EQ(Refusal(nested(ModelFile::MaxNesting)), "/project/name: expected a text, found an array");
+    EXPECT_EQ(Refusal(nested(ModelFile::MaxNesting + 1)),
+              "line 1, column " + std::to_string(head.size() + ModelFile::MaxNesting - 1) + ": nesting deeper than 256 levels");
+
+    auto tree = [](std::size_t levels) {
+        Project p = NewEmptyProject();
+        ClassificationSystem sys{Guid::Generate(), "Deep", "", "", "1", Date{}, {}};
+        sys.items.push_back(ClassificationItem{Guid::Generate(), "0", "", "", {}});
+        ClassificationItem* at = &sys.items.back();
+        for (std::size_t i = 1; i < levels; ++i) {
+            at->children.push_back(ClassificationItem{Guid::Generate(), std::to_string(i), "", "", {}});
+            at = &at->children.back();
+        }
+        p.classificationSystems.push_back(std::move(sys));
+        return p;
+    };
+    const Project deepest = tree(ClassificationItem::MaxDepth);
+    EXPECT_EQ(ModelFile::Parse(ModelFile::Serialize(deepest), "x.json"), deepest);
+    const std::string tooDeep = Refusal(ModelFile::Serialize(tree(ClassificationItem::MaxDepth + 1)));
+    EXPECT_NE(tooDeep.find("/children: classification items nest deeper than 100 levels"), std::string::npos) << tooDeep;
 }
 
 // The text is written element by element; it must be exactly the library's pretty print of
@@ -514,4 +552,34 @@ TEST(ModelFileWriting, TextIsThePrettyPrintOfTheDocument)
     }
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+}
+
+// The host lets a classification tree grow as deep as a model file can hold it, and no deeper;
+// the walks over it (lookup, id check, GUID check) take no stack per level.
+TEST(ClassificationTree, GrowsToItsBoundAndNoFurther)
+{
+    ProjectDriver::OpenFile(examplePath);
+    ASSERT_EQ(Undoable([&] {
+                  API_ClassificationSystem sys;
+                  sys.name = "Deep";
+                  EXPECT_EQ(ACAPI_Classification_CreateClassificationSystem(sys), NoError);
+                  API_Guid parent = APINULLGuid;
+                  for (std::size_t level = 1; level <= ClassificationItem::MaxDepth + 1; ++level) {
+                      API_ClassificationItem item;
+                      item.id = GS::UniString(("L" + std::to_string(level)).c_str());
+                      const GSErrCode err = ACAPI_Classification_CreateClassificationItem(item, sys.guid, parent, APINULLGuid);
+                      EXPECT_EQ(err, level <= ClassificationItem::MaxDepth ? NoError : APIERR_BADPARS) << level;
+                      if (err != NoError)
+                          break;
+                      parent = item.guid;
+                  }
+                  API_ClassificationItem deepest;
+                  deepest.guid = parent;
+                  EXPECT_EQ(ACAPI_Classification_GetClassificationItem(deepest), NoError);
+                  EXPECT_EQ(deepest.id, GS::UniString(("L" + std::to_string(ClassificationItem::MaxDepth)).c_str()));
+                  return NoError;
+              }),
+              NoError);
+    const Project& grown = ProjectDriver::Model();
+    EXPECT_EQ(ModelFile::Parse(ModelFile::Serialize(grown), "x.json"), grown);
 }

@@ -1,13 +1,11 @@
 // The program's answers to inputs it cannot use: one line naming the file and the problem,
 // a documented exit status, and no file written.
-#include "ProgramRunner.hpp"
-#include "ScratchFolder.hpp"
+#include "CommandRefusals.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -17,10 +15,9 @@ const std::string Program = std::string(ZELVANA_BINARY_DIR) + "/zelvana";
 
 using zelvana_test::CommandResult;
 
-CommandResult RunProgram(std::vector<std::string> arguments)
+CommandResult RunProgram(const std::string& arguments)
 {
-    arguments.insert(arguments.begin(), Program);
-    return zelvana_test::RunProgram(arguments);
+    return zelvana_test::RunCommand(Program + " " + arguments);
 }
 
 std::string ValidModelWithElementType(int type)
@@ -41,44 +38,30 @@ TEST(CommandErrors, UnusableInputsAndOutputs)
     const std::string bad  = s.Write("broken.json", "{\"format\": \"zelvana-model\", \"version\": 1,\n  \"elements\": [\n");
     const std::string type = s.Write("typo.json", ValidModelWithElementType(99));
     fs::create_directory(s.folder / "already-a-folder.xlsx");
-    const std::size_t filesBefore = s.Count();
-
-    struct Case {
-        std::vector<std::string> arguments;
-        int         status;
-        std::string message;
-    };
-    const Case cases[] = {
-        {{"report", s.Path("missing.json"), "-o", s.Path("r.xlsx")}, 1, s.Path("missing.json") + ": no such file"},
-        {{"report", bad, "-o", s.Path("r.xlsx")}, 1, bad + ": line 3, column 1: "},
-        {{"report", type, "-o", s.Path("r.xlsx")}, 1, type + ": /elements/0/type: unknown element type 99"},
-        {{"report", good, "-o", s.Path("no-folder/r.xlsx")}, 3,
+    zelvana_test::ExpectRefusals(Program, {
+        {"report " + s.Path("missing.json") + " -o " + s.Path("r.xlsx"), 1, s.Path("missing.json") + ": no such file"},
+        {"report " + bad + " -o " + s.Path("r.xlsx"), 1, bad + ": line 3, column 1: "},
+        {"report " + type + " -o " + s.Path("r.xlsx"), 1, type + ": /elements/0/type: unknown element type 99"},
+        {"report " + good + " -o " + s.Path("no-folder/r.xlsx"), 3,
          s.Path("no-folder/r.xlsx") + ": folder " + s.Path("no-folder") + " does not exist"},
-        {{"report", good, "-o", s.Path("already-a-folder.xlsx")}, 3, "already-a-folder.xlsx: is a folder, not a file"},
-        {{"report", good, "-o", s.Path("b.xls")}, 3, "b.xls: the file name \"b.xls\" is too short"},
-        {{"report", good, "-o", s.Path("r.xlsx"), "--save", s.Path("gone/m.json")}, 3,
+        {"report " + good + " -o " + s.Path("already-a-folder.xlsx"), 3, "already-a-folder.xlsx: is a folder, not a file"},
+        {"report " + good + " -o " + s.Path("b.xls"), 3, "b.xls: the file name \"b.xls\" is too short"},
+        {"report " + good + " -o " + s.Path("r.xlsx") + " --save " + s.Path("gone/m.json"), 3,
          s.Path("gone/m.json") + ": folder " + s.Path("gone") + " does not exist"},
-        {{"report", good, "-o", s.Path("r.xlsx"), "--save", s.Path("already-a-folder.xlsx")}, 3,
+        {"report " + good + " -o " + s.Path("r.xlsx") + " --save " + s.Path("already-a-folder.xlsx"), 3,
          "already-a-folder.xlsx: is a folder, not a file"},
-        {{"report", good, "-o", s.Path("r.xlsx"), "--save", s.Path("r.xlsx")}, 2,
+        {"report " + good + " -o " + s.Path("r.xlsx") + " --save " + s.Path("r.xlsx"), 2,
          "the model cannot be saved over the report"},
-        {{"report", good, "-o", s.Path("r.xlsx"), "--addon", s.Path("none.so")}, 4,
+        {"report " + good + " -o " + s.Path("r.xlsx") + " --addon " + s.Path("none.so"), 4,
          s.Path("none.so") + ": no add-on module here"},
-        {{"report", good}, 2, "zelvana: report: where to? the report needs -o OUT.xlsx\nTry 'zelvana --help'.\n"},
-        {{"frobnicate"}, 2, "unknown command \"frobnicate\""},
-    };
-    for (const Case& c : cases) {
-        const CommandResult r = RunProgram(c.arguments);
-        EXPECT_EQ(r.status, c.status) << zelvana_test::Shown(c.arguments) << "\n" << r.output;
-        EXPECT_NE(r.output.find(c.message), std::string::npos) << zelvana_test::Shown(c.arguments) << "\ngot: " << r.output;
-        EXPECT_EQ(r.output.rfind("zelvana: ", 0), 0u) << r.output;
-        EXPECT_EQ(s.Count(), filesBefore) << zelvana_test::Shown(c.arguments) << ": something was written";
-    }
+        {"report " + good, 2, "zelvana: report: where to? the report needs -o OUT.xlsx\nTry 'zelvana --help'.\n"},
+        {"frobnicate", 2, "unknown command \"frobnicate\""},
+    }, s);
 }
 
 TEST(CommandErrors, HelpExplainsTheCommands)
 {
-    const CommandResult r = RunProgram({"--help"});
+    const CommandResult r = RunProgram("--help");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.output.find("zelvana report MODEL.json -o OUT.xlsx [--save MODEL_OUT.json]"), std::string::npos);
     EXPECT_NE(r.output.find("Exit status"), std::string::npos);

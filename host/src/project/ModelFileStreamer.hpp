@@ -1,0 +1,219 @@
+// Parsing a model file's JSON without ever holding its elements as one document.
+//
+// Contract: the handler builds the document as the library's own parser would, except for the
+// items of the top-level "elements" array: each is recorded as the parser's events and handed to
+// `onElement` (with its position in the array) the moment it is complete, and the record is
+// reused for the next one, so a model of a million
+// elements is held once, as a project, and never a second time as JSON. Every other part of the
+// document, whatever its place in the file, ends in `root`, so the reader can take the keys in
+// any order after one pass. Nesting deeper than ModelFile::MaxNesting stops the parse with a
+// NestingError before anything of that depth is built: the library's values copy and compare
+// themselves recursively, and no part of the format needs more than a few levels.
+//
+// The position of a fault comes from `consumed`, which counts the bytes the parser has taken.
+#pragma once
+
+#include "ModelFile.hpp"
+#include "RecordedJson.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Host {
+
+class ModelFileStreamer {
+public:
+    using Json = nlohmann::ordered_json;
+
+    struct NestingError {
+        std::uint64_t byte;  // just after the bracket that went too deep
+    };
+
+    std::function<void(const RecordedJson& element, std::size_t index)> onElement;
+    // A second top-level "elements" key: as in a document, where the last of equal keys wins,
+    // the elements handed out so far are to be forgotten.
+    std::function<void()> onElementsReplaced;
+    std::function<std::uint64_t()>                         consumed;
+
+    Json          root;
+    std::uint64_t faultByte = 0;  // where the parser stopped on a fault (its byte count)
+
+    bool null()
+    {
+        if (Recording())
+            return Recorded([&] { record.Add(RecordedJson::Kind::Null); });
+        return Value(nullptr);
+    }
+    bool boolean(bool v)
+    {
+        if (Recording())
+            return Recorded([&] { record.AddBool(v); });
+        return Value(v);
+    }
+    bool number_integer(Json::number_integer_t v)
+    {
+        if (Recording())
+            return Recorded([&] { record.AddInteger(v); });
+        return Value(v);
+    }
+    bool number_unsigned(Json::number_unsigned_t v)
+    {
+        if (Recording())
+            return Recorded([&] { record.AddUnsigned(v); });
+        return Value(v);
+    }
+    bool number_float(Json::number_float_t v, const Json::string_t&)
+    {
+        if (Recording())
+            return Recorded([&] { record.AddFloat(v); });
+        return Value(v);
+    }
+    bool string(Json::string_t& v)
+    {
+        if (Recording())
+            return Recorded([&] { record.AddText(RecordedJson::Kind::String, v); });
+        return Value(std::move(v));
+    }
+    bool binary(Json::binary_t& v) { return Value(std::move(v)); }  // never in JSON text
+
+    bool start_object(std::size_t)
+    {
+        Deeper();
+        if (Recording())
+            return Open(RecordedJson::Kind::StartObject);
+        stack.push_back(Place(Json::value_t::object));
+        return true;
+    }
+
+    bool key(Json::string_t& name)
+    {
+        if (recordDepth != 0) {
+            record.AddText(RecordedJson::Kind::Key, name);
+            return true;
+        }
+        if (stack.size() == 1) {
+            elementsKey = name == "elements";
+            if (elementsKey && elements != nullptr) {
+                elements = nullptr;
+                handedOut = 0;
+                onElementsReplaced();
+            }
+        }
+        member = &(*stack.back())[name];
+        return true;
+    }
+
+    bool end_object()
+    {
+        if (recordDepth != 0)
+            return Close(RecordedJson::Kind::EndObject);
+        stack.pop_back();
+        return true;
+    }
+
+    bool start_array(std::size_t)
+    {
+        Deeper();
+        if (Recording())
+            return Open(RecordedJson::Kind::StartArray);
+        Json* array = Place(Json::value_t::array);
+        if (stack.size() == 1 && elementsKey)
+            elements = array;
+        stack.push_back(array);
+        return true;
+    }
+
+    bool end_array()
+    {
+        if (recordDepth != 0)
+            return Close(RecordedJson::Kind::EndArray);
+        stack.pop_back();
+        return true;
+    }
+
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string&, const Exception& ex)
+    {
+        faultByte = position;
+        throw ex;
+    }
+
+private:
+    std::vector<Json*> stack;
+    Json*              member = nullptr;
+    Json*              elements = nullptr;
+    bool               elementsKey = false;
+    std::size_t        handedOut = 0;
+    RecordedJson       record;
+    std::size_t        recordDepth = 0;  // how deep inside the element being recorded
+
+    void Deeper() const
+    {
+        if (stack.size() + recordDepth >= ModelFile::MaxNesting)
+            throw NestingError{consumed ? consumed() : 0};
+    }
+
+    template <class V>
+    Json* Place(V&& v)
+    {
+        if (stack.empty()) {
+            root = Json(std::forward<V>(v));
+            return &root;
+        }
+        if (stack.back()->is_array()) {
+            stack.back()->push_back(Json(std::forward<V>(v)));
+            return &stack.back()->back();
+        }
+        *member = Json(std::forward<V>(v));
+        return member;
+    }
+
+    template <class V>
+    bool Value(V&& v)
+    {
+        Place(std::forward<V>(v));
+        return true;
+    }
+
+    // Inside an element, or at the start of one.
+    bool Recording() const
+    {
+        return recordDepth != 0 || (elements != nullptr && stack.size() == 2 && stack.back() == elements);
+    }
+
+    template <class Add>
+    bool Recorded(Add add)
+    {
+        if (recordDepth == 0)
+            record.Clear();
+        add();
+        if (recordDepth == 0)
+            onElement(record, handedOut++);
+        return true;
+    }
+
+    bool Open(RecordedJson::Kind kind)
+    {
+        if (recordDepth == 0)
+            record.Clear();
+        record.Add(kind);
+        ++recordDepth;
+        return true;
+    }
+
+    bool Close(RecordedJson::Kind kind)
+    {
+        record.Add(kind);
+        if (--recordDepth == 0)
+            onElement(record, handedOut++);
+        return true;
+    }
+
+};
+
+}  // namespace Host
