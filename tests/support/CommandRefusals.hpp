@@ -2,7 +2,8 @@
 // starting "zelvana: " that holds the expected part, and writes nothing into the scratch folder.
 #pragma once
 
-#include "CommandTestSupport.hpp"
+#include "ProgramRunner.hpp"
+#include "ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
 

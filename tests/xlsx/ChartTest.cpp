@@ -392,16 +392,13 @@ TEST(ChartRange, Text)
 
 // --- whole workbooks -------------------------------------------------------------------
 
-std::string Checker(const std::string& file, bool libreoffice = false)
-{
-    return std::string(ZELVANA_CHECK_XLSX) + (libreoffice ? " --libreoffice " : " --quiet ") + "'" + file + "'";
-}
+using XlsxTest::Checker;
 
-int Python(const XlsxTest::ScratchFolder& scratch, const std::string& file, const std::string& body, std::string* out)
+int Python(const zelvana_test::ScratchFolder& scratch, const std::string& file, const std::string& body, std::string* out)
 {
-    const std::string script = scratch.File("check.py");
+    const std::string script = scratch.Path("check.py");
     std::ofstream(script) << "import sys, openpyxl\nwb = openpyxl.load_workbook(sys.argv[1])\n" << body << "\nprint('ok')\n";
-    return XlsxTest::Run(std::string(ZELVANA_PYTHON) + " " + script + " '" + file + "'", out);
+    return XlsxTest::RunStatus({ZELVANA_PYTHON, script, file}, out);
 }
 
 void FillData(CWorksheet& sheet)
@@ -439,10 +436,10 @@ TEST(ChartWorkbook, AnchorsAndNumbering)
     EXPECT_EQ(sheet->GetTitle().Utf8(), "Diagramm 1");
     ASSERT_TRUE(sheet->GetChart().AddSeries(MakeSeries(*first, {2, 0}, {5, 0}, {2, 2}, {5, 2}), true));
 
-    const std::string file = scratch.File("anchors.xlsx");
+    const std::string file = scratch.Path("anchors.xlsx");
     ASSERT_TRUE(book.Save(file));
     std::string out;
-    EXPECT_EQ(XlsxTest::Run(Checker(file), &out), 0) << out;
+    EXPECT_EQ(XlsxTest::RunStatus(Checker(file), &out), 0) << out;
     // The package as the zip tool lists it, and the parts as an independent reader sees them.
     EXPECT_EQ(Python(scratch, file, R"PY(
 import zipfile
@@ -538,10 +535,10 @@ TEST(ChartWorkbook, EveryChartTypeAndAChartsheet)
     CWorksheet* later = book.AddSheet("Bob's data (2)", {}, false);
     EXPECT_NE(later->GetTitle().Utf8(), "Bob's data (2)");
 
-    const std::string file = scratch.File("types.xlsx");
+    const std::string file = scratch.Path("types.xlsx");
     ASSERT_TRUE(book.Save(file));
     std::string out;
-    EXPECT_EQ(XlsxTest::Run(Checker(file, true), &out), 0) << out;
+    EXPECT_EQ(XlsxTest::RunStatus(Checker(file, true), &out), 0) << out;
     EXPECT_EQ(Python(scratch, file, R"PY(
 ws = wb.worksheets[0]
 kinds = [type(c).__name__ for c in ws._charts]
@@ -565,9 +562,9 @@ TEST(ChartWorkbook, ChartWithoutSeriesFailsTheSave)
     CWorksheet* sheet = book.AddSheet("Data", {}, false);
     FillData(*sheet);
     ASSERT_NE(book.AddChart(*sheet, {0, 0, 6, 0}, {4, 0, 20, 0}, CHART_PIE), nullptr);
-    const std::string file = scratch.File("empty.xlsx");
+    const std::string file = scratch.Path("empty.xlsx");
     EXPECT_FALSE(book.Save(file));
-    EXPECT_EQ(scratch.Listing(), "");
+    EXPECT_EQ(scratch.Names(), std::vector<std::string>());
     EXPECT_TRUE(scratch.TmpEmpty());
 }
 
@@ -587,10 +584,10 @@ TEST(ChartWorkbook, OnlyAChartsheet)
     TitledSheet data("Sales_ _2024_");
     for (CChartsheet* s : {a, b, c})
         ASSERT_TRUE(s->GetChart().AddSeries(MakeSeries(data, {2, 0}, {5, 0}, {2, 1}, {5, 1}), true));
-    const std::string file = scratch.File("only.xlsx");
+    const std::string file = scratch.Path("only.xlsx");
     ASSERT_TRUE(book.Save(file));
     std::string out;
-    EXPECT_EQ(XlsxTest::Run(Checker(file), &out), 0) << out;
+    EXPECT_EQ(XlsxTest::RunStatus(Checker(file), &out), 0) << out;
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST_F(CommentsTest, RefusedComments)
 
 TEST_F(CommentsTest, SheetRefersToDrawingNotesAndComments)
 {
-    const std::string file = scratch.File("notes.xlsx");
+    const std::string file = scratch.Path("notes.xlsx");
     CWorkbook book(UniString("Reviewer"));
     CWorksheet& plain = *book.AddSheet("Plain", {}, false);
     CWorksheet& noted = *book.AddSheet("Noted", {}, false);
@@ -148,8 +148,8 @@ TEST_F(CommentsTest, SheetRefersToDrawingNotesAndComments)
     ASSERT_TRUE(book.Save(file));
 
     std::string out;
-    ASSERT_EQ(XlsxTest::Run(std::string(ZELVANA_CHECK_XLSX) + " --quiet '" + file + "'", &out), 0) << out;
-    const std::string script = scratch.File("check.py");
+    ASSERT_EQ(XlsxTest::RunStatus(XlsxTest::Checker(file), &out), 0) << out;
+    const std::string script = scratch.Path("check.py");
     std::ofstream(script) << R"PY(
 import sys, zipfile, openpyxl
 z = zipfile.ZipFile(sys.argv[1])
@@ -172,7 +172,7 @@ assert s['B1'].value == 2.5 and s['A1'].value == 'value'
 assert wb['Plain']['A1'].comment is None
 print('ok')
 )PY";
-    EXPECT_EQ(XlsxTest::Run(std::string(ZELVANA_PYTHON) + " " + script + " '" + file + "'", &out), 0) << out;
+    EXPECT_EQ(XlsxTest::RunStatus({ZELVANA_PYTHON, script, file}, &out), 0) << out;
 }
 
 }  // namespace

@@ -120,11 +120,11 @@ TEST_F(DefinedNamesTest, SheetAfterFollowsTheNamedSheetInTabsOnly)
 // LibreOffice, and read back with openpyxl.
 TEST_F(DefinedNamesTest, WorkbookWithNotesPicturesAndNamesOpensInReaders)
 {
-    const std::string png = scratch.File("chart.png");
-    const std::string gif = scratch.File("logo.gif");
+    const std::string png = scratch.Path("chart.png");
+    const std::string gif = scratch.Path("logo.gif");
     XlsxTest::WriteBytes(png, XlsxTest::MakePng(40, 20));
     XlsxTest::WriteBytes(gif, XlsxTest::MakeGif());
-    const std::string file = scratch.File("all.xlsx");
+    const std::string file = scratch.Path("all.xlsx");
     {
         CWorkbook book(UniString("Auditor"));
         CWorksheet& data = *book.AddSheet("Data", {}, false);
@@ -146,8 +146,8 @@ TEST_F(DefinedNamesTest, WorkbookWithNotesPicturesAndNamesOpensInReaders)
     }
     EXPECT_TRUE(scratch.TmpEmpty());
     std::string out;
-    EXPECT_EQ(XlsxTest::Run(std::string(ZELVANA_CHECK_XLSX) + " --libreoffice '" + file + "'", &out), 0) << out;
-    const std::string script = scratch.File("check.py");
+    EXPECT_EQ(XlsxTest::RunStatus(XlsxTest::Checker(file, true), &out), 0) << out;
+    const std::string script = scratch.Path("check.py");
     std::ofstream(script) << R"PY(
 import sys, zipfile, warnings, openpyxl
 warnings.simplefilter('ignore')
@@ -175,7 +175,7 @@ assert local == [] or (local[0].localSheetId == 1 and local[0].attr_text == "'In
 assert b'<definedName name="Here" localSheetId="1">' in z.read('xl/workbook.xml')
 print('ok')
 )PY";
-    EXPECT_EQ(XlsxTest::Run(std::string(ZELVANA_PYTHON) + " " + script + " '" + file + "' '" + png + "'", &out), 0)
+    EXPECT_EQ(XlsxTest::RunStatus({ZELVANA_PYTHON, script, file, png}, &out), 0)
         << out;
 }
 

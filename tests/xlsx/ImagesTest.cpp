@@ -111,7 +111,7 @@ protected:
     }
     std::string Picture(const std::string& name, const std::string& bytes)
     {
-        const std::string path = scratch.File(name);
+        const std::string path = scratch.Path(name);
         XlsxTest::WriteBytes(path, bytes);
         return path;
     }
@@ -161,16 +161,16 @@ TEST_F(PicturesTest, RefusedPicturesLeaveNothingBehind)
         const char* what;
         std::string path;
     } refused[] = {
-        {"missing file", scratch.File("missing.png")},
+        {"missing file", scratch.Path("missing.png")},
         {"unsupported type", Picture("drawing.bmp", "BM not a picture we embed")},
         {"no extension", Picture("picture", XlsxTest::MakePng(2, 2))},
-        {"dot in a folder only", scratch.File("") + "sub.png/../picture"},
+        {"dot in a folder only", scratch.Path("") + "sub.png/../picture"},
         {"damaged file", Picture("damaged.png", "\x89PNG but nothing else")},
         {"png named gif", Picture("renamed.gif", XlsxTest::MakePng(2, 2))},
         {"zero size", Picture("zero.png", zeroHeader)},
         {"a folder", scratch.Tmp() + "/../tmp.png"},
     };
-    std::filesystem::create_directory(scratch.File("tmp.png"));
+    std::filesystem::create_directory(scratch.Path("tmp.png"));
     CWorkbook book;
     CWorksheet& sheet = *book.AddSheet("S", {}, false);
     for (const Case& c : refused) {
@@ -196,7 +196,8 @@ TEST_F(PicturesTest, RefusedPicturesLeaveNothingBehind)
 TEST_F(PicturesTest, WidePathsAreUtf8)
 {
     const std::string path = Picture("B\xC3\xA9ton \xE2\x82\xAC.png", XlsxTest::MakePng(3, 3));
-    const std::wstring folder(scratch.Path().begin(), scratch.Path().end());
+    const std::string  base = scratch.folder.string();
+    const std::wstring folder(base.begin(), base.end());
     CWorkbook book;
     CWorksheet& sheet = *book.AddSheet("S", {}, false);
     ASSERT_TRUE(book.AddImage(sheet, folder + L"/B\u00e9ton \u20ac.png", DrawingPoint{}, DrawingPoint{1, 0, 1, 0}));

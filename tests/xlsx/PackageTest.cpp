@@ -15,21 +15,18 @@ using namespace Xlsx;
 
 namespace {
 
-std::string Checker(const std::string& file, bool libreoffice = false)
-{
-    return std::string(ZELVANA_CHECK_XLSX) + (libreoffice ? " --libreoffice " : " --quiet ") + "'" + file + "'";
-}
+using XlsxTest::Checker;
 
 // Runs a Python check with openpyxl on the file; the script sees the workbook as `wb`
 // (normal mode) and `ro` (read-only mode, which trusts the dimension).
-int Python(const XlsxTest::ScratchFolder& scratch, const std::string& file, const std::string& body, std::string* out)
+int Python(const zelvana_test::ScratchFolder& scratch, const std::string& file, const std::string& body, std::string* out)
 {
-    const std::string script = scratch.File("check.py");
+    const std::string script = scratch.Path("check.py");
     std::ofstream(script) << "import sys, openpyxl\n"
                              "wb = openpyxl.load_workbook(sys.argv[1])\n"
                              "ro = openpyxl.load_workbook(sys.argv[1], read_only=True)\n"
                           << body << "\nprint('ok')\n";
-    return XlsxTest::Run(std::string(ZELVANA_PYTHON) + " " + script + " '" + file + "'", out);
+    return XlsxTest::RunStatus({ZELVANA_PYTHON, script, file}, out);
 }
 
 // The ten cell styles of the LCA report, as data.
@@ -171,7 +168,7 @@ protected:
 
 TEST_F(PackageTest, ReportShapedWorkbook)
 {
-    const std::string file = scratch.File("LCA report.xlsx");
+    const std::string file = scratch.Path("LCA report.xlsx");
     {
         CWorkbook book;
         BuildReport(book);
@@ -179,9 +176,9 @@ TEST_F(PackageTest, ReportShapedWorkbook)
     }
     EXPECT_TRUE(scratch.TmpEmpty());
     std::string out;
-    EXPECT_EQ(XlsxTest::Run(Checker(file, true), &out), 0) << out;
+    EXPECT_EQ(XlsxTest::RunStatus(Checker(file, true), &out), 0) << out;
 
-    EXPECT_EQ(XlsxTest::Run("unzip -Z1 '" + file + "'", &out), 0);
+    EXPECT_EQ(XlsxTest::RunStatus({"unzip", "-Z1", file}, &out), 0);
     EXPECT_EQ(out,
               "xl/worksheets/sheet1.xml\nxl/worksheets/sheet2.xml\ndocProps/core.xml\n_rels/.rels\ndocProps/app.xml\n"
               "[Content_Types].xml\nxl/theme/theme1.xml\nxl/sharedStrings.xml\nxl/styles.xml\n"
@@ -283,7 +280,7 @@ TEST_F(PackageTest, ReportStylesPartBytes)
 
 TEST_F(PackageTest, HostileContentStaysData)
 {
-    const std::string file = scratch.File("hostile.xlsx");
+    const std::string file = scratch.Path("hostile.xlsx");
     {
         CWorkbook book(UniString("M\xC3\xBCller \x01"));
         CWorksheet& s = *book.AddSheet("O'Brien's [costs]", {}, false);
@@ -302,7 +299,7 @@ TEST_F(PackageTest, HostileContentStaysData)
         ASSERT_TRUE(book.Save(file));
     }
     std::string out;
-    EXPECT_EQ(XlsxTest::Run(Checker(file), &out), 0) << out;
+    EXPECT_EQ(XlsxTest::RunStatus(Checker(file), &out), 0) << out;
     const std::string checks = R"PY(
 s = wb.worksheets[0]
 assert wb.sheetnames == ["O'Brien's _costs_", "o'brien's _costs_ (2)"], wb.sheetnames
@@ -327,7 +324,7 @@ TEST_F(PackageTest, UnicodePathUnderAnyLocale)
     const char* old = std::setlocale(LC_ALL, nullptr);
     const std::string saved = old ? old : "C";
     std::setlocale(LC_ALL, "C");
-    const std::wstring path = UTF8Encoder::To_wstring(scratch.File("B\xC3\xA9ton \xE2\x82\xAC.xlsx"));
+    const std::wstring path = UTF8Encoder::To_wstring(scratch.Path("B\xC3\xA9ton \xE2\x82\xAC.xlsx"));
     {
         CWorkbook book;
         book.AddSheet("S", {}, false)->BeginRow().AddCell(1.0);
@@ -335,16 +332,16 @@ TEST_F(PackageTest, UnicodePathUnderAnyLocale)
         EXPECT_FALSE(book.Save(path)) << "a workbook is saved once";
     }
     std::setlocale(LC_ALL, saved.c_str());
-    EXPECT_TRUE(std::filesystem::exists(scratch.File("B\xC3\xA9ton \xE2\x82\xAC.xlsx")));
-    EXPECT_EQ(scratch.Listing(), "B\xC3\xA9ton \xE2\x82\xAC.xlsx;");
+    EXPECT_TRUE(std::filesystem::exists(scratch.Path("B\xC3\xA9ton \xE2\x82\xAC.xlsx")));
+    EXPECT_EQ(scratch.Names(), std::vector<std::string>{"B\xC3\xA9ton \xE2\x82\xAC.xlsx"});
     EXPECT_TRUE(scratch.TmpEmpty());
     std::string out;
-    EXPECT_EQ(XlsxTest::Run(Checker(scratch.File("B\xC3\xA9ton \xE2\x82\xAC.xlsx")), &out), 0) << out;
+    EXPECT_EQ(XlsxTest::RunStatus(Checker(scratch.Path("B\xC3\xA9ton \xE2\x82\xAC.xlsx")), &out), 0) << out;
 }
 
 TEST_F(PackageTest, FailedSavesLeaveNothingBehind)
 {
-    const std::string target = scratch.File("kept.xlsx");
+    const std::string target = scratch.Path("kept.xlsx");
     std::ofstream(target) << "earlier file";
     struct Case {
         const char* name;
@@ -353,9 +350,9 @@ TEST_F(PackageTest, FailedSavesLeaveNothingBehind)
     };
     const auto oneSheet = [](CWorkbook& b) { b.AddSheet("S", {}, false)->BeginRow().AddCell("x"); };
     const std::vector<Case> cases = {
-        {"missing folder", scratch.File("no/such/folder/out.xlsx"), oneSheet},
+        {"missing folder", scratch.Path("no/such/folder/out.xlsx"), oneSheet},
         {"device that is full", "/dev/full", oneSheet},
-        {"folder as target", scratch.Path(), oneSheet},
+        {"folder as target", scratch.folder.string(), oneSheet},
         {"empty path", "", oneSheet},
         {"no sheets", target, [](CWorkbook&) {}},
         {"cell past the last row", target,
@@ -373,23 +370,23 @@ TEST_F(PackageTest, FailedSavesLeaveNothingBehind)
             EXPECT_FALSE(book.Save(c.path)) << c.name;
         }
         EXPECT_TRUE(scratch.TmpEmpty()) << c.name;
-        EXPECT_EQ(scratch.Listing(), "kept.xlsx;") << c.name;
+        EXPECT_EQ(scratch.Names(), std::vector<std::string>{"kept.xlsx"}) << c.name;
         EXPECT_EQ(XlsxTest::ReadFile(target), "earlier file") << c.name;
     }
     // A temporary folder that cannot be made fails the save too.
-    ::setenv("TMPDIR", scratch.File("missing").c_str(), 1);
+    ::setenv("TMPDIR", scratch.Path("missing").c_str(), 1);
     {
         CWorkbook book;
         oneSheet(book);
         EXPECT_FALSE(book.Save(target));
     }
     EXPECT_EQ(XlsxTest::ReadFile(target), "earlier file");
-    EXPECT_EQ(scratch.Listing(), "kept.xlsx;");
+    EXPECT_EQ(scratch.Names(), std::vector<std::string>{"kept.xlsx"});
 }
 
 TEST_F(PackageTest, SuccessfulSaveReplacesTheFile)
 {
-    const std::string target = scratch.File("report.xlsx");
+    const std::string target = scratch.Path("report.xlsx");
     std::ofstream(target) << "old";
     {
         CWorkbook book;
@@ -401,9 +398,9 @@ TEST_F(PackageTest, SuccessfulSaveReplacesTheFile)
     const mode_t mask = ::umask(0);
     ::umask(mask);
     EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
-    EXPECT_EQ(scratch.Listing(), "report.xlsx;");
+    EXPECT_EQ(scratch.Names(), std::vector<std::string>{"report.xlsx"});
     std::string out;
-    EXPECT_EQ(XlsxTest::Run(Checker(target), &out), 0) << out;
+    EXPECT_EQ(XlsxTest::RunStatus(Checker(target), &out), 0) << out;
 
     // A file the user made private stays private when it is replaced.
     ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
@@ -414,12 +411,12 @@ TEST_F(PackageTest, SuccessfulSaveReplacesTheFile)
     }
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(scratch.Listing(), "report.xlsx;");
+    EXPECT_EQ(scratch.Names(), std::vector<std::string>{"report.xlsx"});
 }
 
 TEST_F(PackageTest, LargeSheetDimensionAndReadBack)
 {
-    const std::string file = scratch.File("large.xlsx");
+    const std::string file = scratch.Path("large.xlsx");
     {
         CWorkbook book;
         CWorksheet& s = *book.AddSheet("Elements", {}, false);
@@ -430,7 +427,7 @@ TEST_F(PackageTest, LargeSheetDimensionAndReadBack)
         ASSERT_TRUE(book.Save(file));
     }
     std::string out;
-    EXPECT_EQ(XlsxTest::Run(Checker(file), &out), 0) << out;
+    EXPECT_EQ(XlsxTest::RunStatus(Checker(file), &out), 0) << out;
     const std::string checks = R"PY(
 r = ro['Elements']
 assert r.calculate_dimension() == 'A1:C20000', r.calculate_dimension()
@@ -461,7 +458,7 @@ const double kExtremeNumbers[] = {
 // that readers take for infinity.
 TEST_F(PackageTest, ExtremeNumbersReadBackAsTheSameDouble)
 {
-    const std::string file = scratch.File("numbers.xlsx");
+    const std::string file = scratch.Path("numbers.xlsx");
     {
         CWorkbook book;
         CWorksheet& s = *book.AddSheet("Numbers", {}, false);
@@ -472,7 +469,7 @@ TEST_F(PackageTest, ExtremeNumbersReadBackAsTheSameDouble)
         ASSERT_TRUE(book.Save(file));
     }
     std::string out;
-    EXPECT_EQ(XlsxTest::Run(Checker(file), &out), 0) << out;
+    EXPECT_EQ(XlsxTest::RunStatus(Checker(file), &out), 0) << out;
     const std::string checks = R"PY(
 import math, re, struct, sys, zipfile
 expected = [sys.float_info.max, -sys.float_info.max, 5e-324, 2.2250738585072014e-308, -0.0, 0.1, 1e21,
@@ -498,7 +495,7 @@ assert float(wb.defined_names['Largest'].attr_text) == sys.float_info.max, wb.de
 TEST_F(PackageTest, ManySheetsSaveUnderALowOpenFilesLimit)
 {
     constexpr size_t kSheets = 1500;
-    const std::string file = scratch.File("sheets.xlsx");
+    const std::string file = scratch.Path("sheets.xlsx");
     rlimit old {};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
     rlimit low = old;
@@ -520,7 +517,7 @@ TEST_F(PackageTest, ManySheetsSaveUnderALowOpenFilesLimit)
     ASSERT_TRUE(saved);
     EXPECT_TRUE(scratch.TmpEmpty());
     std::string out;
-    EXPECT_EQ(XlsxTest::Run(Checker(file), &out), 0) << out;
+    EXPECT_EQ(XlsxTest::RunStatus(Checker(file), &out), 0) << out;
     const std::string checks = R"PY(
 names = wb.sheetnames
 assert len(names) == 1500 and len({n.lower() for n in names}) == 1500, len(names)

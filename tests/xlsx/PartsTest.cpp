@@ -199,14 +199,14 @@ TEST_F(PartsTest, ThemeIsFixed)
     const std::string tail = "</a:themeElements><a:objectDefaults/><a:extraClrSchemeLst/></a:theme>";
     EXPECT_EQ(theme.substr(theme.size() - tail.size()), tail);
     // Checked against the DrawingML schema by an independent validator.
-    const std::string file = scratch.File("theme1.xml");
+    const std::string file = scratch.Path("theme1.xml");
     std::ofstream(file) << XlsxTest::Declaration() << theme;
     std::string out;
     const std::string script =
         "from lxml import etree; import sys, os; s=etree.XMLSchema(etree.parse(os.path.join(os.path.dirname("
         "sys.argv[2]), '..', 'ooxml', 'dml-main.xsd'))); d=etree.parse(sys.argv[1]); ok=s.validate(d); "
         "print(s.error_log); sys.exit(0 if ok else 1)";
-    EXPECT_EQ(XlsxTest::Run(std::string(ZELVANA_PYTHON) + " -c \"" + script + "\" " + file + " " + ZELVANA_CHECK_XLSX, &out), 0) << out;
+    EXPECT_EQ(XlsxTest::RunStatus({ZELVANA_PYTHON, "-c", script, file, ZELVANA_CHECK_XLSX}, &out), 0) << out;
 }
 
 TEST_F(PartsTest, DrawingParts)

@@ -52,7 +52,7 @@ TEST(PathManagerTest, TemporaryRootFollowsTheEnvironment)
     for (const char* name : keep) ::unsetenv(name);
     EXPECT_EQ(PathManager::TempRoot(), "/tmp");
 
-    ::setenv("TMPDIR", (scratch.Path() + "/missing").c_str(), 1);
+    ::setenv("TMPDIR", (scratch.folder.string() + "/missing").c_str(), 1);
     PathManager broken;
     EXPECT_EQ(broken.RegisterFile("/xl/workbook.xml"), "");
     EXPECT_TRUE(broken.Failed());
@@ -63,11 +63,11 @@ TEST(PathManagerTest, MakeDirectoryStopsAtAMissingParent)
     XlsxTest::ScratchFolder scratch("mkdir");
     PathManager paths;
     EXPECT_TRUE(paths.MakeDirectory(""));
-    EXPECT_TRUE(paths.MakeDirectory(scratch.Path() + "/a\\b/file"));
-    EXPECT_TRUE(std::filesystem::is_directory(scratch.Path() + "/a/b"));
+    EXPECT_TRUE(paths.MakeDirectory(scratch.folder.string() + "/a\\b/file"));
+    EXPECT_TRUE(std::filesystem::is_directory(scratch.folder.string() + "/a/b"));
     EXPECT_EQ(paths.CreatedDirectories().size(), 2u);
     paths.ClearTemp();
-    EXPECT_FALSE(std::filesystem::exists(scratch.Path() + "/a"));
+    EXPECT_FALSE(std::filesystem::exists(scratch.folder.string() + "/a"));
 }
 
 TEST(PathManagerTest, PathsAreUtf8WhateverTheLocale)
@@ -79,11 +79,11 @@ TEST(PathManagerTest, PathsAreUtf8WhateverTheLocale)
 TEST(PathManagerTest, RegisterImageCopiesTheFile)
 {
     XlsxTest::ScratchFolder scratch("image");
-    std::ofstream(scratch.File("p.png"), std::ios::binary) << "PNGDATA";
+    std::ofstream(scratch.Path("p.png"), std::ios::binary) << "PNGDATA";
     PathManager paths;
-    EXPECT_FALSE(paths.RegisterImage(scratch.File("none.png"), "/xl/media/image0.png"));
+    EXPECT_FALSE(paths.RegisterImage(scratch.Path("none.png"), "/xl/media/image0.png"));
     EXPECT_TRUE(paths.Parts().empty());
-    EXPECT_TRUE(paths.RegisterImage(scratch.File("p.png"), "/xl/media/image1.png"));
+    EXPECT_TRUE(paths.RegisterImage(scratch.Path("p.png"), "/xl/media/image1.png"));
     EXPECT_EQ(XlsxTest::ReadFile(paths.BasePath() + "/xl/media/image1.png"), "PNGDATA");
 }
 

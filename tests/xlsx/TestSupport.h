@@ -1,79 +1,37 @@
 // Helpers shared by the spreadsheet writer's tests.
 #pragma once
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
 #include <string>
-#include <utility>
+#include <vector>
 
-#include "CommandTestSupport.hpp"
+#include "FileContents.hpp"
+#include "ProgramRunner.hpp"
+#include "ScratchFolder.hpp"
 
 namespace XlsxTest {
 
-inline std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using zelvana_test::ReadFile;
+using zelvana_test::RunStatus;
 
 inline const char* Declaration()
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 }
 
-// A fresh folder for one test, used as TMPDIR too, so that a test can tell whether the
+// A fresh folder for one test whose "tmp" is TMPDIR too, so that a test can tell whether the
 // writer left anything behind.
-class ScratchFolder {
+class ScratchFolder : public zelvana_test::ScratchFolder {
 public:
-    explicit ScratchFolder(const std::string& name) : folder_("xlsx-test-" + name), path_(folder_.folder.string())
+    explicit ScratchFolder(const std::string& name)
+        : zelvana_test::ScratchFolder("xlsx-test-" + name, OwnTemporaryFolder)
     {
-        const char* old = std::getenv("TMPDIR");
-        hadTmp_ = old != nullptr;
-        if (old) oldTmp_ = old;
-        tmp_ = path_ + "/tmp";
-        std::filesystem::create_directory(tmp_);
-        ::setenv("TMPDIR", tmp_.c_str(), 1);
     }
-    ~ScratchFolder()
-    {
-        if (hadTmp_) ::setenv("TMPDIR", oldTmp_.c_str(), 1);
-        else ::unsetenv("TMPDIR");
-    }
-    const std::string& Path() const { return path_; }
-    const std::string& Tmp() const { return tmp_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-    bool TmpEmpty() const { return std::filesystem::is_empty(tmp_); }
-    // Names in the folder itself (not the temporary folder), sorted.
-    std::string Listing() const
-    {
-        std::set<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(path_))
-            if (e.path().filename() != "tmp")
-                names.insert(e.path().filename().string());
-        std::string out;
-        for (const std::string& n : names)
-            out += n + ";";
-        return out;
-    }
-
-private:
-    zelvana_test::ScratchFolder folder_;  // made first, removed last, after TMPDIR is put back
-    std::string path_, tmp_, oldTmp_;
-    bool hadTmp_ = false;
 };
 
-// Runs a command, returns its exit status and its output.
-inline int Run(const std::string& command, std::string* output = nullptr)
+// The independent checker over `file`, with LibreOffice opening it too when asked.
+inline std::vector<std::string> Checker(const std::string& file, bool libreoffice = false)
 {
-    zelvana_test::CommandResult result = zelvana_test::RunCommand(command);
-    if (output) *output = std::move(result.output);
-    return result.status;
+    return {ZELVANA_CHECK_XLSX, libreoffice ? "--libreoffice" : "--quiet", file};
 }
 
 }  // namespace XlsxTest

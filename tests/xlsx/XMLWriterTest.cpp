@@ -19,7 +19,7 @@ protected:
     // What the writer puts after the declaration for the given calls.
     std::string Write(const std::function<void(XMLWriter&)>& calls)
     {
-        const std::string file = scratch.File("part.xml");
+        const std::string file = scratch.Path("part.xml");
         {
             XMLWriter w(file);
             calls(w);
@@ -93,7 +93,7 @@ TEST_F(XMLWriterTest, EscapingKeepsTextWellFormed)
 
 TEST_F(XMLWriterTest, WholeFileHasNoOtherLineBreak)
 {
-    const std::string file = scratch.File("p.xml");
+    const std::string file = scratch.Path("p.xml");
     {
         XMLWriter w(file);
         w.Tag("a").Attr("x", "1").TagOnlyContent("b", 2).TagL("c").EndL().End();
@@ -104,7 +104,7 @@ TEST_F(XMLWriterTest, WholeFileHasNoOtherLineBreak)
 
 TEST_F(XMLWriterTest, ReservedAttributeIsPatchedInPlace)
 {
-    const std::string file = scratch.File("r.xml");
+    const std::string file = scratch.Path("r.xml");
     {
         XMLWriter w(file);
         w.Tag("s").Tag("d");
@@ -121,7 +121,7 @@ TEST_F(XMLWriterTest, ReservedAttributeIsPatchedInPlace)
 
 TEST_F(XMLWriterTest, WriteFailuresAreReported)
 {
-    XMLWriter missing(scratch.File("no/such/folder/p.xml"));
+    XMLWriter missing(scratch.Path("no/such/folder/p.xml"));
     missing.Tag("a").End();
     EXPECT_FALSE(missing.Close());
 

@@ -233,9 +233,8 @@ TEST(ZipFaults, SuccessReplacesAnExistingFileKeepingItsModeAndLinks)
 TEST(ZipFaults, ReadOnlyTargetIsNotReplaced)
 {
     // Run as an ordinary user (root may write anything), in a folder that user may write.
-    char pattern[] = "/tmp/zip-readonly-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const zelvana_test::ScratchFolder scratch("zip-readonly");
+    const std::string                 dir = scratch.folder.string();
     ::chmod(dir.c_str(), 0777);
     const std::string target = dir + "/report.xlsx";
     WriteFile(target, kOldContent);
@@ -252,9 +251,8 @@ TEST(ZipFaults, ReadOnlyTargetIsNotReplaced)
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(ReadFile(target), kOldContent);
-    const CommandResult listing = RunCommand("ls -A " + Quote(dir));
+    const CommandResult listing = RunProgram({"ls", "-A", dir});
     EXPECT_EQ(listing.output, "report.xlsx\n");
-    std::system(("rm -rf " + Quote(dir)).c_str());
 }
 
 // ---- short writes ----

@@ -1,4 +1,4 @@
-// Support for the archive tests: scratch folders, files, external readers and a small,
+// Support for the archive tests: the shared scratch folder and file reader by the names used here, external readers and a small,
 // independent reader of the ZIP records, so that every field the writer puts down can be
 // looked at.
 #pragma once
@@ -16,77 +16,56 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
-#include "CommandTestSupport.hpp"
+#include "FileContents.hpp"
+#include "ProgramRunner.hpp"
+#include "ScratchFolder.hpp"
 
 namespace ZipTest {
 
-// A fresh folder per test, removed with everything in it afterwards.
-class ScratchDir {
+// A fresh folder per test (the shared scratch folder), by the names these tests use.
+class ScratchDir : public zelvana_test::ScratchFolder {
 public:
-    ScratchDir()
-    {
-        std::string pattern = std::string(ZELVANA_BINARY_DIR) + "/zip-test-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
+    ScratchDir() : ScratchFolder("zip-test") {}
 
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
+    std::string path() const { return folder.string(); }
+    std::string operator/(const std::string& name) const { return Path(name); }
     // Names in the folder (not recursive), to see that nothing was left behind.
     std::set<std::string> List() const
     {
-        std::set<std::string> names;
-        if (DIR* d = ::opendir(path_.c_str())) {
-            while (dirent* e = ::readdir(d))
-                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                    names.insert(e->d_name);
-            ::closedir(d);
-        }
-        return names;
+        const std::vector<std::string> names = Names();
+        return std::set<std::string>(names.begin(), names.end());
     }
-
-private:
-    std::string path_;
 };
-
-inline std::vector<uint8_t> ReadFile(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!f)
-        throw std::runtime_error("cannot write " + path);
-}
 
 inline std::vector<uint8_t> Bytes(const std::string& s)
 {
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
+inline std::vector<uint8_t> ReadFile(const std::string& path)
+{
+    return Bytes(zelvana_test::ReadFile(path));
+}
+
+inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    if (!zelvana_test::WriteFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+        throw std::runtime_error("cannot write " + path);
+}
+
 using zelvana_test::CommandResult;
 using zelvana_test::RunCommand;
 
+using zelvana_test::RunProgram;
+
 inline std::string Quote(const std::string& s)
 {
-    return "'" + s + "'";
+    return zelvana_test::ShellQuote(s);
 }
 
 // Every entry as python's zipfile reads it (which checks each CRC): one line per entry,
@@ -100,12 +79,10 @@ inline CommandResult PythonListing(const std::string& archive, const std::string
         "for i in z.infolist():\n"
         "    d = z.read(i, pwd=pw)\n"
         "    print('%s\\t%d\\t%d\\t%d\\t%08x' % (i.filename, i.flag_bits, i.compress_type, len(d), zlib.crc32(d)))\n";
-    const std::string scriptPath = archive + ".check.py";
-    WriteFile(scriptPath, Bytes(script));
-    CommandResult r = RunCommand(std::string(ZELVANA_PYTHON) + " " + Quote(scriptPath) + " " + Quote(archive) +
-                          (password.empty() ? "" : " " + Quote(password)));
-    std::remove(scriptPath.c_str());
-    return r;
+    std::vector<std::string> arguments = {ZELVANA_PYTHON, "-c", script, archive};
+    if (!password.empty())
+        arguments.push_back(password);
+    return RunProgram(arguments);
 }
 
 // ---- the records of an archive, read from the bytes ----

@@ -2,6 +2,7 @@
 #include "UACPlus.hpp"
 
 #include "ProjectDriver.hpp"
+#include "ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,8 @@ TEST(Hotspots, PlacedOnTheToolsLayer)
     EXPECT_EQ(ProjectDriver::Model().elements.size(), count);
 
     // A placed hotspot is saved and read back where it stands.
-    auto file = std::filesystem::path(testing::TempDir()) / ("elemedit-hotspot-" + std::to_string(::getpid()) + ".json");
+    const zelvana_test::ScratchFolder scratch("elemedit-hotspot");
+    auto file = scratch.folder / "hotspot.json";
     ProjectDriver::Model().FindAttribute(LayerType, 1)->locked = false;
     ProjectDriver::SaveFile(file);
     ProjectDriver::OpenFile(file);
@@ -53,7 +55,6 @@ TEST(Hotspots, PlacedOnTheToolsLayer)
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->type, HotspotElement);
     EXPECT_EQ(e->x, 1.25);
-    std::filesystem::remove(file);
 }
 
 }  // namespace

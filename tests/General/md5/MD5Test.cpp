@@ -2,6 +2,9 @@
 // around the padding boundaries, fed in random chunks.
 #include "MD5.hpp"
 
+#include "ProgramRunner.hpp"
+#include "ScratchFolder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -70,21 +73,19 @@ TEST (MD5, MatchesHashlibAroundThePaddingBoundaries)
     std::string data (300, '\0');
     for (char& c : data)
         c = static_cast<char> (random () & 0xFF);
-    const auto path = std::filesystem::temp_directory_path () / ("zelvana-md5-" + std::to_string (::getpid ()));
-    std::ofstream (path, std::ios::binary).write (data.data (), static_cast<std::streamsize> (data.size ()));
+    const zelvana_test::ScratchFolder scratch ("zelvana-md5");
+    const std::string path = scratch.Write ("data", data);
 
-    const std::string command = std::string (ZELVANA_PYTHON) +
-                                " -c \"import hashlib,sys; d=open(sys.argv[1],'rb').read(); "
-                                "print('\\n'.join(hashlib.md5(d[:n]).hexdigest() for n in range(len(d)+1)))\" " +
-                                path.string ();
-    std::FILE* pipe = ::popen (command.c_str (), "r");
-    ASSERT_NE (pipe, nullptr);
+    const zelvana_test::CommandResult hashlib = zelvana_test::RunProgram (
+        {ZELVANA_PYTHON, "-c",
+         "import hashlib,sys; d=open(sys.argv[1],'rb').read(); "
+         "print('\\n'.join(hashlib.md5(d[:n]).hexdigest() for n in range(len(d)+1)))",
+         path});
     std::vector<std::string> expected;
-    char line[64];
-    while (std::fgets (line, sizeof line, pipe) != nullptr)
-        expected.emplace_back (line, 32);
-    EXPECT_EQ (::pclose (pipe), 0);
-    std::filesystem::remove (path);
+    std::istringstream lines (hashlib.output);
+    for (std::string line; std::getline (lines, line);)
+        expected.push_back (line.substr (0, 32));
+    EXPECT_EQ (hashlib.status, 0);
     ASSERT_EQ (expected.size (), data.size () + 1);
 
     // Every length from 0 to 300 covers 55, 56, 63, 64, 119, 120, 127, 128 and beyond.

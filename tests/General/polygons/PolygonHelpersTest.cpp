@@ -4,6 +4,7 @@
 #include "UACPlus.hpp"
 
 #include "ModelFile.hpp"
+#include "FileContents.hpp"
 #include "ProjectDriver.hpp"
 
 #include <gtest/gtest.h>
@@ -453,10 +454,7 @@ namespace {
 // The example house whose first wall draws `shape`.
 void OpenHouseWithShape(const std::string& shape)
 {
-    std::ifstream in(std::filesystem::path(ZELVANA_SOURCE_DIR) / "examples" / "lca-house.json");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
+    std::string text = zelvana_test::ReadFile(std::filesystem::path(ZELVANA_SOURCE_DIR) / "examples" / "lca-house.json");
     const std::string wall = "\"guid\": \"58D5563D-AB2C-431E-A315-128862C33A4F\",";
     const std::size_t at = text.find(wall);
     ASSERT_NE(at, std::string::npos);

@@ -2,6 +2,9 @@
 // texts with and without length, lines with byte-order marks, and foreign byte order.
 #include "CDataRecorder.hpp"
 
+#include "FileContents.hpp"
+#include "ScratchFolder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,21 +14,15 @@
 
 namespace {
 
+// Files in one folder for the whole run, removed with all it holds when the tests end.
 std::filesystem::path TempPath (const char* name)
 {
-    return std::filesystem::temp_directory_path () / (std::string ("zelvana-rec-") + std::to_string (::getpid ()) + "-" + name);
+    static const zelvana_test::ScratchFolder scratch ("zelvana-rec");
+    return scratch.folder / name;
 }
 
-void WriteFile (const std::filesystem::path& path, const std::string& bytes)
-{
-    std::ofstream (path, std::ios::binary).write (bytes.data (), static_cast<std::streamsize> (bytes.size ()));
-}
-
-std::string ReadFile (const std::filesystem::path& path)
-{
-    std::ifstream in (path, std::ios::binary);
-    return std::string (std::istreambuf_iterator<char> (in), {});
-}
+using zelvana_test::ReadFile;
+using zelvana_test::WriteFile;
 
 }  // namespace
 

@@ -4,7 +4,8 @@
 #include "CDataRecorder.hpp"
 
 #include "ACAPinc.h"
-#include "CommandTestSupport.hpp"
+#include "FileContents.hpp"
+#include "ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,7 @@ namespace {
 class HostFileRecorder : public ::testing::Test {
 protected:
     std::string Path (const char* name) const { return scratch.Path (name); }
-    std::string Contents (const char* name) const
-    {
-        std::ifstream in (Path (name), std::ios::binary);
-        return std::string (std::istreambuf_iterator<char> (in), {});
-    }
+    std::string Contents (const char* name) const { return zelvana_test::ReadFile (Path (name)); }
     void Put (const char* name, const std::string& bytes) const { scratch.Write (name, bytes); }
 
     zelvana_test::ScratchFolder scratch {"zelvana-hostrec"};

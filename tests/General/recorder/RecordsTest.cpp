@@ -5,7 +5,7 @@
 #include "RecordLayout.hpp"
 
 #include "ACAPinc.h"
-#include "CommandTestSupport.hpp"
+#include "ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,8 @@
 // names, writability, bundle versions and shared libraries.
 #include "USystem.hpp"
 
+#include "ScratchFolder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -22,11 +24,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// One folder for the whole run, removed with all it holds when the tests end.
 fs::path TempDir ()
 {
-    const fs::path dir = fs::temp_directory_path () / ("zelvana-sys-" + std::to_string (::getpid ()));
-    fs::create_directories (dir);
-    return dir;
+    static const zelvana_test::ScratchFolder scratch ("zelvana-sys");
+    return scratch.folder;
 }
 
 // Replaces the starter for one scope and records what it was asked to start.
@@ -340,7 +342,6 @@ TEST (System, NamesWritabilityAndVersions)
     char version[USystem::VersionBufferSize] = "old";
     USystem::GetVersionText ((dir / "missing.bundle").c_str (), version);
     EXPECT_STREQ (version, "");
-    fs::remove_all (dir);
 }
 
 TEST (System, SharedLibrariesAndDigests)

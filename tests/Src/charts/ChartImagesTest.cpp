@@ -5,6 +5,7 @@
 
 #include "ACAPI/ProjectSettings.hpp"
 #include "DG.h"
+#include "ScratchFolder.hpp"
 #include "SpecialFolders.hpp"
 
 #include <jpeglib.h>
@@ -94,19 +95,17 @@ protected:
     void SetUp () override
     {
         AddOnTest::SetUp ();
-        root = std::filesystem::temp_directory_path () / ("charts-folders-" + std::to_string (::getpid ()));
-        std::filesystem::remove_all (root);
         Host::SetSpecialFolderRoot (root.string ());
     }
     void TearDown () override
     {
         Host::SetSpecialFolderRoot ("");
-        std::filesystem::remove_all (root);
         AddOnTest::TearDown ();
     }
     std::string ChartFile (const char* name) const { return (root / "folder-7" / name).string (); }
 
-    std::filesystem::path root;
+    zelvana_test::ScratchFolder scratch {"charts-folders"};
+    const std::filesystem::path root = scratch.folder / "root";   // made by the first chart
 };
 
 }  // namespace

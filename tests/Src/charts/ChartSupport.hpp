@@ -4,6 +4,7 @@
 #pragma once
 
 #include "PaletteTestSupport.hpp"
+#include "ScratchFolder.hpp"
 
 #include <cairo.h>
 
@@ -27,11 +28,10 @@ class ItemImage {
 public:
     ItemImage (short dialId, short item)
     {
-        const std::string path = (std::filesystem::temp_directory_path () /
-                                  ("charts-item-" + std::to_string (::getpid ()) + ".png")).string ();
+        const zelvana_test::ScratchFolder scratch ("charts-item");
+        const std::string                 path = scratch.Path ("item.png");
         EXPECT_TRUE (DialogDriver::SaveItemPNG (dialId, item, path));
         surface = cairo_image_surface_create_from_png (path.c_str ());
-        std::filesystem::remove (path);
         EXPECT_EQ (cairo_surface_status (surface), CAIRO_STATUS_SUCCESS);
         cairo_surface_flush (surface);
     }

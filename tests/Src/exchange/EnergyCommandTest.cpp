@@ -1,23 +1,26 @@
 // The `zelvana` command with energy-evaluation results: the program run as a user runs it.
-#include "CommandTestSupport.hpp"
+#include "FileContents.hpp"
+#include "ProgramRunner.hpp"
+#include "ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using zelvana_test::CommandResult;
-using zelvana_test::RunCommand;
+using zelvana_test::RunProgram;
 
-CommandResult Zelvana(const std::string& arguments)
+CommandResult Zelvana(std::vector<std::string> arguments)
 {
-    return RunCommand(std::string(ZELVANA_BINARY_DIR) + "/zelvana " + arguments);
+    arguments.insert(arguments.begin(), std::string(ZELVANA_BINARY_DIR) + "/zelvana");
+    return RunProgram(arguments);
 }
 
 const std::string Model = std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-house.json";
@@ -48,7 +51,7 @@ TEST_F(EnergyCommand, UnusableResultFilesAreNamedAndNothingIsWritten)
          Path("other.json") + ": holds none of the result lists the add-on reads"},
     };
     for (const Case& c : cases) {
-        CommandResult r = Zelvana("report " + Model + " -o " + Path("report.xlsx") + " --energy " + c.file);
+        CommandResult r = Zelvana({"report", Model, "-o", Path("report.xlsx"), "--energy", c.file});
         EXPECT_EQ(r.status, c.status) << r.output;
         EXPECT_NE(r.output.find("zelvana: " + c.message), std::string::npos) << r.output;
         EXPECT_FALSE(fs::exists(Path("report.xlsx")));
@@ -66,16 +69,16 @@ std::string OperationalRow(const std::string& workbook)
         "op = rows['Operational energy use']\n"
         "print('%s;%s;%s;%s' % (op[2].value, op[6].value, rows['Considered period [years]'][2].value,"
         " rows['Gross floor area [m2]'][2].value))\n";
-    CommandResult r = RunCommand(std::string(ZELVANA_PYTHON) + " -c \"" + script + "\" " + workbook);
+    CommandResult r = RunProgram({ZELVANA_PYTHON, "-c", script, workbook});
     EXPECT_EQ(r.status, 0) << r.output;
     return r.output;
 }
 
 TEST_F(EnergyCommand, TheReportShowsTheDeliveredOperationalFigures)
 {
-    CommandResult r = Zelvana("report " + Model + " -o " + Path("with.xlsx") + " --energy " + Energy + " --save " + Path("saved.json"));
+    CommandResult r = Zelvana({"report", Model, "-o", Path("with.xlsx"), "--energy", Energy, "--save", Path("saved.json")});
     ASSERT_EQ(r.status, 0) << r.output;
-    CommandResult check = RunCommand(std::string(ZELVANA_CHECK_XLSX) + " " + Path("with.xlsx"));
+    CommandResult check = RunProgram({ZELVANA_CHECK_XLSX, Path("with.xlsx")});
     EXPECT_EQ(check.status, 0) << check.output;
 
     double emission = 0, gwp = 0, period = 0, area = 0;
@@ -88,16 +91,14 @@ TEST_F(EnergyCommand, TheReportShowsTheDeliveredOperationalFigures)
     EXPECT_NEAR(gwp, period * (1620.0 - 3150.0 * 0.366), 1e-6 * period * 1620.0);
 
     // The values were stored in the project: the saved model holds them.
-    std::ifstream saved(Path("saved.json"));
-    std::stringstream text;
-    text << saved.rdbuf();
-    EXPECT_NE(text.str().find("FLOORAREA_E=151;OPERATIONAL_EMISSION_E=1620;SOLAR_PANELS_E=3150;ELECTRICITY_S_FACTOR_E=0.366;"),
+    const std::string saved = zelvana_test::ReadFile(Path("saved.json"));
+    EXPECT_NE(saved.find("FLOORAREA_E=151;OPERATIONAL_EMISSION_E=1620;SOLAR_PANELS_E=3150;ELECTRICITY_S_FACTOR_E=0.366;"),
               std::string::npos);
-    EXPECT_NE(text.str().find("FLOORAREA_C=1;ELECTRICITY_S_FACTOR_C=1;OPERATIONAL_EMISSION_C=1;SOLAR_PANELS_C=1;MAX_SOLAR_CONT_C=0"),
+    EXPECT_NE(saved.find("FLOORAREA_C=1;ELECTRICITY_S_FACTOR_C=1;OPERATIONAL_EMISSION_C=1;SOLAR_PANELS_C=1;MAX_SOLAR_CONT_C=0"),
               std::string::npos);
 
     // Without the results the row holds the model's own figures.
-    ASSERT_EQ(Zelvana("report " + Model + " -o " + Path("without.xlsx")).status, 0);
+    ASSERT_EQ(Zelvana({"report", Model, "-o", Path("without.xlsx")}).status, 0);
     EXPECT_NE(OperationalRow(Path("without.xlsx")), row);
 }
 

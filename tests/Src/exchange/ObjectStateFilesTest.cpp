@@ -2,6 +2,8 @@
 
 #include "DialogDriverTest.hpp"
 #include "FTM/FileTypeManager.hpp"
+#include "FileContents.hpp"
+#include "ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +19,6 @@ using namespace Extensions::Utilities;
 
 class ObjectStateFiles : public DialogDriverTest {
 protected:
-    void SetUp() override
-    {
-        DialogDriverTest::SetUp();
-        folder = fs::temp_directory_path() / ("objectstate-files-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override
-    {
-        fs::remove_all(folder);
-        DialogDriverTest::TearDown();
-    }
-
     static GS::ObjectState Sample()
     {
         GS::ObjectState state;
@@ -44,15 +32,10 @@ protected:
         return state;
     }
 
-    static std::string Content(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string Content(const fs::path& path) { return zelvana_test::ReadFile(path); }
 
-    fs::path folder;
+    zelvana_test::ScratchFolder scratch{"objectstate-files"};
+    const fs::path&             folder = scratch.folder;
 };
 
 TEST_F(ObjectStateFiles, JSONThroughTheChosenFileAndBack)

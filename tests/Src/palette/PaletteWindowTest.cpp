@@ -2,6 +2,7 @@
 // columns, the editors on the selected row, check boxes and colour swatches, resizing, the
 // Teamwork state and the place button. Every edit must reach the project at once.
 #include "PaletteTestSupport.hpp"
+#include "ScratchFolder.hpp"
 
 #include "ACAPI/Database.hpp"
 
@@ -33,11 +34,10 @@ size_t UndoCount ()
 // The colour of one pixel of what the list drew last.
 Gfx::Color ListPixel (short id, int x, int y)
 {
-    const std::string path =
-        (std::filesystem::temp_directory_path () / ("palette-list-" + std::to_string (::getpid ()) + ".png")).string ();
+    const zelvana_test::ScratchFolder scratch ("palette-list");
+    const std::string                 path = scratch.Path ("list.png");
     EXPECT_TRUE (SaveItemPNG (id, List, path));
     cairo_surface_t* image = cairo_image_surface_create_from_png (path.c_str ());
-    std::filesystem::remove (path);
     EXPECT_EQ (cairo_surface_status (image), CAIRO_STATUS_SUCCESS);
     cairo_surface_flush (image);
     const unsigned char* data = cairo_image_surface_get_data (image);

@@ -3,6 +3,7 @@
 #include "DialogDriverTest.hpp"
 #include "ModelFile.hpp"
 #include "ProjectDriver.hpp"
+#include "ScratchFolder.hpp"
 
 #include "ACAPinc.h"
 
@@ -105,8 +106,8 @@ TEST_F (HostPlacingSurface, FavouritesListByTypeAndGiveTheirSettings)
 
 TEST_F (HostPlacingSurface, FavouritesGoThroughModelFilesAndOldFilesLoadWithout)
 {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path () / ("favourites-" + std::to_string (::getpid ()) + ".json");
+    const zelvana_test::ScratchFolder scratch ("favourites");
+    const std::filesystem::path       path = scratch.folder / "favourites.json";
     Host::ProjectDriver::OpenProject (ProjectWithFavourites ());
     const Host::Project saved = Host::ProjectDriver::Model ();
     Host::ProjectDriver::SaveFile (path);
@@ -123,5 +124,4 @@ TEST_F (HostPlacingSurface, FavouritesGoThroughModelFilesAndOldFilesLoadWithout)
     // Files written before favourites existed load with none.
     Host::ProjectDriver::OpenFile (std::string (ZELVANA_SOURCE_DIR) + "/examples/two-storey-house.json");
     EXPECT_TRUE (Host::ProjectDriver::Model ().favorites.empty ());
-    std::filesystem::remove (path);
 }

@@ -1,6 +1,7 @@
 // The material CO2 report dialog from its menu command: the list of GWP per layer and material,
 // the placing settings of favourites, the placing of the report object and its refresh.
 #include "PlacingTestSupport.hpp"
+#include "ScratchFolder.hpp"
 
 #include <cairo.h>
 
@@ -29,11 +30,10 @@ std::string ValueText (double value)
 // The grey level of one pixel of what the list's bar column drew last.
 int ListGrey (short id, int x, int y)
 {
-    const std::string path =
-        (std::filesystem::temp_directory_path () / ("material-list-" + std::to_string (::getpid ()) + ".png")).string ();
+    const zelvana_test::ScratchFolder scratch ("material-list");
+    const std::string                 path = scratch.Path ("list.png");
     EXPECT_TRUE (SaveItemPNG (id, ReportList, path));
     cairo_surface_t* image = cairo_image_surface_create_from_png (path.c_str ());
-    std::filesystem::remove (path);
     EXPECT_EQ (cairo_surface_status (image), CAIRO_STATUS_SUCCESS);
     cairo_surface_flush (image);
     const unsigned char* data = cairo_image_surface_get_data (image);

@@ -65,7 +65,7 @@ int Python(const Scratch& scratch, const std::string& file, const std::string& b
     const std::string script = scratch.Path("check.py");
     std::ofstream(script) << "import sys, openpyxl\nwb = openpyxl.load_workbook(sys.argv[1])\nws = wb['Zelvana report']\n"
                           << body << "\nprint('ok')\n";
-    return Shell(std::string(ZELVANA_PYTHON) + " " + script + " " + Quote(file), out);
+    return RunStatus({ZELVANA_PYTHON, script, file}, out);
 }
 
 TEST_F(ChartReport, PieAndBarChartsOnTheReportSheet)
@@ -81,7 +81,7 @@ TEST_F(ChartReport, PieAndBarChartsOnTheReportSheet)
     ASSERT_TRUE(WriteWorkbook(file));
     EXPECT_TRUE(scratch.TmpEmpty());
     std::string out;
-    EXPECT_EQ(Shell(std::string(ZELVANA_CHECK_XLSX) + " --libreoffice " + Quote(file), &out), 0) << out;
+    EXPECT_EQ(RunStatus({ZELVANA_CHECK_XLSX, "--libreoffice", file}, &out), 0) << out;
     EXPECT_EQ(Python(scratch, file, R"PY(
 pie, bar = ws._charts
 assert type(pie).__name__ == 'PieChart' and type(bar).__name__ == 'BarChart'
@@ -120,7 +120,7 @@ TEST_F(ChartReport, PieTitleByUnitAndEmptyBarData)
         const std::string file = scratch.Path("unit.xlsx");
         ASSERT_TRUE(WriteWorkbook(file)) << c.unit;
         std::string out;
-        EXPECT_EQ(Shell(std::string(ZELVANA_CHECK_XLSX) + " --quiet " + Quote(file), &out), 0) << c.unit << out;
+        EXPECT_EQ(RunStatus({ZELVANA_CHECK_XLSX, "--quiet", file}, &out), 0) << c.unit << out;
         EXPECT_EQ(Python(scratch, file, std::string(R"PY(
 pie, bar = ws._charts
 tx = pie.series[0].tx

@@ -206,7 +206,7 @@ TEST_F(ReportExport, BothSheetsCellByCellAsReadersSeeThem)
     EXPECT_EQ(s.Names(), std::vector<std::string> {"LCA report.xlsx"});
 
     std::string checker;
-    EXPECT_EQ(Shell(std::string(ZELVANA_CHECK_XLSX) + " " + Quote(path), &checker), 0) << checker;
+    EXPECT_EQ(RunStatus({ZELVANA_CHECK_XLSX, path}, &checker), 0) << checker;
 
     const Workbook book = Read(path);
     ASSERT_EQ(book.problem, "");
@@ -388,10 +388,7 @@ TEST_F(ReportExport, FailedSaveKeepsTheEarlierFileAndLeavesNothingBehind)
             EXPECT_TRUE(fs::is_directory(path));
             EXPECT_TRUE(fs::is_empty(path));
         } else {
-            std::ifstream     in(path);
-            std::stringstream text;
-            text << in.rdbuf();
-            EXPECT_EQ(text.str(), "the report of last week") << c.what;
+            EXPECT_EQ(zelvana_test::ReadFile(path), "the report of last week") << c.what;
         }
     }
 }

@@ -8,78 +8,23 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <sys/wait.h>
+#include <utility>
 #include <vector>
+
+#include "FileContents.hpp"
+#include "ProgramRunner.hpp"
+#include "ScratchFolder.hpp"
 
 namespace ReportTest {
 
 namespace fs = std::filesystem;
 
-// Runs a shell command; its exit status and what it printed (stdout and stderr).
-inline int Shell(const std::string& command, std::string* output = nullptr)
-{
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return -1;
-    std::string text;
-    char        buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        text.append(buffer, n);
-    const int status = ::pclose(pipe);
-    if (output != nullptr)
-        *output = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-inline std::string Quote(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using zelvana_test::RunStatus;
 
 // A fresh folder per test whose "tmp" subfolder is the writer's TMPDIR while it lives.
-class Scratch {
+class Scratch : public zelvana_test::ScratchFolder {
 public:
-    Scratch()
-    {
-        std::string pattern = (fs::temp_directory_path() / "zelvana-report-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-        tmp    = folder / "tmp";
-        fs::create_directory(tmp);
-        if (const char* old = std::getenv("TMPDIR"))
-            oldTmp = old, hadTmp = true;
-        ::setenv("TMPDIR", tmp.c_str(), 1);
-    }
-    ~Scratch()
-    {
-        if (hadTmp)
-            ::setenv("TMPDIR", oldTmp.c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-    std::string Path(const std::string& name) const { return (folder / name).string(); }
-    // The names in the folder (without the temporary folder), sorted.
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(folder))
-            if (e.path() != tmp)
-                names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    bool TmpEmpty() const { return fs::is_empty(tmp); }
-
-    fs::path folder, tmp;
-
-private:
-    std::string oldTmp;
-    bool        hadTmp = false;
+    Scratch() : ScratchFolder("zelvana-report", OwnTemporaryFolder) {}
 };
 
 struct Cell {
@@ -113,14 +58,12 @@ inline Workbook Read(const std::string& path)
 {
     Workbook    book;
     std::string output;
-    if (Shell(std::string(ZELVANA_CHECK_XLSX) + " " + Quote(path), &output) != 0) {
+    if (RunStatus({ZELVANA_CHECK_XLSX, path}, &output) != 0) {
         book.problem = output;
         return book;
     }
-    const int status = Shell(std::string(ZELVANA_PYTHON) + " " + Quote(std::string(ZELVANA_SOURCE_DIR) +
-                                                                        "/tests/Src/report/dump_workbook.py") +
-                             " " + Quote(path),
-                         &output);
+    const int status =
+        RunStatus({ZELVANA_PYTHON, std::string(ZELVANA_SOURCE_DIR) + "/tests/Src/report/dump_workbook.py", path}, &output);
     if (status != 0) {
         book.problem = output;
         return book;
@@ -187,25 +130,16 @@ inline std::map<std::string, ShownSheet> ShownByLibreOffice(const std::string& p
     fs::create_directories(out);
     std::string output;
     // Token 9 "true": cell contents as shown; the last token -1: every sheet to its own file.
-    const std::string command = "soffice -env:UserInstallation=file://" + (out / "profile").string() +
-                                " --headless --norestore --convert-to " +
-                                Quote("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1") +
-                                " --outdir " + Quote(out.string()) + " " + Quote(path);
-    Shell(command, &output);
+    RunStatus({"soffice", "-env:UserInstallation=file://" + (out / "profile").string(), "--headless", "--norestore",
+         "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1", "--outdir",
+         out.string(), path},
+        &output);
     const std::string stem = fs::path(path).stem().string();
     for (const auto& e : fs::directory_iterator(out)) {
         const std::string name = e.path().filename().string();
         if (e.path().extension() != ".csv" || name.rfind(stem + "-", 0) != 0)
             continue;
-        std::FILE* f = std::fopen(e.path().c_str(), "rb");
-        std::string text;
-        char        buffer[4096];
-        std::size_t n;
-        while (f != nullptr && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-            text.append(buffer, n);
-        if (f != nullptr)
-            std::fclose(f);
-        sheets[name.substr(stem.size() + 1, name.size() - stem.size() - 5)] = ParseCsv(text);
+        sheets[name.substr(stem.size() + 1, name.size() - stem.size() - 5)] = ParseCsv(zelvana_test::ReadFile(e.path()));
     }
     if (sheets.empty() && problem != nullptr)
         *problem = output;

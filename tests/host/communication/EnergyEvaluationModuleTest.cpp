@@ -2,6 +2,7 @@
 #include "ACAPI/Errors.hpp"
 #include "AddOnLoader.hpp"
 #include "EnergyEvaluation.hpp"
+#include "ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -110,8 +111,8 @@ TEST(EnergyEvaluationModule, GoneWhenDestroyed)
 
 TEST(EnergyEvaluationModule, ResultFiles)
 {
-    fs::path folder = fs::temp_directory_path() / ("eds-results-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const zelvana_test::ScratchFolder scratch("eds-results");
+    const fs::path& folder = scratch.folder;
     auto write = [&](const char* name, const char* text) {
         std::ofstream(folder / name) << text;
         return folder / name;
@@ -143,7 +144,6 @@ TEST(EnergyEvaluationModule, ResultFiles)
     ASSERT_NE(data.GetObject("projectKeyValuesData"), nullptr);
     EXPECT_TRUE(data.GetObject("projectKeyValuesData")->Get("grossFloorArea", area));
     EXPECT_EQ(area, 151.0);
-    fs::remove_all(folder);
 }
 
 TEST(EnergyEvaluationModule, ExportRunsSchemaThenDataAndStopsWhenTheSchemaIsRefused)

@@ -1,5 +1,6 @@
 // The dialog manager's message rules: what a modal run returns, which calls send messages,
 // what a user may reach, and what is recorded as a violation.
+#include "ScratchFolder.hpp"
 #include "TestDialogs.hpp"
 
 #include <clocale>
@@ -556,10 +557,10 @@ TEST_F (DialogManager, PaintingDrawsUserItemsIntoImages)
     DGEnableDraw (palette, 2);
     EXPECT_EQ (Redraw (palette, 2), 1);
     EXPECT_EQ (updates, 2);
-    const std::string png = std::filesystem::temp_directory_path () / "dg-user-item.png";
+    const zelvana_test::ScratchFolder scratch ("dg-user-item");
+    const std::string                 png = scratch.Path ("item.png");
     EXPECT_TRUE (SaveItemPNG (palette, 2, png));
     EXPECT_GT (std::filesystem::file_size (png), 0u);
-    std::filesystem::remove (png);
     DGModelessClose (palette);
 }
 
@@ -578,8 +579,8 @@ TEST_F (DialogManager, BrokenLayoutsAreReportedWithTheirFault)
 // Numbers a layout cannot hold are refused with the item they belong to, never cut into others.
 TEST_F (DialogManager, LayoutNumbersOutOfTheirRangeAreRefused)
 {
-    const std::string folder = ::testing::TempDir () + "/dg-layout-numbers";
-    std::filesystem::create_directories (folder);
+    const zelvana_test::ScratchFolder scratch ("dg-layout-numbers");
+    const std::string                 folder = scratch.folder.string ();
     struct Case {
         const char* item;   // one item of a modal layout
         const char* fault;  // part of the reported fault

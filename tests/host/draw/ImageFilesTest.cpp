@@ -5,6 +5,8 @@
 #include "DG/NativeContext.hpp"
 #include "FileSizeLimit.hpp"
 #include "GX/Image.hpp"
+#include "FileContents.hpp"
+#include "ScratchFolder.hpp"
 #include "SpecialFolders.hpp"
 
 #include <cairo.h>
@@ -20,20 +22,11 @@ namespace {
 
 class ImageFiles : public ::testing::Test {
 protected:
-    void SetUp () override
-    {
-        folder = std::filesystem::temp_directory_path () / ("host-images-" + std::to_string (::getpid ()));
-        std::filesystem::remove_all (folder);
-        std::filesystem::create_directories (folder);
-    }
-    void TearDown () override
-    {
-        Host::SetSpecialFolderRoot ("");
-        std::filesystem::remove_all (folder);
-    }
+    void TearDown () override { Host::SetSpecialFolderRoot (""); }
     IO::Location At (const char* name) const { return IO::Location ((folder / name).string ()); }
 
-    std::filesystem::path folder;
+    zelvana_test::ScratchFolder   scratch {"host-images"};
+    const std::filesystem::path& folder = scratch.folder;
 };
 
 GX::PixMap Drawing ()
@@ -44,15 +37,6 @@ GX::PixMap Drawing ()
     image.GetContext ().SetForeColor (Gfx::Color (255, 0, 0));
     image.GetContext ().FillRect (Box2DData {0, 0, 15, 20});
     return GX::Image (image).ToPixMap ();
-}
-
-std::string Head (const std::filesystem::path& path, size_t count)
-{
-    std::ifstream in (path, std::ios::binary);
-    std::string   bytes (count, '\0');
-    in.read (bytes.data (), static_cast<std::streamsize> (count));
-    bytes.resize (static_cast<size_t> (in.gcount ()));
-    return bytes;
 }
 
 }  // namespace
@@ -89,7 +73,7 @@ TEST_F (ImageFiles, PngAndJpegFilesByTheirMimeType)
     cairo_surface_destroy (read);
 
     ASSERT_EQ (GX::ImageBase::WriteFile (At ("a.jpg"), jpg, Drawing ()), NoError);
-    const std::string head = Head (folder / "a.jpg", 3);
+    const std::string head = zelvana_test::ReadFile (folder / "a.jpg").substr (0, 3);
     EXPECT_EQ (head, std::string ("\xFF\xD8\xFF"));
     EXPECT_FALSE (std::filesystem::exists (folder / "a.jpg.part"));
 }
@@ -125,8 +109,7 @@ TEST_F (ImageFiles, WhatCannotBeWrittenIsToldAndLeavesNothing)
         EXPECT_EQ (GX::ImageBase::WriteFile (At ("keep.jpg"), jpg, Drawing ()), APIERR_GENERAL);
     }
     EXPECT_EQ (std::distance (std::filesystem::directory_iterator (folder), {}), 1);
-    std::ifstream in (folder / "keep.jpg");
-    EXPECT_EQ (std::string (std::istreambuf_iterator<char> (in), {}), "old");
+    EXPECT_EQ (zelvana_test::ReadFile (folder / "keep.jpg"), "old");
 }
 
 TEST_F (ImageFiles, SpecialFoldersAreMadeUnderTheirRoot)

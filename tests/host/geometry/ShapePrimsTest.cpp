@@ -2,6 +2,7 @@
 // primitives.
 #include "ACAPinc.h"
 #include "ModelFile.hpp"
+#include "FileContents.hpp"
 #include "ProjectDriver.hpp"
 
 #include <gtest/gtest.h>
@@ -19,10 +20,7 @@ const char* firstElement = "\"guid\": \"58D5563D-AB2C-431E-A315-128862C33A4F\","
 
 std::string WithShape(const std::string& shape)
 {
-    std::ifstream in(examplePath);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
+    std::string text = zelvana_test::ReadFile(examplePath);
     const std::size_t at = text.find(firstElement);
     EXPECT_NE(at, std::string::npos);
     text.insert(at + std::string(firstElement).size(), " \"shape\": " + shape + ",");

@@ -4,7 +4,8 @@
 #include "IO/File.hpp"
 #include "IO/TextProtocol.hpp"
 
-#include "CommandTestSupport.hpp"
+#include "FileContents.hpp"
+#include "ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,7 @@ namespace {
 class HostFile : public ::testing::Test {
 protected:
     IO::Location At(const std::string& name) const { return IO::Location(scratch.Path(name)); }
-    std::string Contents(const std::string& name) const
-    {
-        std::ifstream in(scratch.Path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string Contents(const std::string& name) const { return zelvana_test::ReadFile(scratch.Path(name)); }
 
     zelvana_test::ScratchFolder scratch {"zelvana-io"};
     const std::filesystem::path& folder = scratch.folder;

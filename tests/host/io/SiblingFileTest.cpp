@@ -2,8 +2,10 @@
 // and the sibling-file writer under them) goes through a new file beside the target: a link
 // planted where the old writers put their temporary file is not followed, a long legal name
 // (up to the longest the folder allows) works, and a write that fails leaves the earlier file whole and nothing else behind.
+#include "FileContents.hpp"
 #include "FileSizeLimit.hpp"
 #include "ModelFile.hpp"
+#include "ScratchFolder.hpp"
 #include "SiblingFile.hpp"
 
 #include "ACAPI/Errors.hpp"
@@ -28,11 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using zelvana_test::ReadFile;
 
 std::set<std::string> Names(const fs::path& folder)
 {
@@ -49,7 +47,7 @@ bool WriteImage(const fs::path& target)
            NoError;
 }
 
-bool IsPng(const fs::path& target) { return Read(target).starts_with("\x89PNG\r\n\x1a\n"); }
+bool IsPng(const fs::path& target) { return ReadFile(target).starts_with("\x89PNG\r\n\x1a\n"); }
 
 const Host::Project& Model()
 {
@@ -67,7 +65,7 @@ bool WriteModel(const fs::path& target)
     }
 }
 
-bool IsModel(const fs::path& target) { return Read(target) == Host::ModelFile::Serialize(Model()); }
+bool IsModel(const fs::path& target) { return ReadFile(target) == Host::ModelFile::Serialize(Model()); }
 
 bool WriteArchive(const fs::path& target)
 {
@@ -87,7 +85,7 @@ bool IsArchive(const fs::path& target)
 
 const std::string Data(5000, 'd');
 bool WriteData(const fs::path& target) { return static_cast<bool>(Host::SiblingFile::Replace(target, Data)); }
-bool IsData(const fs::path& target) { return Read(target) == Data; }
+bool IsData(const fs::path& target) { return ReadFile(target) == Data; }
 
 struct Writer {
     const char* name;
@@ -106,15 +104,8 @@ const Writer writers[] = {
 
 class SiblingFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() / ("sibling-files-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    fs::path folder;
+    zelvana_test::ScratchFolder scratch{"sibling-files"};
+    const fs::path&             folder = scratch.folder;
 };
 
 }  // namespace
@@ -128,7 +119,7 @@ TEST_F(SiblingFiles, LinkAtTheOldTemporaryNameIsNotFollowed)
         fs::create_symlink(folder / "victim", link);
         EXPECT_TRUE(w.write(target)) << w.name;
         EXPECT_TRUE(w.check(target)) << w.name;
-        EXPECT_EQ(Read(folder / "victim"), "victim") << w.name;
+        EXPECT_EQ(ReadFile(folder / "victim"), "victim") << w.name;
         EXPECT_TRUE(fs::is_symlink(link)) << w.name;
         EXPECT_EQ(Names(folder), (std::set<std::string> {"victim", target.filename().string(), link.filename().string()}))
             << w.name;
@@ -167,7 +158,7 @@ TEST_F(SiblingFiles, FailedWriteLeavesTheEarlierFileAndNothingElse)
             written = w.write(target);
         }
         EXPECT_FALSE(written) << w.name;
-        EXPECT_EQ(Read(target), "earlier") << w.name;
+        EXPECT_EQ(ReadFile(target), "earlier") << w.name;
         EXPECT_EQ(Names(folder), std::set<std::string> {target.filename().string()}) << w.name;
         // And once the disk has room again, the same target is replaced.
         EXPECT_TRUE(w.write(target)) << w.name;

@@ -1,8 +1,9 @@
 // Model files: lossless load/save, the shipped example, and refusal of malformed files with a
 // message that names the file, the place and the problem.
-#include "CommandTestSupport.hpp"
+#include "FileContents.hpp"
 #include "ModelFile.hpp"
 #include "ProjectDriver.hpp"
+#include "ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,7 @@ namespace {
 
 const std::filesystem::path examplePath = std::filesystem::path(ZELVANA_SOURCE_DIR) / "examples" / "lca-house.json";
 
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using zelvana_test::ReadFile;
 
 // One folder for the whole run, removed with all it holds when the tests end.
 std::filesystem::path TempDir()

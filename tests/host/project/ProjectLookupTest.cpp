@@ -7,6 +7,8 @@
 #include "ProjectDriver.hpp"
 
 #include "ACAPinc.h"
+#include "FileContents.hpp"
+#include "ScratchFolder.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -26,13 +28,7 @@ namespace {
 
 const std::filesystem::path examplePath = std::filesystem::path(ZELVANA_SOURCE_DIR) / "examples" / "lca-house.json";
 
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using zelvana_test::ReadFile;
 
 GSErrCode Undoable(const std::function<GSErrCode()>& f) { return ACAPI_CallUndoableCommand("test", f); }
 
@@ -459,9 +455,8 @@ TEST(ModelFileStreaming, AFileLoadsAsItsTextParses)
     std::string overflow = doc.dump(2);
     overflow.replace(overflow.find("\"version\": 1"), 12, "\"version\": 1e999");
 
-    auto dir = std::filesystem::temp_directory_path() / ("zelvana-stream-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    auto path = dir / "m.json";
+    const zelvana_test::ScratchFolder scratch("zelvana-stream");
+    auto path = scratch.folder / "m.json";
     for (const std::string& text : {doc.dump(2), reordered.dump(), badElement.dump(1), truncated, overflow, std::string()}) {
         std::ofstream(path, std::ios::binary) << text;
         auto outcome = [&](const std::function<Project()>& read) {
@@ -479,15 +474,14 @@ TEST(ModelFileStreaming, AFileLoadsAsItsTextParses)
             EXPECT_NE(parsed.find(": number overflow parsing '1e999"), std::string::npos) << parsed;
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 // A pipe could be fed for ever (and opening one waits for a writer): it is refused at once, as
 // is any file that is not a regular one.
 TEST(ModelFileStreaming, APipeIsRefusedWithoutWaitingForAWriter)
 {
-    auto fifo = std::filesystem::temp_directory_path() / ("zelvana-pipe-" + std::to_string(::getpid()));
-    std::filesystem::remove(fifo);
+    const zelvana_test::ScratchFolder scratch("zelvana-pipe");
+    auto fifo = scratch.folder / "model.json";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     try {
         ModelFile::Load(fifo);
@@ -496,7 +490,6 @@ TEST(ModelFileStreaming, APipeIsRefusedWithoutWaitingForAWriter)
         EXPECT_EQ(e.Where(), "/");
         EXPECT_EQ(e.Problem().rfind("is not a regular file", 0), 0u) << e.what();
     }
-    std::filesystem::remove(fifo);
 }
 
 // Nesting is refused beyond its bound and read up to it; a classification tree as deep as the
@@ -541,8 +534,8 @@ TEST(ModelFileWriting, TextIsThePrettyPrintOfTheDocument)
     }
 
     // A text that is not UTF-8 is refused and leaves the earlier file and no partial one.
-    auto dir = std::filesystem::temp_directory_path() / ("zelvana-write-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const zelvana_test::ScratchFolder scratch("zelvana-write");
+    const std::filesystem::path& dir = scratch.folder;
     auto path = dir / "model.json";
     Project p = ModelFile::Load(examplePath);
     ModelFile::Save(p, path);
@@ -559,7 +552,6 @@ TEST(ModelFileWriting, TextIsThePrettyPrintOfTheDocument)
     }
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
-    std::filesystem::remove_all(dir);
 }
 
 // The host lets a classification tree grow as deep as a model file can hold it, and no deeper;

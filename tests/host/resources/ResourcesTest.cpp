@@ -1,6 +1,7 @@
 #include "ACAPinc.h"
 #include "ACAPI/Resources.hpp"
 #include "ResourceLoader.hpp"
+#include "ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,27 +20,6 @@ GS::UniString Item(GSResModule module, Int32 list, Int32 index)
     EXPECT_TRUE(RSGetIndString(&text, list, index, module)) << list << "/" << index;
     return text;
 }
-
-// A scratch folder with the given files, removed at the end of the test.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string& name)
-        : path(std::filesystem::path(ZELVANA_BINARY_DIR) / "test-scratch" / name)
-    {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path / "strings");
-    }
-    ~ScratchFolder() { std::filesystem::remove_all(path); }
-    void Write(const std::string& relative, const std::string& content)
-    {
-        std::filesystem::create_directories((path / relative).parent_path());
-        std::ofstream(path / relative, std::ios::binary) << content;
-    }
-    std::string Path() const { return path.string(); }
-
-private:
-    std::filesystem::path path;
-};
 
 TEST(Resources, ShippedStringListsReadWithoutFaults)
 {
@@ -124,7 +104,7 @@ TEST(Resources, CharBufferLookupsNeverOverflowOrSplitCharacters)
 
 TEST(Resources, ParserReportsFaultsAndKeepsGoodLines)
 {
-    ScratchFolder folder("resources-parser");
+    const zelvana_test::ScratchFolder folder("resources-parser");
     folder.Write("strings/a.txt",
                  "# comment\n"
                  "list 100  # note\n"
@@ -142,7 +122,7 @@ TEST(Resources, ParserReportsFaultsAndKeepsGoodLines)
                  "  1 \"crlf\"\r\n");
     folder.Write("strings/b.txt", "list 200\n  1 \"dup list\"\n");
     folder.Write("layouts/9.json", "{}");
-    GSResModule module = HostDriver::LoadResourceFolder(folder.Path(), "Test");
+    GSResModule module = HostDriver::LoadResourceFolder(folder.folder.string(), "Test");
     ASSERT_NE(module, InvalidResModule);
     std::vector<std::string> problems = HostDriver::GetResourceProblems(module);
     std::vector<std::string> expected = {
@@ -172,7 +152,7 @@ TEST(Resources, ParserReportsFaultsAndKeepsGoodLines)
     EXPECT_EQ(size, 0u);
     ACAPI_Resource_UnregisterModule(module);
 
-    EXPECT_EQ(HostDriver::LoadResourceFolder(folder.Path() + "/missing", "Test"), InvalidResModule);
+    EXPECT_EQ(HostDriver::LoadResourceFolder(folder.Path("missing"), "Test"), InvalidResModule);
 }
 
 // The build embeds the same files that are on disk, byte for byte, and the add-on's own module

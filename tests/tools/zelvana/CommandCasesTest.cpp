@@ -1,7 +1,9 @@
 // `zelvana report` on awkward inputs and outputs, as a user meets them: each case gives its
 // exit status and the lines it prints, writes what it says and nothing else, and leaves no
 // temporary file beside its outputs nor in the temporary folder.
-#include "CommandTestSupport.hpp"
+#include "FileContents.hpp"
+#include "ProgramRunner.hpp"
+#include "ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -25,28 +26,20 @@ const std::string Program = std::string(ZELVANA_BINARY_DIR) + "/zelvana";
 const std::string House   = std::string(ZELVANA_SOURCE_DIR) + "/examples/two-storey-house.json";
 const std::string Energy  = std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-house-energy.json";
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream      in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using zelvana_test::ReadFile;
 
 // A folder for one case: inputs copied in, a private temporary folder for the command.
 class Scratch : public zelvana_test::ScratchFolder {
 public:
-    Scratch() : ScratchFolder("zelvana-cases")
+    Scratch() : ScratchFolder("zelvana-cases", OwnTemporaryFolder)
     {
-        fs::create_directory(folder / "tmp");
         fs::copy_file(House, folder / "house.json");
         fs::copy_file(Energy, folder / "energy.json");
     }
-    std::string Env() const { return "TMPDIR='" + Path("tmp") + "' "; }
     // The command as the shell runs it, from this folder.
     zelvana_test::CommandResult Run(const std::string& arguments) const
     {
-        return zelvana_test::RunCommand("cd '" + folder.string() + "' && (" + Env() + Program + " " + arguments + ")");
+        return zelvana_test::RunCommand(Program + " " + arguments, {{}, folder});
     }
     // Temporary files of ours: hidden ".<name>.<number>.tmp" siblings, or anything in tmp/.
     std::vector<std::string> Leftovers() const
@@ -153,12 +146,12 @@ TEST(CommandCases, Table)
         {"report to the standard output, a pipe", [](Scratch&) { return "report house.json -o /dev/stdout | cat > piped.xlsx"; }, 0,
          {"Report written to /dev/stdout"}, {},
          [](Scratch& s, const std::string&) {
-             EXPECT_EQ(zelvana_test::RunCommand(std::string(ZELVANA_CHECK_XLSX) + " '" + s.Path("piped.xlsx") + "'").status, 0);
+             EXPECT_EQ(zelvana_test::RunProgram({ZELVANA_CHECK_XLSX, s.Path("piped.xlsx")}).status, 0);
          }},
         {"report to the standard output, a file", [](Scratch&) { return "report house.json -o /dev/stdout > piped.xlsx"; }, 0,
          {"Report written to /dev/stdout"}, {},
          [](Scratch& s, const std::string&) {
-             EXPECT_EQ(zelvana_test::RunCommand(std::string(ZELVANA_CHECK_XLSX) + " '" + s.Path("piped.xlsx") + "'").status, 0);
+             EXPECT_EQ(zelvana_test::RunProgram({ZELVANA_CHECK_XLSX, s.Path("piped.xlsx")}).status, 0);
          }},
         {"a link planted at the old temporary name",
          [](Scratch& s) {
@@ -260,8 +253,8 @@ TEST(CommandCases, FileSizeLimit)
     for (const Case& c : cases) {
         Scratch s;
         const zelvana_test::CommandResult r = zelvana_test::RunCommand(
-            "cd '" + s.folder.string() + "' && (ulimit -f " + std::to_string(c.limitKiB) + "; " + s.Env() + Program +
-            " report house.json -o r.xlsx --save saved.json)");
+            "ulimit -f " + std::to_string(c.limitKiB) + "; " + Program + " report house.json -o r.xlsx --save saved.json",
+            {{}, s.folder});
         EXPECT_EQ(r.status, c.status) << r.output;
         EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
         EXPECT_EQ(fs::exists(s.Path("r.xlsx")), c.reportWritten);
@@ -321,7 +314,7 @@ TEST(CommandCases, TerminatedDuringSaveLeavesNothing)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            const std::string tmp = "TMPDIR=" + s.Path("tmp");
+            const std::string tmp = "TMPDIR=" + s.Tmp();
             ::putenv(const_cast<char*>(tmp.c_str()));
             if (::chdir(s.folder.c_str()) == 0)
                 ::execl(Program.c_str(), "zelvana", "report", "large.json", "-o", "r.xlsx", "--save", "saved.json",
@@ -358,7 +351,7 @@ TEST(CommandCases, DocumentedExampleGivesTheDocumentedFigures)
     const zelvana_test::CommandResult r = s.Run("report '" + example + "' -o wall.xlsx");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("Total GWP: 6120.00 kg CO2-eq, 1.22 kg CO2-eq/m2/a\n"), std::string::npos) << r.output;
-    EXPECT_EQ(zelvana_test::RunCommand(std::string(ZELVANA_CHECK_XLSX) + " '" + s.Path("wall.xlsx") + "'").status, 0);
+    EXPECT_EQ(zelvana_test::RunProgram({ZELVANA_CHECK_XLSX, s.Path("wall.xlsx")}).status, 0);
 
     // Column G to I of the category rows, then the material sheet, as an independent reader sees them.
     const std::string script =
@@ -367,8 +360,7 @@ TEST(CommandCases, DocumentedExampleGivesTheDocumentedFigures)
         "s, m = b['Zelvana report'], b['Material CO2 report']\n"
         "print(';'.join('%g/%g/%g' % (s['G%d' % r].value, s['H%d' % r].value, s['I%d' % r].value) for r in range(2, 10)))\n"
         "print(';'.join('%s:%s:%s' % tuple(c.value for c in row) for row in m.iter_rows(min_row=2)))\n";
-    const zelvana_test::CommandResult read =
-        zelvana_test::RunCommand(std::string(ZELVANA_PYTHON) + " -c \"" + script + "\" '" + s.Path("wall.xlsx") + "'");
+    const zelvana_test::CommandResult read = zelvana_test::RunProgram({ZELVANA_PYTHON, "-c", script, s.Path("wall.xlsx")});
     EXPECT_EQ(read.output,
               "1000/10/0.2;3400/34/0.68;300/3/0.06;0/0/0;355/3.55/0.071;710/7.1/0.142;355/3.55/0.071;6120/61.2/1.224\n"
               "Walls:None:None;None:Concrete:2600;None:Mineral wool:800;None:None:3400;Total: :None:3400\n");
