@@ -11,7 +11,10 @@ int UACPlus::GetParamIndex(const char* name, API_ElementMemo& memo)
 
 namespace {
 
-bool IsTextType(API_AddParID type) { return type == APIParT_CString || type == APIParT_Title; }
+bool IsTextType(API_AddParID type)
+{
+    return type == APIParT_CString || type == APIParT_Title;
+}
 
 // Every other parameter that holds a value holds numbers: colours, intensities and light
 // switches are reals, pens, line types, fills, materials, building materials and profiles
@@ -152,10 +155,11 @@ bool UACPlus::ForceChangeMemo(API_Guid* guid, const API_ElementMemo* memo, long 
     return changed;
 }
 
-bool UACPlus::ForceChangeParameters(API_Guid* guid, const API_ElementMemo* memo, long long memoMask, bool runParamScript,
-                                    bool* layerUnlocked)
+bool UACPlus::ForceChangeParameters(API_Guid* guid, const API_ElementMemo* memo, long long memoMask,
+                                    bool runParamScript, bool* layerUnlocked)
 {
-    return ForceChangeMemo(guid, memo, memoMask | static_cast<long long>(APIMemoMask_AddPars), runParamScript, layerUnlocked);
+    return ForceChangeMemo(guid, memo, memoMask | static_cast<long long>(APIMemoMask_AddPars), runParamScript,
+                           layerUnlocked);
 }
 
 bool UACPlus::UniString2wstring(const GS::UniString& in, std::wstring& out)

@@ -26,7 +26,8 @@ public:
     static bool ConvertMemoToPolygon2D(const API_ElementMemo& memo, Geometry::Polygon2DData& data);
     // New zero-filled coordinate, contour-end and arc handles of the memo (the old ones
     // released) in the host's layout; `header`, when given, receives the counts.
-    static void ConvertPolygon2DToMemoPolygon(const Geometry::CustomPolygon2D& poly, API_ElementMemo& memo, API_Polygon* header);
+    static void ConvertPolygon2DToMemoPolygon(const Geometry::CustomPolygon2D& poly, API_ElementMemo& memo,
+                                              API_Polygon* header);
     static void ConvertPolygon2DToMemoPolygon(const Geometry::CustomIrregularPolygon2D& poly, API_ElementMemo& memo,
                                               API_Polygon* header);
     // A point inside the polygon: the centre of its box, else the middle of the first inside
@@ -38,8 +39,8 @@ public:
     static int GetLargestPolygonIndex(const Geometry::CustomMultiIrregularPolygon2D& polys);
     // Area of a host polygon (contour ends and vertices from 1), arcs included when given.
     // 0 for missing handles or contour ends outside the vertices.
-    static double GetPolygonArea(PolyCalc mode, int nCoords, API_Coord** coords, int nSubPolys, Int32** pends, int nArcs,
-                                 API_PolyArc** arcs);
+    static double GetPolygonArea(PolyCalc mode, int nCoords, API_Coord** coords, int nSubPolys, Int32** pends,
+                                 int nArcs, API_PolyArc** arcs);
     // The polygon as nodes with arcs laid down as chords: new handles of x, y and kinds, and
     // of each contour's end (the number of nodes up to and including it). Returns the node
     // count; 0 with every handle null when memory runs out.
@@ -74,7 +75,8 @@ public:
     // closed polylines), replacing the content of `out`. False when the host refuses to draw.
     static bool GetElemPolgons(const API_Guid& guid, Geometry::CustomMultiIrregularPolygon2D& out, bool pLineAsPolygon);
     // The drawing callback of GetElemPolgons; always answers 0.
-    static GSErrCode GetPolygonsShapePrims(const API_PrimElement* prim, const void* par1, const void* par2, const void* par3);
+    static GSErrCode GetPolygonsShapePrims(const API_PrimElement* prim, const void* par1, const void* par2,
+                                           const void* par3);
     // The list GetElemPolgons fills while the host draws (null otherwise), and whether closed
     // polylines count.
     static Geometry::CustomMultiIrregularPolygon2D* actPolygons;
@@ -104,8 +106,8 @@ public:
     static bool ForceChangeMemo(API_Guid* guid, const API_ElementMemo* memo, long long memoMask, bool runParamScript,
                                 bool* layerUnlocked);
     // ForceChangeMemo with the parameter part added to the mask.
-    static bool ForceChangeParameters(API_Guid* guid, const API_ElementMemo* memo, long long memoMask, bool runParamScript,
-                                      bool* layerUnlocked);
+    static bool ForceChangeParameters(API_Guid* guid, const API_ElementMemo* memo, long long memoMask,
+                                      bool runParamScript, bool* layerUnlocked);
 
     // The text as wide characters (UTF-32 where wchar_t has 32 bits). False, with `out` left
     // as it was, for a text that is not valid UTF-16 (an unpaired surrogate).
@@ -123,7 +125,8 @@ public:
     static int GetParamIndex(const char* name, API_AddParType** params);
     // Appends one slot per name to `indexes`: the index of the first parameter of that name,
     // or -1. A name given twice finds only in its first slot; empty names find nothing.
-    static void GetParamIndexes(const GS::Array<GS::UniString>& names, GS::Array<int>& indexes, API_AddParType** params);
+    static void GetParamIndexes(const GS::Array<GS::UniString>& names, GS::Array<int>& indexes,
+                                API_AddParType** params);
     static void GetParamIndexes(const char names[][32], int count, int* indexes, API_AddParType** params);
 
     // Appends the strings of a text array, row by row (dimension 2 of 0 counts as 1).
@@ -301,7 +304,8 @@ public:
 
     // Writes the fields of `elem` that `mask` selects, with the memo parts of `memoMask` when
     // `memo` holds parameters. True when the element changed.
-    static bool ForceChangeElem(API_Element* elem, API_Element* mask, API_ElementMemo* memo, unsigned long long memoMask);
+    static bool ForceChangeElem(API_Element* elem, API_Element* mask, API_ElementMemo* memo,
+                                unsigned long long memoMask);
     // Places `elem` (its guid is filled in), running its parameter script when asked. True when
     // it was placed (and, when asked, its script ran).
     static bool ForceCreateElem(API_Element* elem, API_ElementMemo* memo, bool runParamScript);
@@ -387,9 +391,9 @@ public:
     static void RestoreDefaultElem();
     // The tool's default element of `elem->header.type` as a new element should start.
     static GSErrCode GetDefaultElement(API_Element* elem, API_ElementMemo* memo);
-    static API_Element     defElem;
+    static API_Element defElem;
     static API_ElementMemo defElemMemo;
-    static API_Element     defElemMask;
-    static bool            defElemInitialized;
-    static bool            defElemStored;
+    static API_Element defElemMask;
+    static bool defElemInitialized;
+    static bool defElemStored;
 };

@@ -4,11 +4,11 @@
 
 #include "ACAPI/ElementDefaults.hpp"
 
-API_Element     UACPlus::defElem;
+API_Element UACPlus::defElem;
 API_ElementMemo UACPlus::defElemMemo;
-API_Element     UACPlus::defElemMask;
-bool            UACPlus::defElemInitialized = false;
-bool            UACPlus::defElemStored = false;
+API_Element UACPlus::defElemMask;
+bool UACPlus::defElemInitialized = false;
+bool UACPlus::defElemStored = false;
 
 GSErrCode UACPlus::StoreDefaultElem(API_ElemTypeID type)
 {

@@ -225,8 +225,7 @@ void UACPlus::TranToEdit(const API_ActTranPars* tran, API_EditPars* edit)
             edit->typeID = APIEdit_Stretch;
             edit->endC = {tran->theDisp.x, tran->theDisp.y, 0.0};
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -275,10 +274,13 @@ void UACPlus::GetElementOwner(API_ElemTypeID type, const API_Guid& guid, API_Gui
         type = header.type.typeID;
     }
     switch (static_cast<Int32>(type)) {
-        case API_WindowID: case API_DoorID: case API_ObjectID: case API_LampID: case API_TextID: case API_OpeningID:
-            break;
-        default:
-            return;
+        case API_WindowID:
+        case API_DoorID:
+        case API_ObjectID:
+        case API_LampID:
+        case API_TextID:
+        case API_OpeningID: break;
+        default: return;
     }
     API_Element elem;
     elem.header.guid = guid;
@@ -400,9 +402,23 @@ short UACPlus::GetDefaultDrawIndex(API_ElemTypeID type)
         Int32 last;
         short index;
     };
-    static constexpr std::array<Run, 17> runs = {{{5, 7},  {7, 8},  {10, 7}, {16, 10}, {17, 5}, {18, 6}, {22, 9},
-                                                  {23, 10}, {26, 9}, {27, 10}, {28, 9}, {30, 4}, {36, 9}, {45, 7},
-                                                  {46, 9}, {50, 8}, {72, 7}}};
+    static constexpr std::array<Run, 17> runs = {{{5, 7},
+                                                  {7, 8},
+                                                  {10, 7},
+                                                  {16, 10},
+                                                  {17, 5},
+                                                  {18, 6},
+                                                  {22, 9},
+                                                  {23, 10},
+                                                  {26, 9},
+                                                  {27, 10},
+                                                  {28, 9},
+                                                  {30, 4},
+                                                  {36, 9},
+                                                  {45, 7},
+                                                  {46, 9},
+                                                  {50, 8},
+                                                  {72, 7}}};
     Int32 t = type;
     if (t < 1 || t > 72)
         return 0;

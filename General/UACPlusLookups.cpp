@@ -16,8 +16,8 @@ short UACPlus::SearchPen(double r, double g, double b)
         API_PenType pen;
         if (ACAPI_Attribute_GetPen(static_cast<API_AttributeIndex>(i), &pen) != NoError)
             continue;
-        const double distance = std::max({std::fabs(pen.rgb.f_red - r), std::fabs(pen.rgb.f_green - g),
-                                          std::fabs(pen.rgb.f_blue - b)});
+        const double distance =
+            std::max({std::fabs(pen.rgb.f_red - r), std::fabs(pen.rgb.f_green - g), std::fabs(pen.rgb.f_blue - b)});
         if (distance < bestDistance) {
             bestDistance = distance;
             best = static_cast<short>(i);

@@ -28,13 +28,22 @@ Int32 Count(API_AddParType** params)
                               static_cast<GSSize>(sizeof(API_AddParType)));
 }
 
-bool IsTextType(Int32 type) { return type == APIParT_CString || type == APIParT_Title; }
+bool IsTextType(Int32 type)
+{
+    return type == APIParT_CString || type == APIParT_Title;
+}
 
 // Integers, lengths, angles, reals, line types, materials, fills, pens and flags: the kinds of
 // value whose arrays hold plain numbers with one description per element.
-bool IsNumericArrayType(Int32 type) { return type >= 0 && type < 16 && ((0x2F1E >> type) & 1) != 0; }
+bool IsNumericArrayType(Int32 type)
+{
+    return type >= 0 && type < 16 && ((0x2F1E >> type) & 1) != 0;
+}
 
-Int32 RowLength(Int32 dim2) { return std::max(dim2, 1); }
+Int32 RowLength(Int32 dim2)
+{
+    return std::max(dim2, 1);
+}
 
 // Both names are compared exactly and never past the record's name field, which may be full
 // to the last byte without a terminating zero (it then matches no name).
@@ -79,7 +88,10 @@ std::size_t NumberCount(GSConstHandle handle)
     return handle == nullptr ? 0 : static_cast<std::size_t>(BMGetHandleSize(handle)) / sizeof(double);
 }
 
-const double* Numbers(GSConstHandle handle) { return reinterpret_cast<const double*>(*handle); }
+const double* Numbers(GSConstHandle handle)
+{
+    return reinterpret_cast<const double*>(*handle);
+}
 
 // A handle of the strings back to back, each with its zero; null when out of memory.
 GSHandle TextHandle(const std::vector<std::u16string>& strings)
@@ -146,7 +158,10 @@ void CopyField(GS::uchar_t* dst, const GS::uchar_t* src, std::size_t units)
     std::fill(dst + n, dst + units, GS::uchar_t(0));
 }
 
-bool SameNumber(double a, double b) { return std::fabs(a - b) < Tolerance; }
+bool SameNumber(double a, double b)
+{
+    return std::fabs(a - b) < Tolerance;
+}
 
 template <typename NameAt>
 void FindNames(int count, int* indexes, API_AddParType** params, NameAt nameAt)
@@ -231,7 +246,7 @@ void UACPlus::GetParamArray(API_AddParType* par, GS::PagedArray<GS::UniString, 8
     // A handle shorter than its dimensions gives empty strings for what it lacks.
     for (Int64 k = 0; k < n; ++k)
         out.Push(static_cast<std::size_t>(k) < strings.size() ? GS::UniString(strings[static_cast<std::size_t>(k)])
-                                                               : GS::UniString());
+                                                              : GS::UniString());
 }
 
 double UACPlus::GetDimReal(const API_AddParType* par, int i, int j)
@@ -239,8 +254,8 @@ double UACPlus::GetDimReal(const API_AddParType* par, int i, int j)
     if (par == nullptr || par->typeMod != API_ParArray || par->value.array == nullptr || i < 0 || j < 0 ||
         j >= RowLength(par->dim2))
         return 0.0;
-    std::size_t pos = static_cast<std::size_t>(i) * static_cast<std::size_t>(RowLength(par->dim2)) +
-                      static_cast<std::size_t>(j);
+    std::size_t pos =
+        static_cast<std::size_t>(i) * static_cast<std::size_t>(RowLength(par->dim2)) + static_cast<std::size_t>(j);
     if (pos >= NumberCount(par->value.array))
         return 0.0;
     return Numbers(par->value.array)[pos];
@@ -255,8 +270,8 @@ void UACPlus::GetDimText(const API_AddParType* par, int i, int j, unsigned short
         return;
     if (i < 0 || j < 0 || i >= par->dim1 || j >= RowLength(par->dim2))
         return;
-    std::size_t pos = static_cast<std::size_t>(i) * static_cast<std::size_t>(RowLength(par->dim2)) +
-                      static_cast<std::size_t>(j);
+    std::size_t pos =
+        static_cast<std::size_t>(i) * static_cast<std::size_t>(RowLength(par->dim2)) + static_cast<std::size_t>(j);
     std::vector<std::u16string> strings = Strings(par->value.array);
     if (pos >= strings.size())
         return;
@@ -331,7 +346,8 @@ bool UACPlus::TransferParameters(API_AddParType** src, API_AddParType** dst, boo
     if (names.empty())
         return false;
     std::vector<int> found(names.size(), -1);
-    GetParamIndexes(reinterpret_cast<const char(*)[32]>(names.data()), static_cast<int>(names.size()), found.data(), dst);
+    GetParamIndexes(reinterpret_cast<const char(*)[32]>(names.data()), static_cast<int>(names.size()), found.data(),
+                    dst);
 
     bool changed = false;
     for (std::size_t k = 0; k < names.size(); ++k) {
@@ -510,8 +526,7 @@ bool UACPlus::IsSameParamValue(const API_AddParType* a, const API_AddParType* b,
                 return false;
             if (!hasA)
                 continue;
-            if (text ? textsA[pa] != textsB[pb]
-                     : !SameNumber(Numbers(a->value.array)[pa], Numbers(b->value.array)[pb]))
+            if (text ? textsA[pa] != textsB[pb] : !SameNumber(Numbers(a->value.array)[pa], Numbers(b->value.array)[pb]))
                 return false;
         }
     return true;
@@ -569,7 +584,8 @@ void UACPlus::FixArrayDescriptions(API_AddParType*** params)
         }
         if (zeros == expected && par.arrayDescriptions != nullptr)
             continue;
-        GSHandle h = BMAllocateHandle(static_cast<GSSize>(expected * static_cast<Int64>(sizeof(char16_t))), ALLOCATE_CLEAR, 0);
+        GSHandle h =
+            BMAllocateHandle(static_cast<GSSize>(expected * static_cast<Int64>(sizeof(char16_t))), ALLOCATE_CLEAR, 0);
         if (h == nullptr)
             continue;
         BMKillHandle(&par.arrayDescriptions);
@@ -695,8 +711,9 @@ bool UACPlus::UpdateParameters2(int libInd, API_ElemTypeID, API_AddParType*** pa
     object.header.type = API_ObjectID;
     object.object.libInd = libInd;
     // The part's first two parameters are its width and depth; a shorter list has none to give.
-    const int count = *params == nullptr ? 0 : static_cast<int>(BMGetHandleSize(reinterpret_cast<GSConstHandle>(*params)) /
-                                                                 static_cast<GSSize>(sizeof(API_AddParType)));
+    const int count = *params == nullptr ? 0
+                                         : static_cast<int>(BMGetHandleSize(reinterpret_cast<GSConstHandle>(*params)) /
+                                                            static_cast<GSSize>(sizeof(API_AddParType)));
     if (count >= 1 && (**params)[0].typeMod != API_ParArray && !IsTextType((**params)[0].typeID))
         object.object.xRatio = (**params)[0].value.real;
     if (count >= 2 && (**params)[1].typeMod != API_ParArray && !IsTextType((**params)[1].typeID))

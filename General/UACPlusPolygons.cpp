@@ -13,13 +13,15 @@ constexpr double Pi = 3.14159265358979323846;
 template <typename T>
 Int64 HandleCount(T** handle)
 {
-    return handle == nullptr ? 0 : BMGetHandleSize(reinterpret_cast<GSConstHandle>(handle)) / static_cast<Int64>(sizeof(T));
+    return handle == nullptr ? 0
+                             : BMGetHandleSize(reinterpret_cast<GSConstHandle>(handle)) / static_cast<Int64>(sizeof(T));
 }
 
 template <typename T>
 T** AllocHandle(Int64 count)
 {
-    return reinterpret_cast<T**>(BMAllocateHandle(static_cast<GSSize>(count * static_cast<Int64>(sizeof(T))), ALLOCATE_CLEAR, 0));
+    return reinterpret_cast<T**>(
+        BMAllocateHandle(static_cast<GSSize>(count * static_cast<Int64>(sizeof(T))), ALLOCATE_CLEAR, 0));
 }
 
 template <typename T>
@@ -85,11 +87,12 @@ bool UACPlus::ConvertMemoToPolygon2D(const API_ElementMemo& memo, Geometry::Cust
     }
     std::vector<Geometry::PolyArcRec> arcs(static_cast<std::size_t>(nArcs));
     for (Int64 a = 0; a < nArcs; ++a)
-        arcs[static_cast<std::size_t>(a)] = {(*memo.parcs)[a].begIndex, (*memo.parcs)[a].endIndex, (*memo.parcs)[a].arcAngle};
+        arcs[static_cast<std::size_t>(a)] = {(*memo.parcs)[a].begIndex, (*memo.parcs)[a].endIndex,
+                                             (*memo.parcs)[a].arcAngle};
     try {
-        poly = Geometry::CustomIrregularPolygon2D(Geometry::PolyCreateFlags_Default, static_cast<std::uint32_t>(nVertices),
-                                                  coords.data(), static_cast<std::uint32_t>(nArcs), arcs.data(),
-                                                  static_cast<std::uint32_t>(nContours), ends.data());
+        poly = Geometry::CustomIrregularPolygon2D(
+            Geometry::PolyCreateFlags_Default, static_cast<std::uint32_t>(nVertices), coords.data(),
+            static_cast<std::uint32_t>(nArcs), arcs.data(), static_cast<std::uint32_t>(nContours), ends.data());
     } catch (const Geometry::PolygonDataError&) {
         poly = Geometry::CustomIrregularPolygon2D(Geometry::PolyCreateFlags_Default);
         return false;
@@ -109,7 +112,8 @@ bool UACPlus::ConvertMemoToPolygon2D(const API_ElementMemo& memo, Geometry::Poly
     return true;
 }
 
-void UACPlus::ConvertPolygon2DToMemoPolygon(const Geometry::CustomPolygon2D& poly, API_ElementMemo& memo, API_Polygon* header)
+void UACPlus::ConvertPolygon2DToMemoPolygon(const Geometry::CustomPolygon2D& poly, API_ElementMemo& memo,
+                                            API_Polygon* header)
 {
     PolygonToMemo(poly, memo, header);
 }
@@ -202,14 +206,15 @@ double UACPlus::GetPolygonArea(PolyCalc mode, int nCoords, API_Coord** coords, i
         previousEnd = end;
     }
     switch (mode) {
-        case PolyCalc_Outer:           return outer;
+        case PolyCalc_Outer: return outer;
         case PolyCalc_OuterMinusHoles: return outer - holes;
-        case PolyCalc_Holes:           return holes;
+        case PolyCalc_Holes: return holes;
     }
     return 0.0;
 }
 
-bool UACPlus::StorePolyPoint(double x, double y, short kind, int n, double*** xs, double*** ys, short*** kinds, int* capacity)
+bool UACPlus::StorePolyPoint(double x, double y, short kind, int n, double*** xs, double*** ys, short*** kinds,
+                             int* capacity)
 {
     if (n < 0 || xs == nullptr || ys == nullptr || kinds == nullptr || capacity == nullptr)
         return false;
@@ -220,7 +225,8 @@ bool UACPlus::StorePolyPoint(double x, double y, short kind, int n, double*** xs
         auto grow = [newCapacity](auto*** handle, GSSize itemSize) {
             const GSSize bytes = static_cast<GSSize>(newCapacity) * itemSize;
             GSHandle raw = reinterpret_cast<GSHandle>(*handle);
-            GSHandle grown = raw == nullptr ? BMAllocateHandle(bytes, ALLOCATE_CLEAR, 0) : BMReallocHandle(raw, bytes, REALLOC_CLEAR, 0);
+            GSHandle grown = raw == nullptr ? BMAllocateHandle(bytes, ALLOCATE_CLEAR, 0)
+                                            : BMReallocHandle(raw, bytes, REALLOC_CLEAR, 0);
             if (grown == nullptr)
                 return false;
             *handle = reinterpret_cast<std::remove_reference_t<decltype(**handle)>*>(grown);
@@ -265,10 +271,10 @@ int UACPlus::GetPolyNodes(const Geometry::Polygon2DData* data, double*** xs, dou
         return 0;
     Geometry::CustomIrregularPolygon2D poly;
     try {
-        poly = Geometry::CustomIrregularPolygon2D(data->flags, static_cast<std::uint32_t>(data->vertices.size() - 1),
-                                                  data->vertices.data(), static_cast<std::uint32_t>(data->arcs.size()),
-                                                  data->arcs.data(), static_cast<std::uint32_t>(data->contourEnds.size() - 1),
-                                                  data->contourEnds.data());
+        poly = Geometry::CustomIrregularPolygon2D(
+            data->flags, static_cast<std::uint32_t>(data->vertices.size() - 1), data->vertices.data(),
+            static_cast<std::uint32_t>(data->arcs.size()), data->arcs.data(),
+            static_cast<std::uint32_t>(data->contourEnds.size() - 1), data->contourEnds.data());
     } catch (const Geometry::PolygonDataError&) {
         return 0;
     }
@@ -291,7 +297,8 @@ int UACPlus::GetPolyNodes(const Geometry::Polygon2DData* data, double*** xs, dou
         const UInt32 last = poly.GetContourEnd(c);
         for (UInt32 k = first; k < last; ++k) {
             const Geometry::Coord& v = poly.GetVertex(k);
-            if (!StorePolyPoint(v.x, v.y, k == first ? PolyNode_ContourStart : PolyNode_Vertex, n++, xs, ys, kinds, &capacity))
+            if (!StorePolyPoint(v.x, v.y, k == first ? PolyNode_ContourStart : PolyNode_Vertex, n++, xs, ys, kinds,
+                                &capacity))
                 return fail();
             const Geometry::PolyArcRec* arc = nullptr;
             for (UInt32 a = 0; a < poly.GetArcNum(); ++a)
@@ -301,7 +308,8 @@ int UACPlus::GetPolyNodes(const Geometry::Polygon2DData* data, double*** xs, dou
                 continue;
             const Geometry::Coord& e = poly.GetVertex(k + 1);
             Geometry::Coord centre;
-            if (!Geometry::ArcGetOrigo(v, e, arc->arcAngle, &centre) || std::hypot(e.x - centre.x, e.y - centre.y) < 1e-5)
+            if (!Geometry::ArcGetOrigo(v, e, arc->arcAngle, &centre) ||
+                std::hypot(e.x - centre.x, e.y - centre.y) < 1e-5)
                 continue;
             const double r = std::hypot(v.x - centre.x, v.y - centre.y);
             // A chord of this many steps a circle strays at most 0.005 from the arc.
@@ -361,14 +369,13 @@ bool UACPlus::GetElemPolgons(const API_Guid& guid, Geometry::CustomMultiIrregula
     return err == NoError;
 }
 
-GSErrCode UACPlus::GetPolygonsShapePrims(const API_PrimElement* prim, const void* par1, const void* par2, const void* par3)
+GSErrCode UACPlus::GetPolygonsShapePrims(const API_PrimElement* prim, const void* par1, const void* par2,
+                                         const void* par3)
 {
     if (prim == nullptr || actPolygons == nullptr)
         return NoError;
     switch (prim->header.typeID) {
-        case API_PrimCtrl_BegID:
-            actPolygons->Clear();
-            break;
+        case API_PrimCtrl_BegID: actPolygons->Clear(); break;
         case API_PrimPolyID: {
             const auto* coords = static_cast<const API_Coord*>(par1);
             const auto* ends = static_cast<const Int32*>(par2);
@@ -390,9 +397,9 @@ GSErrCode UACPlus::GetPolygonsShapePrims(const API_PrimElement* prim, const void
                 for (UInt32 a = 0; a < p.nArcs; ++a)
                     arcRecs.push_back({arcs[a].begIndex, arcs[a].endIndex, arcs[a].arcAngle});
             try {
-                actPolygons->Push(Geometry::CustomIrregularPolygon2D(Geometry::PolyCreateFlags_Default, p.nCoords, vertices.data(),
-                                                                     static_cast<std::uint32_t>(arcRecs.size()), arcRecs.data(),
-                                                                     p.nSubPolys, contourEnds.data()));
+                actPolygons->Push(Geometry::CustomIrregularPolygon2D(
+                    Geometry::PolyCreateFlags_Default, p.nCoords, vertices.data(),
+                    static_cast<std::uint32_t>(arcRecs.size()), arcRecs.data(), p.nSubPolys, contourEnds.data()));
             } catch (const Geometry::PolygonDataError&) {
                 // A shape the geometry cannot take is left out rather than guessed at.
             }
@@ -411,14 +418,12 @@ GSErrCode UACPlus::GetPolygonsShapePrims(const API_PrimElement* prim, const void
             vertices[n] = vertices[1];  // closed within the tolerance: closed exactly
             const std::uint32_t contourEnds[2] = {0, n};
             try {
-                actPolygons->Push(
-                    Geometry::CustomIrregularPolygon2D(Geometry::PolyCreateFlags_Default, n, vertices.data(), 0, nullptr, 1, contourEnds));
-            } catch (const Geometry::PolygonDataError&) {
-            }
+                actPolygons->Push(Geometry::CustomIrregularPolygon2D(Geometry::PolyCreateFlags_Default, n,
+                                                                     vertices.data(), 0, nullptr, 1, contourEnds));
+            } catch (const Geometry::PolygonDataError&) {}
             break;
         }
-        default:
-            break;
+        default: break;
     }
     return NoError;
 }

@@ -59,9 +59,9 @@ bool UACPlus::IsRoofTrimmed(API_Element& roof)
         ACAPI_DisposeElemMemoHdls(&memo);
         return false;
     }
-    const bool trimmed = memo.roofTrims != nullptr &&
-                         BMGetHandleSize(reinterpret_cast<GSConstHandle>(memo.roofTrims)) >=
-                             static_cast<GSSize>(sizeof(API_RoofTrimType));
+    const bool trimmed =
+        memo.roofTrims != nullptr && BMGetHandleSize(reinterpret_cast<GSConstHandle>(memo.roofTrims)) >=
+                                         static_cast<GSSize>(sizeof(API_RoofTrimType));
     ACAPI_DisposeElemMemoHdls(&memo);
     return trimmed;
 }

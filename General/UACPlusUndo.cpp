@@ -12,12 +12,8 @@ bool InverseEdit(const API_ActTranPars& t, API_EditPars& edit)
     edit.withDelete = true;
     edit.typeID = t.typeID;
     switch (t.typeID) {
-        case APIEdit_Drag:
-            edit.endC = {-t.theDisp.x, -t.theDisp.y, -t.theDispZ};
-            return true;
-        case APIEdit_Elevate:
-            edit.endC.z = -t.theDispZ;
-            return true;
+        case APIEdit_Drag: edit.endC = {-t.theDisp.x, -t.theDisp.y, -t.theDispZ}; return true;
+        case APIEdit_Elevate: edit.endC.z = -t.theDispZ; return true;
         case APIEdit_Mirror:  // a mirror is its own inverse
             edit.begC = {t.theOrigo.x, t.theOrigo.y, 0.0};
             edit.endC = {t.theOrigo.x + t.theAxeVect.x, t.theOrigo.y + t.theAxeVect.y, 0.0};
@@ -27,8 +23,7 @@ bool InverseEdit(const API_ActTranPars& t, API_EditPars& edit)
             edit.begC = {t.theOrigo.x + 1.0, t.theOrigo.y, 0.0};
             edit.endC = {t.theOrigo.x + t.theCosA, t.theOrigo.y - t.theSinA, 0.0};
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 

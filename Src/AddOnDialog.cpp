@@ -15,21 +15,22 @@ GS::UniString Text(short list, Int32 index)
 void AlertError(const GS::UniString& text)
 {
     using ResourceIds::AlertStringList;
-    constexpr Int32 OkButtonIndex   = 1;
+    constexpr Int32 OkButtonIndex = 1;
     constexpr Int32 ErrorTitleIndex = 4;
-    DGAlert(DG_ERROR, Text(AlertStringList, ErrorTitleIndex), text, GS::UniString(), Text(AlertStringList, OkButtonIndex));
+    DGAlert(DG_ERROR, Text(AlertStringList, ErrorTitleIndex), text, GS::UniString(),
+            Text(AlertStringList, OkButtonIndex));
 }
 
 void AlertStoreFailed()
 {
     using ResourceIds::PaletteStringList;
-    constexpr Int32 StoreFailedIndex  = 28;
+    constexpr Int32 StoreFailedIndex = 28;
     AlertError(Text(PaletteStringList, StoreFailedIndex));
 }
 
 GS::UniString NumberText(double value)
 {
-    DGUnitData unit {};
+    DGUnitData unit{};
     DGGetUnit(&unit);
     return DGDoubleToStringUnit(&unit, value, DG_ET_REAL);
 }

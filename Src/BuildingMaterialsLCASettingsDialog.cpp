@@ -23,17 +23,17 @@ using AddOnDialog::ShowItem;
 using AddOnDialog::Text;
 
 using ResourceIds::MaterialsDialogStringList;  // "Name", "ID", "Phase", "Value", "Editable: "
-constexpr Int32 NameHeaderIndex  = 1;
-constexpr Int32 IdHeaderIndex    = 2;
+constexpr Int32 NameHeaderIndex = 1;
+constexpr Int32 IdHeaderIndex = 2;
 constexpr Int32 PhaseHeaderIndex = 3;
 constexpr Int32 ValueHeaderIndex = 4;
-constexpr Int32 EditableIndex    = 5;
+constexpr Int32 EditableIndex = 5;
 
-constexpr short SwatchTab    = 1;
-constexpr short NameTab      = 2;
-constexpr short IdTab        = 3;
-constexpr short PhaseTab     = 1;
-constexpr short ValueTab     = 2;
+constexpr short SwatchTab = 1;
+constexpr short NameTab = 2;
+constexpr short IdTab = 3;
+constexpr short PhaseTab = 1;
+constexpr short ValueTab = 2;
 constexpr short TabEditMargin = 2;
 
 API_Guid MaterialsSetGuid()
@@ -172,11 +172,11 @@ void BuildingMaterialsLCASettingsDialog::Init()
     resizer.Initialize();
     resizer.SetDialogId(id, true);
     static constexpr CDialogResizer::Adjustment adjustments[] = {
-        {OKButton, 1, 1, 0, 0},          {CancelButton, 1, 1, 0, 0},     {TeamworkButton, 1, 1, 0, 0},
-        {TeamworkIcon, 0, 1, 0, 0},      {TeamworkLabel, 0, 1, 0, 0},    {TeamworkText, 0, 1, 0, 0},
-        {TeamworkGroup, 1, 1, 0, 0},     {HorizontalSeparator, 0, 1, 1, 0}, {VerticalSeparator, 1, 0, 0, 1},
-        {MaterialList, 0, 0, 1, 1},      {PhaseList, 1, 0, 0, 1},        {PhasesLabel, 1, 0, 0, 0},
-        {EditableText, 1, 0, 0, 0},      {SearchEdit, 0, 0, 1, 0},       {ClearSearchButton, 1, 0, 0, 0}};
+        {OKButton, 1, 1, 0, 0},      {CancelButton, 1, 1, 0, 0},        {TeamworkButton, 1, 1, 0, 0},
+        {TeamworkIcon, 0, 1, 0, 0},  {TeamworkLabel, 0, 1, 0, 0},       {TeamworkText, 0, 1, 0, 0},
+        {TeamworkGroup, 1, 1, 0, 0}, {HorizontalSeparator, 0, 1, 1, 0}, {VerticalSeparator, 1, 0, 0, 1},
+        {MaterialList, 0, 0, 1, 1},  {PhaseList, 1, 0, 0, 1},           {PhasesLabel, 1, 0, 0, 0},
+        {EditableText, 1, 0, 0, 0},  {SearchEdit, 0, 0, 1, 0},          {ClearSearchButton, 1, 0, 0, 0}};
     resizer.AddAdjustableItems(id, adjustments);
     for (short item : {ServiceLifeLabel, ServiceLifeEdit, YearsLabel, UnitLabel, UnitPopUp})
         resizer.AddAdjustableItem(id, item, 1, 0, 0, 0, false);
@@ -271,7 +271,8 @@ void BuildingMaterialsLCASettingsDialog::RefreshBuildingMaterialList()
         const short row = DGListGetItemCount(id, MaterialList);
         DGListSetItemUserData(id, MaterialList, row, static_cast<DGUserData>(i));
         DGListSetTabItemText(id, MaterialList, row, NameTab, materialNames[i]);
-        DGListSetTabItemText(id, MaterialList, row, IdTab, i < materialIds.GetSize() ? materialIds[i] : GS::UniString());
+        DGListSetTabItemText(id, MaterialList, row, IdTab,
+                             i < materialIds.GetSize() ? materialIds[i] : GS::UniString());
     }
 }
 
@@ -339,7 +340,8 @@ void BuildingMaterialsLCASettingsDialog::RefreshPhasesPropertyList(bool keepRows
         double value = 0.0;
         GS::UniString unit;
         int years = 0;
-        LCAProperties::GetBuildingMaterialProperties(materialProperties[material], GS::UniString(), value, unit, &years);
+        LCAProperties::GetBuildingMaterialProperties(materialProperties[material], GS::UniString(), value, unit,
+                                                     &years);
         DGSetItemValLong(id, ServiceLifeEdit, years);
         UInterface::SelectPopupText(id, UnitPopUp, unit);
     }
@@ -450,7 +452,7 @@ void BuildingMaterialsLCASettingsDialog::RedrawList(DG::ListBoxUpdateEventArg* u
     if (ACAPI_Attribute_Get(&surface) == NoError) {
         const API_RGBColor& rgb = surface.material.surfaceRGB;
         context.SetForeColor(Gfx::Color(Component(rgb.f_red), Component(rgb.f_green), Component(rgb.f_blue)));
-        context.FillRect(Box2DData {left + 24, top + 2, left + 45, top + 18});
+        context.FillRect(Box2DData{left + 24, top + 2, left + 45, top + 18});
     }
 
     // The cut fill's pattern in its pen colours in the left box.
@@ -471,8 +473,8 @@ void BuildingMaterialsLCASettingsDialog::RedrawList(DG::ListBoxUpdateEventArg* u
     }
 
     context.SetForeColor(Gfx::Color::Black);
-    context.FrameRect(Box2DData {left + 0.5, top + 1.5, left + 22.5, top + 19.5});
-    context.FrameRect(Box2DData {left + 23.5, top + 1.5, left + 45.5, top + 19.5});
+    context.FrameRect(Box2DData{left + 0.5, top + 1.5, left + 22.5, top + 19.5});
+    context.FrameRect(Box2DData{left + 23.5, top + 1.5, left + 45.5, top + 19.5});
 }
 
 void BuildingMaterialsLCASettingsDialog::UpdateTWState()
@@ -494,11 +496,8 @@ void BuildingMaterialsLCASettingsDialog::SetEnableEditing(bool enable)
 short BuildingMaterialsLCASettingsDialog::DialogHandler(short message, short dialId, short item, long long msgData)
 {
     switch (message) {
-        case DG_MSG_INIT:
-            Init();
-            return 0;
-        case DG_MSG_CLOSE:
-            return 2;
+        case DG_MSG_INIT: Init(); return 0;
+        case DG_MSG_CLOSE: return 2;
         case DG_MSG_CLICK:
             switch (item) {
                 case OKButton:
@@ -510,8 +509,7 @@ short BuildingMaterialsLCASettingsDialog::DialogHandler(short message, short dia
                         return 0;
                     }
                     return 1;
-                case CancelButton:
-                    return 2;
+                case CancelButton: return 2;
                 case ClearSearchButton:
                     DGSetItemText(dialId, SearchEdit, GS::UniString());
                     SetBuildingMaterialsList();
@@ -520,14 +518,11 @@ short BuildingMaterialsLCASettingsDialog::DialogHandler(short message, short dia
                     UpdateTWState();
                     ReleaseReserveBuildingMatTW();
                     return 0;
-                default:
-                    return 0;
+                default: return 0;
             }
         case DG_MSG_CHANGE:
             switch (item) {
-                case SearchEdit:
-                    SetBuildingMaterialsList();
-                    break;
+                case SearchEdit: SetBuildingMaterialsList(); break;
                 case MaterialList: {
                     const short selected = DGListGetSelCount(dialId, MaterialList);
                     DGSetItemText(dialId, EditableText,
@@ -540,15 +535,12 @@ short BuildingMaterialsLCASettingsDialog::DialogHandler(short message, short dia
                 }
                 case PhaseValueEdit:
                 case ServiceLifeEdit:
-                case UnitPopUp:
-                    ModifyBMProperty(item);
-                    break;
+                case UnitPopUp: ModifyBMProperty(item); break;
                 case PhaseList:
                     PhasesUpdateOnTabItems();
                     UInterface::UpdateOnTabItems(dialId, PhaseList, TabEditMargin);
                     break;
-                default:
-                    break;
+                default: break;
             }
             return 0;
         case DG_MSG_RESIZE:
@@ -561,7 +553,6 @@ short BuildingMaterialsLCASettingsDialog::DialogHandler(short message, short dia
             if (item == MaterialList)
                 RedrawList(reinterpret_cast<DG::ListBoxUpdateEventArg*>(msgData));
             return 0;
-        default:
-            return 0;
+        default: return 0;
     }
 }

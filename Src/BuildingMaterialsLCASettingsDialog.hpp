@@ -19,9 +19,9 @@
 class BuildingMaterialsLCASettingsDialog : public CDialogBase {
 public:
     static constexpr short LayoutId = ResourceIds::MaterialsDialog::Layout;
-    static const char      dialogGuidText[];
+    static const char dialogGuidText[];
     // The host's lockable set that guards building materials.
-    static const char      lockableSetName[];
+    static const char lockableSetName[];
 
     // Items of the layout.
     using enum ResourceIds::MaterialsDialog::Item;
@@ -65,12 +65,12 @@ public:
     CDialogResizer resizer;
     LCAProjectData projectData;  // filled by the caller before each run
     // Parallel arrays, one entry per building material, in list order (sorted by name).
-    GS::Array<API_Attribute>           materials;
-    GS::Array<GS::UniString>           materialNames;
-    GS::Array<GS::UniString>           materialIds;
+    GS::Array<API_Attribute> materials;
+    GS::Array<GS::UniString> materialNames;
+    GS::Array<GS::UniString> materialIds;
     GS::Array<GS::Array<API_Property>> materialProperties;
     // The materials changed in this run, each once, in the order of their first change.
-    GS::HashSet<API_AttributeIndex>    modifiedMaterials;
+    GS::HashSet<API_AttributeIndex> modifiedMaterials;
 
 private:
     // The phases the list shows: the main object's used phases.

@@ -28,11 +28,14 @@ GSErrCode SendWithParameters(const API_ModulID& eds, GSType command, Fill&& fill
     return err;
 }
 
-GSErrCode NoReadBack(GSHandle) { return NoError; }
+GSErrCode NoReadBack(GSHandle)
+{
+    return NoError;
+}
 
 API_MDCLParameter Parameter(const char* name, Int32 type)
 {
-    API_MDCLParameter parameter {};
+    API_MDCLParameter parameter{};
     parameter.name = name;
     parameter.type = type;
     return parameter;
@@ -146,8 +149,7 @@ bool IsEcoDesignerStarEnabled(const API_ModulID& eds)
 {
     bool enabled = false;
     GSErrCode err = SendWithParameters(
-        eds, EDSIsEnabledCmd,
-        [](GSHandle params) { return AddIntParameter(params, "isEcoDesignerStarEnabled", 0); },
+        eds, EDSIsEnabledCmd, [](GSHandle params) { return AddIntParameter(params, "isEcoDesignerStarEnabled", 0); },
         [&](GSHandle params) {
             API_MDCLParameter answer = Parameter("isEcoDesignerStarEnabled", MDCLPar_int);
             GSErrCode readErr = ACAPI_AddOnAddOnCommunication_GetMDCLParameter(params, &answer);
@@ -169,7 +171,8 @@ GSErrCode RegisterExternalAddonToEDS(const API_ModulID& own, const API_ModulID& 
     if (GSErrCode err = EnableEcoDesignerStar(eds); err != NoError)
         return err;
     std::vector<char> uiText(1024, '\0');
-    ACAPI_Resource_GetLocStr(uiText.data(), ResourceIds::ExportTargetStringList, 1, ACAPI_GetOwnResModule(), uiText.size());
+    ACAPI_Resource_GetLocStr(uiText.data(), ResourceIds::ExportTargetStringList, 1, ACAPI_GetOwnResModule(),
+                             uiText.size());
     return SendWithParameters(
         eds, EDSRegisterExportCmd,
         [&](GSHandle params) {
@@ -205,7 +208,8 @@ GSErrCode DisableDefaultSimulation(const API_ModulID& own, const API_ModulID& ed
 
 const GS::ObjectState* EDSObjectStateOf(GSHandle params)
 {
-    if (params == nullptr || *params == nullptr || BMGetHandleSize(params) < static_cast<GSSize>(sizeof(GS::ObjectState*)))
+    if (params == nullptr || *params == nullptr ||
+        BMGetHandleSize(params) < static_cast<GSSize>(sizeof(GS::ObjectState*)))
         return nullptr;
     const GS::ObjectState* object = nullptr;
     std::memcpy(&object, *params, sizeof object);
@@ -244,9 +248,7 @@ GSErrCode EDSReadResultData(const GS::ObjectState& data, EDSResultTarget& target
     return storeError != NoError ? storeError : result;
 }
 
-EDSProjectDataTarget::EDSProjectDataTarget(LCAProjectData& data) : data(data), lastStored(data)
-{
-}
+EDSProjectDataTarget::EDSProjectDataTarget(LCAProjectData& data) : data(data), lastStored(data) {}
 
 void EDSProjectDataTarget::TakeElectricityFactor(double carbonFootprint)
 {

@@ -16,21 +16,21 @@ constexpr GSType EDSCommandCode(const char (&text)[5])
 }
 
 // Command codes, version 1 each.
-inline constexpr GSType EDSGetResultSchemaCmd   = EDSCommandCode("GRSC");  // energy evaluation -> add-on
-inline constexpr GSType EDSSetResultDataCmd     = EDSCommandCode("SRDT");  // energy evaluation -> add-on
-inline constexpr GSType EDSIsEnabledCmd         = EDSCommandCode("IESE");
-inline constexpr GSType EDSEnableCmd            = EDSCommandCode("EEDS");
+inline constexpr GSType EDSGetResultSchemaCmd = EDSCommandCode("GRSC");  // energy evaluation -> add-on
+inline constexpr GSType EDSSetResultDataCmd = EDSCommandCode("SRDT");    // energy evaluation -> add-on
+inline constexpr GSType EDSIsEnabledCmd = EDSCommandCode("IESE");
+inline constexpr GSType EDSEnableCmd = EDSCommandCode("EEDS");
 inline constexpr GSType EDSDisableDefaultSimCmd = EDSCommandCode("DDS ");
-inline constexpr GSType EDSRegisterExportCmd    = EDSCommandCode("LESR");
-inline constexpr GSType EDSUnregisterExportCmd  = EDSCommandCode("LESU");
-inline constexpr Int32  EDSCommandVersion       = 1;
+inline constexpr GSType EDSRegisterExportCmd = EDSCommandCode("LESR");
+inline constexpr GSType EDSUnregisterExportCmd = EDSCommandCode("LESU");
+inline constexpr Int32 EDSCommandVersion = 1;
 
 // The host's answers the handlers pass on unchanged: no parameter handle, and a handle that
 // carries no object state.
 inline constexpr GSErrCode EDSNoParameterHandle = static_cast<GSErrCode>(0x81060068u);
-inline constexpr GSErrCode EDSNoObjectState     = -7003;
+inline constexpr GSErrCode EDSNoObjectState = -7003;
 
-bool      IsEcoDesignerStarEnabled(const API_ModulID& eds);
+bool IsEcoDesignerStarEnabled(const API_ModulID& eds);
 GSErrCode EnableEcoDesignerStar(const API_ModulID& eds);
 GSErrCode RegisterExternalAddonToEDS(const API_ModulID& own, const API_ModulID& eds);
 GSErrCode UnregisterExternalAddonFromEDS(const API_ModulID& own, const API_ModulID& eds);
@@ -50,9 +50,9 @@ GSErrCode EDSBuildResultSchema(GSHandle params, GSPtr resultData);
 class EDSResultTarget {
 public:
     virtual ~EDSResultTarget() = default;
-    virtual void      TakeElectricityFactor(double carbonFootprint) = 0;
-    virtual void      TakeAreaAndEmission(double grossFloorArea, double co2Emission) = 0;
-    virtual void      TakeSolarProduction(double production) = 0;
+    virtual void TakeElectricityFactor(double carbonFootprint) = 0;
+    virtual void TakeAreaAndEmission(double grossFloorArea, double co2Emission) = 0;
+    virtual void TakeSolarProduction(double production) = 0;
     virtual GSErrCode Store() = 0;
 };
 
@@ -70,14 +70,14 @@ class EDSProjectDataTarget : public EDSResultTarget {
 public:
     explicit EDSProjectDataTarget(LCAProjectData& data);
 
-    void      TakeElectricityFactor(double carbonFootprint) override;
-    void      TakeAreaAndEmission(double grossFloorArea, double co2Emission) override;
-    void      TakeSolarProduction(double production) override;
+    void TakeElectricityFactor(double carbonFootprint) override;
+    void TakeAreaAndEmission(double grossFloorArea, double co2Emission) override;
+    void TakeSolarProduction(double production) override;
     GSErrCode Store() override;
 
 private:
     LCAProjectData& data;
-    LCAProjectData  lastStored;
+    LCAProjectData lastStored;
 };
 
 // The work of the result-data command on the project data: a null handle gives

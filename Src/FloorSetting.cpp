@@ -3,8 +3,8 @@
 namespace {
 
 constexpr const char16_t* Keys[FloorSettingCount] = {
-    u"FLOORAREA", u"OPERATIONAL_EMISSION", u"REFERENCE_FLOORAREA",
-    u"SOLAR_PANELS", u"MAX_SOLAR_CONT", u"ELECTRICITY_S_FACTOR",
+    u"FLOORAREA",    u"OPERATIONAL_EMISSION", u"REFERENCE_FLOORAREA",
+    u"SOLAR_PANELS", u"MAX_SOLAR_CONT",       u"ELECTRICITY_S_FACTOR",
 };
 
 }  // namespace

@@ -3,8 +3,8 @@
 namespace {
 
 constexpr const char16_t* Names[LCAElemTypeCount] = {
-    u"OperatingEmission", u"BuildingComponents", u"Doors", u"Windows",
-    u"Inventory", u"Installations", u"BuildingProcess",
+    u"OperatingEmission", u"BuildingComponents", u"Doors",           u"Windows",
+    u"Inventory",         u"Installations",      u"BuildingProcess",
 };
 
 }  // namespace

@@ -5,13 +5,13 @@
 #include "GS/UniString.hpp"
 
 enum LCAElemType : int {
-    OperatingEmission  = 0,  // operational energy use
+    OperatingEmission = 0,  // operational energy use
     BuildingComponents = 1,
-    Doors              = 2,
-    Windows            = 3,
-    Inventory          = 4,
-    Installations      = 5,
-    BuildingProcess    = 6   // construction process
+    Doors = 2,
+    Windows = 3,
+    Inventory = 4,
+    Installations = 5,
+    BuildingProcess = 6  // construction process
 };
 
 inline constexpr int LCAElemTypeCount = 7;

@@ -43,8 +43,7 @@ void GetElementProperties(const API_Guid& element, double& gwp, bool& include, d
                 if (const API_Variant* v = ValueOf(property, API_PropertyRealValueType))
                     percentage = v->doubleValue;
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 }

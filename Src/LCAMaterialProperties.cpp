@@ -11,11 +11,20 @@ namespace {
 constexpr short MaterialGroupNameIndex = 4;  // "LCA Material"
 const GS::UniString DefaultUnit = "m3";
 
-bool IsMaterialID(ID id) { return id == GWPPerUnit || id == UnitType || id == ServiceYear; }
+bool IsMaterialID(ID id)
+{
+    return id == GWPPerUnit || id == UnitType || id == ServiceYear;
+}
 
-ID IDOf(const API_Property& property) { return Get_LCA_ID(property.definition.description); }
+ID IDOf(const API_Property& property)
+{
+    return Get_LCA_ID(property.definition.description);
+}
 
-const API_Variant& SingleValue(const API_Property& property) { return property.value.singleVariant.variant; }
+const API_Variant& SingleValue(const API_Property& property)
+{
+    return property.value.singleVariant.variant;
+}
 
 // The display text of the possible value whose key is the value's key; empty when none is.
 GS::UniString UnitText(const API_Property& property)
@@ -51,7 +60,10 @@ void SetValue(API_Property& property, const API_Variant& variant)
     property.isDefault = false;
 }
 
-bool Contains(const GS::Array<API_Guid>& guids, const API_Guid& guid) { return guids.Contains(guid); }
+bool Contains(const GS::Array<API_Guid>& guids, const API_Guid& guid)
+{
+    return guids.Contains(guid);
+}
 
 // The unit and the service years as every reader takes them: an empty unit and a service life
 // that is no whole number leave what was there; other properties are passed over.
@@ -66,8 +78,7 @@ void TakeUnitOrYears(const API_Property& property, GS::UniString& unit, int* yea
             if (years != nullptr && SingleValue(property).type == API_PropertyIntegerValueType)
                 *years = SingleValue(property).intValue;
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -85,7 +96,8 @@ void GetBuildingMaterialProperties(API_AttributeIndex material, const GS::Array<
 
     GS::Array<API_PropertyDefinition> definitions;
     GS::Array<API_Property> properties;
-    if (ACAPI_Attribute_GetPropertyDefinitions(attribute.header, API_PropertyDefinitionFilter_All, definitions) == NoError &&
+    if (ACAPI_Attribute_GetPropertyDefinitions(attribute.header, API_PropertyDefinitionFilter_All, definitions) ==
+            NoError &&
         ACAPI_Attribute_GetPropertyValues(attribute.header, definitions, properties) == NoError) {
         for (const API_Property& property : properties) {
             if (property.status != API_Property_HasValue)
@@ -202,8 +214,7 @@ void SetBuildingMaterialProperties(GS::Array<API_Property>& props, const GS::Uni
                     SetValue(property, value);
                 }
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 }
@@ -379,7 +390,8 @@ GSErrCode WriteMaterial(API_AttributeIndex material, const GS::Array<API_Propert
 
 }  // namespace
 
-GSErrCode SetBuildingMaterialPropertiesInAC(API_AttributeIndex material, const GS::Array<API_Property>& props, bool undoable)
+GSErrCode SetBuildingMaterialPropertiesInAC(API_AttributeIndex material, const GS::Array<API_Property>& props,
+                                            bool undoable)
 {
     if (!undoable)
         return WriteMaterial(material, props);

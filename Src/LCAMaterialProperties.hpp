@@ -36,6 +36,7 @@ void SetBuildingMaterialProperties(GS::Array<API_Property>& props, const GS::Uni
 // the material and writes the values. With `undoable` the write is an undoable command of its
 // own; without, the caller must already be inside one. Returns the first host error that made
 // a property impossible to write (NoError when all were written).
-GSErrCode SetBuildingMaterialPropertiesInAC(API_AttributeIndex material, const GS::Array<API_Property>& props, bool undoable);
+GSErrCode SetBuildingMaterialPropertiesInAC(API_AttributeIndex material, const GS::Array<API_Property>& props,
+                                            bool undoable);
 
 }  // namespace LCAProperties

@@ -7,7 +7,7 @@ const GS::UniString LCAProjectData::elemNames[LCAElemTypeCount] = {
 namespace {
 
 constexpr double DefaultElectricityFactor = 0.053;  // kg CO2 per kWh
-constexpr int    DefaultServiceLife = 50;
+constexpr int DefaultServiceLife = 50;
 
 template <typename K, typename V>
 V ValueOr(const GS::HashTable<K, V>& table, K key, V fallback)
@@ -18,8 +18,7 @@ V ValueOr(const GS::HashTable<K, V>& table, K key, V fallback)
 
 }  // namespace
 
-LCAProjectData::LCAProjectData()
-    : floorSettings {}, serviceLife(0), standardsUnit(0)
+LCAProjectData::LCAProjectData() : floorSettings{}, serviceLife(0), standardsUnit(0)
 {
     Reset();
 }
@@ -83,16 +82,46 @@ GS::UniString LCAProjectData::GetElemId(LCAElemType type)
     return GetLCAElemTypeName(type);
 }
 
-int LCAProjectData::GetServiceLife(LCAElemType type) const { return ValueOr(elemServiceLives, type, 0); }
-void LCAProjectData::SetServiceLife(LCAElemType type, int years) { elemServiceLives.Put(type, years); }
-bool LCAProjectData::GetCheckBoxStatus(LCAElemType type) const { return ValueOr(elemIncluded, type, false); }
-void LCAProjectData::ChangeCheckBoxStatus(LCAElemType type, bool included) { elemIncluded.Put(type, included); }
-double LCAProjectData::GetContribution(LCAElemType type) const { return ValueOr(elemContributions, type, 0.0); }
-void LCAProjectData::SetContribution(LCAElemType type, double percentage) { elemContributions.Put(type, percentage); }
-double LCAProjectData::GetGWP(LCAElemType type) const { return ValueOr(elemGWPs, type, 0.0); }
-void LCAProjectData::SetGWP(LCAElemType type, double gwp) { elemGWPs.Put(type, gwp); }
-Gfx::Color LCAProjectData::GetColor(LCAElemType type) const { return ValueOr(elemColors, type, Gfx::Color::White); }
-void LCAProjectData::SetColor(LCAElemType type, const Gfx::Color& color) { elemColors.Put(type, color); }
+int LCAProjectData::GetServiceLife(LCAElemType type) const
+{
+    return ValueOr(elemServiceLives, type, 0);
+}
+void LCAProjectData::SetServiceLife(LCAElemType type, int years)
+{
+    elemServiceLives.Put(type, years);
+}
+bool LCAProjectData::GetCheckBoxStatus(LCAElemType type) const
+{
+    return ValueOr(elemIncluded, type, false);
+}
+void LCAProjectData::ChangeCheckBoxStatus(LCAElemType type, bool included)
+{
+    elemIncluded.Put(type, included);
+}
+double LCAProjectData::GetContribution(LCAElemType type) const
+{
+    return ValueOr(elemContributions, type, 0.0);
+}
+void LCAProjectData::SetContribution(LCAElemType type, double percentage)
+{
+    elemContributions.Put(type, percentage);
+}
+double LCAProjectData::GetGWP(LCAElemType type) const
+{
+    return ValueOr(elemGWPs, type, 0.0);
+}
+void LCAProjectData::SetGWP(LCAElemType type, double gwp)
+{
+    elemGWPs.Put(type, gwp);
+}
+Gfx::Color LCAProjectData::GetColor(LCAElemType type) const
+{
+    return ValueOr(elemColors, type, Gfx::Color::White);
+}
+void LCAProjectData::SetColor(LCAElemType type, const Gfx::Color& color)
+{
+    elemColors.Put(type, color);
+}
 
 bool LCAProjectData::IsPhaseUsed(const GS::UniString& phase) const
 {

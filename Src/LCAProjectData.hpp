@@ -20,9 +20,9 @@ class LCAProjectData {
 public:
     // Units of the GWP standards.
     enum StandardsUnit : int {
-        StandardsTotal           = 0,  // kg CO2eq
-        StandardsPerArea         = 1,  // kg CO2eq/m2
-        StandardsPerAreaPerYear  = 2   // kg CO2eq/m2/a
+        StandardsTotal = 0,          // kg CO2eq
+        StandardsPerArea = 1,        // kg CO2eq/m2
+        StandardsPerAreaPerYear = 2  // kg CO2eq/m2/a
     };
 
     LCAProjectData();
@@ -31,22 +31,22 @@ public:
     void Reset();
 
     // The category of a stored name (exact comparison); -1 when no category has that name.
-    static LCAElemType   GetElemType(const GS::UniString& name);
+    static LCAElemType GetElemType(const GS::UniString& name);
     // The stored name of a category; an empty text outside 0 to 6.
     static GS::UniString GetElemId(LCAElemType type);
 
     // Per category. A getter gives 0, false, 0.0, 0.0 and white for a category without an
     // entry; a setter overwrites the entry or adds it at the end.
-    int        GetServiceLife(LCAElemType type) const;
-    void       SetServiceLife(LCAElemType type, int years);
-    bool       GetCheckBoxStatus(LCAElemType type) const;
-    void       ChangeCheckBoxStatus(LCAElemType type, bool included);
-    double     GetContribution(LCAElemType type) const;
-    void       SetContribution(LCAElemType type, double percentage);
-    double     GetGWP(LCAElemType type) const;
-    void       SetGWP(LCAElemType type, double gwp);
+    int GetServiceLife(LCAElemType type) const;
+    void SetServiceLife(LCAElemType type, int years);
+    bool GetCheckBoxStatus(LCAElemType type) const;
+    void ChangeCheckBoxStatus(LCAElemType type, bool included);
+    double GetContribution(LCAElemType type) const;
+    void SetContribution(LCAElemType type, double percentage);
+    double GetGWP(LCAElemType type) const;
+    void SetGWP(LCAElemType type, double gwp);
     Gfx::Color GetColor(LCAElemType type) const;
-    void       SetColor(LCAElemType type, const Gfx::Color& color);
+    void SetColor(LCAElemType type, const Gfx::Color& color);
 
     // Used life-cycle phases (exact comparison). Using an absent phase appends it; not using a
     // present one removes its first occurrence.
@@ -77,7 +77,7 @@ public:
     double GetFloorSettingsValue(FloorSetting setting, bool eco) const;
     // Stores the value in the Eco or the manual values, and makes it the current value. The
     // Eco flag is the caller's to set.
-    void   SetFloorSettingsValue(FloorSetting setting, bool eco, double value);
+    void SetFloorSettingsValue(FloorSetting setting, bool eco, double value);
 
     // The (negative) GWP credit of solar electricity over the considered service life: with
     // the maximum-solar-contribution switch on, the contribution limit times the gross floor
@@ -95,17 +95,17 @@ public:
     static const GS::UniString elemNames[LCAElemTypeCount];
 
     // --- the data, in the order it is declared and copied ---
-    double floorSettings[FloorSettingCount];  // current value of each quantity (last one set)
-    int    serviceLife;                        // considered service life in years
-    int    standardsUnit;                      // StandardsUnit of the GWP standards
+    double floorSettings[FloorSettingCount];                  // current value of each quantity (last one set)
+    int serviceLife;                                          // considered service life in years
+    int standardsUnit;                                        // StandardsUnit of the GWP standards
     GS::Array<GS::Pair<GS::UniString, double>> gwpStandards;  // (name, threshold), user order
-    GS::Array<GS::UniString>                   usedPhases;
-    GS::HashTable<FloorSetting, bool>   floorSettingsEco;           // quantity comes from the energy evaluation
+    GS::Array<GS::UniString> usedPhases;
+    GS::HashTable<FloorSetting, bool> floorSettingsEco;             // quantity comes from the energy evaluation
     GS::HashTable<FloorSetting, double> floorSettingsEcoValues;     // values from the energy evaluation
     GS::HashTable<FloorSetting, double> floorSettingsManualValues;  // values typed by hand
-    GS::HashTable<LCAElemType, bool>       elemIncluded;
-    GS::HashTable<LCAElemType, double>     elemContributions;  // percent
-    GS::HashTable<LCAElemType, double>     elemGWPs;
-    GS::HashTable<LCAElemType, int>        elemServiceLives;   // years
+    GS::HashTable<LCAElemType, bool> elemIncluded;
+    GS::HashTable<LCAElemType, double> elemContributions;  // percent
+    GS::HashTable<LCAElemType, double> elemGWPs;
+    GS::HashTable<LCAElemType, int> elemServiceLives;  // years
     GS::HashTable<LCAElemType, Gfx::Color> elemColors;
 };

@@ -19,9 +19,9 @@ namespace Text = LCAStoredText;
 
 namespace {
 
-constexpr int FirstProjectID = GWPStandards;  // 6
+constexpr int FirstProjectID = GWPStandards;       // 6
 constexpr int LastProjectID = ElectricitySFactor;  // 18
-constexpr int ProjectGroupNameIndex = 3;        // "LCA Project"
+constexpr int ProjectGroupNameIndex = 3;           // "LCA Project"
 
 // The unit of the GWP standards rides in the standards definition's description, after the
 // LCAID marker: LCAUNIT="<name>". Older projects hold no such marker.
@@ -32,12 +32,12 @@ const char16_t* const UnitNames[] = {u"GWP_KG", u"GWP_KG_M2", u"GWP_KG_M2_A"};
 FloorSetting FloorSettingOf(int id)
 {
     switch (id) {
-        case FloorArea:           return GrossFloorArea;
+        case FloorArea: return GrossFloorArea;
         case OperationalEmission: return OperationalCO2Emission;
         case LCAProperties::ReferenceFloorArea: return ::ReferenceFloorArea;
         case LCAProperties::SolarPanels: return ::SolarPanels;
-        case MaxSolarCont:        return MaxSolarContribution;
-        default:                  return ElectricityFactor;
+        case MaxSolarCont: return MaxSolarContribution;
+        default: return ElectricityFactor;
     }
 }
 
@@ -58,9 +58,15 @@ private:
     UIndex count = 0;
 };
 
-GS::UniString Entry(const GS::UniString& name, const GS::UniString& value) { return name + u'=' + value; }
+GS::UniString Entry(const GS::UniString& name, const GS::UniString& value)
+{
+    return name + u'=' + value;
+}
 
-GS::UniString Flag(bool value) { return UACPlus::ValueToUniString(value); }
+GS::UniString Flag(bool value)
+{
+    return UACPlus::ValueToUniString(value);
+}
 
 // The text of a key's default value.
 GS::UniString EncodeText(const LCAProjectData& data, int id)
@@ -89,8 +95,9 @@ GS::UniString EncodeText(const LCAProjectData& data, int id)
             break;
         case ElemColors:
             for (const auto& [type, color] : data.elemColors) {
-                GS::UniString rgb = UACPlus::ValueToUniString(color.GetRed()) + u',' + UACPlus::ValueToUniString(color.GetGreen()) +
-                                    u',' + UACPlus::ValueToUniString(color.GetBlue());
+                GS::UniString rgb = UACPlus::ValueToUniString(color.GetRed()) + u',' +
+                                    UACPlus::ValueToUniString(color.GetGreen()) + u',' +
+                                    UACPlus::ValueToUniString(color.GetBlue());
                 text.Add(Entry(LCAProjectData::GetElemId(type), rgb));
             }
             break;
@@ -102,8 +109,7 @@ GS::UniString EncodeText(const LCAProjectData& data, int id)
             for (const auto& [setting, eco] : data.floorSettingsEco)
                 text.Add(Entry(GetFloorSettingKey(setting) + u"_C", Flag(eco)));
             break;
-        default:
-            break;
+        default: break;
     }
     return text.Text();
 }
@@ -248,9 +254,7 @@ GSErrCode LCAProjectData::RestoreFromACProperties()
                 for (const GS::UniString& part : parts)
                     usedPhases.Push(Text::UnescapeName(part));
                 break;
-            case ServiceLife:
-                serviceLife = integer;
-                break;
+            case ServiceLife: serviceLife = integer; break;
             case Contribution:
                 elemContributions.Clear();
                 for (const GS::UniString& part : parts) {
@@ -318,7 +322,8 @@ GSErrCode LCAProjectData::RestoreFromACProperties()
                 FloorSetting setting = FloorSettingOf(id);
                 floorSettings[setting] = real;
                 floorSettingsManualValues.Add(setting, real);  // only where there is none yet
-                if (id == FloorArea || id == OperationalEmission || id == LCAProperties::SolarPanels || id == ElectricitySFactor)
+                if (id == FloorArea || id == OperationalEmission || id == LCAProperties::SolarPanels ||
+                    id == ElectricitySFactor)
                     floorSettingsEcoValues.Add(setting, real);
                 break;
             }

@@ -10,7 +10,7 @@ namespace {
 
 struct KeyInfo {
     const char16_t* key;
-    int             scope;
+    int scope;
     API_VariantType type;
 };
 
@@ -41,9 +41,12 @@ constexpr KeyInfo Keys[IDCount] = {
 constexpr const char16_t* UnitTexts[] = {u"m3", u"m2", u"kg"};
 
 constexpr const char16_t* MarkerStart = u"LCAID=\"";
-constexpr UIndex          MarkerLength = 7;
+constexpr UIndex MarkerLength = 7;
 
-bool IsValid(int id) { return id >= 0 && id < IDCount; }
+bool IsValid(int id)
+{
+    return id >= 0 && id < IDCount;
+}
 
 API_Variant GuidVariant(const API_Guid& guid)
 {
@@ -92,7 +95,8 @@ GS::UniString GetDisplayName(ID id)
 {
     GS::UniString name;
     if (IsValid(id))
-        RSGetIndString(&name, ResourceIds::PropertyNameStringList, id + 6, ACAPI_GetOwnResModule());  // empty when missing
+        RSGetIndString(&name, ResourceIds::PropertyNameStringList, id + 6,
+                       ACAPI_GetOwnResModule());  // empty when missing
     return name;
 }
 

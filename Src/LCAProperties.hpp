@@ -15,40 +15,36 @@ namespace LCAProperties {
 enum ID : int {
     NoID = -1,
     // building-material properties (scope 0)
-    GWPPerUnit = 0,          // "GWP/UNIT": GWP per unit for each life-cycle phase, as text
-    UnitType = 1,            // "UNITTYPE": "m3", "m2" or "kg", a single-choice enumeration
-    ServiceYear = 2,         // "SERVICEYEAR"
+    GWPPerUnit = 0,   // "GWP/UNIT": GWP per unit for each life-cycle phase, as text
+    UnitType = 1,     // "UNITTYPE": "m3", "m2" or "kg", a single-choice enumeration
+    ServiceYear = 2,  // "SERVICEYEAR"
     // element properties (scope 1)
-    GWP = 3,                 // "GWP"
-    Include = 4,             // "INCLUDE"
-    GWPPercentage = 5,       // "GWPPERCENTAGE"
+    GWP = 3,            // "GWP"
+    Include = 4,        // "INCLUDE"
+    GWPPercentage = 5,  // "GWPPERCENTAGE"
     // project data, stored as definition defaults (scope 2)
-    GWPStandards = 6,        // "GWP-STANDARDS"
-    Phases = 7,              // "PHASES"
-    ServiceLife = 8,         // "SERVICELIFE"
-    Contribution = 9,        // "CONTRIBUTION"
-    ElemLives = 10,          // "ELEMLIVES"
-    ElemColors = 11,         // "ELEMCOLORS"
-    FloorArea = 12,          // "FLOORAREA"
+    GWPStandards = 6,          // "GWP-STANDARDS"
+    Phases = 7,                // "PHASES"
+    ServiceLife = 8,           // "SERVICELIFE"
+    Contribution = 9,          // "CONTRIBUTION"
+    ElemLives = 10,            // "ELEMLIVES"
+    ElemColors = 11,           // "ELEMCOLORS"
+    FloorArea = 12,            // "FLOORAREA"
     OperationalEmission = 13,  // "OPERATIONAL_EMISSION"
     ReferenceFloorArea = 14,   // "REFERENCE_FLOORAREA"
-    FloorSettings = 15,      // "FLOOR_SETTINGS"
-    SolarPanels = 16,        // "SOLAR_PANELS"
-    MaxSolarCont = 17,       // "MAX_SOLAR_CONT"
-    ElectricitySFactor = 18  // "ELECTRICITY_S_FACTOR"
+    FloorSettings = 15,        // "FLOOR_SETTINGS"
+    SolarPanels = 16,          // "SOLAR_PANELS"
+    MaxSolarCont = 17,         // "MAX_SOLAR_CONT"
+    ElectricitySFactor = 18    // "ELECTRICITY_S_FACTOR"
 };
 
 inline constexpr int IDCount = 19;
 
-enum Scope : int {
-    BuildingMaterialScope = 0,
-    ElementScope          = 1,
-    ProjectScope          = 2
-};
+enum Scope : int { BuildingMaterialScope = 0, ElementScope = 1, ProjectScope = 2 };
 
 struct PropertyData {
     GS::UniString key;
-    int           scope;
+    int scope;
 };
 
 // Key and scope of every ID, in ID order.

@@ -4,7 +4,10 @@
 
 namespace LCAStoredText {
 
-static bool IsSpecial(GS::UniChar c) { return c == u'\\' || c == u';' || c == u'='; }
+static bool IsSpecial(GS::UniChar c)
+{
+    return c == u'\\' || c == u';' || c == u'=';
+}
 
 GS::UniString EscapeName(const GS::UniString& name)
 {

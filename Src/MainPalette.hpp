@@ -28,25 +28,29 @@
 #include <vector>
 
 class ExcelStyles;
-namespace Xlsx { class CWorksheet; }
-namespace Xlsx { class CWorkbook; }
+namespace Xlsx {
+class CWorksheet;
+}
+namespace Xlsx {
+class CWorkbook;
+}
 
 class MainPalette : public CDialogBase {
 public:
     static constexpr short LayoutId = ResourceIds::Palette::Layout;
-    static const char      paletteGuidText[];
+    static const char paletteGuidText[];
 
     // Items of the layout.
     using enum ResourceIds::Palette::Item;
     // Rows of the list: the units row, one per category from CategoryFirstRow, the total.
-    static constexpr short UnitsRow         = ResourceIds::Palette::UnitsRow;
+    static constexpr short UnitsRow = ResourceIds::Palette::UnitsRow;
     static constexpr short CategoryFirstRow = ResourceIds::Palette::CategoryFirstRow;
-    static constexpr short TotalRow         = ResourceIds::Palette::TotalRow;
+    static constexpr short TotalRow = ResourceIds::Palette::TotalRow;
     static_assert(TotalRow == CategoryFirstRow + LCAElemTypeCount, "one row per category before the total");
-    static constexpr int   CellColumns      = 7;
-    static constexpr int   CellRows         = 10;  // headers, units, seven categories, total
+    static constexpr int CellColumns = 7;
+    static constexpr int CellRows = 10;  // headers, units, seven categories, total
     // Floor areas closer to 0 than this count as none: the per-area values become "-" and 0.
-    static constexpr double AreaEpsilon     = 0.00001;
+    static constexpr double AreaEpsilon = 0.00001;
 
     MainPalette();  // MainPalette.cpp
     ~MainPalette() override;
@@ -93,8 +97,8 @@ public:
     // `firstCellStyle` is the ExcelStyles slot of the stage cell. Called once per column.
     void DrawLinesInXLSX(int column, const ExcelStyles& styles, int firstCellStyle, Xlsx::CWorksheet& sheet,
                          GS::UniString stage, GS::UniString type, double embodiedCarbon, double percentage,
-                         double serviceLife, double replacement, double gwp, double gwpPerArea,
-                         double gwpPerAreaYear, bool isTotal);
+                         double serviceLife, double replacement, double gwp, double gwpPerArea, double gwpPerAreaYear,
+                         bool isTotal);
 
     // --- report charts (MainPaletteChartReport.cpp) ---------------------------------------------
     // Adds to `sheet` of `workbook` a pie chart over the seven category rows (B2:B8, G2:G8) and
@@ -171,8 +175,8 @@ public:
     void SetDatabaseTypesAndCommands(GS::Array<API_WindowTypeID>& types, GS::Array<API_DatabaseID>& queries);
 
     // --- members, in construction order ---------------------------------------------------------
-    ZelvanaSettingsDialog   settingsDialog;  // the palette's own; the Settings button uses the main object's
-    CDialogResizer          resizer;
+    ZelvanaSettingsDialog settingsDialog;  // the palette's own; the Settings button uses the main object's
+    CDialogResizer resizer;
     MaterialCO2ReportDialog materialCO2ReportDialog;
 
     double columnSums[3] = {0.0, 0.0, 0.0};  // GWP, per area, per area and year
@@ -185,12 +189,12 @@ public:
     double windowsSum = 0.0;
     double doorsSum = 0.0;
 
-    GS::PagedArray<double>        pieValues;
-    GS::PagedArray<GS::UniString> cellTexts;       // CellRows rows of CellColumns texts after a refresh
-    GS::PagedArray<double>        categoryColors;  // red, green, blue of each category
-    GS::UniString                 lastUpdateTime;
+    GS::PagedArray<double> pieValues;
+    GS::PagedArray<GS::UniString> cellTexts;  // CellRows rows of CellColumns texts after a refresh
+    GS::PagedArray<double> categoryColors;    // red, green, blue of each category
+    GS::UniString lastUpdateTime;
     GS::Array<GS::Pair<GS::UniString, double>> barData;  // sorted, largest first
-    Int32                         actualBar = -1;  // position of the actual impact in barData; -1 none
+    Int32 actualBar = -1;                                // position of the actual impact in barData; -1 none
 
 private:
     // --- rows (MainPaletteRows.cpp) -------------------------------------------------------------

@@ -23,13 +23,13 @@ namespace {
 using ResourceIds::AlertStringList;
 constexpr Int32 ProcessTitleIndex = 9;
 constexpr Int32 ProcessPhaseIndex = 10;
-constexpr Int32 ProgressUpdates   = 20;
+constexpr Int32 ProgressUpdates = 20;
 
 struct MaterialData {
-    double        factor = 0.0;  // kg CO2e per unit, summed over the used phases
+    double factor = 0.0;  // kg CO2e per unit, summed over the used phases
     GS::UniString unit;
-    int           serviceLife = 0;
-    double        density = 0.0;
+    int serviceLife = 0;
+    double density = 0.0;
 };
 
 GS::UniString ProcessText(Int32 index)
@@ -60,11 +60,11 @@ void MainPalette::UpdateGWPValues()
     windowsSum = 0.0;
     doorsSum = 0.0;
 
-    API_DatabaseInfo previousDatabase {};
+    API_DatabaseInfo previousDatabase{};
     ACAPI_Database_GetCurrentDatabase(&previousDatabase);
     const bool switchedDatabase = previousDatabase.typeID != APIWind_FloorPlanID;
     if (switchedDatabase) {
-        API_DatabaseInfo floorPlan {};
+        API_DatabaseInfo floorPlan{};
         floorPlan.typeID = APIWind_FloorPlanID;
         ACAPI_Database_ChangeCurrentDatabase(&floorPlan);
     }
@@ -94,7 +94,7 @@ void MainPalette::UpdateGWPValues()
             progress = i;
             ACAPI_ProcessWindow_SetProcessValue(&progress);
         }
-        API_Element element {};
+        API_Element element{};
         element.header.guid = elements[static_cast<UIndex>(i)];
         ACAPI_Element_Get(&element, APIElemMask_FromFloorplan);
 
@@ -121,7 +121,7 @@ void MainPalette::UpdateGWPValues()
         API_Quantities quantities;
         quantities.elements = &elementQuantity;
         quantities.composites = &composites;
-        API_QuantityPar quantityPar {};
+        API_QuantityPar quantityPar{};
         API_QuantitiesMask mask = API_QuantitiesMaskFull();
         ACAPI_Element_GetQuantities(element.header.guid, &quantityPar, &quantities, &mask);
 

@@ -36,7 +36,7 @@ void DrawTitle(NewDisplay::NativeContext& context, const GS::UniString& title, d
     font.SetSize(font.GetSize() * 2.0);
     const double width = TE::MeasureText(title, font);
     context.SetForeColor(Gfx::Color::Black);
-    context.DrawUIText(title, font, Box2DData {centreX - width / 2.0, 0.0, right, 50.0}, 0, true);
+    context.DrawUIText(title, font, Box2DData{centreX - width / 2.0, 0.0, right, 50.0}, 0, true);
 }
 
 GSErrCode WriteImage(const NewDisplay::NativeImage& image, const GS::UniString& fileName)
@@ -56,8 +56,8 @@ GSErrCode WriteImage(const NewDisplay::NativeImage& image, const GS::UniString& 
 void FillWhite(NewDisplay::NativeImage& image)
 {
     image.GetContext().SetForeColor(Gfx::Color::White);
-    image.GetContext().FillRect(Box2DData {0.0, 0.0, static_cast<double>(image.GetWidth()),
-                                           static_cast<double>(image.GetHeight())});
+    image.GetContext().FillRect(
+        Box2DData{0.0, 0.0, static_cast<double>(image.GetWidth()), static_cast<double>(image.GetHeight())});
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ GSErrCode MainPalette::ExportPieChartImage()
     NewDisplay::NativeImage image(PieImageWidth, ImageHeight, 32);
     FillWhite(image);
     NewDisplay::NativeContext& context = image.GetContext();
-    RedrawPieChart(context, Box2DData {700.0, 80.0, 350.0, 350.0});
+    RedrawPieChart(context, Box2DData{700.0, 80.0, 350.0, 350.0});
 
     const int unit = addOn->projectData.standardsUnit;
     if (unit >= LCAProjectData::StandardsTotal && unit <= LCAProjectData::StandardsPerAreaPerYear)
@@ -79,9 +79,9 @@ GSErrCode MainPalette::ExportPieChartImage()
     for (int c = 0; c < LCAElemTypeCount; ++c) {
         const double y = 80.0 + 50.0 * c;
         context.SetForeColor(addOn->projectData.GetColor(static_cast<LCAElemType>(c)));
-        context.FillRect(Box2DData {60.0, y - 20.0, 70.0, y - 10.0});
+        context.FillRect(Box2DData{60.0, y - 20.0, 70.0, y - 10.0});
         context.SetForeColor(Gfx::Color::Black);
-        context.DrawUIText(Text(CategoryNameFirst + c), legendFont, Box2DData {85.0, y - 30.0, 350.0, y}, 0, true);
+        context.DrawUIText(Text(CategoryNameFirst + c), legendFont, Box2DData{85.0, y - 30.0, 350.0, y}, 0, true);
     }
     return WriteImage(image, Text(PieFileName));
 }
@@ -93,17 +93,17 @@ GSErrCode MainPalette::ExportBarChartImage()
     NewDisplay::NativeImage image(BarImageWidth, ImageHeight, 32);
     FillWhite(image);
     NewDisplay::NativeContext& context = image.GetContext();
-    RedrawBarChart(context, Box2DData {0.0, 0.0, static_cast<double>(BarImageWidth), static_cast<double>(ImageHeight)});
+    RedrawBarChart(context, Box2DData{0.0, 0.0, static_cast<double>(BarImageWidth), static_cast<double>(ImageHeight)});
     DrawTitle(context, Text(ThresholdTitle), BarImageWidth / 2.0, BarImageWidth);
     return WriteImage(image, Text(BarFileName));
 }
 
 double MainPalette::GetTextLineNum(const GS::UniString& text, const TE::Font& font, double /*width*/)
 {
-    TE::Paragraph paragraph {TE::ParagraphStyle()};
+    TE::Paragraph paragraph{TE::ParagraphStyle()};
     TE::CharStyle style;
     style.font = font;
-    paragraph.AddRun(TE::Run {text, style});
+    paragraph.AddRun(TE::Run{text, style});
     TE::RichText richText;
     richText.AddParagraph(paragraph);
     return static_cast<double>(TE::TextEngine::GetLineCount(richText));

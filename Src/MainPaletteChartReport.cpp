@@ -33,10 +33,10 @@ std::string Utf8(const GS::UniString& text)
 std::string PieTitle(int standardsUnit)
 {
     switch (standardsUnit) {
-        case LCAProjectData::StandardsTotal:          return Utf8(Text(21));
-        case LCAProjectData::StandardsPerArea:        return Utf8(Text(22));
+        case LCAProjectData::StandardsTotal: return Utf8(Text(21));
+        case LCAProjectData::StandardsPerArea: return Utf8(Text(22));
         case LCAProjectData::StandardsPerAreaPerYear: return Utf8(Text(23));
-        default:                                      return std::string();
+        default: return std::string();
     }
 }
 
@@ -52,15 +52,15 @@ void MainPalette::GeneratePieAndBarChart(GS::Array<GS::UniString>, GS::Array<int
 
     if (CChart* pie = workbook.AddChart(sheet, {0, 0, 16, 0}, {4, 0, 35, 0}, Xlsx::CHART_PIE)) {
         CChart::Series series;
-        series.catSheet    = &sheet;
+        series.catSheet = &sheet;
         series.catAxisFrom = CellCoord(2, 1);
-        series.catAxisTo   = CellCoord(8, 1);
-        series.valSheet    = &sheet;
+        series.catAxisTo = CellCoord(8, 1);
+        series.valSheet = &sheet;
         series.valAxisFrom = CellCoord(2, 6);
-        series.valAxisTo   = CellCoord(8, 6);
+        series.valAxisTo = CellCoord(8, 6);
         series.dataLabels.showPercent = true;
         series.title = Xlsx::UniString(PieTitle(standardsUnit));
-        pie->diagramm.legend_pos    = CChart::POS_LEFT;
+        pie->diagramm.legend_pos = CChart::POS_LEFT;
         pie->diagramm.firstSliceAng = 0;
         pie->AddSeries(series, true);
     }
@@ -69,25 +69,25 @@ void MainPalette::GeneratePieAndBarChart(GS::Array<GS::UniString>, GS::Array<int
         // One row per bar from FirstBarRow on; without bars the series still covers that row.
         const auto lastRow = static_cast<uint32_t>(FirstBarRow + std::max<USize>(barData.GetSize(), 1) - 1);
         CChart::Series series;
-        series.catSheet    = &sheet;
+        series.catSheet = &sheet;
         series.catAxisFrom = CellCoord(FirstBarRow, 0);
-        series.catAxisTo   = CellCoord(lastRow, 0);
-        series.valSheet    = &sheet;
-        series.title       = Xlsx::UniString(Utf8(Text(24)));
+        series.catAxisTo = CellCoord(lastRow, 0);
+        series.valSheet = &sheet;
+        series.title = Xlsx::UniString(Utf8(Text(24)));
         series.dataLabels.showVal = true;
-        series.barFill     = 1;
+        series.barFill = 1;
         CChart::Series thresholds = series;
         thresholds.valAxisFrom = CellCoord(FirstBarRow, 3);
-        thresholds.valAxisTo   = CellCoord(lastRow, 3);
-        thresholds.color       = "C9C9C9";
+        thresholds.valAxisTo = CellCoord(lastRow, 3);
+        thresholds.color = "C9C9C9";
         CChart::Series actual = series;
         actual.valAxisFrom = CellCoord(FirstBarRow, 2);
-        actual.valAxisTo   = CellCoord(lastRow, 2);
-        actual.color       = "203764";
-        bar->diagramm.typeMain   = Xlsx::CHART_BAR;
+        actual.valAxisTo = CellCoord(lastRow, 2);
+        actual.color = "203764";
+        bar->diagramm.typeMain = Xlsx::CHART_BAR;
         bar->diagramm.legend_pos = CChart::POS_NONE;
-        bar->diagramm.barDir     = CChart::BAR_COLUMN;
-        bar->diagramm.barGroup   = CChart::BAR_CLUSTERED;
+        bar->diagramm.barDir = CChart::BAR_COLUMN;
+        bar->diagramm.barGroup = CChart::BAR_CLUSTERED;
         for (CChart::Axis* axis : {&bar->xAxis, &bar->yAxis, &bar->x2Axis, &bar->y2Axis})
             axis->pos = CChart::POS_NONE;
         bar->AddSeries(thresholds, true);

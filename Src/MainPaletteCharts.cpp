@@ -21,7 +21,7 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 using ResourceIds::ReportStringList;
-constexpr Int32  ActualImpactIndex = 25;
+constexpr Int32 ActualImpactIndex = 25;
 
 // Slices overlap their predecessor by this angle so that no gap shows between them.
 constexpr double SliceOverlap = Pi / 100.0;
@@ -36,7 +36,7 @@ using AddOnDialog::Text;
 
 Box2DData Corners(double left, double top, double right, double bottom)
 {
-    return Box2DData {left, top, right, bottom};
+    return Box2DData{left, top, right, bottom};
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ Box2DData Corners(double left, double top, double right, double bottom)
 TE::Font MainPalette::DialogFont(short fontType)
 {
     GS::UniString name;
-    double        size = 0.0;
+    double size = 0.0;
     DGFontTypeToNameAndSize(fontType, name, size);
     TE::Font font(name, 12.0);
     size = std::fabs(size);
@@ -88,8 +88,7 @@ void MainPalette::RefreshChartData()
     actualBar = -1;
     const std::vector<UIndex> order = DescendingBarOrder();
     if (!barData.IsEmpty() && !barData[barData.GetSize() - 1].first.IsEmpty())
-        actualBar = static_cast<Int32>(
-            std::find(order.begin(), order.end(), barData.GetSize() - 1) - order.begin());
+        actualBar = static_cast<Int32>(std::find(order.begin(), order.end(), barData.GetSize() - 1) - order.begin());
     SortBars(order);
 }
 
@@ -99,7 +98,7 @@ void MainPalette::RedrawPieChart(NewDisplay::NativeContext& context, Box2DData b
     context.SetForeColor(Gfx::Color::White);
     context.FillRect(box);
 
-    const Geometry::Coord centre {box.xMin + (box.xMax - box.xMin) / 2.0, box.yMin + (box.yMax - box.yMin) / 2.0};
+    const Geometry::Coord centre{box.xMin + (box.xMax - box.xMin) / 2.0, box.yMin + (box.yMax - box.yMin) / 2.0};
     const double radius = std::trunc(PieScale * std::min((box.xMax - box.xMin) / 2.0, (box.yMax - box.yMin) / 2.0));
     const double labelRadius = radius + PieLabelDistance;
 
@@ -112,7 +111,7 @@ void MainPalette::RedrawPieChart(NewDisplay::NativeContext& context, Box2DData b
         return;
 
     const TE::Font font = DialogFont(DG_FONT_PLAIN);
-    const double   capHeight = font.GetCapISize();
+    const double capHeight = font.GetCapISize();
     const LCAProjectData& data = addOn->projectData;
 
     // Labels tell each category's share of the total; the slices divide the circle among the
@@ -153,7 +152,7 @@ void MainPalette::RebuildBarData()
     for (const auto& standard : data.gwpStandards)
         barData.Push(standard);
     GS::UniString actualLabel;
-    double        actual = 0.0;
+    double actual = 0.0;
     if (data.standardsUnit >= LCAProjectData::StandardsTotal &&
         data.standardsUnit <= LCAProjectData::StandardsPerAreaPerYear) {
         actualLabel = Text(ReportStringList, ActualImpactIndex);
@@ -164,14 +163,14 @@ void MainPalette::RebuildBarData()
 
 std::vector<UIndex> MainPalette::DescendingBarOrder() const
 {
-    const UIndex        count = barData.GetSize();
+    const UIndex count = barData.GetSize();
     std::vector<UIndex> order(count);
     for (UIndex i = 0; i < count; ++i)
         order[i] = i;
     // Each pair moves left past every pair whose value is not greater than its own.
     for (UIndex i = 1; i < count; ++i) {
         const UIndex moved = order[i];
-        UIndex       j = i;
+        UIndex j = i;
         while (j > 0 && barData[order[j - 1]].second <= barData[moved].second) {
             order[j] = order[j - 1];
             --j;
@@ -208,11 +207,11 @@ void MainPalette::RedrawBarChart(NewDisplay::NativeContext& context, Box2DData b
         return;
 
     const TE::Font font = DialogFont(DG_FONT_PLAIN);
-    const double   capHeight = font.GetCapISize();
+    const double capHeight = font.GetCapISize();
 
-    const int    maxBarHeight = height / 3;
-    const int    margin = width / 15;
-    const int    usable = width - 2 * margin;
+    const int maxBarHeight = height / 3;
+    const int margin = width / 15;
+    const int usable = width - 2 * margin;
     const double step = static_cast<double>(usable) / count;
     const double barWidth = step / 2.0;
     const double firstLeft = box.xMin + margin / 4.0 + barWidth / 2.0 + (width / 2 - usable / 2.0);
@@ -236,15 +235,15 @@ void MainPalette::RedrawBarChart(NewDisplay::NativeContext& context, Box2DData b
     // A chart too low for labels below its baseline draws none.
     const double labelLimit = std::max(0.0, std::min(widestLabel, ((box.yMax - baseline) - 10.0) / Cos30));
 
-    DGUnitData unit {};
+    DGUnitData unit{};
     unit.realDecimals = 1;
     for (int i = 0; i < count; ++i) {
         const GS::UniString& label = barData[i].first;
-        const double         value = barData[i].second;
-        const double         left = firstLeft + i * step;
-        const double         right = left + barWidth;
-        const double         centre = (left + right) / 2.0;
-        double               top = baseline;
+        const double value = barData[i].second;
+        const double left = firstLeft + i * step;
+        const double right = left + barWidth;
+        const double centre = (left + right) / 2.0;
+        double top = baseline;
         if (std::isfinite(value) && reference > 0.0) {
             top = baseline - (value / reference) * maxBarHeight;
             const bool actualImpact = i == actualBar;
@@ -253,17 +252,17 @@ void MainPalette::RedrawBarChart(NewDisplay::NativeContext& context, Box2DData b
         }
 
         const GS::UniString valueText = DGDoubleToStringUnit(&unit, value, DG_ET_REAL);
-        const double        valueWidth = TE::MeasureText(valueText, font);
+        const double valueWidth = TE::MeasureText(valueText, font);
         context.SetForeColor(Gfx::Color::Black);
         context.DrawUIText(valueText, font, Corners(centre - valueWidth / 2.0, top - 20.0, right, top - 5.0), 0, true);
 
-        const double   length = std::min(TE::MeasureText(label, font), labelLimit);
+        const double length = std::min(TE::MeasureText(label, font), labelLimit);
         GEOM::Vector2D anchor;
         anchor.Set(centre - 3.0 * capHeight * 0.5000000000000001, labelTop);
         GEOM::Vector2D offset(0.0, 1.0);
         offset.Rotate(LabelTilt);
         offset *= length;
         const GEOM::Vector2D start = anchor + offset;
-        context.DrawPlainMLText(label, font, Geometry::Coord {start.x, start.y}, -1, length, step, LabelAngle);
+        context.DrawPlainMLText(label, font, Geometry::Coord{start.x, start.y}, -1, length, step, LabelAngle);
     }
 }

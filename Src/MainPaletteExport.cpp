@@ -27,16 +27,16 @@ using AddOnDialog::Text;
 
 namespace {
 
-using ResourceIds::ReportStringList;
-using ResourceIds::ReportHeaderStringList;
+using ResourceIds::AlertStringList;
 using ResourceIds::MaterialHeaderStringList;
 using ResourceIds::MaterialReportStringList;
-using ResourceIds::AlertStringList;
+using ResourceIds::ReportHeaderStringList;
+using ResourceIds::ReportStringList;
 
-constexpr int   ReportColumns      = 9;
-constexpr int   MaterialColumns    = 3;
+constexpr int ReportColumns = 9;
+constexpr int MaterialColumns = 3;
 constexpr float DefaultColumnWidth = 30.0f;
-constexpr float MaxColumnWidth     = 255.0f;  // the widest column a spreadsheet accepts
+constexpr float MaxColumnWidth = 255.0f;  // the widest column a spreadsheet accepts
 // Shorter file names (extension included) are taken for a user who forgot to type a name.
 constexpr USize MinFileNameLength = 6;
 
@@ -69,17 +69,17 @@ std::vector<Xlsx::ColumnWidth> ColumnWidths(int count, float width)
 {
     std::vector<Xlsx::ColumnWidth> widths;
     for (int i = 0; i < count; ++i)
-        widths.push_back(Xlsx::ColumnWidth {static_cast<uint32_t>(i), static_cast<uint32_t>(i), width});
+        widths.push_back(Xlsx::ColumnWidth{static_cast<uint32_t>(i), static_cast<uint32_t>(i), width});
     return widths;
 }
 
 // The attribute's full name; an attribute that cannot be read gives an empty name.
 GS::UniString AttributeName(API_AttrTypeID type, int index)
 {
-    API_Attribute attribute {};
+    API_Attribute attribute{};
     GS::UniString name;
-    attribute.header.typeID           = type;
-    attribute.header.index            = index;
+    attribute.header.typeID = type;
+    attribute.header.index = index;
     attribute.header.uniStringNamePtr = &name;
     if (ACAPI_Attribute_Get(&attribute) != NoError)
         return GS::UniString();
@@ -115,8 +115,8 @@ bool AskForReportFile(IO::Location& location)
     DG::FileDialog dialog(DG::FileDialog::Save, true);
     dialog.SelectFile(IO::Location(Text(ReportStringList, 1)), true);
     FTM::FileTypeManager fileTypes("MyManager");
-    const FTM::FileType  workbookType(nullptr, "xlsx", 0, 0, 0, nullptr, nullptr, true);
-    const FTM::TypeID    workbookTypeId = fileTypes.SearchForType(workbookType, FTM::RootGroup);
+    const FTM::FileType workbookType(nullptr, "xlsx", 0, 0, 0, nullptr, nullptr, true);
+    const FTM::TypeID workbookTypeId = fileTypes.SearchForType(workbookType, FTM::RootGroup);
     dialog.AddFilterGroupChildren(FTM::UnknownGroup, 0);
     dialog.AddFilterTypeChildren(FTM::UnknownGroup, 0);
     dialog.AddFilter(workbookTypeId, 0);
@@ -139,19 +139,21 @@ void SaveAndTell(Xlsx::CWorkbook& workbook, const IO::Location& location, const 
                  const Xlsx::CWorksheet* materials)
 {
     std::wstring widePath;
-    const bool   saved = UACPlus::UniString2wstring(location.ToDisplayText(), widePath) && workbook.Save(widePath);
+    const bool saved = UACPlus::UniString2wstring(location.ToDisplayText(), widePath) && workbook.Save(widePath);
     if (!saved) {
         // The user learns which sheet was too long; without such a reason the alert is as ever.
-        const Xlsx::CWorksheet* sheets[]     = {report, materials};
-        const GS::UniString     sheetNames[] = {Text(ReportStringList, 3), Text(ReportStringList, 30)};
-        const GS::UniString     reason       = RowLimitReason(sheets, 2, sheetNames);
+        const Xlsx::CWorksheet* sheets[] = {report, materials};
+        const GS::UniString sheetNames[] = {Text(ReportStringList, 3), Text(ReportStringList, 30)};
+        const GS::UniString reason = RowLimitReason(sheets, 2, sheetNames);
         if (reason.IsEmpty())
-            UInterface::AlertBox(-1, ReportStringList, 3, 19, UInterface::NoText, 20, UInterface::NoText, UInterface::NoText, ACAPI_GetOwnResModule(), RST_Localised);
+            UInterface::AlertBox(-1, ReportStringList, 3, 19, UInterface::NoText, 20, UInterface::NoText,
+                                 UInterface::NoText, ACAPI_GetOwnResModule(), RST_Localised);
         else
             DGAlert(-1, Text(ReportStringList, 3), Text(ReportStringList, 19), reason, Text(ReportStringList, 20));
         return;
     }
-    if (UInterface::AlertBox(-3, ReportStringList, 2, 18, UInterface::NoText, 29, 28, UInterface::NoText, ACAPI_GetOwnResModule(), RST_Localised) == 1)
+    if (UInterface::AlertBox(-3, ReportStringList, 2, 18, UInterface::NoText, 29, 28, UInterface::NoText,
+                             ACAPI_GetOwnResModule(), RST_Localised) == 1)
         USystem::RunProgram(Utf8(location.ToDisplayText()).c_str());
 }
 
@@ -170,7 +172,7 @@ void MainPalette::DrawLinesInXLSX(int column, const ExcelStyles& styles, int fir
         case 4:
         case 5: {
             const double values[] = {embodiedCarbon, percentage, serviceLife, replacement};
-            const double value    = values[column - 2];
+            const double value = values[column - 2];
             if (IsShownValue(value))
                 sheet.AddCell(value, styles[ExcelStyles::Number]);
             else
@@ -181,8 +183,9 @@ void MainPalette::DrawLinesInXLSX(int column, const ExcelStyles& styles, int fir
         case 7:
         case 8: {
             const double values[] = {gwp, gwpPerArea, gwpPerAreaYear};
-            const double value    = values[column - 6];
-            const int    style    = !isTotal ? ExcelStyles::Number : (column == 8 ? ExcelStyles::TotalPerYear : ExcelStyles::Total);
+            const double value = values[column - 6];
+            const int style =
+                !isTotal ? ExcelStyles::Number : (column == 8 ? ExcelStyles::TotalPerYear : ExcelStyles::Total);
             // A per-area or per-year figure over a zero area or period has no value: a blank
             // bordered cell rather than an error cell in the middle of the table.
             if (std::isfinite(value))
@@ -201,17 +204,20 @@ void MainPalette::ExportToXLSX()
     if (!AskForReportFile(location))
         return;
 
-    Xlsx::CWorkbook   workbook {Xlsx::UniString()};
+    Xlsx::CWorkbook workbook{Xlsx::UniString()};
     const ExcelStyles styles(workbook);
 
     GS::Array<GS::UniString> headerTexts, materialHeaderTexts;
     RSGetStringList(ReportHeaderStringList, ACAPI_GetOwnResModule(), &headerTexts);
     RSGetStringList(MaterialHeaderStringList, ACAPI_GetOwnResModule(), &materialHeaderTexts);
-    const float width = headerTexts.IsEmpty() ? DefaultColumnWidth : ColumnWidthFrom(headerTexts[headerTexts.GetSize() - 1]);
+    const float width =
+        headerTexts.IsEmpty() ? DefaultColumnWidth : ColumnWidthFrom(headerTexts[headerTexts.GetSize() - 1]);
 
     // Both sheets exist before any row is written, so the workbook's order is report, materials.
-    Xlsx::CWorksheet* report    = workbook.AddSheet(Utf8(Text(ReportStringList, 3)), ColumnWidths(ReportColumns, width), false);
-    Xlsx::CWorksheet* materials = workbook.AddSheet(Utf8(Text(ReportStringList, 30)), ColumnWidths(MaterialColumns, width), false);
+    Xlsx::CWorksheet* report =
+        workbook.AddSheet(Utf8(Text(ReportStringList, 3)), ColumnWidths(ReportColumns, width), false);
+    Xlsx::CWorksheet* materials =
+        workbook.AddSheet(Utf8(Text(ReportStringList, 30)), ColumnWidths(MaterialColumns, width), false);
 
     WriteCategorySheet(*report, styles, headerTexts);
     WriteMaterialSheet(*materials, styles, materialHeaderTexts);
@@ -228,36 +234,38 @@ void MainPalette::WriteCategorySheet(Xlsx::CWorksheet& report, const ExcelStyles
     }
     report.EndRow();
 
-    const LCAProjectData& data   = addOn->projectData;
-    const double          period = static_cast<double>(data.serviceLife);
+    const LCAProjectData& data = addOn->projectData;
+    const double period = static_cast<double>(data.serviceLife);
     auto life = [&](LCAElemType c) { return static_cast<double>(data.GetServiceLife(c)); };
 
     struct Row {
-        Int32  stageText;  // 0: empty
-        int    stageStyle;
-        Int32  typeText;
+        Int32 stageText;  // 0: empty
+        int stageStyle;
+        Int32 typeText;
         double embodied, percentage, serviceLife, replacement;
-        int    category;  // -1: the TOTAL row
+        int category;  // -1: the TOTAL row
     };
     const Row rows[] = {
         {14, ExcelStyles::Header, 4, data.floorSettings[OperationalCO2Emission], 0.0, 0.0, 0.0, OperatingEmission},
-        {15, ExcelStyles::Stage, 5, componentsSum, 0.0, period, ReplacementQuotient(period, period), BuildingComponents},
+        {15, ExcelStyles::Stage, 5, componentsSum, 0.0, period, ReplacementQuotient(period, period),
+         BuildingComponents},
         {16, ExcelStyles::Stage, 6, doorsSum, 0.0, life(Doors), ReplacementQuotient(period, life(Doors)), Doors},
         {0, ExcelStyles::Stage, 7, windowsSum, 0.0, life(Windows), ReplacementQuotient(period, life(Windows)), Windows},
         {0, ExcelStyles::Stage, 8, rowBaseGWP[Inventory], data.GetContribution(Inventory), life(Inventory),
          ReplacementQuotient(period, life(Inventory)), Inventory},
         {0, ExcelStyles::Stage, 9, rowBaseGWP[Installations], data.GetContribution(Installations), life(Installations),
          ReplacementQuotient(period, life(Installations)), Installations},
-        {17, ExcelStyles::Header, 10, rowBaseGWP[BuildingProcess], data.GetContribution(BuildingProcess), 0.0, 0.0, BuildingProcess},
+        {17, ExcelStyles::Header, 10, rowBaseGWP[BuildingProcess], data.GetContribution(BuildingProcess), 0.0, 0.0,
+         BuildingProcess},
         {0, ExcelStyles::Plain, 11, 0.0, 0.0, 0.0, 0.0, -1},
     };
     for (const Row& row : rows) {
-        const bool    total = row.category < 0;
-        const double  gwp   = total ? columnSums[0] : rowGWP[row.category];
-        const double  area  = total ? columnSums[1] : rowGWPPerArea[row.category];
-        const double  year  = total ? columnSums[2] : rowGWPPerAreaYear[row.category];
+        const bool total = row.category < 0;
+        const double gwp = total ? columnSums[0] : rowGWP[row.category];
+        const double area = total ? columnSums[1] : rowGWPPerArea[row.category];
+        const double year = total ? columnSums[2] : rowGWPPerAreaYear[row.category];
         const GS::UniString stage = row.stageText != 0 ? Text(ReportStringList, row.stageText) : GS::UniString();
-        const GS::UniString type  = Text(ReportStringList, row.typeText);
+        const GS::UniString type = Text(ReportStringList, row.typeText);
         report.BeginRow(0.0);
         for (int column = 0; column < ReportColumns; ++column)
             DrawLinesInXLSX(column, styles, row.stageStyle, report, stage, type, row.embodied, row.percentage,
@@ -268,7 +276,7 @@ void MainPalette::WriteCategorySheet(Xlsx::CWorksheet& report, const ExcelStyles
     report.BeginRow(0.0);
     report.EndRow();
     const struct {
-        Int32  label;
+        Int32 label;
         double value;
     } summary[] = {{12, period}, {13, data.floorSettings[GrossFloorArea]}};
     for (const auto& line : summary) {

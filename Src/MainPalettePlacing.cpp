@@ -16,11 +16,11 @@ using AddOnDialog::Text;
 
 namespace {
 
-constexpr Int32 PartMissingIndex  = 8;
+constexpr Int32 PartMissingIndex = 8;
 using ResourceIds::PaletteStringList;
-constexpr Int32 PlacePromptIndex  = 25;
-constexpr Int32 PlaceUndoIndex    = 26;
-constexpr Int32 ResultUndoIndex   = 27;
+constexpr Int32 PlacePromptIndex = 25;
+constexpr Int32 PlaceUndoIndex = 26;
+constexpr Int32 ResultUndoIndex = 27;
 constexpr Int32 MaterialUndoIndex = 21;
 
 // Palette items whose texts head the placed object's table and charts.
@@ -55,23 +55,23 @@ void MainPalette::SetDatabaseTypesAndCommands(GS::Array<API_WindowTypeID>& types
 
 void MainPalette::GetAllDatabases(GS::Array<API_WindowInfo>& databases)
 {
-    API_DatabaseInfo current {};
+    API_DatabaseInfo current{};
     ACAPI_Database_GetCurrentDatabase(&current);
 
-    API_WindowInfo floorPlan {};
+    API_WindowInfo floorPlan{};
     floorPlan.typeID = APIWind_FloorPlanID;
     ACAPI_Database_ChangeCurrentDatabase(&floorPlan);
     databases.Push(floorPlan);
 
     GS::Array<API_WindowTypeID> types;
-    GS::Array<API_DatabaseID>   queries;
+    GS::Array<API_DatabaseID> queries;
     SetDatabaseTypesAndCommands(types, queries);
     for (UIndex k = 0; k < types.GetSize() && k < queries.GetSize(); ++k) {
         GS::Array<API_DatabaseUnId> ids;
         if (ACAPI_Database(queries[k], &ids) != NoError)
             continue;
         for (const API_DatabaseUnId& id : ids) {
-            API_WindowInfo info {};
+            API_WindowInfo info{};
             info.typeID = types[k];
             info.databaseUnId = id;
             databases.Push(info);
@@ -93,15 +93,15 @@ void MainPalette::UpdateMemo(API_ElementMemo& memo)
         names.Push(id != 0 ? DGGetItemText(id, item) : GS::UniString());
 
     GS::PagedArray<GS::UniString, 8> barTexts;
-    GS::PagedArray<double, 8>        barValues;
+    GS::PagedArray<double, 8> barValues;
     for (const auto& bar : barData) {
         barTexts.Push(bar.first);
         barValues.Push(bar.second);
     }
 
     GS::PagedArray<GS::UniString, 8> tableTexts = ToParamValues(cellTexts);
-    GS::PagedArray<double, 8>        typeColors = ToParamValues(categoryColors);
-    GS::PagedArray<double, 8>        pie = ToParamValues(pieValues);
+    GS::PagedArray<double, 8> typeColors = ToParamValues(categoryColors);
+    GS::PagedArray<double, 8> pie = ToParamValues(pieValues);
 
     PlacedReportObjects::SetArray(memo, "arr_palette_names", names);
     PlacedReportObjects::SetArray(memo, "arr_table_text", tableTexts);
@@ -115,12 +115,12 @@ void MainPalette::UpdateMemo(API_ElementMemo& memo)
 
 void MainPalette::PlaceMainPaletteObject()
 {
-    API_LibPart part {};
+    API_LibPart part{};
     if (!PlacedReportObjects::FindPartOrTell(Zelvana::mainPaletteGDLGuid, part, PartMissingIndex))
         return;
 
-    API_Element     element {};
-    API_ElementMemo memo {};
+    API_Element element{};
+    API_ElementMemo memo{};
     element.header.type = API_ElemType(API_ObjectID);
     ACAPI_Element_GetDefaults(&element, &memo);
     PlacedReportObjects::LoadPartParameters(memo, part.index);
@@ -141,6 +141,7 @@ void MainPalette::UpdateAllPlacedResultReportObject()
 void MainPalette::UpdateAllPlacedMatCO2RepDialObject()
 {
     materialCO2ReportDialog.RefreshData();
-    PlacedReportObjects::RefreshPlaced(*this, Zelvana::materialCO2ReportGDLGuid, Text(PaletteStringList, MaterialUndoIndex),
+    PlacedReportObjects::RefreshPlaced(*this, Zelvana::materialCO2ReportGDLGuid,
+                                       Text(PaletteStringList, MaterialUndoIndex),
                                        [this](API_ElementMemo& memo) { materialCO2ReportDialog.UpdateMemo(memo); });
 }

@@ -20,19 +20,19 @@
 
 namespace {
 
-using ResourceIds::PaletteStringList;
 using ResourceIds::AlertStringList;
-constexpr Int32 HeaderFirstIndex  = 1;   // "Col." .. "GWP per area per year"
-constexpr Int32 UnitFirstIndex    = 8;   // "(year)" .. "(kg CO2-eq/m2/a)"
+using ResourceIds::PaletteStringList;
+constexpr Int32 HeaderFirstIndex = 1;    // "Col." .. "GWP per area per year"
+constexpr Int32 UnitFirstIndex = 8;      // "(year)" .. "(kg CO2-eq/m2/a)"
 constexpr Int32 CategoryNameIndex = 13;  // + category
-constexpr Int32 TotalIndex        = 20;
+constexpr Int32 TotalIndex = 20;
 constexpr Int32 ServiceLifeAlertIndex = 24;
 constexpr Int32 WarningTitleIndex = 7;
-constexpr Int32 OkButtonIndex     = 1;
+constexpr Int32 OkButtonIndex = 1;
 
 // Check-box images built into the dialog manager.
 constexpr GSResModule BuiltInIconModule = -4;
-constexpr short CheckedIcon   = -3;
+constexpr short CheckedIcon = -3;
 constexpr short UncheckedIcon = -4;
 
 constexpr short AlertWarning = -2;
@@ -61,7 +61,7 @@ GS::UniString IntText(int value)
 GS::UniString CurrentTimeText()
 {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
@@ -79,7 +79,7 @@ GS::UniString MainPalette::NumberText(double value)
 {
     if (!std::isfinite(value))
         return Dash();
-    DGUnitData unit {};
+    DGUnitData unit{};
     unit.realDecimals = 2;
     return DGDoubleToStringUnit(&unit, value, DG_ET_REAL);
 }
@@ -140,13 +140,13 @@ void MainPalette::RefreshElementList(bool keepRows)
             }
         }
         switch (type) {
-            case OperatingEmission:  SetOperatingEmission(c); break;
+            case OperatingEmission: SetOperatingEmission(c); break;
             case BuildingComponents: SetBuildingComponents(c); break;
-            case Doors:              SetDoors(c, type, 0.0); break;
-            case Windows:            SetWindows(c, type, 0.0); break;
-            case Inventory:          SetInventory(c, type, 0.0); break;
-            case Installations:      SetInstallations(c, type, 0.0); break;
-            case BuildingProcess:    SetBuildingProcess(c, type); break;
+            case Doors: SetDoors(c, type, 0.0); break;
+            case Windows: SetWindows(c, type, 0.0); break;
+            case Inventory: SetInventory(c, type, 0.0); break;
+            case Installations: SetInstallations(c, type, 0.0); break;
+            case BuildingProcess: SetBuildingProcess(c, type); break;
         }
     }
 
@@ -202,8 +202,8 @@ void MainPalette::FinishRow(int category, double divisor, GS::UniString texts[3]
 void MainPalette::PutRow(short row, const GS::UniString& name, const GS::UniString& serviceLife,
                          const GS::UniString& contribution, const GS::UniString gwpTexts[3])
 {
-    const GS::UniString rowTexts[CellColumns] = {GS::UniString(), name, serviceLife, contribution,
-                                                 gwpTexts[0], gwpTexts[1], gwpTexts[2]};
+    const GS::UniString rowTexts[CellColumns] = {GS::UniString(), name,        serviceLife, contribution,
+                                                 gwpTexts[0],     gwpTexts[1], gwpTexts[2]};
     for (const GS::UniString& text : rowTexts)
         cellTexts.Push(text);
     if (!IsOpen())
@@ -230,7 +230,8 @@ void MainPalette::SetOperatingEmission(int category)
     rowGWP[category] = data.GetSolarGWP() + data.floorSettings[OperationalCO2Emission] * data.serviceLife;
     GS::UniString texts[3];
     FinishRow(category, data.floorSettings[GrossFloorArea], texts);
-    PutRow(static_cast<short>(CategoryFirstRow + category), PaletteText(CategoryNameIndex + category), Dash(), Dash(), texts);
+    PutRow(static_cast<short>(CategoryFirstRow + category), PaletteText(CategoryNameIndex + category), Dash(), Dash(),
+           texts);
 }
 
 void MainPalette::SetBuildingComponents(int category)
@@ -238,7 +239,8 @@ void MainPalette::SetBuildingComponents(int category)
     rowGWP[category] = componentsSum;
     GS::UniString texts[3];
     FinishRow(category, addOn->projectData.floorSettings[ReferenceFloorArea], texts);
-    PutRow(static_cast<short>(CategoryFirstRow + category), PaletteText(CategoryNameIndex + category), Dash(), Dash(), texts);
+    PutRow(static_cast<short>(CategoryFirstRow + category), PaletteText(CategoryNameIndex + category), Dash(), Dash(),
+           texts);
 }
 
 void MainPalette::SetReplacedRow(int category, LCAElemType type, double sum)

@@ -28,35 +28,31 @@ using AddOnDialog::Text;
 
 using enum ResourceIds::Palette::ListTab;
 
-using ResourceIds::PaletteStringList;
 using ResourceIds::PaletteMenuTextStringList;
-constexpr Int32 ShowPaletteIndex  = 1;
-constexpr Int32 HidePaletteIndex  = 2;
+using ResourceIds::PaletteStringList;
+constexpr Int32 ShowPaletteIndex = 1;
+constexpr Int32 HidePaletteIndex = 2;
 
-using ResourceIds::UpdateIcon;
 using ResourceIds::SettingsEditableIcon;
 using ResourceIds::SettingsFreeIcon;
 using ResourceIds::SettingsLockedIcon;
+using ResourceIds::UpdateIcon;
 
 constexpr short TabEditMargin = 2;
 
 struct Column {
-    Int32 header;         // item of PaletteStringList, 0 for none
+    Int32 header;  // item of PaletteStringList, 0 for none
     short headerFlags;
     short minSize;
     short justification;
-    bool  separator;
+    bool separator;
 };
 
 const Column Columns[ListTabCount] = {
-    {1, DG_IS_CENTER, 20, DG_IS_CENTER, true},
-    {2, DG_IS_LEFT, 75, DG_IS_LEFT, true},
-    {3, DG_IS_CENTER, 40, DG_IS_RIGHT, true},
-    {0, DG_IS_CENTER, 25, DG_IS_CENTER, false},
-    {4, DG_IS_CENTER, 40, DG_IS_RIGHT, true},
-    {5, DG_IS_CENTER, 40, DG_IS_RIGHT, true},
-    {6, DG_IS_CENTER, 50, DG_IS_RIGHT, true},
-    {7, DG_IS_CENTER, 50, DG_IS_RIGHT, false},
+    {1, DG_IS_CENTER, 20, DG_IS_CENTER, true}, {2, DG_IS_LEFT, 75, DG_IS_LEFT, true},
+    {3, DG_IS_CENTER, 40, DG_IS_RIGHT, true},  {0, DG_IS_CENTER, 25, DG_IS_CENTER, false},
+    {4, DG_IS_CENTER, 40, DG_IS_RIGHT, true},  {5, DG_IS_CENTER, 40, DG_IS_RIGHT, true},
+    {6, DG_IS_CENTER, 50, DG_IS_RIGHT, true},  {7, DG_IS_CENTER, 50, DG_IS_RIGHT, false},
 };
 
 void SetPaletteMenuText(Int32 index)
@@ -99,9 +95,9 @@ void MainPalette::Init()
     resizer.Initialize();
     resizer.SetDialogId(id, true);
     static constexpr CDialogResizer::Adjustment adjustments[] = {
-        {ElementListItem, 0, 0, 1, 0},  {ThresholdText, 0.25, 0, 0, 0},  {SettingsButton, 0, 1, 0, 0},
-        {UpdateButton, 1, 1, 0, 0},     {ReportButton, 1, 1, 0, 0},      {LastUpdateLabel, 1, 1, 0, 0},
-        {LastUpdateTextItem, 1, 1, 0, 0}, {PieChartItem, 0, 0, 0.25, 1}, {BarChartItem, 0.25, 0, 0.75, 1},
+        {ElementListItem, 0, 0, 1, 0},      {ThresholdText, 0.25, 0, 0, 0}, {SettingsButton, 0, 1, 0, 0},
+        {UpdateButton, 1, 1, 0, 0},         {ReportButton, 1, 1, 0, 0},     {LastUpdateLabel, 1, 1, 0, 0},
+        {LastUpdateTextItem, 1, 1, 0, 0},   {PieChartItem, 0, 0, 0.25, 1},  {BarChartItem, 0.25, 0, 0.75, 1},
         {MaterialReportButton, 0, 1, 0, 0}, {PlaceButtonItem, 0, 1, 0, 0}};
     resizer.AddAdjustableItems(id, adjustments);
     resizer.AdjustItems(false, nullptr, nullptr);
@@ -184,7 +180,7 @@ void MainPalette::UpdateTWState()
 
 void MainPalette::ChangePlaceButtonEnable()
 {
-    API_WindowInfo window {};
+    API_WindowInfo window{};
     ACAPI_Window_GetCurrentWindow(&window);
     EnableItem(GetDialogID(), PlaceButtonItem, window.typeID != APIWind_3DModelID);
 }
@@ -196,8 +192,8 @@ void MainPalette::SetSettingsTWIcon()
     short icon;
     switch (PropertiesReservation::Status()) {
         case APILockableStatus_Editable: icon = SettingsEditableIcon; break;
-        case APILockableStatus_Free:     icon = SettingsFreeIcon; break;
-        default:                         icon = SettingsLockedIcon; break;
+        case APILockableStatus_Free: icon = SettingsFreeIcon; break;
+        default: icon = SettingsLockedIcon; break;
     }
     DGSetItemImage(GetDialogID(), SettingsButton, DG::Icon(ACAPI_GetOwnResModule(), icon));
 }
@@ -215,9 +211,7 @@ void MainPalette::UpdateOnTabItems()
         const bool share = data.GetCheckBoxStatus(type);
         switch (type) {
             case Doors:
-            case Windows:
-                serviceLife = true;
-                break;
+            case Windows: serviceLife = true; break;
             case Inventory:
             case Installations:
                 // Without the share the row is a typed GWP: it has no service life to edit.
@@ -229,8 +223,7 @@ void MainPalette::UpdateOnTabItems()
                 contribution = share;
                 gwp = !share;
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 
@@ -260,14 +253,14 @@ void MainPalette::UpdateOnTabItems()
 void MainPalette::RedrawList(const DG::ListBoxUpdateEventArg& update)
 {
     const short row = update.GetListItem();
-    const Gfx::Color color =
-        IsCategoryRow(row) ? addOn->projectData.GetColor(static_cast<LCAElemType>(row - CategoryFirstRow))
-                           : Gfx::Color::White;
+    const Gfx::Color color = IsCategoryRow(row)
+                                 ? addOn->projectData.GetColor(static_cast<LCAElemType>(row - CategoryFirstRow))
+                                 : Gfx::Color::White;
     NewDisplay::NativeContext& context = update.GetDrawContext();
     const double left = std::min(update.GetLeft(), update.GetRight());
     const double top = std::min(update.GetTop(), update.GetBottom());
     context.SetForeColor(color);
-    context.FillRect(Box2DData {left, top, left + std::abs(update.GetWidth()), top + std::abs(update.GetHeight())});
+    context.FillRect(Box2DData{left, top, left + std::abs(update.GetWidth()), top + std::abs(update.GetHeight())});
 }
 
 bool MainPalette::StoreEdit(const LCAProjectData& before)
@@ -291,16 +284,13 @@ void MainPalette::EditSelectedCategory(short item)
     switch (item) {
         case ServiceLifeEdit: {
             const long long years = DGGetItemValLong(id, ServiceLifeEdit);
-            data.SetServiceLife(type, years > INT32_MAX ? INT32_MAX : years < INT32_MIN ? INT32_MIN
-                                                                                         : static_cast<int>(years));
+            data.SetServiceLife(type, years > INT32_MAX   ? INT32_MAX
+                                      : years < INT32_MIN ? INT32_MIN
+                                                          : static_cast<int>(years));
             break;
         }
-        case ContributionEdit:
-            data.SetContribution(type, DGGetItemValDouble(id, ContributionEdit));
-            break;
-        case GWPEdit:
-            data.SetGWP(type, DGGetItemValDouble(id, GWPEdit));
-            break;
+        case ContributionEdit: data.SetContribution(type, DGGetItemValDouble(id, ContributionEdit)); break;
+        case GWPEdit: data.SetGWP(type, DGGetItemValDouble(id, GWPEdit)); break;
         case GWPPerAreaYearEdit: {
             // The stored value is a GWP: the typed value times reference floor area and
             // period. Without either there is no product, and a product beyond the numbers
@@ -313,8 +303,7 @@ void MainPalette::EditSelectedCategory(short item)
                 data.SetGWP(type, gwp);
             break;
         }
-        default:
-            return;
+        default: return;
     }
     if (data.GetServiceLife(type) != before.GetServiceLife(type) ||
         data.GetContribution(type) != before.GetContribution(type) || data.GetGWP(type) != before.GetGWP(type))
@@ -326,12 +315,8 @@ void MainPalette::EditSelectedCategory(short item)
 short MainPalette::DialogHandler(short message, short dialId, short item, long long msgData)
 {
     switch (message) {
-        case DG_MSG_INIT:
-            Init();
-            break;
-        case DG_MSG_CLOSE:
-            SetPaletteMenuText(ShowPaletteIndex);
-            break;
+        case DG_MSG_INIT: Init(); break;
+        case DG_MSG_CLOSE: SetPaletteMenuText(ShowPaletteIndex); break;
         case DG_MSG_CLICK:
             switch (item) {
                 case ElementListItem: {
@@ -354,27 +339,16 @@ short MainPalette::DialogHandler(short message, short dialId, short item, long l
                     UpdateOnTabItems();
                     break;
                 }
-                case SettingsButton:
-                    addOn->ChangeSettings();
-                    break;
-                case UpdateButton:
-                    Update();
-                    break;
-                case ReportButton:
-                    ExportToXLSX();
-                    break;
+                case SettingsButton: addOn->ChangeSettings(); break;
+                case UpdateButton: Update(); break;
+                case ReportButton: ExportToXLSX(); break;
                 case MaterialReportButton:
                     if (materialCO2ReportDialog.MakeModalDialog() == 1)
                         materialCO2ReportDialog.PlaceListObject();
                     break;
-                case PlaceButtonItem:
-                    PlaceMainPaletteObject();
-                    break;
-                case DG_CLOSEBOX:
-                    DialogStateChanged(GetDialogID(), false, false);
-                    return 2;
-                default:
-                    break;
+                case PlaceButtonItem: PlaceMainPaletteObject(); break;
+                case DG_CLOSEBOX: DialogStateChanged(GetDialogID(), false, false); return 2;
+                default: break;
             }
             break;
         case DG_MSG_DOUBLECLICK: {
@@ -387,9 +361,9 @@ short MainPalette::DialogHandler(short message, short dialId, short item, long l
                 break;
             const LCAElemType type = static_cast<LCAElemType>(list->row - CategoryFirstRow);
             const Gfx::Color old = addOn->projectData.GetColor(type);
-            DGRGBColor picked {static_cast<unsigned short>(old.GetRed() * 256),
-                               static_cast<unsigned short>(old.GetGreen() * 256),
-                               static_cast<unsigned short>(old.GetBlue() * 256)};
+            DGRGBColor picked{static_cast<unsigned short>(old.GetRed() * 256),
+                              static_cast<unsigned short>(old.GetGreen() * 256),
+                              static_cast<unsigned short>(old.GetBlue() * 256)};
             if (DGGetColor(GS::UniString(), &picked) != 1)
                 break;
             const LCAProjectData before = addOn->projectData;
@@ -406,15 +380,12 @@ short MainPalette::DialogHandler(short message, short dialId, short item, long l
                 case ServiceLifeEdit:
                 case ContributionEdit:
                 case GWPEdit:
-                case GWPPerAreaYearEdit:
-                    EditSelectedCategory(item);
-                    break;
+                case GWPPerAreaYearEdit: EditSelectedCategory(item); break;
                 case ElementListItem:
                     UpdateOnTabItems();
                     UInterface::UpdateOnTabItems(dialId, ElementListItem, TabEditMargin);
                     break;
-                default:
-                    break;
+                default: break;
             }
             break;
         case DG_MSG_GROW:
@@ -438,16 +409,15 @@ short MainPalette::DialogHandler(short message, short dialId, short item, long l
                 const auto* update = reinterpret_cast<const DGUserUpdateData*>(msgData);
                 if (update->context == nullptr)
                     break;
-                const Box2DData box {static_cast<double>(update->left), static_cast<double>(update->top),
-                                     static_cast<double>(update->right), static_cast<double>(update->bottom)};
+                const Box2DData box{static_cast<double>(update->left), static_cast<double>(update->top),
+                                    static_cast<double>(update->right), static_cast<double>(update->bottom)};
                 if (item == PieChartItem)
                     RedrawPieChart(*update->context, box);
                 else
                     RedrawBarChart(*update->context, box);
             }
             break;
-        default:
-            break;
+        default: break;
     }
     return 0;
 }

@@ -21,29 +21,29 @@ namespace {
 
 using ResourceIds::MaterialReportStringList;
 constexpr Int32 DefaultSettingsIndex = 1;
-constexpr Int32 FavoritePrefixIndex  = 2;
-constexpr Int32 LayerHeaderIndex     = 3;
-constexpr Int32 TotalIndex           = 6;
-constexpr Int32 PartMissingIndex   = 5;
+constexpr Int32 FavoritePrefixIndex = 2;
+constexpr Int32 LayerHeaderIndex = 3;
+constexpr Int32 TotalIndex = 6;
+constexpr Int32 PartMissingIndex = 5;
 using ResourceIds::PaletteStringList;
-constexpr Int32 PlaceUndoIndex     = 22;
-constexpr Int32 PlacePromptIndex   = 23;
+constexpr Int32 PlaceUndoIndex = 22;
+constexpr Int32 PlacePromptIndex = 23;
 
-constexpr short TabCount   = 4;
-constexpr short BarTab     = 4;
-constexpr short LayerGrey    = 115;
+constexpr short TabCount = 4;
+constexpr short BarTab = 4;
+constexpr short LayerGrey = 115;
 constexpr short MaterialGrey = 209;
 
 struct Header {
     short flags;
     short minSize;
 };
-const Header Headers[TabCount] = {{DG_IS_TRUNCEND, 80}, {DG_IS_TRUNCEND, 80}, {DG_IS_TRUNCEND | DG_IS_RIGHT, 100},
-                                  {DG_IS_TRUNCEND, 80}};
+const Header Headers[TabCount] = {
+    {DG_IS_TRUNCEND, 80}, {DG_IS_TRUNCEND, 80}, {DG_IS_TRUNCEND | DG_IS_RIGHT, 100}, {DG_IS_TRUNCEND, 80}};
 
 GS::UniString AttributeName(API_AttrTypeID type, int index)
 {
-    API_Attribute attribute {};
+    API_Attribute attribute{};
     attribute.header.typeID = type;
     attribute.header.index = index;
     GS::UniString name;
@@ -89,7 +89,8 @@ void MaterialCO2ReportDialog::Init()
     resizer.AddAdjustableItems(id, adjustments);
 
     DGPopUpInsertItem(id, SettingsPopUp, DG_POPUP_BOTTOM);
-    DGPopUpSetItemText(id, SettingsPopUp, DGPopUpGetItemCount(id, SettingsPopUp), Text(MaterialReportStringList, DefaultSettingsIndex));
+    DGPopUpSetItemText(id, SettingsPopUp, DGPopUpGetItemCount(id, SettingsPopUp),
+                       Text(MaterialReportStringList, DefaultSettingsIndex));
 
     short count = 0;
     GS::Array<GS::UniString> names;
@@ -100,7 +101,7 @@ void MaterialCO2ReportDialog::Init()
         API_Favorite favorite;
         favorite.name = name;
         if (ACAPI_Favorite_Get(&favorite) == NoError) {
-            API_LibPart part {};
+            API_LibPart part{};
             part.index = favorite.element.object.libInd;
             if (ACAPI_LibraryPart_Get(&part) == NoError &&
                 GS::UniString(part.ownUnID).GetPrefix(38) == partId.GetPrefix(38)) {
@@ -111,7 +112,7 @@ void MaterialCO2ReportDialog::Init()
         ACAPI_DisposeElemMemoHdls(&favorite.memo);
     }
 
-    API_WindowInfo window {};
+    API_WindowInfo window{};
     ACAPI_Window_GetCurrentWindow(&window);
     AddOnDialog::EnableItem(id, PlaceButton, window.typeID != APIWind_3DModelID);
 }
@@ -138,12 +139,13 @@ void MaterialCO2ReportDialog::ListResize()
     const short w = DGListGetItemWidth(id, ReportList);
     const short begins[TabCount] = {0, static_cast<short>(w - 451), static_cast<short>(w - 301),
                                     static_cast<short>(w - 195)};
-    const short ends[TabCount] = {static_cast<short>(w - 450), static_cast<short>(w - 300),
-                                  static_cast<short>(w - 200), w};
+    const short ends[TabCount] = {static_cast<short>(w - 450), static_cast<short>(w - 300), static_cast<short>(w - 200),
+                                  w};
     DGListDisableDraw(id, ReportList);
     for (short tab = 1; tab <= TabCount; ++tab)
-        DGListSetTabFieldData(id, ReportList, tab, std::max<short>(begins[tab - 1], 0), std::max<short>(ends[tab - 1], 0),
-                              tab == 3 ? DG_IS_RIGHT : DG_IS_LEFT, DG_IS_TRUNCEND, true, true);
+        DGListSetTabFieldData(id, ReportList, tab, std::max<short>(begins[tab - 1], 0),
+                              std::max<short>(ends[tab - 1], 0), tab == 3 ? DG_IS_RIGHT : DG_IS_LEFT, DG_IS_TRUNCEND,
+                              true, true);
     DGListEnableDraw(id, ReportList);
     DGRedrawItem(id, ReportList);
 }
@@ -253,7 +255,7 @@ void MaterialCO2ReportDialog::RedrawList(const DG::ListBoxUpdateEventArg* update
 
     const double cellTop = std::min(update->GetTop(), update->GetBottom());
     context.SetForeColor(Gfx::Color::White);
-    context.FillRect(Box2DData {left, cellTop, right, cellTop + std::abs(update->GetHeight())});
+    context.FillRect(Box2DData{left, cellTop, right, cellTop + std::abs(update->GetHeight())});
 
     const double value = rows[static_cast<UIndex>(index)].first;
     if (range > 0.0 && std::isfinite(range) && bottom > top) {
@@ -267,7 +269,7 @@ void MaterialCO2ReportDialog::RedrawList(const DG::ListBoxUpdateEventArg* update
         from = std::clamp(from, left + 2.0, right - 2.0);
         to = std::clamp(to, left + 2.0, right - 2.0);
         const UChar grey = rows[static_cast<UIndex>(index)].second ? LayerGrey : MaterialGrey;
-        const Box2DData bar {from, top, to, bottom};
+        const Box2DData bar{from, top, to, bottom};
         context.SetForeColor(Gfx::Color(grey, grey, grey));
         context.FillRect(bar);
         context.SetForeColor(Gfx::Color::Gray);
@@ -288,13 +290,13 @@ void MaterialCO2ReportDialog::UpdateMemo(API_ElementMemo& memo)
 
 void MaterialCO2ReportDialog::PlaceListObject()
 {
-    API_LibPart part {};
+    API_LibPart part{};
     if (!PlacedReportObjects::FindPartOrTell(Zelvana::materialCO2ReportGDLGuid, part, PartMissingIndex))
         return;
 
-    API_Element     element {};
-    API_ElementMemo memo {};
-    bool            fromFavorite = false;
+    API_Element element{};
+    API_ElementMemo memo{};
+    bool fromFavorite = false;
     if (!favoriteName.IsEmpty()) {
         API_Favorite favorite;
         favorite.name = favoriteName;
@@ -303,7 +305,7 @@ void MaterialCO2ReportDialog::PlaceListObject()
         if (ACAPI_Favorite_Get(&favorite) == NoError) {
             element = favorite.element;
             memo = favorite.memo;
-            favorite.memo = API_ElementMemo {};
+            favorite.memo = API_ElementMemo{};
             fromFavorite = true;
         }
         ACAPI_DisposeElemMemoHdls(&favorite.memo);
@@ -311,7 +313,7 @@ void MaterialCO2ReportDialog::PlaceListObject()
     // Without a favourite the object tool's defaults give the element settings, but the
     // parameters are the report part's own: the defaults may be those of any other part.
     if (!fromFavorite) {
-        element = API_Element {};
+        element = API_Element{};
         element.header.type = API_ElemType(API_ObjectID);
         ACAPI_Element_GetDefaults(&element, &memo);
         PlacedReportObjects::LoadPartParameters(memo, part.index);
@@ -328,9 +330,7 @@ void MaterialCO2ReportDialog::PlaceListObject()
 short MaterialCO2ReportDialog::DialogHandler(short message, short dialId, short item, long long msgData)
 {
     switch (message) {
-        case DG_MSG_INIT:
-            Init();
-            break;
+        case DG_MSG_INIT: Init(); break;
         case DG_MSG_CLOSE: {
             favoriteName = GS::UniString();
             const short selected = DGPopUpGetSelected(dialId, SettingsPopUp);
@@ -359,8 +359,7 @@ short MaterialCO2ReportDialog::DialogHandler(short message, short dialId, short 
             if (item == ReportList && msgData != 0)
                 RedrawList(reinterpret_cast<const DG::ListBoxUpdateEventArg*>(msgData));
             break;
-        default:
-            break;
+        default: break;
     }
     return 0;
 }

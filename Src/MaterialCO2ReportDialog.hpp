@@ -14,7 +14,7 @@
 class MaterialCO2ReportDialog : public CDialogBase {
 public:
     static constexpr short LayoutId = ResourceIds::MaterialReport::Layout;
-    static const char      dialogGuidText[];
+    static const char dialogGuidText[];
 
     // Items of the layout.
     using enum ResourceIds::MaterialReport::Item;
@@ -40,11 +40,11 @@ public:
     // Draws the bar of one row.
     void RedrawList(const DG::ListBoxUpdateEventArg* update);
 
-    CDialogResizer                         resizer;
-    GS::Array<GS::Pair<double, bool>>      rows;          // value; true for a layer row
-    GS::PagedArray<GS::UniString, 8u>      reportTexts;   // three per row
-    GS::PagedArray<double, 8u>             reportValues;  // one per row
-    GS::UniString                          favoriteName;  // empty: the part's default settings
+    CDialogResizer resizer;
+    GS::Array<GS::Pair<double, bool>> rows;         // value; true for a layer row
+    GS::PagedArray<GS::UniString, 8u> reportTexts;  // three per row
+    GS::PagedArray<double, 8u> reportValues;        // one per row
+    GS::UniString favoriteName;                     // empty: the part's default settings
 
 private:
     // Rebuilds the model; with `fillList` also the window's list.

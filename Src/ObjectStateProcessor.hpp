@@ -25,7 +25,7 @@ class ObjectStateProcessor : public GS::ObjectState::Processor {
 public:
     // One open object or list on the way down, outermost first.
     struct LastParent {
-        bool       isObject = true;  // false for a list
+        bool isObject = true;  // false for a list
         GS::String name;
     };
 
@@ -33,7 +33,7 @@ public:
     ~ObjectStateProcessor() override;
 
     // The copy built so far; complete once the source's Enumerate has returned.
-    GS::ObjectState&       GetCopiedObjectState() { return copy; }
+    GS::ObjectState& GetCopiedObjectState() { return copy; }
     const GS::ObjectState& GetCopiedObjectState() const { return copy; }
 
     // Registers `value` for the field `valueName` below any object or list named `parentName`.
@@ -62,19 +62,19 @@ private:
     const T* FindReplacement(const GS::String& name, const GS::HashTable<NamePair, T>& table) const;
     void Place(const GS::String& name, GS::ObjectState::Value&& value);
 
-    GS::ObjectState                     copy;
-    GS::ArrayFB<GS::ObjectState, 8>     openObjects;
-    GS::Array<GS::ObjectState::List>    openLists;
-    GS::Array<LastParent>               parents;
-    GS::HashSet<GS::String>             replacedNames;
-    GS::HashSet<NamePair>               registeredPairs;
-    GS::HashTable<NamePair, bool>                          boolReplacements;
-    GS::HashTable<NamePair, long long>                     intReplacements;
-    GS::HashTable<NamePair, unsigned long long>            uintReplacements;
-    GS::HashTable<NamePair, double>                        realReplacements;
-    GS::HashTable<NamePair, GS::UniString>                 stringReplacements;
-    GS::HashTable<NamePair, GS::ObjectState>               objectReplacements;
-    GS::HashTable<NamePair, GS::Array<GS::ObjectState>>    listReplacements;
+    GS::ObjectState copy;
+    GS::ArrayFB<GS::ObjectState, 8> openObjects;
+    GS::Array<GS::ObjectState::List> openLists;
+    GS::Array<LastParent> parents;
+    GS::HashSet<GS::String> replacedNames;
+    GS::HashSet<NamePair> registeredPairs;
+    GS::HashTable<NamePair, bool> boolReplacements;
+    GS::HashTable<NamePair, long long> intReplacements;
+    GS::HashTable<NamePair, unsigned long long> uintReplacements;
+    GS::HashTable<NamePair, double> realReplacements;
+    GS::HashTable<NamePair, GS::UniString> stringReplacements;
+    GS::HashTable<NamePair, GS::ObjectState> objectReplacements;
+    GS::HashTable<NamePair, GS::Array<GS::ObjectState>> listReplacements;
 };
 
 template <typename T>
@@ -110,13 +110,14 @@ void ObjectStateProcessor::AddValueToModify(const GS::String& valueName, const G
 // The file to use for JSON input or output. Unless `ask`, the last chosen file is returned when
 // there is one; otherwise the host's file dialog asks (an open or a save dialog by `save`),
 // starting in the last folder used. Cancel gives -7003.
-GSErrCode GetJSONFileLoc(IO::Location& loc, bool ask, bool save,
-                         const GS::UniString& typeName = "JSON Files", const GS::UniString& extension = "json");
+GSErrCode GetJSONFileLoc(IO::Location& loc, bool ask, bool save, const GS::UniString& typeName = "JSON Files",
+                         const GS::UniString& extension = "json");
 
 GSErrCode WriteObjectStateToJSONFile(const GS::ObjectState& objectState, bool ask);
 GSErrCode WriteObjectStateToJSONFile(const GS::ObjectState& objectState, const IO::Location& loc);
 GSErrCode ReadObjectStateFromJSONFile(GS::ObjectState& objectState);
-GSErrCode WriteObjectStateToXMLFile(const GS::ObjectState& objectState, const IO::Location& loc, const GS::String& root);
+GSErrCode WriteObjectStateToXMLFile(const GS::ObjectState& objectState, const IO::Location& loc,
+                                    const GS::String& root);
 GSErrCode ReadObjectStateFromXMLFile(IO::Location loc, const GS::String& root, GS::ObjectState& objectState);
 
 }  // namespace Extensions::Utilities

@@ -14,9 +14,9 @@ namespace PlacedReportObjects {
 namespace {
 
 using ResourceIds::PaletteStringList;
-constexpr Int32 PlaceRefusedIndex  = 29;
+constexpr Int32 PlaceRefusedIndex = 29;
 // Every memo part but the one the refresh does not need.
-constexpr UInt64 RefreshMemoMask   = 0x3FFFFFFFBFFFFFFFULL;
+constexpr UInt64 RefreshMemoMask = 0x3FFFFFFFBFFFFFFFULL;
 
 API_AddParType* FindParameter(API_ElementMemo& memo, const char* name)
 {
@@ -58,7 +58,7 @@ void ReplaceArray(API_ElementMemo& memo, const char* name, GS::PagedArray<T, 8>&
 
 bool FindPart(const char* unId, API_LibPart& part)
 {
-    part = API_LibPart {};
+    part = API_LibPart{};
     part.typeID = APILib_ObjectID;
     std::strncpy(part.ownUnID, unId, sizeof part.ownUnID - 1);
     return ACAPI_LibraryPart_Search(&part, false) == NoError;
@@ -69,11 +69,12 @@ bool FindPartOrTell(const char* unId, API_LibPart& part, Int32 missingText)
     if (FindPart(unId, part))
         return true;
     using ResourceIds::AlertStringList;
-    constexpr Int32 OkButtonIndex   = 1;
+    constexpr Int32 OkButtonIndex = 1;
     constexpr Int32 ErrorTitleIndex = 4;
-    constexpr Int32 BlankTextIndex  = 6;
-    DGAlert(DG_INFORMATION, AddOnDialog::Text(AlertStringList, ErrorTitleIndex), AddOnDialog::Text(AlertStringList, missingText),
-            AddOnDialog::Text(AlertStringList, BlankTextIndex), AddOnDialog::Text(AlertStringList, OkButtonIndex));
+    constexpr Int32 BlankTextIndex = 6;
+    DGAlert(DG_INFORMATION, AddOnDialog::Text(AlertStringList, ErrorTitleIndex),
+            AddOnDialog::Text(AlertStringList, missingText), AddOnDialog::Text(AlertStringList, BlankTextIndex),
+            AddOnDialog::Text(AlertStringList, OkButtonIndex));
     return false;
 }
 
@@ -93,7 +94,7 @@ bool LoadPartParameters(API_ElementMemo& memo, Int32 libIndex)
     // handle would be lost under the new one.
     ACAPI_DisposeAddParHdl(&memo.params);
     double a = 0.0, b = 0.0;
-    Int32  count = 0;
+    Int32 count = 0;
     return ACAPI_LibraryPart_GetParams(libIndex, &a, &b, &count, &memo.params) == NoError;
 }
 
@@ -112,7 +113,7 @@ void SetText(API_ElementMemo& memo, const char* name, const GS::UniString& text)
 bool PlaceAtClickedPoint(API_Element& element, API_ElementMemo& memo, Int32 libIndex, const GS::UniString& prompt,
                          const GS::UniString& undoName, const MemoWriter& write)
 {
-    API_GetPointType point {};
+    API_GetPointType point{};
     point.prompt = prompt;
     if (ACAPI_UserInput_GetPoint(&point) != NoError)
         return false;
@@ -133,10 +134,10 @@ bool PlaceAtClickedPoint(API_Element& element, API_ElementMemo& memo, Int32 libI
 
 void RefreshPlaced(MainPalette& palette, const char* unId, const GS::UniString& undoName, const MemoWriter& write)
 {
-    API_DatabaseInfo current {};
+    API_DatabaseInfo current{};
     ACAPI_Database_GetCurrentDatabase(&current);
 
-    API_LibPart part {};
+    API_LibPart part{};
     const bool found = FindPart(unId, part);
 
     ACAPI_CallUndoableCommand(undoName, [&]() -> GSErrCode {
@@ -152,11 +153,11 @@ void RefreshPlaced(MainPalette& palette, const char* unId, const GS::UniString& 
             GS::Array<API_Guid> objects;
             ACAPI_Element_GetElemList(API_ElemType(API_ObjectID), &objects, APIFilt_None);
             for (API_Guid guid : objects) {
-                API_Element element {};
+                API_Element element{};
                 element.header.guid = guid;
                 if (ACAPI_Element_Get(&element, 0) != NoError || element.object.libInd != part.index)
                     continue;
-                API_ElementMemo memo {};
+                API_ElementMemo memo{};
                 if (ACAPI_Element_GetMemo(guid, &memo, RefreshMemoMask) == NoError && WantsUpdate(memo)) {
                     write(memo);
                     UACPlus::ForceChangeParameters(&guid, &memo, 0, false, nullptr);

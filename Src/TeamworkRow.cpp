@@ -10,16 +10,16 @@ namespace TeamworkRow {
 namespace {
 
 using ResourceIds::TeamworkStringList;
-constexpr Int32 FreeText           = 1;
-constexpr Int32 ReserveText        = 2;
-constexpr Int32 EditableText       = 3;
-constexpr Int32 ReleaseText        = 4;
-constexpr Int32 ReservedByText     = 8;
-constexpr Int32 RequestText        = 9;
+constexpr Int32 FreeText = 1;
+constexpr Int32 ReserveText = 2;
+constexpr Int32 EditableText = 3;
+constexpr Int32 ReleaseText = 4;
+constexpr Int32 ReservedByText = 8;
+constexpr Int32 RequestText = 9;
 
-using ResourceIds::TeamworkReservedByOtherIcon;
-using ResourceIds::TeamworkFreeIcon;
 using ResourceIds::TeamworkEditableIcon;
+using ResourceIds::TeamworkFreeIcon;
+using ResourceIds::TeamworkReservedByOtherIcon;
 
 GS::UniString Text(Int32 index)
 {

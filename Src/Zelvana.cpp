@@ -33,7 +33,7 @@ API_ModulID Zelvana::OwnModuleId()
 
 API_ModulID Zelvana::EcoDesignerStarModuleId()
 {
-    return API_ModulID {0x47732F64, 0x4A819AE7};
+    return API_ModulID{0x47732F64, 0x4A819AE7};
 }
 
 Zelvana::Zelvana()
@@ -56,22 +56,15 @@ void Zelvana::MenuHandler(const API_MenuParams* menuParams)
             else
                 palette.MakePaletteDialog(PaletteControlFlags, true, 100, 100, 3, 4, 0, 0);
             break;
-        case BuildingMaterialsMenu:
-            EditBuildingMaterials();
-            break;
-        case SettingsMenu:
-            ChangeSettings();
-            break;
-        case InfoMenu:
-            USystem::OpenURL(AddOnDialog::Text(ResourceIds::WebPageStringList, 1).ToCStr().Get());
-            break;
+        case BuildingMaterialsMenu: EditBuildingMaterials(); break;
+        case SettingsMenu: ChangeSettings(); break;
+        case InfoMenu: USystem::OpenURL(AddOnDialog::Text(ResourceIds::WebPageStringList, 1).ToCStr().Get()); break;
         case MaterialCO2ReportMenu:
             palette.UpdateGWPValues();
             if (materialCO2ReportDialog.MakeModalDialog() == 1)
                 materialCO2ReportDialog.PlaceListObject();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -88,7 +81,8 @@ void Zelvana::EditBuildingMaterials()
                 continue;
             // A material the project refuses ends the command: the host then takes back what
             // was written before it, so the project never holds half of the user's edits.
-            if (GSErrCode err = LCAProperties::SetBuildingMaterialPropertiesInAC(index, dialog.materialProperties[i], false);
+            if (GSErrCode err =
+                    LCAProperties::SetBuildingMaterialPropertiesInAC(index, dialog.materialProperties[i], false);
                 err != NoError)
                 return err;
         }
@@ -137,12 +131,8 @@ GSErrCode Zelvana::ProjectEvent(API_NotifyEventID event, Int32 /*param*/)
             projectData = LCAProjectData();
             projectData.RestoreFromACProperties();
             break;
-        case APINotify_NewAndReset:
-            projectData.Reset();
-            break;
-        case APINotify_Quit:
-            UnregisterExternalAddonFromEDS(OwnModuleId(), EcoDesignerStarModuleId());
-            break;
+        case APINotify_NewAndReset: projectData.Reset(); break;
+        case APINotify_Quit: UnregisterExternalAddonFromEDS(OwnModuleId(), EcoDesignerStarModuleId()); break;
         case APINotify_ChangeWindow:
             if (palette.GetDialogType() != 0)
                 palette.ChangePlaceButtonEnable();
@@ -153,8 +143,7 @@ GSErrCode Zelvana::ProjectEvent(API_NotifyEventID event, Int32 /*param*/)
                 registeredToEDS = true;
             }
             break;
-        default:
-            break;
+        default: break;
     }
     return NoError;
 }

@@ -36,27 +36,27 @@ public:
     Zelvana(const Zelvana&) = delete;
     Zelvana& operator=(const Zelvana&) = delete;
 
-    void      MenuHandler(const API_MenuParams* menuParams);
-    void      EditBuildingMaterials();
-    void      ChangeSettings();
+    void MenuHandler(const API_MenuParams* menuParams);
+    void EditBuildingMaterials();
+    void ChangeSettings();
     GSErrCode ProjectEvent(API_NotifyEventID event, Int32 param);
     // Lets the open windows redraw the Teamwork state of their lockable sets.
-    void      ReservationChanged();
+    void ReservationChanged();
 
     // Module commands served to the energy-evaluation add-on.
     static GSErrCode EDSDataExportGetResultSchema(GSHandle params, GSPtr resultData, bool silentMode);
     static GSErrCode EDSDataExportProcessResultData(GSHandle params, GSPtr resultData, bool silentMode);
 
     // The members, in construction order. The palette comes first.
-    MainPalette                        palette;
+    MainPalette palette;
     BuildingMaterialsLCASettingsDialog buildingMaterialsDialog;
-    ZelvanaSettingsDialog              settingsDialog;
-    MaterialCO2ReportDialog            materialCO2ReportDialog;
-    LCAProjectData                     projectData;
-    LayerMaterialGWPTable              layerMaterialGWP;
+    ZelvanaSettingsDialog settingsDialog;
+    MaterialCO2ReportDialog materialCO2ReportDialog;
+    LCAProjectData projectData;
+    LayerMaterialGWPTable layerMaterialGWP;
     // Whether the add-on has offered itself to the energy-evaluation add-on during this load.
     // Held here rather than in a function static, so a reloaded add-on offers itself again.
-    bool                               registeredToEDS = false;
+    bool registeredToEDS = false;
 };
 
 extern Zelvana* addOn;

@@ -20,13 +20,13 @@ using AddOnDialog::ShowItem;
 using AddOnDialog::Text;
 
 using ResourceIds::PhasesStringList;  // stage names 1..7, codes 8..15, headers 16..19
-constexpr Int32 StageNameFirst     = 1;
-constexpr Int32 PhaseCodeFirst     = 8;
-constexpr Int32 IdHeaderIndex      = 16;
-constexpr Int32 NameHeaderIndex    = 17;
+constexpr Int32 StageNameFirst = 1;
+constexpr Int32 PhaseCodeFirst = 8;
+constexpr Int32 IdHeaderIndex = 16;
+constexpr Int32 NameHeaderIndex = 17;
 constexpr Int32 StandardNameHeader = 18;
 constexpr Int32 StandardValueHeader = 19;
-constexpr short PhaseCount         = 8;
+constexpr short PhaseCount = 8;
 // Stage name of each phase row, as an index into the stage names: C2 is a transport stage too.
 constexpr Int32 PhaseStage[PhaseCount] = {0, 1, 2, 3, 1, 4, 5, 6};
 
@@ -107,10 +107,9 @@ void ZelvanaSettingsDialog::Init()
     resizer.Initialize();
     resizer.SetDialogId(id, true);
     static constexpr CDialogResizer::Adjustment adjustments[] = {
-        {1, 1, 1, 0, 0},  {2, 1, 1, 0, 0},  {19, 0, 1, 1, 0}, {16, 1, 1, 0, 0}, {14, 0, 1, 0, 0},
-        {17, 0, 1, 0, 0}, {15, 0, 1, 0, 0}, {18, 0, 1, 1, 0}, {12, 0, 1, 0, 0}, {13, 0, 1, 0, 0},
-        {6, 0, 0, 1, 1},  {11, 1, 0, 0, 0}, {30, 1, 0, 0, 0}, {32, 0, 0, 1, 0}, {5, 0, 0, 1, 0},
-        {31, 0, 0, 1, 0}};
+        {1, 1, 1, 0, 0},  {2, 1, 1, 0, 0},  {19, 0, 1, 1, 0}, {16, 1, 1, 0, 0}, {14, 0, 1, 0, 0}, {17, 0, 1, 0, 0},
+        {15, 0, 1, 0, 0}, {18, 0, 1, 1, 0}, {12, 0, 1, 0, 0}, {13, 0, 1, 0, 0}, {6, 0, 0, 1, 1},  {11, 1, 0, 0, 0},
+        {30, 1, 0, 0, 0}, {32, 0, 0, 1, 0}, {5, 0, 0, 1, 0},  {31, 0, 0, 1, 0}};
     resizer.AddAdjustableItems(id, adjustments);
     for (short item : {25, 9, 23, 27, 8, 7, 10, 21, 33, 34, 35, 42, 43, 44, 45, 46, 47, 37, 39, 41})
         resizer.AddAdjustableItem(id, item, 1, 0, 0, 0, false);
@@ -122,7 +121,7 @@ void ZelvanaSettingsDialog::RefreshValues()
 {
     const short id = GetDialogID();
     const short edits[FloorSettingCount] = {GrossFloorAreaEdit, OperationalCO2Edit, ReferenceFloorAreaEdit,
-                                            SolarPanelsEdit, MaxSolarEdit, ElectricityEdit};
+                                            SolarPanelsEdit,    MaxSolarEdit,       ElectricityEdit};
     for (int i = 0; i < FloorSettingCount; ++i) {
         const FloorSetting setting = static_cast<FloorSetting>(i);
         DGSetItemValDouble(id, edits[i],
@@ -175,7 +174,8 @@ void ZelvanaSettingsDialog::SetSolarPanelsInputEnable()
         DGHideItem(id, MaxSolarEdit);
         DGSetItemValLong(id, MaxSolarCheck, 0);
         projectData.SetMaxSolarContribution(false);
-        projectData.floorSettings[MaxSolarContribution] = projectData.GetFloorSettingsValue(MaxSolarContribution, false);
+        projectData.floorSettings[MaxSolarContribution] =
+            projectData.GetFloorSettingsValue(MaxSolarContribution, false);
     }
     SetFloorSettingInputEnable(SolarPanelsCheck, SolarPanelsEdit, SolarPanels);
 }
@@ -325,11 +325,8 @@ void ZelvanaSettingsDialog::SetEnableEditing(bool enable)
 short ZelvanaSettingsDialog::DialogHandler(short message, short dialId, short item, long long msgData)
 {
     switch (message) {
-        case DG_MSG_INIT:
-            Init();
-            return 0;
-        case DG_MSG_CLOSE:
-            return 2;
+        case DG_MSG_INIT: Init(); return 0;
+        case DG_MSG_CLOSE: return 2;
         case DG_MSG_CLICK:
             switch (item) {
                 case OKButton:
@@ -343,15 +340,14 @@ short ZelvanaSettingsDialog::DialogHandler(short message, short dialId, short it
                     if (addOn != nullptr)
                         addOn->projectData = projectData;
                     return 1;
-                case CancelButton:
-                    return 2;
+                case CancelButton: return 2;
                 case PhasesList: {
                     const auto* list = reinterpret_cast<const DGListMsgData*>(msgData);
                     if (list == nullptr || list->row < 1 || list->row > DGListGetItemCount(dialId, PhasesList) ||
                         list->tabField != 1)
                         break;
-                    const bool used = DGListGetTabItemIcon(dialId, PhasesList, list->row, 1).GetResourceId() ==
-                                      DG_ICON_CHECKED;
+                    const bool used =
+                        DGListGetTabItemIcon(dialId, PhasesList, list->row, 1).GetResourceId() == DG_ICON_CHECKED;
                     DGListSetTabItemIcon(dialId, PhasesList, list->row, 1,
                                          DG::Icon(DG_BUILTIN_MODULE, used ? DG_ICON_UNCHECKED : DG_ICON_CHECKED));
                     projectData.SetPhaseUse(DGListGetTabItemText(dialId, PhasesList, list->row, 2), !used);
@@ -379,27 +375,26 @@ short ZelvanaSettingsDialog::DialogHandler(short message, short dialId, short it
                     UpdateTWState();
                     ReleaseReserveProperiesTW();
                     break;
-                default:
-                    break;
+                default: break;
             }
             return 0;
         case DG_MSG_CHANGE:
             switch (item) {
-                case GrossFloorAreaCheck:     SetGrossFloorAreaInputEnable(); break;
-                case OperationalCO2Check:     SetOperationalCO2EmissionInputEnable(); break;
+                case GrossFloorAreaCheck: SetGrossFloorAreaInputEnable(); break;
+                case OperationalCO2Check: SetOperationalCO2EmissionInputEnable(); break;
                 case ReferenceFloorAreaCheck: SetReferenceFloorAreaInputEnable(); break;
-                case SolarPanelsCheck:        SetSolarPanelsInputEnable(); break;
-                case MaxSolarCheck:           SetMaxSolarContributionInputEnable(); break;
-                case ElectricityCheck:        SetElectricityContributionInputEnable(); break;
+                case SolarPanelsCheck: SetSolarPanelsInputEnable(); break;
+                case MaxSolarCheck: SetMaxSolarContributionInputEnable(); break;
+                case ElectricityCheck: SetElectricityContributionInputEnable(); break;
                 case GrossFloorAreaEdit:
                 case OperationalCO2Edit:
                 case ReferenceFloorAreaEdit:
                 case SolarPanelsEdit:
                 case MaxSolarEdit:
                 case ElectricityEdit: {
-                    const FloorSetting setting =
-                        item <= ReferenceFloorAreaEdit ? static_cast<FloorSetting>(item - GrossFloorAreaEdit)
-                                                       : static_cast<FloorSetting>(SolarPanels + item - SolarPanelsEdit);
+                    const FloorSetting setting = item <= ReferenceFloorAreaEdit
+                                                     ? static_cast<FloorSetting>(item - GrossFloorAreaEdit)
+                                                     : static_cast<FloorSetting>(SolarPanels + item - SolarPanelsEdit);
                     projectData.SetFloorSettingsValue(setting, projectData.IsFloorSettingsEco(setting),
                                                       DGGetItemValDouble(dialId, item));
                     // In Eco mode the reference floor area follows the gross floor area.
@@ -434,11 +429,8 @@ short ZelvanaSettingsDialog::DialogHandler(short message, short dialId, short it
                         projectData.serviceLife = static_cast<int>(period);
                     break;
                 }
-                case UnitPopUp:
-                    projectData.standardsUnit = DGPopUpGetSelected(dialId, UnitPopUp) - 1;
-                    break;
-                default:
-                    break;
+                case UnitPopUp: projectData.standardsUnit = DGPopUpGetSelected(dialId, UnitPopUp) - 1; break;
+                default: break;
             }
             return 0;
         case DG_MSG_RESIZE:
@@ -447,7 +439,6 @@ short ZelvanaSettingsDialog::DialogHandler(short message, short dialId, short it
             StandardsListsResize();
             UInterface::UpdateOnTabItems(dialId, StandardsList, TabEditMargin);
             return 0;
-        default:
-            return 0;
+        default: return 0;
     }
 }

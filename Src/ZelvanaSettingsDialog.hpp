@@ -14,7 +14,7 @@
 class ZelvanaSettingsDialog : public CDialogBase {
 public:
     static constexpr short LayoutId = ResourceIds::SettingsDialog::Layout;
-    static const char      dialogGuidText[];
+    static const char dialogGuidText[];
 
     // Items of the layout.
     using enum ResourceIds::SettingsDialog::Item;

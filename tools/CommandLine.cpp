@@ -9,24 +9,34 @@ namespace {
 // One option of the report command: its spellings, the name of its value for messages and
 // help, and where the value goes.
 struct Option {
-    std::vector<std::string>                            names;
-    std::string                                         valueName;
-    std::string                                         help;
-    std::function<std::filesystem::path&(Arguments&)>  target;
+    std::vector<std::string> names;
+    std::string valueName;
+    std::string help;
+    std::function<std::filesystem::path&(Arguments&)> target;
 };
 
 const std::vector<Option>& ReportOptions()
 {
     static const std::vector<Option> options = {
-        {{"-o", "--output"}, "OUT.xlsx", "the report workbook to write (required)",
+        {{"-o", "--output"},
+         "OUT.xlsx",
+         "the report workbook to write (required)",
          [](Arguments& a) -> std::filesystem::path& { return a.output; }},
-        {{"--save"}, "MODEL_OUT.json", "also write the project back, with what the add-on stored in it",
+        {{"--save"},
+         "MODEL_OUT.json",
+         "also write the project back, with what the add-on stored in it",
          [](Arguments& a) -> std::filesystem::path& { return a.save; }},
-        {{"--energy"}, "RESULT.json", "energy-evaluation results the add-on takes in before the report",
+        {{"--energy"},
+         "RESULT.json",
+         "energy-evaluation results the add-on takes in before the report",
          [](Arguments& a) -> std::filesystem::path& { return a.energy; }},
-        {{"--charts"}, "DIR", "also write the palette's pie and bar charts as JPEG images into DIR",
+        {{"--charts"},
+         "DIR",
+         "also write the palette's pie and bar charts as JPEG images into DIR",
          [](Arguments& a) -> std::filesystem::path& { return a.charts; }},
-        {{"--addon"}, "Zelvana.so", "the add-on module to run (default: the one beside this program)",
+        {{"--addon"},
+         "Zelvana.so",
+         "the add-on module to run (default: the one beside this program)",
          [](Arguments& a) -> std::filesystem::path& { return a.addOn; }},
     };
     return options;
@@ -51,8 +61,8 @@ ParseResult Fail(std::string message)
 ParseResult ParseReport(const std::vector<std::string>& args)
 {
     ParseResult result;
-    Arguments&  a = result.arguments;
-    a.command     = Command::Report;
+    Arguments& a = result.arguments;
+    a.command = Command::Report;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& word = args[i];
         if (word == "-h" || word == "--help") {
@@ -61,10 +71,10 @@ ParseResult ParseReport(const std::vector<std::string>& args)
         }
         // "--option=value" and "--option value" both work.
         std::string name = word, value;
-        bool        inlineValue = false;
+        bool inlineValue = false;
         if (word.rfind("--", 0) == 0 && word.find('=') != std::string::npos) {
-            name        = word.substr(0, word.find('='));
-            value       = word.substr(word.find('=') + 1);
+            name = word.substr(0, word.find('='));
+            value = word.substr(word.find('=') + 1);
             inlineValue = true;
         }
         if (const Option* option = FindOption(name)) {
@@ -118,26 +128,25 @@ ParseResult Parse(const std::vector<std::string>& args)
 
 std::string HelpText()
 {
-    std::string text =
-        "Usage:\n"
-        "  zelvana report MODEL.json -o OUT.xlsx [--save MODEL_OUT.json] [--energy RESULT.json]\n"
-        "                 [--charts DIR]\n"
-        "  zelvana --help\n"
-        "  zelvana --version\n"
-        "\n"
-        "report   Opens the model in the stand-in host, loads the Zelvana add-on, opens its\n"
-        "         palette, presses \"Update results\" and then \"Generate LCA report...\", and\n"
-        "         writes the LCA report workbook to OUT.xlsx, as a user at the host would.\n"
-        "         With --energy, the energy-evaluation add-on first exports the results\n"
-        "         in RESULT.json (examples/lca-house-energy.json shows the form) to the\n"
-        "         add-on, which takes in the floor area, operational emission, electricity\n"
-        "         factor and solar yield, as after an export from the energy evaluation.\n"
-        "         With --charts, the palette's charts are written as DIR/<report>-pie.jpg\n"
-        "         and DIR/<report>-bar.jpg, named after the report.\n"
-        "         What the run did goes to the standard error: the add-on's warnings, each\n"
-        "         once, the headline figures and where the files went.\n"
-        "\n"
-        "Options of report:\n";
+    std::string text = "Usage:\n"
+                       "  zelvana report MODEL.json -o OUT.xlsx [--save MODEL_OUT.json] [--energy RESULT.json]\n"
+                       "                 [--charts DIR]\n"
+                       "  zelvana --help\n"
+                       "  zelvana --version\n"
+                       "\n"
+                       "report   Opens the model in the stand-in host, loads the Zelvana add-on, opens its\n"
+                       "         palette, presses \"Update results\" and then \"Generate LCA report...\", and\n"
+                       "         writes the LCA report workbook to OUT.xlsx, as a user at the host would.\n"
+                       "         With --energy, the energy-evaluation add-on first exports the results\n"
+                       "         in RESULT.json (examples/lca-house-energy.json shows the form) to the\n"
+                       "         add-on, which takes in the floor area, operational emission, electricity\n"
+                       "         factor and solar yield, as after an export from the energy evaluation.\n"
+                       "         With --charts, the palette's charts are written as DIR/<report>-pie.jpg\n"
+                       "         and DIR/<report>-bar.jpg, named after the report.\n"
+                       "         What the run did goes to the standard error: the add-on's warnings, each\n"
+                       "         once, the headline figures and where the files went.\n"
+                       "\n"
+                       "Options of report:\n";
     for (const Option& option : ReportOptions()) {
         std::string names;
         for (const std::string& name : option.names)
@@ -149,22 +158,21 @@ std::string HelpText()
             line += "\n" + std::string(32, ' ');
         text += line + option.help + "\n";
     }
-    text +=
-        "\n"
-        "Model files are JSON (docs/model-format.md, LCA data: docs/lca-data.md);\n"
-        "examples/ holds sample buildings and an energy-result file.\n"
-        "Nothing is left half-written: an output appears complete or not at all, and an\n"
-        "earlier file at its place stays as it was when writing fails.\n"
-        "\n"
-        "Exit status:\n"
-        "  0  done\n"
-        "  1  the model file is missing, unreadable or not a valid model, or the energy\n"
-        "     results are not readable or not usable\n"
-        "  2  the command line is wrong\n"
-        "  3  the report or the saved model could not be written\n"
-        "  4  the add-on module could not be loaded or did not finish its work\n"
-        "  128+N  stopped by signal N (interrupted, terminated, hung up); no temporary\n"
-        "     file is left behind\n";
+    text += "\n"
+            "Model files are JSON (docs/model-format.md, LCA data: docs/lca-data.md);\n"
+            "examples/ holds sample buildings and an energy-result file.\n"
+            "Nothing is left half-written: an output appears complete or not at all, and an\n"
+            "earlier file at its place stays as it was when writing fails.\n"
+            "\n"
+            "Exit status:\n"
+            "  0  done\n"
+            "  1  the model file is missing, unreadable or not a valid model, or the energy\n"
+            "     results are not readable or not usable\n"
+            "  2  the command line is wrong\n"
+            "  3  the report or the saved model could not be written\n"
+            "  4  the add-on module could not be loaded or did not finish its work\n"
+            "  128+N  stopped by signal N (interrupted, terminated, hung up); no temporary\n"
+            "     file is left behind\n";
     return text;
 }
 

@@ -12,17 +12,17 @@ namespace Zelvana::Cli {
 
 // What the command ends with; documented in the help text.
 enum ExitCode : int {
-    Done         = 0,
-    BadModel     = 1,  // the model file is missing, unreadable or not a valid model
-    Usage        = 2,  // the command line is wrong
+    Done = 0,
+    BadModel = 1,      // the model file is missing, unreadable or not a valid model
+    Usage = 2,         // the command line is wrong
     OutputFailed = 3,  // the report or the saved model could not be written
-    AddOnFailed  = 4   // the add-on module could not be loaded or did not do its job
+    AddOnFailed = 4    // the add-on module could not be loaded or did not do its job
 };
 
 enum class Command { None, Help, Version, Report };
 
 struct Arguments {
-    Command               command = Command::None;
+    Command command = Command::None;
     std::filesystem::path model;   // report: the model file read
     std::filesystem::path output;  // report: -o, the workbook written
     std::filesystem::path save;    // report: --save, where the project is written back (empty: not)
@@ -32,7 +32,7 @@ struct Arguments {
 };
 
 struct ParseResult {
-    Arguments   arguments;
+    Arguments arguments;
     std::string error;  // empty when the command line is usable
 };
 

@@ -18,7 +18,7 @@ class WritingFiles {
 public:
     WritingFiles();
     ~WritingFiles();
-    WritingFiles(const WritingFiles&)            = delete;
+    WritingFiles(const WritingFiles&) = delete;
     WritingFiles& operator=(const WritingFiles&) = delete;
 };
 

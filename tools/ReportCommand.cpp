@@ -38,12 +38,12 @@ namespace {
 
 using namespace ResourceIds::Palette;
 // "Open Now" is the first button of the add-on's success alert: nothing is opened from here.
-constexpr const char* CloseButton    = "Close";
-constexpr const char* ChartExport    = "ZelvanaExportChartImages";
+constexpr const char* CloseButton = "Close";
+constexpr const char* ChartExport = "ZelvanaExportChartImages";
 // The host's special folder the add-on writes its chart images into, and their names there.
 constexpr const char* ChartFolderName = "folder-7";
-constexpr const char* PieChartFile    = "LCAPieChart.jpg";
-constexpr const char* BarChartFile    = "LCABarChart.jpg";
+constexpr const char* PieChartFile = "LCAPieChart.jpg";
+constexpr const char* BarChartFile = "LCABarChart.jpg";
 // The add-on refuses report names shorter than this (extension included); saying so before
 // the add-on runs gives the user one clear line instead of a dialog nobody sees.
 constexpr std::size_t MinReportNameLength = 6;
@@ -102,7 +102,7 @@ std::string WritableTargetProblem(const fs::path& target)
 
 struct FileIdentity {
     dev_t device = 0;
-    ino_t inode  = 0;
+    ino_t inode = 0;
 };
 
 std::optional<FileIdentity> Identity(const fs::path& path)
@@ -110,7 +110,7 @@ std::optional<FileIdentity> Identity(const fs::path& path)
     struct stat info {};
     if (path.empty() || ::stat(path.c_str(), &info) != 0)
         return std::nullopt;
-    return FileIdentity {info.st_dev, info.st_ino};
+    return FileIdentity{info.st_dev, info.st_ino};
 }
 
 bool SameFile(const fs::path& a, const fs::path& b)
@@ -138,11 +138,12 @@ std::string OneLine(std::string text)
 std::string MarkerKey(const std::string& description)
 {
     const std::string marker = "LCAID=\"";
-    const std::size_t start  = description.find(marker);
+    const std::size_t start = description.find(marker);
     if (start == std::string::npos)
         return std::string();
     const std::size_t end = description.find('"', start + marker.size());
-    return end == std::string::npos ? std::string() : description.substr(start + marker.size(), end - start - marker.size());
+    return end == std::string::npos ? std::string()
+                                    : description.substr(start + marker.size(), end - start - marker.size());
 }
 
 // What a file looks like when it is given to the wrong option: a model file names its format,
@@ -182,13 +183,14 @@ fs::path WriterTemporaryRoot()
 std::string WriteFailureReason(const fs::path& target)
 {
     const fs::path temporaryRoot = WriterTemporaryRoot();
-    std::string    probe         = (temporaryRoot / "zelvana-probe-XXXXXX").string();
+    std::string probe = (temporaryRoot / "zelvana-probe-XXXXXX").string();
     if (::mkdtemp(probe.data()) == nullptr)
         return "the temporary folder " + temporaryRoot.string() + " cannot be used: " + std::strerror(errno);
     ::rmdir(probe.c_str());
     struct rlimit limit {};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        return std::string(std::strerror(EFBIG)) + " (the file size limit is " + std::to_string(limit.rlim_cur) + " bytes)";
+        return std::string(std::strerror(EFBIG)) + " (the file size limit is " + std::to_string(limit.rlim_cur) +
+               " bytes)";
     for (const fs::path& folder : {temporaryRoot, target.parent_path()}) {
         struct statvfs space {};
         if (::statvfs(folder.c_str(), &space) == 0 && space.f_bavail == 0)
@@ -198,8 +200,9 @@ std::string WriteFailureReason(const fs::path& target)
     if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(target.c_str(), W_OK) != 0)
         return std::strerror(errno);
     // A name of the writer's form; the number only has to be one no writer is using now.
-    const fs::path sibling = target.parent_path() / ZipNames::TemporaryNameBeside(target.filename().string(), NAME_MAX, 0x5A454C56414E41ull);
-    const int         fd        = ::open(sibling.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const fs::path sibling =
+        target.parent_path() / ZipNames::TemporaryNameBeside(target.filename().string(), NAME_MAX, 0x5A454C56414E41ull);
+    const int fd = ::open(sibling.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return errno == EEXIST ? std::string() : std::strerror(errno);
     ::close(fd);
@@ -211,8 +214,7 @@ class Run {
 public:
     Run(const Arguments& a, const fs::path& programFolder, std::ostream& err)
         : a(a), module(AddOnPath(a, programFolder)), err(err)
-    {
-    }
+    {}
 
     int Go()
     {
@@ -227,7 +229,7 @@ public:
         Host::AddOnLoader loader(module);
         // A stop that came while a file was written ends the run before the next file.
         auto goOn = [](int code) { return code == Done && Interruption::Pending() == 0; };
-        int  code = StartAddOn(loader);
+        int code = StartAddOn(loader);
         if (goOn(code))
             code = WriteReport(loader);
         if (goOn(code) && !a.charts.empty())
@@ -238,7 +240,8 @@ public:
         DialogDriver::Reset();
         if (int signal = Interruption::Pending(); signal != 0) {
             err << "zelvana: stopped by " << ::strsignal(signal)
-                << (reportWritten ? "; the report was written to " + fs::absolute(a.output).string() : std::string("; nothing was written"))
+                << (reportWritten ? "; the report was written to " + fs::absolute(a.output).string()
+                                  : std::string("; nothing was written"))
                 << "\n";
             err.flush();
             Interruption::EndAsSignalled(signal);
@@ -293,7 +296,8 @@ private:
         std::error_code ec;
         for (const fs::path& written : {a.output, a.charts})
             if (!written.empty() && !IsUtf8(fs::absolute(written, ec).string()))
-                return Problem(Usage, written, "the path is not valid UTF-8; the add-on takes file names as Unicode text");
+                return Problem(Usage, written,
+                               "the path is not valid UTF-8; the add-on takes file names as Unicode text");
         if (::isatty(STDOUT_FILENO) && SameFile(a.output, "/dev/stdout"))
             return Problem(Usage, a.output, "is a terminal; a workbook is written to a file (or redirect the output)");
         if (!a.charts.empty() && !fs::is_directory(a.charts, ec))
@@ -376,15 +380,15 @@ private:
             return;
         }
         std::string without;
-        int         count = 0;
+        int count = 0;
         for (const Host::Attribute& material : project.buildingMaterials) {
             if (used.count(material.index) == 0)
                 continue;
             bool hasGwp = false;
             for (const Host::StoredValue& value : material.properties) {
                 const Host::PropertyDefinition* definition = project.FindDefinition(value.definition);
-                if (definition != nullptr && MarkerKey(definition->description) == "GWP/UNIT" && !value.value.items.empty() &&
-                    !value.value.items.front().text.empty())
+                if (definition != nullptr && MarkerKey(definition->description) == "GWP/UNIT" &&
+                    !value.value.items.empty() && !value.value.items.front().text.empty())
                     hasGwp = true;
             }
             if (!hasGwp && ++count <= 5)
@@ -437,7 +441,8 @@ private:
             // The add-on takes what it finds and reports the first part it missed; the solar
             // yield is the last it looks for.
             if (run.dataResult != NoError)
-                Warn(a.energy.string() + ": the add-on did not find all it reads; without "
+                Warn(a.energy.string() +
+                     ": the add-on did not find all it reads; without "
                      "\"xlsValues\" / \"multiThermalBlockXLSData\" / \"list_value\" / \"xlsQuantities\" it takes no "
                      "solar yield");
         }
@@ -461,7 +466,7 @@ private:
 
         alertsBefore = DialogDriver::Alerts().size();
         const std::size_t dialogsBefore = DialogDriver::FileDialogTitles().size();
-        const fs::path    target        = fs::absolute(a.output);
+        const fs::path target = fs::absolute(a.output);
         DialogDriver::QueueFile(target.string());
         DialogDriver::AnswerAlertWith(CloseButton);
         bool pressed = false;
@@ -515,8 +520,8 @@ private:
                 text = text.substr(1, text.size() - 2);
             return text;
         };
-        headline = "Total GWP: " + cell(TotalRow, GWPTab) + " " + unit(GWPTab) + ", " + cell(TotalRow, GWPPerAreaYearTab) +
-                   " " + unit(GWPPerAreaYearTab);
+        headline = "Total GWP: " + cell(TotalRow, GWPTab) + " " + unit(GWPTab) + ", " +
+                   cell(TotalRow, GWPPerAreaYearTab) + " " + unit(GWPPerAreaYearTab);
         // A "-" in the GWP column is a figure past what a number holds; one only in the
         // per-area columns is a floor area of 0 (the operational row divides by the gross
         // floor area, the others by the reference floor area).
@@ -524,7 +529,8 @@ private:
             if (cell(row, GWPTab) == "-")
                 Warn(cell(row, TypeTab) + ": the GWP is too large to count and counts as 0 (the palette shows \"-\")");
             else if (cell(row, GWPTab + 1) == "-")
-                Warn(std::string(row == CategoryFirstRow ? "the gross floor area (FLOORAREA)" : "the reference floor area (REFERENCE_FLOORAREA)") +
+                Warn(std::string(row == CategoryFirstRow ? "the gross floor area (FLOORAREA)"
+                                                         : "the reference floor area (REFERENCE_FLOORAREA)") +
                      " is 0: the per-area columns of the report are empty");
         }
     }
@@ -534,20 +540,22 @@ private:
     int WriteCharts(Host::AddOnLoader& loader)
     {
         const fs::path folder = fs::absolute(a.charts).lexically_normal();
-        std::string    root   = (folder / ".zelvana-charts-XXXXXX").string();
+        std::string root = (folder / ".zelvana-charts-XXXXXX").string();
         if (::mkdtemp(root.data()) == nullptr)
-            return Problem(OutputFailed, a.charts, std::string("the chart images cannot be written: ") + std::strerror(errno));
+            return Problem(OutputFailed, a.charts,
+                           std::string("the chart images cannot be written: ") + std::strerror(errno));
         const std::string previousRoot = Host::SpecialFolderRoot();
         Host::SetSpecialFolderRoot(root);
         const std::string stem = a.output.stem().string();
-        int               code = Done;
+        int code = Done;
         {
             const Interruption::WritingFiles writing;
-            const GSErrCode                  result = loader.CallExportedFunction(ChartExport);
-            const std::pair<const char*, const char*> images[] = {{PieChartFile, "-pie.jpg"}, {BarChartFile, "-bar.jpg"}};
+            const GSErrCode result = loader.CallExportedFunction(ChartExport);
+            const std::pair<const char*, const char*> images[] = {{PieChartFile, "-pie.jpg"},
+                                                                  {BarChartFile, "-bar.jpg"}};
             for (const auto& [written, suffix] : images) {
                 const fs::path from = fs::path(root) / ChartFolderName / written;
-                const fs::path to   = folder / (stem + suffix);
+                const fs::path to = folder / (stem + suffix);
                 std::error_code ec;
                 if (result == NoError)
                     fs::rename(from, to, ec);
@@ -578,12 +586,12 @@ private:
             return Problem(OutputFailed, a.save, std::string("cannot write the project: ") + e.what());
         }
         std::string reason;
-        bool        saved = false;
+        bool saved = false;
         {
             const Interruption::WritingFiles writing;
             const Host::SiblingFile::Outcome outcome =
                 Host::SiblingFile::Replace(a.save, text, [] { return Interruption::Pending() != 0; });
-            saved  = static_cast<bool>(outcome);
+            saved = static_cast<bool>(outcome);
             reason = outcome.Reason();
         }
         if (!saved && Interruption::Pending() == 0)
@@ -593,14 +601,14 @@ private:
         return Done;
     }
 
-    const Arguments&      a;
-    const fs::path        module;  // the add-on module run
-    std::ostream&         err;
+    const Arguments& a;
+    const fs::path module;  // the add-on module run
+    std::ostream& err;
     std::optional<Host::EnergyEvaluation> energy;
     std::set<std::string> warned;
-    std::string           headline;
+    std::string headline;
     std::vector<fs::path> charts;
-    bool                  reportWritten = false;
+    bool reportWritten = false;
 };
 
 }  // namespace

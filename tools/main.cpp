@@ -31,7 +31,8 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     const ParseResult parsed = Parse(args);
     if (!parsed.error.empty()) {
-        std::cerr << "zelvana: " << parsed.error << "\n" << "Try 'zelvana --help'.\n";
+        std::cerr << "zelvana: " << parsed.error << "\n"
+                  << "Try 'zelvana --help'.\n";
         return Usage;
     }
     switch (parsed.arguments.command) {

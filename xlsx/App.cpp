@@ -24,7 +24,10 @@ bool CWorkbook::SaveApp()
     }
     w.End("vt:vector").End("HeadingPairs");
 
-    w.Tag("TitlesOfParts").Tag("vt:vector").Attr("size", m_Worksheets.size() + m_Chartsheets.size()).Attr("baseType", "lpstr");
+    w.Tag("TitlesOfParts")
+        .Tag("vt:vector")
+        .Attr("size", m_Worksheets.size() + m_Chartsheets.size())
+        .Attr("baseType", "lpstr");
     for (const auto& sheet : m_Worksheets)
         w.TagOnlyContent("vt:lpstr", sheet->GetTitle());
     for (const auto& sheet : m_Chartsheets)

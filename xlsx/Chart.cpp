@@ -48,21 +48,21 @@ double LineWidthEmu(double points)
 const char* DashName(uint32_t dash)
 {
     switch (dash) {
-    case 1: return "sysDot";
-    case 2: return "sysDash";
-    case 3: return "dash";
-    default: return "solid";
+        case 1: return "sysDot";
+        case 2: return "sysDash";
+        case 3: return "dash";
+        default: return "solid";
     }
 }
 
 const char* MarkerSymbol(uint32_t type)
 {
     switch (type) {
-    case 1: return "diamond";
-    case 2: return "circle";
-    case 3: return "square";
-    case 4: return "triangle";
-    default: return "none";
+        case 1: return "diamond";
+        case 2: return "circle";
+        case 3: return "square";
+        case 4: return "triangle";
+        default: return "none";
     }
 }
 
@@ -176,10 +176,10 @@ bool CChart::Save()
     AddLegend(w, diagramm.legend_pos);
     Val(w, "c:plotVisOnly", diagramm.plotHidden ? "0" : "1");
     switch (diagramm.blanksAs) {
-    case 0: Val(w, "c:dispBlanksAs", "gap"); break;
-    case 1: Val(w, "c:dispBlanksAs", "zero"); break;
-    case 2: Val(w, "c:dispBlanksAs", "span"); break;
-    default: break;
+        case 0: Val(w, "c:dispBlanksAs", "gap"); break;
+        case 1: Val(w, "c:dispBlanksAs", "zero"); break;
+        case 2: Val(w, "c:dispBlanksAs", "span"); break;
+        default: break;
     }
     Val(w, "c:showDLblsOverMax", "0");
     w.End("c:chart");
@@ -192,15 +192,15 @@ void CChart::AddDiagram(XMLWriter& w, EChartTypes type, Axis& x, uint32_t yAxisI
                         size_t first)
 {
     switch (type) {
-    case CHART_LINE: AddLineChart(w, x, yAxisId, list, first); break;
-    case CHART_BAR: AddBarChart(w, x, yAxisId, list, first); break;
-    case CHART_SCATTER:
-        xAxis.sourceLinked = true;
-        AddScatterChart(w, x.id, yAxisId, list, first);
-        break;
-    case CHART_PIE: AddPieChart(w, x, list, first, false); break;
-    case CHART_DOUGHNUT: AddPieChart(w, x, list, first, true); break;
-    default: break;
+        case CHART_LINE: AddLineChart(w, x, yAxisId, list, first); break;
+        case CHART_BAR: AddBarChart(w, x, yAxisId, list, first); break;
+        case CHART_SCATTER:
+            xAxis.sourceLinked = true;
+            AddScatterChart(w, x.id, yAxisId, list, first);
+            break;
+        case CHART_PIE: AddPieChart(w, x, list, first, false); break;
+        case CHART_DOUGHNUT: AddPieChart(w, x, list, first, true); break;
+        default: break;
     }
 }
 
@@ -310,10 +310,10 @@ void CChart::AddBarChart(XMLWriter& w, Axis& x, uint32_t yAxisId, const std::vec
     // The direction is required; an unknown one is drawn as columns.
     Val(w, "c:barDir", diagramm.barDir == BAR_ROW ? "bar" : "col");
     switch (diagramm.barGroup) {
-    case BAR_CLUSTERED: Val(w, "c:grouping", "clustered"); break;
-    case BAR_STACKED: Val(w, "c:grouping", "stacked"); break;
-    case BAR_PERCENT_STACKED: Val(w, "c:grouping", "percentStacked"); break;
-    default: break;
+        case BAR_CLUSTERED: Val(w, "c:grouping", "clustered"); break;
+        case BAR_STACKED: Val(w, "c:grouping", "stacked"); break;
+        case BAR_PERCENT_STACKED: Val(w, "c:grouping", "percentStacked"); break;
+        default: break;
     }
     Val(w, "c:varyColors", "1");
     size_t index = first;
@@ -322,7 +322,13 @@ void CChart::AddBarChart(XMLWriter& w, Axis& x, uint32_t yAxisId, const std::vec
         AddSeriesTitle(w, s);
         const bool solid = s.barFill == 1 && IsColor(s.color);
         if (solid)
-            w.Tag("c:spPr").Tag("a:solidFill").TagL("a:srgbClr").Attr("val", s.color).EndL().End("a:solidFill").End("c:spPr");
+            w.Tag("c:spPr")
+                .Tag("a:solidFill")
+                .TagL("a:srgbClr")
+                .Attr("val", s.color)
+                .EndL()
+                .End("a:solidFill")
+                .End("c:spPr");
         else if (s.barFill == 0)
             w.Tag("c:spPr").TagL("a:noFill").EndL().End("c:spPr");
         Flag(w, "c:invertIfNegative", s.invertIfNegative);

@@ -22,17 +22,37 @@ namespace Xlsx {
 class PathManager;
 class XMLWriter;
 
-enum EChartTypes { CHART_NONE = -1, CHART_LINE = 0, CHART_BAR = 1, CHART_SCATTER = 2, CHART_PIE = 3, CHART_DOUGHNUT = 4 };
+enum EChartTypes {
+    CHART_NONE = -1,
+    CHART_LINE = 0,
+    CHART_BAR = 1,
+    CHART_SCATTER = 2,
+    CHART_PIE = 3,
+    CHART_DOUGHNUT = 4
+};
 
 class CChart {
 public:
     // Legend and axis positions; for the legend 1..4 lie over the plot area, 5..8 beside it.
     enum EPosition : uint32_t {
-        POS_NONE = 0, POS_LEFT = 1, POS_RIGHT = 2, POS_TOP = 3, POS_BOTTOM = 4,
-        POS_LEFT_OUTSIDE = 5, POS_RIGHT_OUTSIDE = 6, POS_TOP_OUTSIDE = 7, POS_BOTTOM_OUTSIDE = 8
+        POS_NONE = 0,
+        POS_LEFT = 1,
+        POS_RIGHT = 2,
+        POS_TOP = 3,
+        POS_BOTTOM = 4,
+        POS_LEFT_OUTSIDE = 5,
+        POS_RIGHT_OUTSIDE = 6,
+        POS_TOP_OUTSIDE = 7,
+        POS_BOTTOM_OUTSIDE = 8
     };
     enum ETableData : uint32_t { TABLE_NONE = 0, TABLE_DATA = 1, TABLE_DATA_WITH_KEYS = 2 };
-    enum EGradientFillDirection : uint32_t { GRADIENT_DIR_0 = 0, GRADIENT_DIR_1 = 1, GRADIENT_CENTER = 2, GRADIENT_DIR_3 = 3, GRADIENT_DIR_4 = 4 };
+    enum EGradientFillDirection : uint32_t {
+        GRADIENT_DIR_0 = 0,
+        GRADIENT_DIR_1 = 1,
+        GRADIENT_CENTER = 2,
+        GRADIENT_DIR_3 = 3,
+        GRADIENT_DIR_4 = 4
+    };
     enum EBarDirection : uint32_t { BAR_COLUMN = 0, BAR_ROW = 1 };
     enum EBarGrouping : uint32_t { BAR_CLUSTERED = 0, BAR_STACKED = 1, BAR_PERCENT_STACKED = 2 };
     enum EScatterStyle : uint32_t { SCATTER_SMOOTH_MARKER = 0, SCATTER_LINE_MARKER = 1 };
@@ -45,7 +65,7 @@ public:
         uint32_t gridLines = 0;  // 0 none, 1 major, 2 minor, 3 both
         uint32_t cross = 0;      // 0 autoZero, 1 min, 2 max
         bool sourceLinked = false;
-        std::string minValue, maxValue;  // scaling bounds; written only when they are numbers
+        std::string minValue, maxValue;                      // scaling bounds; written only when they are numbers
         int32_t lblSkip = -1, markSkip = -1, lblAngle = -1;  // -1: not written
         bool isValue = true;
     };
@@ -58,13 +78,13 @@ public:
         double angle = 0;
         bool scaled = true;
         std::map<int, std::string> stops;  // position in percent -> colour
-        uint32_t pattern = 0;  // "pct5"
+        uint32_t pattern = 0;              // "pct5"
         std::string patternFgColor, patternBgColor;
     };
 
     struct DataLabels {
-        bool showLegendKey = false, showVal = false, showCatName = false, showSerName = false,
-             showPercent = false, showBubbleSize = false, showLeaderLines = false;
+        bool showLegendKey = false, showVal = false, showCatName = false, showSerName = false, showPercent = false,
+             showBubbleSize = false, showLeaderLines = false;
     };
 
     struct Diagramm {
@@ -139,9 +159,11 @@ public:
 private:
     void AddLineChart(XMLWriter& w, Axis& xAxisUsed, uint32_t yAxisId, const std::vector<Series>& list, size_t first);
     void AddBarChart(XMLWriter& w, Axis& xAxisUsed, uint32_t yAxisId, const std::vector<Series>& list, size_t first);
-    void AddScatterChart(XMLWriter& w, uint32_t xAxisId, uint32_t yAxisId, const std::vector<Series>& list, size_t first);
+    void AddScatterChart(XMLWriter& w, uint32_t xAxisId, uint32_t yAxisId, const std::vector<Series>& list,
+                         size_t first);
     void AddPieChart(XMLWriter& w, Axis& xAxisUsed, const std::vector<Series>& list, size_t first, bool doughnut);
-    void AddDiagram(XMLWriter& w, EChartTypes type, Axis& x, uint32_t yAxisId, const std::vector<Series>& list, size_t first);
+    void AddDiagram(XMLWriter& w, EChartTypes type, Axis& x, uint32_t yAxisId, const std::vector<Series>& list,
+                    size_t first);
     void AddSeriesHead(XMLWriter& w, size_t index);
     void AddSeriesTitle(XMLWriter& w, const Series& s);
     void AddSeriesLine(XMLWriter& w, const Series& s);

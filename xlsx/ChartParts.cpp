@@ -13,11 +13,12 @@ namespace Xlsx {
 namespace {
 
 const char* const kPatternNames[] = {
-    "pct5", "pct10", "pct20", "pct25", "pct30", "pct40", "pct50", "pct60", "pct70", "pct75", "pct80", "pct90",
-    "ltDnDiag", "dkDnDiag", "wdDnDiag", "ltUpDiag", "dkUpDiag", "wdUpDiag", "ltVert", "narVert", "dkVert",
-    "ltHorz", "narHorz", "dkHorz", "dashDnDiag", "dashUpDiag", "dashHorz", "dashVert", "smConfetti",
-    "lgConfetti", "zigZag", "wave", "diagBrick", "horzBrick", "weave", "plaid", "divot", "dotGrid", "dotDmnd",
-    "shingle", "trellis", "sphere", "smGrid", "lgGrid", "smCheck", "lgCheck", "openDmnd", "solidDmnd"};
+    "pct5",       "pct10",      "pct20",    "pct25",    "pct30",      "pct40",      "pct50",    "pct60",
+    "pct70",      "pct75",      "pct80",    "pct90",    "ltDnDiag",   "dkDnDiag",   "wdDnDiag", "ltUpDiag",
+    "dkUpDiag",   "wdUpDiag",   "ltVert",   "narVert",  "dkVert",     "ltHorz",     "narHorz",  "dkHorz",
+    "dashDnDiag", "dashUpDiag", "dashHorz", "dashVert", "smConfetti", "lgConfetti", "zigZag",   "wave",
+    "diagBrick",  "horzBrick",  "weave",    "plaid",    "divot",      "dotGrid",    "dotDmnd",  "shingle",
+    "trellis",    "sphere",     "smGrid",   "lgGrid",   "smCheck",    "lgCheck",    "openDmnd", "solidDmnd"};
 constexpr uint32_t kPatternCount = sizeof kPatternNames / sizeof kPatternNames[0];
 
 template <typename T>
@@ -188,21 +189,21 @@ void AddFillPath(XMLWriter& w, const char* path, uint32_t direction)
     w.Tag("a:path").Attr("path", path);
     w.TagL("a:fillToRect");
     switch (direction) {
-    case 0: w.Attr("l", "100000").Attr("t", "100000"); break;
-    case 1: w.Attr("t", "100000").Attr("r", "100000"); break;
-    case 3: w.Attr("l", "100000").Attr("b", "100000"); break;
-    case 4: w.Attr("r", "100000").Attr("b", "100000"); break;
-    default: w.Attr("l", "50000").Attr("t", "50000").Attr("r", "50000").Attr("b", "50000"); break;
+        case 0: w.Attr("l", "100000").Attr("t", "100000"); break;
+        case 1: w.Attr("t", "100000").Attr("r", "100000"); break;
+        case 3: w.Attr("l", "100000").Attr("b", "100000"); break;
+        case 4: w.Attr("r", "100000").Attr("b", "100000"); break;
+        default: w.Attr("l", "50000").Attr("t", "50000").Attr("r", "50000").Attr("b", "50000"); break;
     }
     w.EndL();
     w.End("a:path");
     w.TagL("a:tileRect");
     switch (direction) {
-    case 0: w.Attr("r", "-100000").Attr("b", "-100000"); break;
-    case 1: w.Attr("l", "-100000").Attr("b", "-100000"); break;
-    case 3: w.Attr("t", "-100000").Attr("r", "-100000"); break;
-    case 4: w.Attr("l", "-100000").Attr("t", "-100000"); break;
-    default: break;  // the centre
+        case 0: w.Attr("r", "-100000").Attr("b", "-100000"); break;
+        case 1: w.Attr("l", "-100000").Attr("b", "-100000"); break;
+        case 3: w.Attr("t", "-100000").Attr("r", "-100000"); break;
+        case 4: w.Attr("l", "-100000").Attr("t", "-100000"); break;
+        default: break;  // the centre
     }
     w.EndL();
 }
@@ -212,62 +213,67 @@ void AddFillPath(XMLWriter& w, const char* path, uint32_t direction)
 void CChart::AddAreaFill(XMLWriter& w, const AreaFill& fill)
 {
     switch (fill.fillType) {
-    case 1:
-        if (IsColor(fill.color))
-            w.Tag("c:spPr").Tag("a:solidFill").TagL("a:srgbClr").Attr("val", fill.color).EndL().End("a:solidFill").End("c:spPr");
-        break;
-    case 2: {
-        // A gradient runs between at least two valid stops at 0 to 100 percent; anything less
-        // is not a gradient readers can draw, and the area keeps its default fill.
-        int valid = 0;
-        for (const auto& [position, color] : fill.stops)
-            if (position >= 0 && position <= 100 && IsColor(color))
-                ++valid;
-        if (valid < 2)
+        case 1:
+            if (IsColor(fill.color))
+                w.Tag("c:spPr")
+                    .Tag("a:solidFill")
+                    .TagL("a:srgbClr")
+                    .Attr("val", fill.color)
+                    .EndL()
+                    .End("a:solidFill")
+                    .End("c:spPr");
             break;
-        w.Tag("c:spPr");
-        w.Tag("a:gradFill").Attr("flip", "none").Attr("rotWithShape", "1");
-        w.Tag("a:gsLst");
-        for (const auto& [position, color] : fill.stops) {
-            if (position < 0 || position > 100 || !IsColor(color))
-                continue;
-            w.Tag("a:gs").Attr("pos", position * 1000);
-            w.TagL("a:srgbClr").Attr("val", color).EndL();
-            w.End("a:gs");
-        }
-        w.End("a:gsLst");
-        switch (fill.gradientType) {
-        case 0:
-            if (fill.angle != 0 && std::isfinite(fill.angle)) {
-                // Angles beyond a full turn are the same direction; readers take 0 to 21600000.
-                const double turn = std::fmod(fill.angle, 360.0);
-                const auto ang = static_cast<int64_t>((turn < 0 ? turn + 360.0 : turn) * 60000);
-                w.TagL("a:lin").Attr("ang", ang).Attr("scaled", fill.scaled ? "1" : "0").EndL();
+        case 2: {
+            // A gradient runs between at least two valid stops at 0 to 100 percent; anything less
+            // is not a gradient readers can draw, and the area keeps its default fill.
+            int valid = 0;
+            for (const auto& [position, color] : fill.stops)
+                if (position >= 0 && position <= 100 && IsColor(color))
+                    ++valid;
+            if (valid < 2)
+                break;
+            w.Tag("c:spPr");
+            w.Tag("a:gradFill").Attr("flip", "none").Attr("rotWithShape", "1");
+            w.Tag("a:gsLst");
+            for (const auto& [position, color] : fill.stops) {
+                if (position < 0 || position > 100 || !IsColor(color))
+                    continue;
+                w.Tag("a:gs").Attr("pos", position * 1000);
+                w.TagL("a:srgbClr").Attr("val", color).EndL();
+                w.End("a:gs");
             }
+            w.End("a:gsLst");
+            switch (fill.gradientType) {
+                case 0:
+                    if (fill.angle != 0 && std::isfinite(fill.angle)) {
+                        // Angles beyond a full turn are the same direction; readers take 0 to 21600000.
+                        const double turn = std::fmod(fill.angle, 360.0);
+                        const auto ang = static_cast<int64_t>((turn < 0 ? turn + 360.0 : turn) * 60000);
+                        w.TagL("a:lin").Attr("ang", ang).Attr("scaled", fill.scaled ? "1" : "0").EndL();
+                    }
+                    break;
+                case 1: AddFillPath(w, "circle", fill.gradientDirection); break;
+                case 2: AddFillPath(w, "rect", fill.gradientDirection); break;
+                case 3: AddFillPath(w, "shape", GRADIENT_CENTER); break;
+                default: break;
+            }
+            w.End("a:gradFill");
+            w.End("c:spPr");
             break;
-        case 1: AddFillPath(w, "circle", fill.gradientDirection); break;
-        case 2: AddFillPath(w, "rect", fill.gradientDirection); break;
-        case 3: AddFillPath(w, "shape", GRADIENT_CENTER); break;
-        default: break;
         }
-        w.End("a:gradFill");
-        w.End("c:spPr");
-        break;
-    }
-    case 3:
-        w.Tag("c:spPr");
-        w.Tag("a:pattFill");
-        if (fill.pattern < kPatternCount)
-            w.Attr("prst", kPatternNames[fill.pattern]);
-        if (IsColor(fill.patternFgColor))
-            SolidColor(w, "a:fgClr", fill.patternFgColor);
-        if (IsColor(fill.patternBgColor))
-            SolidColor(w, "a:bgClr", fill.patternBgColor);
-        w.End("a:pattFill");
-        w.End("c:spPr");
-        break;
-    default:
-        break;
+        case 3:
+            w.Tag("c:spPr");
+            w.Tag("a:pattFill");
+            if (fill.pattern < kPatternCount)
+                w.Attr("prst", kPatternNames[fill.pattern]);
+            if (IsColor(fill.patternFgColor))
+                SolidColor(w, "a:fgClr", fill.patternFgColor);
+            if (IsColor(fill.patternBgColor))
+                SolidColor(w, "a:bgClr", fill.patternBgColor);
+            w.End("a:pattFill");
+            w.End("c:spPr");
+            break;
+        default: break;
     }
 }
 

@@ -12,8 +12,7 @@ namespace Xlsx {
 
 CChartsheet::CChartsheet(size_t sheetId, CChart& chart, CDrawing& drawing, PathManager& pathManager)
     : CSheet(sheetId), m_Chart(chart), m_Drawing(drawing), m_PathManager(pathManager)
-{
-}
+{}
 
 const UniString& CChartsheet::GetTitle() const
 {

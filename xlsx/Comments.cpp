@@ -29,8 +29,7 @@ void Comment::Clear()
 
 bool CWorkbook::AddCellComment(CWorksheet& sheet, const Comment& comment)
 {
-    if (!OwnsSheet(&sheet) || comment.cell.row == 0 || comment.cell.row > kMaxRows ||
-        comment.cell.col >= kMaxColumns)
+    if (!OwnsSheet(&sheet) || comment.cell.row == 0 || comment.cell.row > kMaxRows || comment.cell.col >= kMaxColumns)
         return false;
     // A cell holds one note; a second one would make readers repair the file.
     for (const Comment& other : m_Comments)
@@ -137,8 +136,7 @@ void CWorkbook::AddCommentDrawing(XMLWriter& w, const Comment& comment)
     const Comment::Box& box = comment.box;
     if (box.x >= 0 && box.y >= 0 && box.width >= 1 && box.height >= 1)
         style = "position:absolute; margin-left:" + std::to_string(box.x) + "pt;margin-top:" + std::to_string(box.y) +
-                "pt;width:" + std::to_string(box.width) + "pt;height:" + std::to_string(box.height) +
-                "pt; z-index:2";
+                "pt;width:" + std::to_string(box.width) + "pt;height:" + std::to_string(box.height) + "pt; z-index:2";
     if (comment.isHidden)
         style += ";visibility:hidden";
     const bool lineFeed = std::any_of(comment.runs.begin(), comment.runs.end(), [](const auto& run) {

@@ -11,7 +11,10 @@ namespace Xlsx {
 
 namespace {
 
-bool InSheet(CellCoord c) { return c.row >= 1 && c.row <= kMaxRows && c.col < kMaxColumns; }
+bool InSheet(CellCoord c)
+{
+    return c.row >= 1 && c.row <= kMaxRows && c.col < kMaxColumns;
+}
 
 }  // namespace
 

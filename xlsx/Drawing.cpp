@@ -70,8 +70,7 @@ void CDrawing::SaveChartSection(XMLWriter& w, const CChart* chart, int id)
     w.TagL("a:ext").Attr("cx", "0").Attr("cy", "0").EndL();
     w.End("xdr:xfrm");
     w.Tag("a:graphic").Tag("a:graphicData").Attr("uri", ns_c);
-    w.TagL("c:chart").Attr("xmlns:c", ns_c).Attr("xmlns:r", ns_book_r)
-        .Attr("r:id", "rId" + std::to_string(id)).EndL();
+    w.TagL("c:chart").Attr("xmlns:c", ns_c).Attr("xmlns:r", ns_book_r).Attr("r:id", "rId" + std::to_string(id)).EndL();
     w.End("a:graphicData").End("a:graphic");
     w.End("xdr:graphicFrame");
     w.TagL("xdr:clientData").EndL();
@@ -101,38 +100,37 @@ bool CDrawing::SaveDrawing()
     for (const DrawingInfo& info : m_Objects) {
         ++id;
         switch (info.anchorKind) {
-        case ChartAbsolute:
-            w.Tag("xdr:absoluteAnchor");
-            w.TagL("xdr:pos").Attr("x", "0").Attr("y", "0").EndL();
-            w.TagL("xdr:ext").Attr("cx", "9312088").Attr("cy", "6084794").EndL();
-            SaveChartSection(w, info.chart, id);
-            w.End("xdr:absoluteAnchor");
-            break;
-        case ChartTwoCell:
-            w.Tag("xdr:twoCellAnchor");
-            SaveChartPoint(w, "xdr:from", info.from);
-            SaveChartPoint(w, "xdr:to", info.to);
-            SaveChartSection(w, info.chart, id);
-            w.End("xdr:twoCellAnchor");
-            break;
-        case PictureOneCell:
-            // Only a two-cell anchor may say how it moves with the cells; readers that
-            // check the schema refuse the attribute here.
-            w.Tag("xdr:oneCellAnchor");
-            SaveChartPoint(w, "xdr:from", info.from);
-            w.TagL("xdr:ext").Attr("cx", info.to.col).Attr("cy", info.to.row).EndL();
-            SaveImageSection(w, info.image, id);
-            w.End("xdr:oneCellAnchor");
-            break;
-        case PictureTwoCell:
-            w.Tag("xdr:twoCellAnchor");
-            SaveChartPoint(w, "xdr:from", info.from);
-            SaveChartPoint(w, "xdr:to", info.to);
-            SaveImageSection(w, info.image, id);
-            w.End("xdr:twoCellAnchor");
-            break;
-        default:
-            break;
+            case ChartAbsolute:
+                w.Tag("xdr:absoluteAnchor");
+                w.TagL("xdr:pos").Attr("x", "0").Attr("y", "0").EndL();
+                w.TagL("xdr:ext").Attr("cx", "9312088").Attr("cy", "6084794").EndL();
+                SaveChartSection(w, info.chart, id);
+                w.End("xdr:absoluteAnchor");
+                break;
+            case ChartTwoCell:
+                w.Tag("xdr:twoCellAnchor");
+                SaveChartPoint(w, "xdr:from", info.from);
+                SaveChartPoint(w, "xdr:to", info.to);
+                SaveChartSection(w, info.chart, id);
+                w.End("xdr:twoCellAnchor");
+                break;
+            case PictureOneCell:
+                // Only a two-cell anchor may say how it moves with the cells; readers that
+                // check the schema refuse the attribute here.
+                w.Tag("xdr:oneCellAnchor");
+                SaveChartPoint(w, "xdr:from", info.from);
+                w.TagL("xdr:ext").Attr("cx", info.to.col).Attr("cy", info.to.row).EndL();
+                SaveImageSection(w, info.image, id);
+                w.End("xdr:oneCellAnchor");
+                break;
+            case PictureTwoCell:
+                w.Tag("xdr:twoCellAnchor");
+                SaveChartPoint(w, "xdr:from", info.from);
+                SaveChartPoint(w, "xdr:to", info.to);
+                SaveImageSection(w, info.image, id);
+                w.End("xdr:twoCellAnchor");
+                break;
+            default: break;
         }
     }
     w.End("xdr:wsDr");

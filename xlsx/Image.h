@@ -15,8 +15,7 @@ public:
     CImage(std::string sourcePath, std::string mediaName, ImageType type, uint16_t width, uint16_t height)
         : m_SourcePath(std::move(sourcePath)), m_MediaName(std::move(mediaName)), m_Type(type), m_Width(width),
           m_Height(height)
-    {
-    }
+    {}
     CImage(std::string mediaName, ImageType type) : CImage(std::string(), std::move(mediaName), type, 0, 0) {}
 
     const std::string& GetSourcePath() const { return m_SourcePath; }

@@ -24,8 +24,14 @@ bool ReadBytes(std::istream& in, unsigned char* out, size_t n)
     return static_cast<size_t>(in.gcount()) == n;
 }
 
-uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint16_t Be16(const unsigned char* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+uint16_t Le16(const unsigned char* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint16_t Be16(const unsigned char* p)
+{
+    return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
 uint32_t Le32(const unsigned char* p)
 {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
@@ -47,17 +53,20 @@ using DimensionReader = bool (*)(std::istream&, uint16_t&, uint16_t&);
 DimensionReader ReaderFor(uint32_t type)
 {
     switch (type) {
-    case CImage::Gif: return GetDimensionFromGIF;
-    case CImage::Jpg:
-    case CImage::Jpeg: return GetDimensionFromJPEG;
-    case CImage::Png: return GetDimensionFromPNG;
-    case CImage::Tif:
-    case CImage::Tiff: return GetDimensionFromTIFF;
-    default: return nullptr;
+        case CImage::Gif: return GetDimensionFromGIF;
+        case CImage::Jpg:
+        case CImage::Jpeg: return GetDimensionFromJPEG;
+        case CImage::Png: return GetDimensionFromPNG;
+        case CImage::Tif:
+        case CImage::Tiff: return GetDimensionFromTIFF;
+        default: return nullptr;
     }
 }
 
-bool FitsSheet(const DrawingPoint& p) { return p.col < kMaxColumns && p.row < kMaxRows; }
+bool FitsSheet(const DrawingPoint& p)
+{
+    return p.col < kMaxColumns && p.row < kMaxRows;
+}
 
 // A pixel at 96 per inch, in EMU (914400 per inch).
 constexpr uint64_t kEmuPerPixel = 9525;
@@ -323,9 +332,8 @@ void CWorkbook::AddImagesExtensions(XMLWriter& w) const
         const char* extension;
         const char* contentType;
     } defaults[] = {
-        {CImage::Gif, "gif", "image/gif"},    {CImage::Jpg, "jpg", "image/jpeg"},
-        {CImage::Jpeg, "jpeg", "image/jpeg"}, {CImage::Png, "png", "image/png"},
-        {CImage::Tif, "tif", "image/tiff"},   {CImage::Tiff, "tiff", "image/tiff"},
+        {CImage::Gif, "gif", "image/gif"}, {CImage::Jpg, "jpg", "image/jpeg"}, {CImage::Jpeg, "jpeg", "image/jpeg"},
+        {CImage::Png, "png", "image/png"}, {CImage::Tif, "tif", "image/tiff"}, {CImage::Tiff, "tiff", "image/tiff"},
     };
     for (const auto& d : defaults) {
         const bool present = std::any_of(m_Images.begin(), m_Images.end(),

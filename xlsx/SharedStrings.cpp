@@ -75,7 +75,9 @@ bool CWorkbook::SaveSharedStrings()
     if (m_SharedStrings.Empty())
         return true;
     XMLWriter w(m_PathManager->RegisterFile("/xl/sharedStrings.xml"));
-    w.Tag("sst").Attr("xmlns", ns_book).Attr("count", m_SharedStrings.References())
+    w.Tag("sst")
+        .Attr("xmlns", ns_book)
+        .Attr("count", m_SharedStrings.References())
         .Attr("uniqueCount", m_SharedStrings.Count());
     for (size_t i = 0; i < m_SharedStrings.Count(); ++i) {
         const std::string_view text = m_SharedStrings.Text(i);

@@ -28,7 +28,7 @@ private:
     std::string m_Texts;
     std::vector<uint64_t> m_Offsets;  // start of each text in m_Texts; the end is the next start
     std::vector<uint32_t> m_Hashes;
-    std::vector<uint32_t> m_Slots;    // index + 1, 0 when free
+    std::vector<uint32_t> m_Slots;  // index + 1, 0 when free
     size_t m_References = 0;
 };
 

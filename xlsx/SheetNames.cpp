@@ -45,16 +45,22 @@ size_t Utf16Units(char32_t c)
 // Extended-A, Greek and Cyrillic.
 char32_t Fold(char32_t c)
 {
-    if (c >= 'A' && c <= 'Z') return c + 32;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+    if (c >= 'A' && c <= 'Z')
+        return c + 32;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return c + 32;
     if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149 && c != 0x17F) {
         const bool evenUpper = (c < 0x139) || (c > 0x148 && c < 0x178);
-        if (evenUpper ? (c % 2 == 0) : (c % 2 == 1)) return c + 1;
+        if (evenUpper ? (c % 2 == 0) : (c % 2 == 1))
+            return c + 1;
         return c;
     }
-    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;
-    if (c >= 0x410 && c <= 0x42F) return c + 32;
-    if (c >= 0x400 && c <= 0x40F) return c + 80;
+    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2)
+        return c + 32;
+    if (c >= 0x410 && c <= 0x42F)
+        return c + 32;
+    if (c >= 0x400 && c <= 0x40F)
+        return c + 80;
     return c;
 }
 
@@ -78,13 +84,17 @@ std::string NormalizeSheetName(const std::string& name)
     std::u32string text = Decode(name);
     for (char32_t& c : text) {
         switch (c) {
-        case '*': case '/': case ':': case '?': case '[': case '\\': case ']':
-            c = '_';
-            break;
-        default:
-            if (c < 0x20 || c == 0x7F || c == 0xFFFE || c == 0xFFFF)
-                c = '_';
-            break;
+            case '*':
+            case '/':
+            case ':':
+            case '?':
+            case '[':
+            case '\\':
+            case ']': c = '_'; break;
+            default:
+                if (c < 0x20 || c == 0x7F || c == 0xFFFE || c == 0xFFFF)
+                    c = '_';
+                break;
         }
     }
     text = Cut(text, kMaxSheetNameLength);
@@ -156,9 +166,11 @@ std::string QuoteSheetName(const std::string& name)
     // A plain name like "AB12" or "R1C1" would read as a reference.
     if (plain) {
         size_t i = 0;
-        while (i < name.size() && std::isalpha(static_cast<unsigned char>(name[i]))) ++i;
+        while (i < name.size() && std::isalpha(static_cast<unsigned char>(name[i])))
+            ++i;
         size_t j = i;
-        while (j < name.size() && std::isdigit(static_cast<unsigned char>(name[j]))) ++j;
+        while (j < name.size() && std::isdigit(static_cast<unsigned char>(name[j])))
+            ++j;
         if (j == name.size() && i > 0 && i <= 3 && j > i)
             plain = false;
         if (name.size() >= 1 && (name[0] == 'R' || name[0] == 'r' || name[0] == 'C' || name[0] == 'c'))
@@ -191,16 +203,27 @@ bool IsValidDefinedName(const std::string& name)
     }
     // Letters then digits, as "A1" or "XFD1048576".
     size_t i = 0;
-    while (i < name.size() && std::isalpha(static_cast<unsigned char>(name[i]))) ++i;
+    while (i < name.size() && std::isalpha(static_cast<unsigned char>(name[i])))
+        ++i;
     size_t j = i;
-    while (j < name.size() && std::isdigit(static_cast<unsigned char>(name[j]))) ++j;
+    while (j < name.size() && std::isdigit(static_cast<unsigned char>(name[j])))
+        ++j;
     if (j == name.size() && i <= 3 && j > i)
         return false;
     // R1C1 forms: "R", "C", "R2", "C3", "RC", "R2C3".
     size_t k = 0;
-    auto digits = [&name, &k] { while (k < name.size() && std::isdigit(static_cast<unsigned char>(name[k]))) ++k; };
-    if (k < name.size() && (name[k] == 'R' || name[k] == 'r')) { ++k; digits(); }
-    if (k < name.size() && (name[k] == 'C' || name[k] == 'c')) { ++k; digits(); }
+    auto digits = [&name, &k] {
+        while (k < name.size() && std::isdigit(static_cast<unsigned char>(name[k])))
+            ++k;
+    };
+    if (k < name.size() && (name[k] == 'R' || name[k] == 'r')) {
+        ++k;
+        digits();
+    }
+    if (k < name.size() && (name[k] == 'C' || name[k] == 'c')) {
+        ++k;
+        digits();
+    }
     return !(k > 0 && k == name.size());
 }
 

@@ -23,7 +23,8 @@ constexpr int kSystemForeground = 64;
 
 const char* CWorkbook::GetFormatCodeColor(ENumericStyleColor color)
 {
-    static const char* const tags[] = {"", "[BLACK]", "[Green]", "[White]", "[Blue]", "[Magenta]", "[Yellow]", "[Cyan]", "[Red]"};
+    static const char* const tags[] = {"",          "[BLACK]",  "[Green]", "[White]", "[Blue]",
+                                       "[Magenta]", "[Yellow]", "[Cyan]",  "[Red]"};
     return color < std::size(tags) ? tags[color] : "";
 }
 
@@ -59,18 +60,18 @@ std::string CWorkbook::GetFormatCodeString(const NumFormat& nf) const
 
     std::string suffix;
     switch (nf.numberStyle) {
-    case NumFormat::General:
-    case NumFormat::Number: break;
-    case NumFormat::Percentage: suffix = "%"; break;
-    case NumFormat::Scientific: suffix = "E+00"; break;
-    case NumFormat::Currency: suffix = " " + currency; break;
-    case NumFormat::Accounting:
-        return tag(nf.colorPositive) + "_-* " + group + digits + currency + "_-;" + tag(nf.colorNegative) + "\\-* " +
-               group + digits + currency + "_-;" + "_-* \"-\"??" + currency + "_-;_-@_-";
-    case NumFormat::Date: return "yyyy.mm.dd";
-    case NumFormat::Time: return "hh:mm:ss";
-    case NumFormat::DateTime: return "yyyy.mm.dd hh:mm:ss";
-    default: return "";
+        case NumFormat::General:
+        case NumFormat::Number: break;
+        case NumFormat::Percentage: suffix = "%"; break;
+        case NumFormat::Scientific: suffix = "E+00"; break;
+        case NumFormat::Currency: suffix = " " + currency; break;
+        case NumFormat::Accounting:
+            return tag(nf.colorPositive) + "_-* " + group + digits + currency + "_-;" + tag(nf.colorNegative) +
+                   "\\-* " + group + digits + currency + "_-;" + "_-* \"-\"??" + currency + "_-;_-@_-";
+        case NumFormat::Date: return "yyyy.mm.dd";
+        case NumFormat::Time: return "hh:mm:ss";
+        case NumFormat::DateTime: return "yyyy.mm.dd hh:mm:ss";
+        default: return "";
     }
     std::string code = tag(nf.colorPositive) + group + digits + suffix;
     if (negativeSection)
@@ -192,19 +193,27 @@ void CWorkbook::AddCellXfs(XMLWriter& w) const
         const auto& t = indexes[i];
         const auto& a = aligns[i];
         w.Tag("xf").Attr("numFmtId", t[3]).Attr("fontId", t[1]).Attr("fillId", t[2]).Attr("borderId", t[0]);
-        if (t[1] != 0) w.Attr("applyFont", 1);
-        if (t[2] != 0) w.Attr("applyFill", 1);
-        if (t[0] != 0) w.Attr("applyBorder", 1);
-        if (t[3] != 0) w.Attr("applyNumberFormat", 1);
+        if (t[1] != 0)
+            w.Attr("applyFont", 1);
+        if (t[2] != 0)
+            w.Attr("applyFill", 1);
+        if (t[0] != 0)
+            w.Attr("applyBorder", 1);
+        if (t[3] != 0)
+            w.Attr("applyNumberFormat", 1);
         if (a.IsSet()) {
             static const char* const horizontal[] = {nullptr, "left", "center", "right"};
             static const char* const vertical[] = {nullptr, "top", "center", "bottom"};
             w.Attr("applyAlignment", 1);
             w.TagL("alignment");
-            if (a.horizontal >= 1 && a.horizontal <= 3) w.Attr("horizontal", horizontal[a.horizontal]);
-            if (a.vertical >= 1 && a.vertical <= 3) w.Attr("vertical", vertical[a.vertical]);
-            if (a.wrapText) w.Attr("wrapText", 1);
-            if (a.textRotation != 0) w.Attr("textRotation", a.textRotation);
+            if (a.horizontal >= 1 && a.horizontal <= 3)
+                w.Attr("horizontal", horizontal[a.horizontal]);
+            if (a.vertical >= 1 && a.vertical <= 3)
+                w.Attr("vertical", vertical[a.vertical]);
+            if (a.wrapText)
+                w.Attr("wrapText", 1);
+            if (a.textRotation != 0)
+                w.Attr("textRotation", a.textRotation);
             w.EndL();
         }
         w.End("xf");
@@ -230,8 +239,11 @@ bool CWorkbook::SaveStyles()
     w.TagL("cellStyle").Attr("name", "Normal").Attr("xfId", 0).Attr("builtinId", 0).EndL();
     w.End("cellStyles");
     w.TagL("dxfs").Attr("count", 0).EndL();
-    w.TagL("tableStyles").Attr("count", 0).Attr("defaultTableStyle", "TableStyleMedium2")
-        .Attr("defaultPivotStyle", "PivotStyleLight16").EndL();
+    w.TagL("tableStyles")
+        .Attr("count", 0)
+        .Attr("defaultTableStyle", "TableStyleMedium2")
+        .Attr("defaultPivotStyle", "PivotStyleLight16")
+        .EndL();
     w.Tag("extLst").Tag("ext").Attr("uri", "{EB79DEF2-80B8-43e5-95BD-54CBDDF9020C}").Attr("xmlns:x14", ns_x14);
     w.TagL("x14:slicerStyles").Attr("defaultSlicerStyle", "SlicerStyleLight1").EndL();
     w.End("ext").End("extLst");

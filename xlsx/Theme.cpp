@@ -76,8 +76,8 @@ void WriteColorScheme(XMLWriter& w)
         const char* element;
         const char* color;
     } colors[] = {
-        {"a:dk2", "1F497D"},     {"a:lt2", "EEECE1"},     {"a:accent1", "4F81BD"}, {"a:accent2", "C0504D"},
-        {"a:accent3", "9BBB59"}, {"a:accent4", "8064A2"}, {"a:accent5", "4BACC6"}, {"a:accent6", "F79646"},
+        {"a:dk2", "1F497D"},     {"a:lt2", "EEECE1"},      {"a:accent1", "4F81BD"}, {"a:accent2", "C0504D"},
+        {"a:accent3", "9BBB59"}, {"a:accent4", "8064A2"},  {"a:accent5", "4BACC6"}, {"a:accent6", "F79646"},
         {"a:hlink", "0000FF"},   {"a:folHlink", "800080"},
     };
     for (const auto& c : colors)
@@ -91,13 +91,31 @@ void WriteFontCollection(XMLWriter& w, const char* element)
         const char* script;
         const char* typeface;
     } fonts[] = {
-        {"Arab", "Times New Roman"}, {"Herb", "Times New Roman"}, {"Thai", "Tahoma"},
-        {"Ethi", "Nyala"}, {"Beng", "Vrinda"}, {"Gujr", "Shruti"}, {"Khmr", "MoolBoran"},
-        {"Knda", "Tunga"}, {"Guru", "Raavi"}, {"Cans", "Euphemia"}, {"Cher", "Plantagenet Cherokee"},
-        {"Yiii", "Microsoft Yi Baiti"}, {"Tibt", "Microsoft Himalaya"}, {"Thaa", "MV Boli"},
-        {"Deva", "Mangal"}, {"Telu", "Gautami"}, {"Taml", "Latha"}, {"Syrc", "Estrangelo Edessa"},
-        {"Orya", "Kalinga"}, {"Mlym", "Kartika"}, {"Laoo", "DokChampa"}, {"Sinh", "Iskoola Pota"},
-        {"Mong", "Mongolian Baiti"}, {"Viet", "Times New Roman"}, {"Uigh", "Microsoft Uighur"},
+        {"Arab", "Times New Roman"},
+        {"Herb", "Times New Roman"},
+        {"Thai", "Tahoma"},
+        {"Ethi", "Nyala"},
+        {"Beng", "Vrinda"},
+        {"Gujr", "Shruti"},
+        {"Khmr", "MoolBoran"},
+        {"Knda", "Tunga"},
+        {"Guru", "Raavi"},
+        {"Cans", "Euphemia"},
+        {"Cher", "Plantagenet Cherokee"},
+        {"Yiii", "Microsoft Yi Baiti"},
+        {"Tibt", "Microsoft Himalaya"},
+        {"Thaa", "MV Boli"},
+        {"Deva", "Mangal"},
+        {"Telu", "Gautami"},
+        {"Taml", "Latha"},
+        {"Syrc", "Estrangelo Edessa"},
+        {"Orya", "Kalinga"},
+        {"Mlym", "Kartika"},
+        {"Laoo", "DokChampa"},
+        {"Sinh", "Iskoola Pota"},
+        {"Mong", "Mongolian Baiti"},
+        {"Viet", "Times New Roman"},
+        {"Uigh", "Microsoft Uighur"},
         {"Geor", "Sylfaen"},
     };
     w.Tag(element);
@@ -196,8 +214,7 @@ void WriteBackgroundFillStyles(XMLWriter& w)
                   {100000, {{"a:shade", 20000}, {"a:satMod", 255000}}}},
                  50000, -80000, 50000, 180000);
     PathGradient(w,
-                 {{0, {{"a:tint", 80000}, {"a:satMod", 300000}}},
-                  {100000, {{"a:shade", 30000}, {"a:satMod", 200000}}}},
+                 {{0, {{"a:tint", 80000}, {"a:satMod", 300000}}}, {100000, {{"a:shade", 30000}, {"a:satMod", 200000}}}},
                  50000, 50000, 50000, 50000);
     w.End("a:bgFillStyleLst");
 }

@@ -28,8 +28,14 @@ void AppendCodePoint(std::string& out, char32_t cp)
     }
 }
 
-bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHighSurrogate(char32_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char32_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 }  // namespace
 
@@ -43,8 +49,7 @@ std::string UTF8Encoder::From_wstring(const std::wstring& text)
         const auto raw = static_cast<std::make_unsigned_t<wchar_t>>(text[i]);
         char32_t cp = static_cast<char32_t>(raw);
         if (IsHighSurrogate(cp) && i + 1 < text.size()) {
-            const char32_t low = static_cast<char32_t>(
-                static_cast<std::make_unsigned_t<wchar_t>>(text[i + 1]));
+            const char32_t low = static_cast<char32_t>(static_cast<std::make_unsigned_t<wchar_t>>(text[i + 1]));
             if (IsLowSurrogate(low)) {
                 cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                 ++i;
@@ -75,18 +80,33 @@ std::wstring UTF8Encoder::To_wstring(const std::string& utf8)
         } else {
             size_t need = 0;
             char32_t min = 0;
-            if (b >= 0xC2 && b <= 0xDF) { need = 1; cp = b & 0x1F; min = 0x80; }
-            else if (b >= 0xE0 && b <= 0xEF) { need = 2; cp = b & 0x0F; min = 0x800; }
-            else if (b >= 0xF0 && b <= 0xF4) { need = 3; cp = b & 0x07; min = 0x10000; }
+            if (b >= 0xC2 && b <= 0xDF) {
+                need = 1;
+                cp = b & 0x1F;
+                min = 0x80;
+            } else if (b >= 0xE0 && b <= 0xEF) {
+                need = 2;
+                cp = b & 0x0F;
+                min = 0x800;
+            } else if (b >= 0xF0 && b <= 0xF4) {
+                need = 3;
+                cp = b & 0x07;
+                min = 0x10000;
+            }
             bool ok = need > 0;
             for (size_t k = 1; ok && k <= need; ++k) {
-                if (i + k >= n || (s[i + k] & 0xC0) != 0x80) { ok = false; break; }
+                if (i + k >= n || (s[i + k] & 0xC0) != 0x80) {
+                    ok = false;
+                    break;
+                }
                 cp = (cp << 6) | (s[i + k] & 0x3F);
             }
             if (ok && (cp < min || cp > 0x10FFFF || IsHighSurrogate(cp) || IsLowSurrogate(cp)))
                 ok = false;
-            if (ok) len = need + 1;
-            else cp = kReplacement;
+            if (ok)
+                len = need + 1;
+            else
+                cp = kReplacement;
         }
         if constexpr (sizeof(wchar_t) == 2) {
             if (cp >= 0x10000) {

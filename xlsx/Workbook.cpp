@@ -73,8 +73,7 @@ CWorksheet* CWorkbook::CreateSheet(const UniString& title, uint32_t frozenColumn
 {
     const size_t id = m_NextSheetId++;
     CDrawing& drawing = CreateDrawing();
-    return InitWorkSheet(std::make_unique<CWorksheet>(id, frozenColumns, frozenRows, drawing, *m_PathManager),
-                         title);
+    return InitWorkSheet(std::make_unique<CWorksheet>(id, frozenColumns, frozenRows, drawing, *m_PathManager), title);
 }
 
 CWorksheet* CWorkbook::CreateSheet(const UniString& title, uint32_t frozenColumns, uint32_t frozenRows,
@@ -82,8 +81,8 @@ CWorksheet* CWorkbook::CreateSheet(const UniString& title, uint32_t frozenColumn
 {
     const size_t id = m_NextSheetId++;
     CDrawing& drawing = CreateDrawing();
-    return InitWorkSheet(
-        std::make_unique<CWorksheet>(id, frozenColumns, frozenRows, widths, drawing, *m_PathManager), title);
+    return InitWorkSheet(std::make_unique<CWorksheet>(id, frozenColumns, frozenRows, widths, drawing, *m_PathManager),
+                         title);
 }
 
 CWorksheet* CWorkbook::InitWorkSheet(std::unique_ptr<CWorksheet> sheet, const UniString& title)
@@ -103,9 +102,8 @@ bool CWorkbook::DefineName(const std::string& name, const CWorksheet& sheet, Cel
                            const std::string& comment, const CWorksheet* localSheet)
 {
     auto ours = [this](const CWorksheet* s) { return OwnsSheet(s); };
-    if (!IsValidDefinedName(name) || !ours(&sheet) || (localSheet != nullptr && !ours(localSheet)) ||
-        from.row == 0 || to.row == 0 || from.row > kMaxRows || to.row > kMaxRows || from.col >= kMaxColumns ||
-        to.col >= kMaxColumns)
+    if (!IsValidDefinedName(name) || !ours(&sheet) || (localSheet != nullptr && !ours(localSheet)) || from.row == 0 ||
+        to.row == 0 || from.row > kMaxRows || to.row > kMaxRows || from.col >= kMaxColumns || to.col >= kMaxColumns)
         return false;
     // Readers compare names without regard to case: a name given again in other letters
     // replaces the earlier one instead of making the workbook hold it twice.

@@ -117,11 +117,9 @@ public:
     //         ...  // not a picture the workbook can hold
     // @endcode
     bool AddImage(CWorksheet& sheet, const std::string& path, DrawingPoint from, DrawingPoint to);
-    bool AddImage(CWorksheet& sheet, const std::string& path, DrawingPoint topLeft, uint16_t xScale,
-                  uint16_t yScale);
+    bool AddImage(CWorksheet& sheet, const std::string& path, DrawingPoint topLeft, uint16_t xScale, uint16_t yScale);
     bool AddImage(CWorksheet& sheet, const std::wstring& path, DrawingPoint from, DrawingPoint to);
-    bool AddImage(CWorksheet& sheet, const std::wstring& path, DrawingPoint topLeft, uint16_t xScale,
-                  uint16_t yScale);
+    bool AddImage(CWorksheet& sheet, const std::wstring& path, DrawingPoint topLeft, uint16_t xScale, uint16_t yScale);
     // The picture kept for path, read and copied on first use; null for the file reasons
     // of AddImage.
     CImage* CreateImage(const std::string& path);

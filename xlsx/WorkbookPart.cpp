@@ -15,7 +15,11 @@ bool CWorkbook::SaveWorkbook()
         XMLWriter w(m_PathManager->RegisterFile("/xl/_rels/workbook.xml.rels"));
         w.Tag("Relationships").Attr("xmlns", ns_relationships);
         auto relationship = [&w](size_t id, const char* type, const std::string& target) {
-            w.TagL("Relationship").Attr("Id", "rId" + std::to_string(id)).Attr("Type", type).Attr("Target", target).EndL();
+            w.TagL("Relationship")
+                .Attr("Id", "rId" + std::to_string(id))
+                .Attr("Type", type)
+                .Attr("Target", target)
+                .EndL();
         };
         for (const auto& sheet : m_Worksheets)
             relationship(sheet->GetSheetId(), type_sheet,
@@ -38,7 +42,12 @@ bool CWorkbook::SaveWorkbook()
     w.Tag("workbook").Attr("xmlns", ns_book).Attr("xmlns:r", ns_book_r);
     // The version stamps and window of the spreadsheet application whose files these parts
     // follow; readers only take them as hints.
-    w.TagL("fileVersion").Attr("appName", "xl").Attr("lastEdited", 5).Attr("lowestEdited", 5).Attr("rupBuild", 9303).EndL();
+    w.TagL("fileVersion")
+        .Attr("appName", "xl")
+        .Attr("lastEdited", 5)
+        .Attr("lowestEdited", 5)
+        .Attr("rupBuild", 9303)
+        .EndL();
     w.TagL("workbookPr").Attr("codeName", "ThisWorkbook").Attr("defaultThemeVersion", 124226).EndL();
     w.Tag("bookViews");
     w.TagL("workbookView")

@@ -30,7 +30,8 @@ constexpr const char* kPaperSizeA4 = "9";
 // the closing tags, for which the value writer is told to leave room.
 constexpr std::string_view kCellCloseTags = "</v></c>";
 constexpr size_t kMaxCellHead = sizeof "<c r=\"\"" - 1 + CellCoord::kMaxColumnLetters + CellCoord::kMaxRowDigits +
-                                sizeof " s=\"\"" - 1 + std::numeric_limits<size_t>::digits10 + 1 + sizeof " t=\"\"" - 1 + 3 + sizeof "><v>" - 1;
+                                sizeof " s=\"\"" - 1 + std::numeric_limits<size_t>::digits10 + 1 + sizeof " t=\"\"" -
+                                1 + 3 + sizeof "><v>" - 1;
 constexpr size_t kCellBufferSize = 160;
 static_assert(kCellBufferSize >= kMaxCellHead + XMLWriter::kMaxNumberLength + kCellCloseTags.size());
 
@@ -49,9 +50,11 @@ size_t WriteLetters(uint32_t col, char* out)
 const char* FormatCoord(const CellCoord& c, char buffer[CellCoord::kTextBufferSize], bool absolute)
 {
     char* p = buffer;
-    if (absolute) *p++ = '$';
+    if (absolute)
+        *p++ = '$';
     p += WriteLetters(c.col, p);
-    if (absolute) *p++ = '$';
+    if (absolute)
+        *p++ = '$';
     p = std::to_chars(p, buffer + CellCoord::kTextBufferSize - 1, c.row).ptr;
     *p = '\0';
     return buffer;
@@ -130,7 +133,8 @@ double CellDataTime::From_time_t(time_t t)
 {
     struct tm local {};
     localtime_r(&t, &local);
-    const int64_t days = DaysFromCivil(int64_t(local.tm_year) + 1900, unsigned(local.tm_mon + 1), unsigned(local.tm_mday));
+    const int64_t days =
+        DaysFromCivil(int64_t(local.tm_year) + 1900, unsigned(local.tm_mon + 1), unsigned(local.tm_mday));
     const int64_t seconds = days * 86400 + int64_t(local.tm_hour) * 3600 + int64_t(local.tm_min) * 60 + local.tm_sec;
     return (static_cast<double>(seconds) + kSeconds1900To1970) / kSecondsPerDay + kSerialOffset1900;
 }
@@ -228,7 +232,10 @@ void CWorksheet::WriteSheetViews(uint32_t x, uint32_t y)
 {
     XMLWriter& w = Writer();
     w.Tag("sheetViews");
-    w.Tag("sheetView").Attr("tabSelected", "0").Attr("showGridLines", m_HideGrid ? "0" : "1").Attr("workbookViewId", "0");
+    w.Tag("sheetView")
+        .Attr("tabSelected", "0")
+        .Attr("showGridLines", m_HideGrid ? "0" : "1")
+        .Attr("workbookViewId", "0");
     if (x != 0 || y != 0)
         WritePane(x, y);
     w.End("sheetView");
@@ -241,8 +248,10 @@ void CWorksheet::WritePane(uint32_t x, uint32_t y)
     const std::string topLeft = CellCoord(y + 1, x).ToString();
     const char* active = x && y ? "bottomRight" : y ? "bottomLeft" : "topRight";
     w.TagL("pane");
-    if (x) w.Attr("xSplit", x);
-    if (y) w.Attr("ySplit", y);
+    if (x)
+        w.Attr("xSplit", x);
+    if (y)
+        w.Attr("ySplit", y);
     w.Attr("topLeftCell", topLeft).Attr("activePane", active).Attr("state", "frozen").EndL();
     auto selection = [&w](const char* pane, const std::string& cell) {
         w.TagL("selection").Attr("pane", pane).Attr("activeCell", cell).Attr("sqref", cell).EndL();
@@ -303,7 +312,8 @@ CWorksheet& CWorksheet::BeginRow(double height)
         m_CurrentRow = kMaxRows + 1;  // stays past the limit; its cells are refused
         return *this;
     }
-    m_RowDigitsLen = static_cast<size_t>(std::to_chars(m_RowDigits, m_RowDigits + sizeof m_RowDigits, m_CurrentRow).ptr - m_RowDigits);
+    m_RowDigitsLen = static_cast<size_t>(
+        std::to_chars(m_RowDigits, m_RowDigits + sizeof m_RowDigits, m_CurrentRow).ptr - m_RowDigits);
     XMLWriter& w = Writer();
     w.Tag("row").Attr("r", m_CurrentRow).Attr("x14ac:dyDescent", "0.25");
     m_RowOpen = true;
@@ -357,8 +367,10 @@ bool CWorksheet::AcceptCell()
         m_HasCells = true;
     } else {
         m_MaxRow = m_CurrentRow;  // rows only go forward
-        if (currentColumn < m_MinCol) m_MinCol = currentColumn;
-        if (currentColumn > m_MaxCol) m_MaxCol = currentColumn;
+        if (currentColumn < m_MinCol)
+            m_MinCol = currentColumn;
+        if (currentColumn > m_MaxCol)
+            m_MaxCol = currentColumn;
     }
     m_LastColumnInRow = currentColumn;
     return true;
@@ -455,9 +467,8 @@ CWorksheet& CWorksheet::AddText(std::string_view text, size_t style)
         return *this;
     }
     // The text joins the table only once the cell is accepted.
-    WriteSimpleCell(style, "s", [this, text](char* p, char* end) {
-        return std::to_chars(p, end, m_SharedStrings->Add(text)).ptr;
-    });
+    WriteSimpleCell(style, "s",
+                    [this, text](char* p, char* end) { return std::to_chars(p, end, m_SharedStrings->Add(text)).ptr; });
     return *this;
 }
 
@@ -481,10 +492,22 @@ CWorksheet& CWorksheet::AddInteger(T value, size_t style)
     return *this;
 }
 
-CWorksheet& CWorksheet::AddCell(int value, size_t style) { return AddInteger(value, style); }
-CWorksheet& CWorksheet::AddCell(unsigned int value, size_t style) { return AddInteger(value, style); }
-CWorksheet& CWorksheet::AddCell(long long value, size_t style) { return AddInteger(value, style); }
-CWorksheet& CWorksheet::AddCell(unsigned long long value, size_t style) { return AddInteger(value, style); }
+CWorksheet& CWorksheet::AddCell(int value, size_t style)
+{
+    return AddInteger(value, style);
+}
+CWorksheet& CWorksheet::AddCell(unsigned int value, size_t style)
+{
+    return AddInteger(value, style);
+}
+CWorksheet& CWorksheet::AddCell(long long value, size_t style)
+{
+    return AddInteger(value, style);
+}
+CWorksheet& CWorksheet::AddCell(unsigned long long value, size_t style)
+{
+    return AddInteger(value, style);
+}
 
 CWorksheet& CWorksheet::AddCell(const CellDataTime& value)
 {
@@ -530,7 +553,8 @@ CWorksheet& CWorksheet::AddRowBreak(int id, int man, int max)
 
 CWorksheet& CWorksheet::AddColumnBreak(int id, int man, int max)
 {
-    m_ColumnBreaks.push_back(RowBreak{static_cast<uint32_t>(id), static_cast<uint32_t>(max), static_cast<uint32_t>(man)});
+    m_ColumnBreaks.push_back(
+        RowBreak{static_cast<uint32_t>(id), static_cast<uint32_t>(max), static_cast<uint32_t>(man)});
     return *this;
 }
 
@@ -588,7 +612,8 @@ void CWorksheet::WriteMergeCells()
 
 void CWorksheet::WritePageMargins()
 {
-    Writer().TagL("pageMargins")
+    Writer()
+        .TagL("pageMargins")
         .Attr("left", m_Margins.left)
         .Attr("right", m_Margins.right)
         .Attr("top", m_Margins.top)
@@ -600,8 +625,11 @@ void CWorksheet::WritePageMargins()
 
 void CWorksheet::WritePageSetup()
 {
-    Writer().TagL("pageSetup").Attr("paperSize", kPaperSizeA4)
-        .Attr("orientation", m_PageOrientation == 1 ? "landscape" : "portrait").EndL();
+    Writer()
+        .TagL("pageSetup")
+        .Attr("paperSize", kPaperSizeA4)
+        .Attr("orientation", m_PageOrientation == 1 ? "landscape" : "portrait")
+        .EndL();
 }
 
 void CWorksheet::WriteBreaks(const char* tag, const std::vector<RowBreak>& breaks)

@@ -93,8 +93,8 @@ struct CellDataTime {
     static double From_time_t(time_t t);
     // Serial date-time of the given moment; NaN when a component is out of range (the cell
     // then holds an error value rather than a wrong date).
-    static double FromGregorian(uint16_t year, uint16_t month, uint16_t day, uint16_t hour = 0,
-                                uint16_t minute = 0, uint16_t second = 0, uint16_t millisecond = 0);
+    static double FromGregorian(uint16_t year, uint16_t month, uint16_t day, uint16_t hour = 0, uint16_t minute = 0,
+                                uint16_t second = 0, uint16_t millisecond = 0);
 };
 
 class CSheet {
@@ -160,7 +160,10 @@ public:
     CWorksheet& AddCell(long long value, size_t style = 0);
     CWorksheet& AddCell(unsigned long long value, size_t style = 0);
     CWorksheet& AddCell(long value, size_t style = 0) { return AddCell(static_cast<long long>(value), style); }
-    CWorksheet& AddCell(unsigned long value, size_t style = 0) { return AddCell(static_cast<unsigned long long>(value), style); }
+    CWorksheet& AddCell(unsigned long value, size_t style = 0)
+    {
+        return AddCell(static_cast<unsigned long long>(value), style);
+    }
     CWorksheet& AddCell(const CellDataTime& value);
     // A cell holding a formula, with or without its leading "=" (no cached value: readers
     // compute it, and the workbook gets a calculation chain). Also refused: a null or empty

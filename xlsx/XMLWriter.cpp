@@ -11,8 +11,7 @@ namespace Xlsx {
 
 namespace {
 
-constexpr std::string_view kDeclaration =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 // Length of the well-formed UTF-8 sequence at s (RFC 3629: no overlong forms, no
@@ -23,15 +22,21 @@ size_t SequenceLength(const unsigned char* s, size_t n)
     if (b >= 0xC2 && b <= 0xDF)
         return n >= 2 && (s[1] & 0xC0) == 0x80 ? 2 : 0;
     if (b >= 0xE0 && b <= 0xEF) {
-        if (n < 3 || (s[1] & 0xC0) != 0x80 || (s[2] & 0xC0) != 0x80) return 0;
-        if (b == 0xE0 && s[1] < 0xA0) return 0;   // overlong
-        if (b == 0xED && s[1] >= 0xA0) return 0;  // UTF-16 surrogate
+        if (n < 3 || (s[1] & 0xC0) != 0x80 || (s[2] & 0xC0) != 0x80)
+            return 0;
+        if (b == 0xE0 && s[1] < 0xA0)
+            return 0;  // overlong
+        if (b == 0xED && s[1] >= 0xA0)
+            return 0;  // UTF-16 surrogate
         return 3;
     }
     if (b >= 0xF0 && b <= 0xF4) {
-        if (n < 4 || (s[1] & 0xC0) != 0x80 || (s[2] & 0xC0) != 0x80 || (s[3] & 0xC0) != 0x80) return 0;
-        if (b == 0xF0 && s[1] < 0x90) return 0;   // overlong
-        if (b == 0xF4 && s[1] >= 0x90) return 0;  // past U+10FFFF
+        if (n < 4 || (s[1] & 0xC0) != 0x80 || (s[2] & 0xC0) != 0x80 || (s[3] & 0xC0) != 0x80)
+            return 0;
+        if (b == 0xF0 && s[1] < 0x90)
+            return 0;  // overlong
+        if (b == 0xF4 && s[1] >= 0x90)
+            return 0;  // past U+10FFFF
         return 4;
     }
     return 0;
@@ -274,8 +279,7 @@ void XMLWriter::PatchReserved(uint64_t position, std::string_view value, size_t 
     std::string text(value);
     text.push_back('"');
     text.append(width - value.size(), ' ');
-    if (::pwrite(m_Fd, text.data(), text.size(), static_cast<off_t>(position)) !=
-        static_cast<ssize_t>(text.size()))
+    if (::pwrite(m_Fd, text.data(), text.size(), static_cast<off_t>(position)) != static_cast<ssize_t>(text.size()))
         m_Failed = true;
 }
 
@@ -404,16 +408,16 @@ void XMLWriter::Escape(std::string_view text, Context context)
         if (b >= 0x20 && b < 0x80) {
             const char* entity = nullptr;
             switch (b) {
-            case '"': entity = "&quot;"; break;
-            case '&': entity = "&amp;"; break;
-            case '\'': entity = "&apos;"; break;
-            case '<': entity = "&lt;"; break;
-            case '>': entity = "&gt;"; break;
-            case '_':
-                if (context == Context::CellText && StartsEscapeForm(text, i))
-                    entity = "_x005F_";
-                break;
-            default: break;
+                case '"': entity = "&quot;"; break;
+                case '&': entity = "&amp;"; break;
+                case '\'': entity = "&apos;"; break;
+                case '<': entity = "&lt;"; break;
+                case '>': entity = "&gt;"; break;
+                case '_':
+                    if (context == Context::CellText && StartsEscapeForm(text, i))
+                        entity = "_x005F_";
+                    break;
+                default: break;
             }
             if (entity) {
                 flushRun(i);

@@ -73,7 +73,10 @@ public:
     XMLWriter& TagOnlyContent(const char* name, const std::string& content);
     XMLWriter& TagOnlyContent(const char* name, const UniString& content);
     XMLWriter& TagOnlyContent(const char* name, double value);
-    XMLWriter& TagOnlyContent(const char* name, float value) { return TagOnlyContent(name, static_cast<double>(value)); }
+    XMLWriter& TagOnlyContent(const char* name, float value)
+    {
+        return TagOnlyContent(name, static_cast<double>(value));
+    }
     template <std::integral T>
     XMLWriter& TagOnlyContent(const char* name, T value)
     {
@@ -118,7 +121,12 @@ private:
     void CloseStartTag();
     void OpenSimple(const char* name);
     void CloseSimple(const char* name);
-    void AppendRaw(std::string_view s) { m_Buffer.append(s); if (m_Buffer.size() >= kFlushAt) Flush(); }
+    void AppendRaw(std::string_view s)
+    {
+        m_Buffer.append(s);
+        if (m_Buffer.size() >= kFlushAt)
+            Flush();
+    }
     void AppendDouble(double value);
     template <std::integral T>
     void AppendInteger(T value)
@@ -127,7 +135,8 @@ private:
         char buf[kMaxIntegerLength];
         auto r = std::to_chars(buf, buf + sizeof buf, value);
         m_Buffer.append(buf, r.ptr);
-        if (m_Buffer.size() >= kFlushAt) Flush();
+        if (m_Buffer.size() >= kFlushAt)
+            Flush();
     }
     enum class Context { Content, Attribute, CellText };
     void Escape(std::string_view text, Context context);

@@ -45,10 +45,9 @@ void NumFormat::Clear()
 
 bool NumFormat::operator==(const NumFormat& other) const
 {
-    return customCode == other.customCode && numberStyle == other.numberStyle &&
-           decimals == other.decimals && colorPositive == other.colorPositive &&
-           colorNegative == other.colorNegative && colorZero == other.colorZero &&
-           thousands == other.thousands;
+    return customCode == other.customCode && numberStyle == other.numberStyle && decimals == other.decimals &&
+           colorPositive == other.colorPositive && colorNegative == other.colorNegative &&
+           colorZero == other.colorZero && thousands == other.thousands;
 }
 
 void Style::Clear()
@@ -111,9 +110,9 @@ size_t StyleList::Add(Style& style)
 const char* PatternName(uint32_t patternType)
 {
     static const char* const names[] = {
-        "none", "solid", "mediumGray", "darkGray", "lightGray", "darkHorizontal", "darkVertical",
-        "darkDown", "darkUp", "darkGrid", "darkTrellis", "lightHorizontal", "lightVertical",
-        "lightDown", "lightUp", "lightGrid", "lightTrellis", "gray125", "gray0625",
+        "none",     "solid",     "mediumGray",   "darkGray",    "lightGray",       "darkHorizontal", "darkVertical",
+        "darkDown", "darkUp",    "darkGrid",     "darkTrellis", "lightHorizontal", "lightVertical",  "lightDown",
+        "lightUp",  "lightGrid", "lightTrellis", "gray125",     "gray0625",
     };
     return patternType < std::size(names) ? names[patternType] : nullptr;
 }
@@ -121,7 +120,7 @@ const char* PatternName(uint32_t patternType)
 const char* BorderStyleName(uint32_t style)
 {
     static const char* const names[] = {
-        nullptr, "thin", "medium", "dashed", "dotted", "thick", "double", "hair",
+        nullptr,        "thin",    "medium",        "dashed",     "dotted",           "thick",        "double", "hair",
         "mediumDashed", "dashDot", "mediumDashDot", "dashDotDot", "mediumDashDotDot", "slantDashDot",
     };
     return style < std::size(names) ? names[style] : nullptr;

@@ -13,8 +13,14 @@ namespace Xlsx {
 
 struct Font {
     enum Attribute : int32_t {
-        Bold = 1, Italic = 2, Underline = 4, Strike = 8,
-        Outline = 16, Shadow = 32, Condense = 64, Extend = 128,
+        Bold = 1,
+        Italic = 2,
+        Underline = 4,
+        Strike = 8,
+        Outline = 16,
+        Shadow = 32,
+        Condense = 64,
+        Extend = 128,
     };
     UniString name;
     std::string color;  // ARGB hex, used only when useTheme is false
@@ -53,13 +59,28 @@ struct Border {
 };
 
 enum ENumericStyleColor : uint32_t {
-    NSC_None = 0, NSC_Black, NSC_Green, NSC_White, NSC_Blue, NSC_Magenta, NSC_Yellow, NSC_Cyan, NSC_Red,
+    NSC_None = 0,
+    NSC_Black,
+    NSC_Green,
+    NSC_White,
+    NSC_Blue,
+    NSC_Magenta,
+    NSC_Yellow,
+    NSC_Cyan,
+    NSC_Red,
 };
 
 struct NumFormat {
     enum Style : uint32_t {
-        General = 0, Number = 1, Percentage = 2, Scientific = 3, Accounting = 4,
-        Currency = 5, Date = 6, Time = 7, DateTime = 8,
+        General = 0,
+        Number = 1,
+        Percentage = 2,
+        Scientific = 3,
+        Accounting = 4,
+        Currency = 5,
+        Date = 6,
+        Time = 7,
+        DateTime = 8,
     };
     static constexpr size_t kFirstCustomId = 164;
 

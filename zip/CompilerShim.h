@@ -74,4 +74,4 @@ inline unsigned CountTrailingZeros64(uint64_t v)
 #endif
 }
 
-} // namespace ZipCompiler
+}  // namespace ZipCompiler

@@ -36,7 +36,7 @@ inline uint32_t Load32(const uint8_t* p)
 {
     uint32_t v;
     std::memcpy(&v, p, 4);
-    return v;    // little-endian hosts only, as the build targets
+    return v;  // little-endian hosts only, as the build targets
 }
 
 uint32_t UpdateTables(uint32_t reg, const uint8_t* p, size_t n)
@@ -46,10 +46,11 @@ uint32_t UpdateTables(uint32_t reg, const uint8_t* p, size_t n)
         const uint32_t b = Load32(p + 4);
         const uint32_t c = Load32(p + 8);
         const uint32_t d = Load32(p + 12);
-        reg = kTables[15][a & 0xFF] ^ kTables[14][(a >> 8) & 0xFF] ^ kTables[13][(a >> 16) & 0xFF] ^ kTables[12][a >> 24]
-            ^ kTables[11][b & 0xFF] ^ kTables[10][(b >> 8) & 0xFF] ^ kTables[9][(b >> 16) & 0xFF] ^ kTables[8][b >> 24]
-            ^ kTables[7][c & 0xFF] ^ kTables[6][(c >> 8) & 0xFF] ^ kTables[5][(c >> 16) & 0xFF] ^ kTables[4][c >> 24]
-            ^ kTables[3][d & 0xFF] ^ kTables[2][(d >> 8) & 0xFF] ^ kTables[1][(d >> 16) & 0xFF] ^ kTables[0][d >> 24];
+        reg = kTables[15][a & 0xFF] ^ kTables[14][(a >> 8) & 0xFF] ^ kTables[13][(a >> 16) & 0xFF] ^
+              kTables[12][a >> 24] ^ kTables[11][b & 0xFF] ^ kTables[10][(b >> 8) & 0xFF] ^
+              kTables[9][(b >> 16) & 0xFF] ^ kTables[8][b >> 24] ^ kTables[7][c & 0xFF] ^ kTables[6][(c >> 8) & 0xFF] ^
+              kTables[5][(c >> 16) & 0xFF] ^ kTables[4][c >> 24] ^ kTables[3][d & 0xFF] ^ kTables[2][(d >> 8) & 0xFF] ^
+              kTables[1][(d >> 16) & 0xFF] ^ kTables[0][d >> 24];
         p += 16;
         n -= 16;
     }
@@ -58,7 +59,7 @@ uint32_t UpdateTables(uint32_t reg, const uint8_t* p, size_t n)
     return reg;
 }
 
-} // namespace
+}  // namespace
 
 #if defined(__x86_64__)
 // Folds whole 64-byte groups; returns the register and how many bytes it consumed.
@@ -86,4 +87,4 @@ uint32_t Step(uint32_t reg, uint8_t byte)
     return (reg >> 8) ^ kTables[0][(reg ^ byte) & 0xFF];
 }
 
-} // namespace ZipCrc
+}  // namespace ZipCrc

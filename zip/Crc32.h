@@ -14,4 +14,4 @@ uint32_t Update(uint32_t crc, const void* data, size_t n);
 // encryption keys are updated with it.
 uint32_t Step(uint32_t reg, uint8_t byte);
 
-} // namespace ZipCrc
+}  // namespace ZipCrc

@@ -26,7 +26,7 @@ CLMUL_TARGET inline __m128i Load(const uint8_t* p)
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-} // namespace
+}  // namespace
 
 bool HaveClmul()
 {
@@ -63,5 +63,5 @@ CLMUL_TARGET size_t FoldClmul(uint32_t& reg, const uint8_t* p, size_t n)
     return i;
 }
 
-} // namespace ZipCrc
+}  // namespace ZipCrc
 #endif

@@ -32,8 +32,7 @@ constexpr unsigned MIN_OUTPUT_BUFFER = 64;
 // uses 8), buffering output in outBuf (IN: outSize >= MIN_OUTPUT_BUFFER). ORs the level's hint into *flags
 // (2 for levels 8 and 9, 4 for 1 and 2). Returns the text of the first internal
 // inconsistency, or null when the stream is sound; *compressedBytes gets its length.
-const char* CompressEntry(TState& state, int level, void* param, ReadFunc read, FlushFunc flush,
-                          bool seekable, char* outBuf, unsigned outSize, unsigned short* flags,
-                          uint64_t* compressedBytes);
+const char* CompressEntry(TState& state, int level, void* param, ReadFunc read, FlushFunc flush, bool seekable,
+                          char* outBuf, unsigned outSize, unsigned short* flags, uint64_t* compressedBytes);
 
-} // namespace ZipDeflate
+}  // namespace ZipDeflate

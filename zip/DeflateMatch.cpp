@@ -53,23 +53,17 @@ namespace ZipDeflate {
 namespace {
 
 struct Config {
-    uint16_t goodLength;   // reduce the chain search to a quarter above this match length
-    uint16_t maxLazy;      // do not look for a better match above this length
-    uint16_t niceLength;   // stop the search at a match this long
-    uint16_t maxChain;     // chain links followed at most
+    uint16_t goodLength;  // reduce the chain search to a quarter above this match length
+    uint16_t maxLazy;     // do not look for a better match above this length
+    uint16_t niceLength;  // stop the search at a match this long
+    uint16_t maxChain;    // chain links followed at most
 };
 
 constexpr Config kConfigTable[10] = {
-    {0, 0, 0, 0},          // 0: store only (not used here)
-    {4, 4, 8, 4},          // 1 to 3: no lazy evaluation
-    {4, 5, 16, 8},
-    {4, 6, 32, 32},
-    {4, 4, 16, 16},        // 4 to 9: lazy evaluation
-    {8, 16, 32, 32},
-    {8, 16, 128, 128},
-    {8, 32, 128, 256},
-    {32, 128, 258, 1024},
-    {32, 258, 258, 4096},
+    {0, 0, 0, 0},                                        // 0: store only (not used here)
+    {4, 4, 8, 4},                                        // 1 to 3: no lazy evaluation
+    {4, 5, 16, 8},   {4, 6, 32, 32},    {4, 4, 16, 16},  // 4 to 9: lazy evaluation
+    {8, 16, 32, 32}, {8, 16, 128, 128}, {8, 32, 128, 256}, {32, 128, 258, 1024}, {32, 258, 258, 4096},
 };
 
 inline uint32_t Load32(const uint8_t* p)
@@ -124,7 +118,7 @@ inline uint32_t Link(const Pos* links, uint32_t pos)
 // inserted; reading that head and its links back from memory would chain every insertion
 // to the stores of the one before.
 struct LastInsert {
-    uint32_t hash = UINT32_MAX;    // none
+    uint32_t hash = UINT32_MAX;  // none
     uint32_t pos = 0;
     uint64_t entry = 0;
 };
@@ -300,8 +294,8 @@ struct ChainStart {
     uint32_t cand;
 };
 
-ChainStart FirstChain(const TLocalState& ls, const uint8_t* scan, unsigned bestLen, unsigned cur,
-                      uint32_t chainHead, unsigned limit)
+ChainStart FirstChain(const TLocalState& ls, const uint8_t* scan, unsigned bestLen, unsigned cur, uint32_t chainHead,
+                      unsigned limit)
 {
     // A start at or below limit means no walk at all, whichever key gives it; once one key
     // gives such a start the others need not be looked up.
@@ -324,7 +318,7 @@ ChainStart FirstChain(const TLocalState& ls, const uint8_t* scan, unsigned bestL
     for (unsigned k = 1; k + 4 <= bestLen + 1; ++k) {
         const uint32_t q = ls.head4[Hash4(scan + k)];
         if (q < k + 1 || q - k <= limit)
-            return {ls.prev, k, 0};    // no earlier occurrence in reach: nothing can be longer
+            return {ls.prev, k, 0};  // no earlier occurrence in reach: nothing can be longer
         if (q - k < best.cand)
             best = {ls.prev, k, q - k};
     }
@@ -359,17 +353,17 @@ ZIP_ALWAYS_INLINE bool SurelyNoMatch(const TLocalState& ls, uint32_t head4, uint
     uint32_t cand = head4;
     for (unsigned j = 0; j < CHAIN_AHEAD; ++j) {
         if (cand <= limit)
-            return true;    // the chain leaves the window: no more candidates
+            return true;  // the chain leaves the window: no more candidates
         if (Load32(ls.window + cand) == first)
             return false;
         if (j + 1 == CHAIN_AHEAD)
             break;
         const uint32_t next = static_cast<uint32_t>(entry >> (16 * (j + 1))) & 0xFFFF;
         if (next >= cand)
-            return false;    // not a sound chain: the search reports it
+            return false;  // not a sound chain: the search reports it
         cand = next;
     }
-    return false;    // more candidates than the links at hand
+    return false;  // more candidates than the links at hand
 }
 
 // Searches for a match at the current position longer than prevLength, among the
@@ -410,7 +404,7 @@ unsigned LongestMatch(TState& s, uint32_t chainHead, uint32_t head3)
     const Pos* links = ls.prev;
     unsigned offset = 0;
     if (bestLen >= maxLen)
-        return found;    // nothing longer fits in what is left
+        return found;  // nothing longer fits in what is left
     if (bestLen >= 4) {
         const ChainStart start = FirstChain(ls, scan, bestLen, cur, chainHead, limit);
         links = start.links;
@@ -462,7 +456,8 @@ unsigned LongestMatch(TState& s, uint32_t chainHead, uint32_t head3)
             // The bytes the four candidates are tested on (the mask keeps the address inside
             // the window whatever a link beyond the chain's end holds).
             for (unsigned j = 0; j < CHAIN_AHEAD; ++j)
-                ZipCompiler::Prefetch(ls.window + ((static_cast<uint32_t>(ahead >> (16 * j)) - offset + endAt) & 0xFFFF));
+                ZipCompiler::Prefetch(ls.window +
+                                      ((static_cast<uint32_t>(ahead >> (16 * j)) - offset + endAt) & 0xFFFF));
         }
         const uint32_t next = static_cast<uint32_t>(ahead & 0xFFFF);
         ahead >>= 16;
@@ -472,7 +467,7 @@ unsigned LongestMatch(TState& s, uint32_t chainHead, uint32_t head3)
             break;
         }
         if (next <= offset)
-            break;    // the chain ends: no earlier position shares that key
+            break;  // the chain ends: no earlier position shares that key
         cand = next - offset;
     }
     return found;
@@ -562,7 +557,7 @@ bool PassLiterals(TState& s, Recent& recentInOut, uint32_t* head4, uint32_t* hea
     TLocalState& ls = s.ls;
     ls.prevLength = MIN_MATCH - 1;
     const bool searched = ls.prevLength < ls.maxLazy;
-    Recent recent = recentInOut;    // a copy, to stay in registers through the loop
+    Recent recent = recentInOut;  // a copy, to stay in registers through the loop
     bool searchNeeded = false;
     for (;;) {
         const unsigned cur = ls.strStart;
@@ -582,7 +577,7 @@ bool PassLiterals(TState& s, Recent& recentInOut, uint32_t* head4, uint32_t* hea
     return searchNeeded;
 }
 
-} // namespace
+}  // namespace
 
 void lm_init(TState& s, int level, unsigned short* flags)
 {
@@ -739,4 +734,4 @@ const char* CompressEntry(TState& s, int level, void* param, ReadFunc read, Flus
     return s.err;
 }
 
-} // namespace ZipDeflate
+}  // namespace ZipDeflate

@@ -10,7 +10,7 @@
 
 namespace ZipDeflate {
 
-constexpr unsigned WSIZE = 32768;              // the distance window of the format
+constexpr unsigned WSIZE = 32768;  // the distance window of the format
 constexpr unsigned WMASK = WSIZE - 1;
 constexpr unsigned MIN_MATCH = 3;
 constexpr unsigned MAX_MATCH = 258;
@@ -18,7 +18,7 @@ constexpr unsigned MAX_MATCH = 258;
 // hash it can always be read.
 constexpr unsigned MIN_LOOKAHEAD = MAX_MATCH + MIN_MATCH + 1;
 constexpr unsigned MAX_DIST = WSIZE - MIN_LOOKAHEAD;
-constexpr unsigned TOO_FAR = 4096;            // a 3-byte match farther back costs more than literals
+constexpr unsigned TOO_FAR = 4096;  // a 3-byte match farther back costs more than literals
 constexpr unsigned WINDOW_SIZE = 2 * WSIZE;
 // Bytes after the window that word-wise comparisons may read (never used as data).
 constexpr unsigned WINDOW_PAD = MAX_MATCH + 64;
@@ -33,7 +33,7 @@ static_assert(WSIZE <= 65535);
 constexpr int LITERALS = 256;
 constexpr int END_BLOCK = 256;
 constexpr int LENGTH_CODES = 29;
-constexpr int L_CODES = LITERALS + 1 + LENGTH_CODES;   // 286
+constexpr int L_CODES = LITERALS + 1 + LENGTH_CODES;  // 286
 constexpr int D_CODES = 30;
 constexpr int BL_CODES = 19;
 constexpr int MAX_BITS = 15;
@@ -52,8 +52,8 @@ constexpr unsigned LONG_KEY = 8;
 constexpr unsigned HASHL_BITS = 16;
 
 struct TreeNode {
-    uint16_t freq;   // frequency while counting; the code once assigned
-    uint16_t len;    // code length
+    uint16_t freq;  // frequency while counting; the code once assigned
+    uint16_t len;   // code length
 };
 
 struct TreeDesc {
@@ -63,7 +63,7 @@ struct TreeDesc {
     int extraBase;
     int elems;
     int maxLength;
-    int maxCode;     // largest code with a non-zero frequency
+    int maxCode;  // largest code with a non-zero frequency
 };
 
 struct TTreeState {
@@ -78,25 +78,25 @@ struct TTreeState {
     uint8_t depth[2 * L_CODES + 1];
 
     uint8_t lengthCode[MAX_MATCH - MIN_MATCH + 1];
-    uint8_t distCode[512];          // distances 1 to 256, then the rest in steps of 128
+    uint8_t distCode[512];  // distances 1 to 256, then the rest in steps of 128
     int baseLength[LENGTH_CODES];
     int baseDist[D_CODES];
 
-    uint8_t lBuf[LIT_BUFSIZE];      // literal, or match length - 3
-    uint16_t dBuf[DIST_BUFSIZE];    // match distance, 0 for a literal
+    uint8_t lBuf[LIT_BUFSIZE];    // literal, or match length - 3
+    uint16_t dBuf[DIST_BUFSIZE];  // match distance, 0 for a literal
 
-    unsigned lastLit;               // entries in lBuf/dBuf
-    unsigned lastDist;              // matches among them
-    uint64_t optLen;                // bits of the block with dynamic trees
-    uint64_t staticLen;             // bits of the block with the fixed trees
-    uint64_t compressedLen;         // bits of the entry so far
-    uint64_t inputLen;              // bytes of the entry so far
+    unsigned lastLit;        // entries in lBuf/dBuf
+    unsigned lastDist;       // matches among them
+    uint64_t optLen;         // bits of the block with dynamic trees
+    uint64_t staticLen;      // bits of the block with the fixed trees
+    uint64_t compressedLen;  // bits of the entry so far
+    uint64_t inputLen;       // bytes of the entry so far
     unsigned short* fileType;
     bool tablesBuilt;
 };
 
 struct TBitState {
-    uint64_t bitBuf;      // filled from the least significant bit
+    uint64_t bitBuf;  // filled from the least significant bit
     unsigned bitCount;
     char* outBuf;
     unsigned outSize;
@@ -123,15 +123,15 @@ struct TLocalState {
     // of its first link as it was when the position was inserted; that entry changes only
     // when a position a whole window later is inserted, which a walk never reaches, so the
     // copies agree with the chain.
-    Pos prev[CHAIN_AHEAD * WSIZE];        // 4-byte key
-    Pos prevLong[CHAIN_AHEAD * WSIZE];    // LONG_KEY bytes
+    Pos prev[CHAIN_AHEAD * WSIZE];      // 4-byte key
+    Pos prevLong[CHAIN_AHEAD * WSIZE];  // LONG_KEY bytes
     Pos head4[1u << HASH4_BITS];
     Pos head3[1u << HASH3_BITS];
     Pos headLong[1u << HASHL_BITS];
     unsigned prevLength;
     unsigned matchStart;
     unsigned strStart;
-    long blockStart;                      // negative once the block's start slid out
+    long blockStart;  // negative once the block's start slid out
     unsigned lookahead;
     bool eofile;
     bool slidingAllowed;
@@ -191,4 +191,4 @@ inline bool ct_tally(TState& state, unsigned dist, unsigned lc, unsigned bytesCo
 void lm_init(TState& state, int level, unsigned short* flags);
 uint64_t deflate(TState& state);
 
-} // namespace ZipDeflate
+}  // namespace ZipDeflate

@@ -16,13 +16,13 @@ namespace {
 constexpr int STORED_BLOCK = 0;
 constexpr int STATIC_TREES = 1;
 constexpr int DYN_TREES = 2;
-constexpr int REP_3_6 = 16;        // repeat the previous length 3 to 6 times (2 extra bits)
-constexpr int REPZ_3_10 = 17;      // repeat a zero length 3 to 10 times (3 extra bits)
-constexpr int REPZ_11_138 = 18;    // repeat a zero length 11 to 138 times (7 extra bits)
+constexpr int REP_3_6 = 16;      // repeat the previous length 3 to 6 times (2 extra bits)
+constexpr int REPZ_3_10 = 17;    // repeat a zero length 3 to 10 times (3 extra bits)
+constexpr int REPZ_11_138 = 18;  // repeat a zero length 11 to 138 times (7 extra bits)
 
 constexpr uint8_t kExtraLbits[LENGTH_CODES] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr uint8_t kExtraDbits[D_CODES] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+constexpr uint8_t kExtraDbits[D_CODES] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                           6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 constexpr uint8_t kExtraBlbits[BL_CODES] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 3, 7};
 // The order in which the code-length code lengths are sent.
@@ -144,7 +144,7 @@ void BuildTables(TState& s)
     }
     if (dist != 256)
         SetError(s, "ct_init: dist != 256");
-    dist >>= 7;    // from here on, distances are looked up in units of 128
+    dist >>= 7;  // from here on, distances are looked up in units of 128
     for (int code = 16; code < D_CODES; ++code) {
         ts.baseDist[code] = dist << 7;
         for (int n = 0; n < (1 << (kExtraDbits[code] - 7)); ++n)
@@ -225,14 +225,14 @@ void GenBitLengths(TState& s, TreeDesc& desc, int heapMax, uint16_t* blCount)
     int overflow = 0;
     for (int h = heapMax + 1; h < HEAP_SIZE; ++h) {
         const int n = ts.heap[h];
-        int bits = tree[tree[n].len].len + 1;    // .len still links to the parent here
+        int bits = tree[tree[n].len].len + 1;  // .len still links to the parent here
         if (bits > maxLength) {
             bits = maxLength;
             ++overflow;
         }
         tree[n].len = static_cast<uint16_t>(bits);
         if (n > maxCode)
-            continue;    // an inner node
+            continue;  // an inner node
         ++blCount[bits];
         const int xbits = n >= desc.extraBase ? desc.extraBits[n - desc.extraBase] : 0;
         const uint64_t f = tree[n].freq;
@@ -456,7 +456,7 @@ void SendStored(TState& s, const uint8_t* buf, uint64_t length, bool eof)
     } while (length > 0);
 }
 
-} // namespace
+}  // namespace
 
 void ct_init(TState& s, unsigned short* attributes)
 {
@@ -542,4 +542,4 @@ uint64_t flush_block(TState& s, const uint8_t* buf, uint64_t storedLength, bool 
     return (ts.compressedLen + 7) >> 3;
 }
 
-} // namespace ZipDeflate
+}  // namespace ZipDeflate

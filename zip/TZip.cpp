@@ -27,9 +27,21 @@ using namespace ZipFormat;
 class Bytes {
 public:
     void u8(unsigned v) { data_[size_++] = static_cast<uint8_t>(v); }
-    void u16(unsigned v) { u8(v & 0xFF); u8((v >> 8) & 0xFF); }
-    void u32(uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); }
-    void raw(const void* p, size_t n) { std::memcpy(data_ + size_, p, n); size_ += n; }
+    void u16(unsigned v)
+    {
+        u8(v & 0xFF);
+        u8((v >> 8) & 0xFF);
+    }
+    void u32(uint32_t v)
+    {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    }
+    void raw(const void* p, size_t n)
+    {
+        std::memcpy(data_ + size_, p, n);
+        size_ += n;
+    }
     const uint8_t* data() const { return data_; }
     unsigned size() const { return static_cast<unsigned>(size_); }
 
@@ -50,9 +62,9 @@ uint32_t Unix32(time_t t)
 // first and last moments.
 uint32_t DosDateTime(time_t t)
 {
-    constexpr uint32_t kFirst = (0u << 25) | (1u << 21) | (1u << 16);    // 1980-01-01 00:00:00
+    constexpr uint32_t kFirst = (0u << 25) | (1u << 21) | (1u << 16);  // 1980-01-01 00:00:00
     constexpr uint32_t kLast = (127u << 25) | (12u << 21) | (31u << 16) | (23u << 11) | (59u << 5) | 29u;
-    ::tzset();    // the zone as it is now, not as it was when first asked
+    ::tzset();  // the zone as it is now, not as it was when first asked
     struct tm local {};
     if (::localtime_r(&t, &local) == nullptr)
         return t < 0 ? kFirst : kLast;
@@ -61,11 +73,11 @@ uint32_t DosDateTime(time_t t)
         return kFirst;
     if (year > 2107)
         return kLast;
-    const unsigned seconds = static_cast<unsigned>(std::min(local.tm_sec, 59));    // a leap second
+    const unsigned seconds = static_cast<unsigned>(std::min(local.tm_sec, 59));  // a leap second
     const uint32_t date = static_cast<uint32_t>(year - 1980) << 9 | static_cast<uint32_t>(local.tm_mon + 1) << 5 |
                           static_cast<uint32_t>(local.tm_mday);
-    const uint32_t time = static_cast<uint32_t>(local.tm_hour) << 11 | static_cast<uint32_t>(local.tm_min) << 5 |
-                          seconds / 2;
+    const uint32_t time =
+        static_cast<uint32_t>(local.tm_hour) << 11 | static_cast<uint32_t>(local.tm_min) << 5 | seconds / 2;
     return date << 16 | time;
 }
 
@@ -124,7 +136,7 @@ uint32_t AttributesFromMode(mode_t mode)
     return a;
 }
 
-} // namespace
+}  // namespace
 
 TZip::TZip(const char* pw)
 {
@@ -471,8 +483,8 @@ ZRESULT TZip::ideflate(zlist& z, uint64_t* written)
         if (!compressorState)
             return ZR_NOALLOC;
     }
-    const char* err = ZipDeflate::CompressEntry(*compressorState, 8, this, sread, sflush, inputSeekable, dataBuffer, sizeof dataBuffer,
-                                                &z.flags, written);
+    const char* err = ZipDeflate::CompressEntry(*compressorState, 8, this, sread, sflush, inputSeekable, dataBuffer,
+                                                sizeof dataBuffer, &z.flags, written);
     return err != nullptr ? ZR_FLATE : ZR_OK;
 }
 
@@ -577,10 +589,10 @@ ZRESULT TZip::BeginEntry(const char* name, void* source, unsigned length, unsign
 
     ZRESULT r = ZR_OK;
     switch (kind) {
-    case ZIP_FILENAME: r = open_file(static_cast<const char*>(source)); break;
-    case ZIP_HANDLE: r = open_handle(static_cast<FILE*>(source), length); break;
-    case ZIP_MEMORY: r = open_mem(source, length); break;
-    default: r = open_dir(); break;
+        case ZIP_FILENAME: r = open_file(static_cast<const char*>(source)); break;
+        case ZIP_HANDLE: r = open_handle(static_cast<FILE*>(source), length); break;
+        case ZIP_MEMORY: r = open_mem(source, length); break;
+        default: r = open_dir(); break;
     }
     if (r != ZR_OK)
         return r;

@@ -67,7 +67,7 @@ private:
         uint8_t localExtra[ZipFormat::LOCAL_EXTRA_SIZE] = {};
         bool folder = false;
         bool encrypted = false;
-        uint64_t compressedSize = 0;    // data bytes written, without the encryption header
+        uint64_t compressedSize = 0;  // data bytes written, without the encryption header
     };
 
     // Output layer.
@@ -110,9 +110,9 @@ private:
     FILE* output = nullptr;
     bool outputSeekable = false;
     bool ownsOutput = false;
-    uint64_t baseOffset = 0;        // the output's position when the archive was started
-    ZRESULT outputError = ZR_OK;    // first error of the output layer
-    uint64_t bytesWritten = 0;      // since the base offset
+    uint64_t baseOffset = 0;      // the output's position when the archive was started
+    ZRESULT outputError = ZR_OK;  // first error of the output layer
+    uint64_t bytesWritten = 0;    // since the base offset
     bool centralWritten = false;
     bool encryptWrites = false;
     uint32_t keys[3] = {};
@@ -135,13 +135,13 @@ private:
     iztimes times = {};
     uint32_t dosDateTime = 0;
     bool inputSeekable = false;
-    int64_t expectedSize = -1;    // -1: unknown
+    int64_t expectedSize = -1;  // -1: unknown
     uint64_t bytesRead = 0;
     uint32_t runningCrc = 0;
     FILE* inputStream = nullptr;
     bool ownsInput = false;
     bool readError = false;
-    bool inputTooLarge = false;   // an input of unknown size went past the ZIP32 limit
+    bool inputTooLarge = false;  // an input of unknown size went past the ZIP32 limit
     const char* memorySource = nullptr;
     uint64_t memoryLength = 0, memoryPosition = 0;
 

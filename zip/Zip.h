@@ -32,34 +32,34 @@ typedef unsigned long ZRESULT;
 struct TZipHandleData;
 typedef TZipHandleData* HZIP;
 
-#define ZR_OK         0x00000000ul  // nb. the pseudo-code zr-recent is never returned,
-#define ZR_RECENT     0x00000001ul  // but can be passed to FormatZipMessageZ.
+#define ZR_OK 0x00000000ul      // nb. the pseudo-code zr-recent is never returned,
+#define ZR_RECENT 0x00000001ul  // but can be passed to FormatZipMessageZ.
 // I/O conditions
-#define ZR_GENMASK    0x0000FF00ul
-#define ZR_NODUPH     0x00000100ul  // couldn't duplicate handle
-#define ZR_NOFILE     0x00000200ul  // couldn't create/open file
-#define ZR_NOALLOC    0x00000300ul  // failed to allocate memory
-#define ZR_WRITE      0x00000400ul  // error writing to file
-#define ZR_NOTFOUND   0x00000500ul  // couldn't find that file in the zip
-#define ZR_MORE       0x00000600ul  // still more data to unzip
-#define ZR_CORRUPT    0x00000700ul  // zipfile is corrupt or not a zipfile
-#define ZR_READ       0x00000800ul  // error reading file
+#define ZR_GENMASK 0x0000FF00ul
+#define ZR_NODUPH 0x00000100ul    // couldn't duplicate handle
+#define ZR_NOFILE 0x00000200ul    // couldn't create/open file
+#define ZR_NOALLOC 0x00000300ul   // failed to allocate memory
+#define ZR_WRITE 0x00000400ul     // error writing to file
+#define ZR_NOTFOUND 0x00000500ul  // couldn't find that file in the zip
+#define ZR_MORE 0x00000600ul      // still more data to unzip
+#define ZR_CORRUPT 0x00000700ul   // zipfile is corrupt or not a zipfile
+#define ZR_READ 0x00000800ul      // error reading file
 // Caller errors
 #define ZR_CALLERMASK 0x00FF0000ul
-#define ZR_ARGS       0x00010000ul  // general mistake with the arguments
-#define ZR_NOTMMAP    0x00020000ul  // asked for the memory of a zip that is not in memory
-#define ZR_MEMSIZE    0x00030000ul  // the memory size is too small
-#define ZR_FAILED     0x00040000ul  // there was a previous error
-#define ZR_ENDED      0x00050000ul  // additions to the zip have already been ended
-#define ZR_MISSIZE    0x00060000ul  // the indicated input size turned out mistaken
+#define ZR_ARGS 0x00010000ul        // general mistake with the arguments
+#define ZR_NOTMMAP 0x00020000ul     // asked for the memory of a zip that is not in memory
+#define ZR_MEMSIZE 0x00030000ul     // the memory size is too small
+#define ZR_FAILED 0x00040000ul      // there was a previous error
+#define ZR_ENDED 0x00050000ul       // additions to the zip have already been ended
+#define ZR_MISSIZE 0x00060000ul     // the indicated input size turned out mistaken
 #define ZR_PARTIALUNZ 0x00070000ul  // the file had already been partially unzipped
-#define ZR_ZMODE      0x00080000ul  // mixing creation and opening of a zip
+#define ZR_ZMODE 0x00080000ul       // mixing creation and opening of a zip
 // Internal errors
-#define ZR_BUGMASK    0xFF000000ul
-#define ZR_NOTINITED  0x01000000ul  // initialisation did not complete
-#define ZR_SEEK       0x02000000ul  // tried to seek an unseekable stream
-#define ZR_NOCHANGE   0x04000000ul  // changed its mind on storage, but not allowed
-#define ZR_FLATE      0x05000000ul  // an internal error in the de/inflation code
+#define ZR_BUGMASK 0xFF000000ul
+#define ZR_NOTINITED 0x01000000ul  // initialisation did not complete
+#define ZR_SEEK 0x02000000ul       // tried to seek an unseekable stream
+#define ZR_NOCHANGE 0x04000000ul   // changed its mind on storage, but not allowed
+#define ZR_FLATE 0x05000000ul      // an internal error in the de/inflation code
 
 // Result of the latest call of this interface (process-wide).
 extern ZRESULT lasterrorZ;

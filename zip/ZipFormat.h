@@ -17,7 +17,7 @@ constexpr uint32_t DESCRIPTOR_SIGNATURE = 0x08074B50u;
 constexpr unsigned LOCAL_HEADER_SIZE = 30;
 constexpr unsigned CENTRAL_HEADER_SIZE = 46;
 constexpr unsigned END_RECORD_SIZE = 22;
-constexpr unsigned DESCRIPTOR_SIZE = 16;    // signature, CRC, compressed and uncompressed size
+constexpr unsigned DESCRIPTOR_SIZE = 16;  // signature, CRC, compressed and uncompressed size
 // The traditional encryption's header before the data: 11 random bytes and a check byte.
 constexpr unsigned ENCRYPTION_HEADER_SIZE = 12;
 
@@ -33,9 +33,9 @@ constexpr uint16_t METHOD_DEFLATE = 8;
 
 // General-purpose flag bits.
 constexpr uint16_t FLAG_ENCRYPTED = 0x0001;
-constexpr uint16_t FLAG_MAX_COMPRESSION = 0x0002;    // deflate at levels 8 and 9
-constexpr uint16_t FLAG_FAST_COMPRESSION = 0x0004;   // deflate at levels 1 and 2
-constexpr uint16_t FLAG_DATA_DESCRIPTOR = 0x0008;    // CRC and sizes follow the data
+constexpr uint16_t FLAG_MAX_COMPRESSION = 0x0002;   // deflate at levels 8 and 9
+constexpr uint16_t FLAG_FAST_COMPRESSION = 0x0004;  // deflate at levels 1 and 2
+constexpr uint16_t FLAG_DATA_DESCRIPTOR = 0x0008;   // CRC and sizes follow the data
 
 // External attributes: a Unix mode in the high 16 bits, MS-DOS attributes in the low byte.
 constexpr uint32_t DOS_READ_ONLY = 0x01;
@@ -55,12 +55,12 @@ constexpr uint32_t FOLDER_ATTRIBUTES =
 // The extended-timestamp extra field ("UT"): the local one holds modification, access and
 // change time, the central one the modification time only (as Unix seconds, 32 bits).
 constexpr uint16_t EXTENDED_TIMESTAMP_TAG = 0x5455;
-constexpr uint8_t EXTENDED_TIMESTAMP_ALL_TIMES = 7;    // flags: all three times are set
-constexpr unsigned LOCAL_EXTRA_SIZE = 17;              // tag, size, flags, three times
+constexpr uint8_t EXTENDED_TIMESTAMP_ALL_TIMES = 7;  // flags: all three times are set
+constexpr unsigned LOCAL_EXTRA_SIZE = 17;            // tag, size, flags, three times
 constexpr unsigned LOCAL_EXTRA_DATA_SIZE = 13;
-constexpr unsigned CENTRAL_EXTRA_SIZE = 9;             // tag, size, flags, modification time
+constexpr unsigned CENTRAL_EXTRA_SIZE = 9;  // tag, size, flags, modification time
 constexpr unsigned CENTRAL_EXTRA_DATA_SIZE = 5;
 
 static_assert(FOLDER_ATTRIBUTES == 0x41C00010u);
 
-} // namespace ZipFormat
+}  // namespace ZipFormat

@@ -22,8 +22,8 @@ constexpr GSType FourCharCode(const char (&code)[5])
 }
 
 constexpr GSType ResultSchemaCommand = FourCharCode("GRSC");
-constexpr GSType ResultDataCommand   = FourCharCode("SRDT");
-constexpr Int32  CommandVersion      = 1;
+constexpr GSType ResultDataCommand = FourCharCode("SRDT");
+constexpr Int32 CommandVersion = 1;
 
 // (menu, prompt) string lists, in the order the menus are registered.
 constexpr short Menus[5][2] = {

@@ -48,8 +48,8 @@ Host::Project LargeModel(int elements)
         }
         std::vector<LCAModel::Skin> skins;
         for (int s = 0; s < 3; ++s)
-            skins.push_back({1 + static_cast<int>(next() % materials), 0.01 * (1 + next() % 500),
-                             0.1 * (1 + next() % 300)});
+            skins.push_back(
+                {1 + static_cast<int>(next() % materials), 0.01 * (1 + next() % 500), 0.1 * (1 + next() % 300)});
         LCAModel::ElementValues values;
         if (i % 7 == 0)
             values.percentage = 50.0;

@@ -91,7 +91,7 @@ double MedianMBps(size_t bytes, F&& run)
     return rates[rates.size() / 2];
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -104,7 +104,8 @@ int main(int argc, char** argv)
             allOk = false;
             continue;
         }
-        inputs.push_back({argv[a], std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>())});
+        inputs.push_back(
+            {argv[a], std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>())});
     }
     inputs.push_back({"random-bytes", ZipTest::RandomBytes(kGeneratedBytes, 19)});
     inputs.push_back({"repeated-byte", std::vector<uint8_t>(kGeneratedBytes, 'a')});
@@ -142,9 +143,8 @@ int main(int argc, char** argv)
 
         uint32_t ours = 0, theirs = 0;
         const double oursRate = MedianMBps(in.size(), [&] { ours = ZipCrc::Update(0, in.data(), in.size()); });
-        const double zlibRate = MedianMBps(in.size(), [&] {
-            theirs = static_cast<uint32_t>(crc32(0, in.data(), static_cast<uInt>(in.size())));
-        });
+        const double zlibRate = MedianMBps(
+            in.size(), [&] { theirs = static_cast<uint32_t>(crc32(0, in.data(), static_cast<uInt>(in.size()))); });
         if (ours != theirs) {
             std::fprintf(stderr, "%s: CRC-32 %08x differs from zlib's %08x\n", name, ours, theirs);
             allOk = false;

@@ -9,10 +9,10 @@ namespace {
 
 struct Material {
     const char* name;
-    double      density;
+    double density;
     const char* unit;  // "m3", "m2" or "kg"
     const char* phases;
-    int         serviceLife;
+    int serviceLife;
 };
 
 const Material Materials[] = {
@@ -30,7 +30,7 @@ const Material Materials[] = {
     {"Structural steel", 7850, "kg", "A1-A3=1.55;C3=0.01", 100},
 };
 constexpr int MaterialCount = sizeof Materials / sizeof Materials[0];
-constexpr int LayerCount    = 20;
+constexpr int LayerCount = 20;
 
 // GUIDs from a kind (a few hex digits) and a serial number: unique, stable and cheap.
 std::string Guid(unsigned kind, std::size_t serial)
@@ -41,13 +41,13 @@ std::string Guid(unsigned kind, std::size_t serial)
 }
 
 const char* const ClassMaterials = "C1A55000-0000-4000-8000-000000000001";
-const char* const ClassElements  = "C1A55000-0000-4000-8000-000000000002";
-const char* const DefPhases      = "DEF00000-0000-4000-8000-000000000001";
-const char* const DefUnit        = "DEF00000-0000-4000-8000-000000000002";
-const char* const DefLife        = "DEF00000-0000-4000-8000-000000000003";
-const char* const DefGwp         = "DEF00000-0000-4000-8000-000000000004";
-const char* const UnitKeys[3]    = {"0E1A0000-0000-4000-8000-000000000001", "0E1A0000-0000-4000-8000-000000000002",
-                                    "0E1A0000-0000-4000-8000-000000000003"};
+const char* const ClassElements = "C1A55000-0000-4000-8000-000000000002";
+const char* const DefPhases = "DEF00000-0000-4000-8000-000000000001";
+const char* const DefUnit = "DEF00000-0000-4000-8000-000000000002";
+const char* const DefLife = "DEF00000-0000-4000-8000-000000000003";
+const char* const DefGwp = "DEF00000-0000-4000-8000-000000000004";
+const char* const UnitKeys[3] = {"0E1A0000-0000-4000-8000-000000000001", "0E1A0000-0000-4000-8000-000000000002",
+                                 "0E1A0000-0000-4000-8000-000000000003"};
 
 int UnitIndex(const char* unit)
 {
@@ -73,33 +73,34 @@ void WriteHead(FILE* f, std::size_t elements)
                      "  {\"index\": %d, \"name\": \"%s\", \"guid\": \"%s\", \"id\": \"GEN-%02d\", \"density\": %g, "
                      "\"classifications\": [\"%s\"], \"properties\": [{\"definition\": \"%s\", \"value\": \"%s\"}, "
                      "{\"definition\": \"%s\", \"value\": \"%s\"}, {\"definition\": \"%s\", \"value\": %d}]}%s\n",
-                     i + 1, m.name, Guid(0xB3A7, static_cast<std::size_t>(i + 1)).c_str(), i + 1, m.density, ClassMaterials,
-                     DefPhases, m.phases, DefUnit, UnitKeys[UnitIndex(m.unit)], DefLife, m.serviceLife,
+                     i + 1, m.name, Guid(0xB3A7, static_cast<std::size_t>(i + 1)).c_str(), i + 1, m.density,
+                     ClassMaterials, DefPhases, m.phases, DefUnit, UnitKeys[UnitIndex(m.unit)], DefLife, m.serviceLife,
                      i + 1 < MaterialCount ? "," : "");
     }
     std::fprintf(f, "]},\n");
-    std::fprintf(f,
-                 "\"classificationSystems\": [{\"guid\": \"C1A55000-0000-4000-8000-000000000000\", \"name\": \"LCA "
-                 "Classification System\", \"editionVersion\": \"26\", \"editionDate\": \"2026-11-20\", \"items\": ["
-                 "{\"guid\": \"%s\", \"id\": \"LCA Building materials\"}, {\"guid\": \"%s\", \"id\": \"LCA Elements\"}]}],\n",
-                 ClassMaterials, ClassElements);
-    std::fprintf(f,
-                 "\"propertyGroups\": [{\"guid\": \"6E0A0000-0000-4000-8000-000000000001\", \"name\": \"LCA Material\", "
-                 "\"definitions\": [\n"
-                 "  {\"guid\": \"%s\", \"name\": \"GWP (kg/unit)\", \"description\": \"LCAID=\\\"GWP/UNIT\\\"\", "
-                 "\"valueType\": \"string\", \"collectionType\": \"single\", \"availability\": [\"%s\"]},\n"
-                 "  {\"guid\": \"%s\", \"name\": \"GWP Unit Type\", \"description\": \"LCAID=\\\"UNITTYPE\\\"\", "
-                 "\"valueType\": \"string\", \"collectionType\": \"singleEnum\", \"measureType\": 1, \"enumValues\": ["
-                 "{\"key\": \"%s\", \"displayText\": \"m3\"}, {\"key\": \"%s\", \"displayText\": \"m2\"}, "
-                 "{\"key\": \"%s\", \"displayText\": \"kg\"}], \"availability\": [\"%s\"]},\n"
-                 "  {\"guid\": \"%s\", \"name\": \"Service Year\", \"description\": \"LCAID=\\\"SERVICEYEAR\\\"\", "
-                 "\"valueType\": \"integer\", \"collectionType\": \"single\", \"availability\": [\"%s\"]}]},\n"
-                 " {\"guid\": \"6E0A0000-0000-4000-8000-000000000002\", \"name\": \"LCA Element\", \"definitions\": [\n"
-                 "  {\"guid\": \"%s\", \"name\": \"GWP (kg)\", \"description\": \"LCAID=\\\"GWP\\\"\", "
-                 "\"valueType\": \"real\", \"collectionType\": \"single\", \"availability\": [\"%s\"]}]}]",
-                 DefPhases, ClassMaterials, DefUnit, UnitKeys[0], UnitKeys[1], UnitKeys[2], ClassMaterials, DefLife,
-                 ClassMaterials, DefGwp, ClassElements);
-
+    std::fprintf(
+        f,
+        "\"classificationSystems\": [{\"guid\": \"C1A55000-0000-4000-8000-000000000000\", \"name\": \"LCA "
+        "Classification System\", \"editionVersion\": \"26\", \"editionDate\": \"2026-11-20\", \"items\": ["
+        "{\"guid\": \"%s\", \"id\": \"LCA Building materials\"}, {\"guid\": \"%s\", \"id\": \"LCA Elements\"}]}],\n",
+        ClassMaterials, ClassElements);
+    std::fprintf(
+        f,
+        "\"propertyGroups\": [{\"guid\": \"6E0A0000-0000-4000-8000-000000000001\", \"name\": \"LCA Material\", "
+        "\"definitions\": [\n"
+        "  {\"guid\": \"%s\", \"name\": \"GWP (kg/unit)\", \"description\": \"LCAID=\\\"GWP/UNIT\\\"\", "
+        "\"valueType\": \"string\", \"collectionType\": \"single\", \"availability\": [\"%s\"]},\n"
+        "  {\"guid\": \"%s\", \"name\": \"GWP Unit Type\", \"description\": \"LCAID=\\\"UNITTYPE\\\"\", "
+        "\"valueType\": \"string\", \"collectionType\": \"singleEnum\", \"measureType\": 1, \"enumValues\": ["
+        "{\"key\": \"%s\", \"displayText\": \"m3\"}, {\"key\": \"%s\", \"displayText\": \"m2\"}, "
+        "{\"key\": \"%s\", \"displayText\": \"kg\"}], \"availability\": [\"%s\"]},\n"
+        "  {\"guid\": \"%s\", \"name\": \"Service Year\", \"description\": \"LCAID=\\\"SERVICEYEAR\\\"\", "
+        "\"valueType\": \"integer\", \"collectionType\": \"single\", \"availability\": [\"%s\"]}]},\n"
+        " {\"guid\": \"6E0A0000-0000-4000-8000-000000000002\", \"name\": \"LCA Element\", \"definitions\": [\n"
+        "  {\"guid\": \"%s\", \"name\": \"GWP (kg)\", \"description\": \"LCAID=\\\"GWP\\\"\", "
+        "\"valueType\": \"real\", \"collectionType\": \"single\", \"availability\": [\"%s\"]}]}]",
+        DefPhases, ClassMaterials, DefUnit, UnitKeys[0], UnitKeys[1], UnitKeys[2], ClassMaterials, DefLife,
+        ClassMaterials, DefGwp, ClassElements);
 }
 
 void WriteElements(FILE* f, std::size_t elements)
@@ -109,12 +110,12 @@ void WriteElements(FILE* f, std::size_t elements)
     static const int Types[] = {1, 8, 9, 2, 3};
     const std::size_t openings = elements / 10;
     for (std::size_t i = 0; i < elements; ++i) {
-        const int    type  = Types[i % 5];
-        const int    layer = static_cast<int>(i % LayerCount) + 1;
-        const double area  = 5.0 + static_cast<double>(i % 17);
-        const int    m0 = static_cast<int>(i % MaterialCount) + 1;
-        const int    m1 = static_cast<int>((i + 3) % MaterialCount) + 1;
-        const int    m2 = static_cast<int>((i + 7) % MaterialCount) + 1;
+        const int type = Types[i % 5];
+        const int layer = static_cast<int>(i % LayerCount) + 1;
+        const double area = 5.0 + static_cast<double>(i % 17);
+        const int m0 = static_cast<int>(i % MaterialCount) + 1;
+        const int m1 = static_cast<int>((i + 3) % MaterialCount) + 1;
+        const int m2 = static_cast<int>((i + 7) % MaterialCount) + 1;
         std::fprintf(f,
                      "{\"guid\": \"%s\", \"type\": %d, \"layer\": %d, \"floor\": %d, \"composites\": ["
                      "{\"buildingMaterial\": %d, \"volume\": %.4f, \"projectedArea\": %.2f}, "
@@ -127,8 +128,8 @@ void WriteElements(FILE* f, std::size_t elements)
         std::fprintf(f,
                      "{\"guid\": \"%s\", \"type\": %d, \"layer\": %d, \"classifications\": [\"%s\"], "
                      "\"properties\": [{\"definition\": \"%s\", \"value\": %.1f}], \"owner\": \"%s\"}%s\n",
-                     Guid(0x0DE2, k + 1).c_str(), k % 2 == 0 ? 4 : 5, static_cast<int>(k % LayerCount) + 1, ClassElements,
-                     DefGwp, 80.0 + static_cast<double>(k % 9) * 20.0, Guid(0xE1E, k * 10 + 1).c_str(),
+                     Guid(0x0DE2, k + 1).c_str(), k % 2 == 0 ? 4 : 5, static_cast<int>(k % LayerCount) + 1,
+                     ClassElements, DefGwp, 80.0 + static_cast<double>(k % 9) * 20.0, Guid(0xE1E, k * 10 + 1).c_str(),
                      k + 1 < openings ? "," : "");
     if (openings == 0)
         std::fprintf(f, "{\"guid\": \"%s\", \"type\": 6, \"layer\": 1}\n", Guid(0x0B1, 1).c_str());

@@ -27,10 +27,10 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Measure {
-    int    status = -1;
+    int status = -1;
     double seconds = 0.0;
     double peakMB = 0.0;
-    bool   timedOut = false;
+    bool timedOut = false;
 };
 
 // A run that takes longer than this is stopped: it is far beyond any target, and `make bench`
@@ -40,10 +40,10 @@ constexpr double TimeLimitSeconds = 120.0;
 // The per-run target, scaled from 1,000,000 elements in 5 s and 400 MB; the start-up (loading
 // the add-on, its resources, the workbook's fixed parts) is what the floors allow for.
 constexpr double SecondsPerElement = 5.0e-6;
-constexpr double MBPerElement      = 400.0e-6;
-constexpr double FloorSeconds      = 0.5;
-constexpr double FloorMB           = 100.0;
-constexpr double LinearWithin      = 1.3;
+constexpr double MBPerElement = 400.0e-6;
+constexpr double FloorSeconds = 0.5;
+constexpr double FloorMB = 100.0;
+constexpr double LinearWithin = 1.3;
 
 Measure RunCommand(const std::vector<std::string>& args)
 {
@@ -55,7 +55,7 @@ Measure RunCommand(const std::vector<std::string>& args)
 
     std::fflush(stdout);  // or the child would print what is still buffered here once more
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid  = ::fork();
+    const pid_t pid = ::fork();
     if (pid == 0) {
         // Only the figures here: the command's own lines ("Report written to ...", and the
         // warning that the generated models have no floor area) are dropped; its exit status
@@ -65,7 +65,7 @@ Measure RunCommand(const std::vector<std::string>& args)
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
-    int           status = 0;
+    int status = 0;
     struct rusage usage {};
     while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
         if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > TimeLimitSeconds) {
@@ -77,8 +77,8 @@ Measure RunCommand(const std::vector<std::string>& args)
         ::usleep(2000);
     }
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    m.status  = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    m.peakMB  = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    m.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
     return m;
 }
 
@@ -98,19 +98,19 @@ int main(int argc, char** argv)
         return 1;
     }
     const fs::path folder = pattern;
-    int            failures = 0;
+    int failures = 0;
     std::printf("%10s %14s %10s %12s %10s %12s %10s %s\n", "elements", "keys", "model MB", "report KB", "time s",
                 "peak RSS MB", "us/elem", "");
     struct Order {
         ReportBench::KeyOrder order;
-        const char*           name;
+        const char* name;
     };
     const Order orders[] = {{ReportBench::KeyOrder::ElementsLast, "elements last"},
                             {ReportBench::KeyOrder::ElementsFirst, "elements first"}};
     for (const Order& order : orders) {
         double firstCost = 0.0, lastCost = 0.0;
         for (std::size_t n : sizes) {
-            const fs::path model  = folder / ("model-" + std::to_string(n) + ".json");
+            const fs::path model = folder / ("model-" + std::to_string(n) + ".json");
             const fs::path report = folder / ("report-" + std::to_string(n) + ".xlsx");
             if (!ReportBench::WriteModel(model.string(), n, order.order)) {
                 std::fprintf(stderr, "cannot write %s\n", model.c_str());
@@ -132,11 +132,11 @@ int main(int argc, char** argv)
                     break;  // far from any target: repeating tells nothing more
             }
             std::error_code ec;
-            const double modelMB  = static_cast<double>(fs::file_size(model, ec)) / (1024.0 * 1024.0);
+            const double modelMB = static_cast<double>(fs::file_size(model, ec)) / (1024.0 * 1024.0);
             const double reportKB = static_cast<double>(fs::file_size(report, ec)) / 1024.0;
             const double elements = static_cast<double>(n);
-            const double cost     = best.seconds / elements * 1e6;
-            const bool   target   = best.seconds <= std::max(FloorSeconds, elements * SecondsPerElement) &&
+            const double cost = best.seconds / elements * 1e6;
+            const bool target = best.seconds <= std::max(FloorSeconds, elements * SecondsPerElement) &&
                                 best.peakMB <= std::max(FloorMB, elements * MBPerElement);
             std::printf("%10zu %14s %10.1f %12.1f %10.3f %12.1f %10.2f %s\n", n, order.name, modelMB, reportKB,
                         best.seconds, best.peakMB, cost,
@@ -153,7 +153,8 @@ int main(int argc, char** argv)
         }
         if (sizes.size() > 1)
             std::printf("%10s %14s cost per element from the smallest to the largest: %.2fx %s\n", "", order.name,
-                        lastCost / firstCost, lastCost <= firstCost * LinearWithin ? "(linear)" : "(GROWS: OVER TARGET)");
+                        lastCost / firstCost,
+                        lastCost <= firstCost * LinearWithin ? "(linear)" : "(GROWS: OVER TARGET)");
     }
     fs::remove_all(folder);
     return failures == 0 ? 0 : 1;

@@ -27,7 +27,7 @@ constexpr rlim_t kOpenFilesLimit = 1024;
 
 bool LowerOpenFilesLimit()
 {
-    rlimit limit {};
+    rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
         return false;
     if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > kOpenFilesLimit)
@@ -75,7 +75,8 @@ int main(int argc, char** argv)
         std::perror("setrlimit");
         return 1;
     }
-    const std::filesystem::path folder = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path();
+    const std::filesystem::path folder =
+        argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path();
     std::vector<size_t> sizes;
     for (int i = 2; i < argc; ++i)
         sizes.push_back(std::strtoul(argv[i], nullptr, 10));

@@ -17,18 +17,51 @@
 
 namespace {
 
-const char* const kHeader[10] = {"Element ID", "Category", "Material", "Unit", "Source", "Quantity",
-                                 "Density kg/unit", "Mass kg", "GWP factor kgCO2e/kg", "A1-A3 kgCO2e"};
-const char* const kCategory[12] = {"Wall", "Slab", "Beam", "Column", "Roof", "Window",
+const char* const kHeader[10] = {
+    "Element ID",           "Category",    "Material", "Unit", "Source", "Quantity", "Density kg/unit", "Mass kg",
+    "GWP factor kgCO2e/kg", "A1-A3 kgCO2e"};
+const char* const kCategory[12] = {"Wall", "Slab",       "Beam",  "Column",  "Roof",         "Window",
                                    "Door", "Foundation", "Stair", "Ceiling", "Floor finish", "Facade panel"};
-const char* const kMaterial[40] = {
-    "Concrete C20/25", "Concrete C30/37", "Concrete C40/50", "Reinforcing steel", "Structural steel S355",
-    "CLT spruce", "Glulam GL28h", "Sawn timber C24", "Gypsum board 12.5mm", "Mineral wool", "Glass wool",
-    "EPS insulation", "XPS insulation", "Brick clay", "Calcium silicate block", "Aerated concrete block",
-    "Float glass", "Aluminium profile", "Copper sheet", "Zinc sheet", "Bitumen membrane", "PVC membrane",
-    "Ceramic tile", "Natural stone", "Screed cement", "Mortar", "Plaster lime", "Paint acrylic", "Linoleum",
-    "Oak parquet", "Carpet PA", "Wood fibre board", "OSB 3", "Plywood birch", "Steel deck",
-    "Precast hollowcore", "Rammed earth", "Hempcrete", "Cork board", "Stainless steel 316"};
+const char* const kMaterial[40] = {"Concrete C20/25",
+                                   "Concrete C30/37",
+                                   "Concrete C40/50",
+                                   "Reinforcing steel",
+                                   "Structural steel S355",
+                                   "CLT spruce",
+                                   "Glulam GL28h",
+                                   "Sawn timber C24",
+                                   "Gypsum board 12.5mm",
+                                   "Mineral wool",
+                                   "Glass wool",
+                                   "EPS insulation",
+                                   "XPS insulation",
+                                   "Brick clay",
+                                   "Calcium silicate block",
+                                   "Aerated concrete block",
+                                   "Float glass",
+                                   "Aluminium profile",
+                                   "Copper sheet",
+                                   "Zinc sheet",
+                                   "Bitumen membrane",
+                                   "PVC membrane",
+                                   "Ceramic tile",
+                                   "Natural stone",
+                                   "Screed cement",
+                                   "Mortar",
+                                   "Plaster lime",
+                                   "Paint acrylic",
+                                   "Linoleum",
+                                   "Oak parquet",
+                                   "Carpet PA",
+                                   "Wood fibre board",
+                                   "OSB 3",
+                                   "Plywood birch",
+                                   "Steel deck",
+                                   "Precast hollowcore",
+                                   "Rammed earth",
+                                   "Hempcrete",
+                                   "Cork board",
+                                   "Stainless steel 316"};
 const char* const kUnit[5] = {"m3", "m2", "kg", "pcs", "m"};
 const char* const kSource[5] = {"EPD-Norge", "\xC3\x96kobau.dat 2023 (UTF-8)", "ICE v3.0", "Generic <default>",
                                 "INIES & FDES"};

@@ -27,24 +27,24 @@ public:
 };
 
 struct MenuRegistration {
-    short         menuStrResID   = 0;
-    short         promptStrResID = 0;
-    APIMenuCodeID menuPosCode    = MenuCode_UserDef;
-    GSFlags       menuFlags      = 0;
-    bool          hasHandler     = false;
+    short menuStrResID = 0;
+    short promptStrResID = 0;
+    APIMenuCodeID menuPosCode = MenuCode_UserDef;
+    GSFlags menuFlags = 0;
+    bool hasHandler = false;
 };
 
 struct ServiceRegistration {
-    GSType cmdID      = 0;
-    Int32  cmdVersion = 0;
-    bool   hasHandler = false;
+    GSType cmdID = 0;
+    Int32 cmdVersion = 0;
+    bool hasHandler = false;
 };
 
 // Where the module's life stands.
 enum class AddOnState {
     NotLoaded,
-    Refused,   // CheckEnvironment answered "do not register": nothing else was called
-    Failed,    // RegisterInterface or Initialize reported an error; FreeData has been called
+    Refused,  // CheckEnvironment answered "do not register": nothing else was called
+    Failed,   // RegisterInterface or Initialize reported an error; FreeData has been called
     Running,
     Unloaded
 };
@@ -55,7 +55,7 @@ public:
         // What CheckEnvironment is told about the host program.
         Int32 serverApplication = APIAppl_ArchicadID;
         // The id other add-ons call the module by.
-        API_ModulID moduleId {};
+        API_ModulID moduleId{};
     };
 
     explicit AddOnLoader(std::filesystem::path modulePath);
@@ -67,16 +67,16 @@ public:
     // two only when the first accepts the environment). Returns the state reached. Throws
     // AddOnLoadError when the module cannot be opened or misses an entry function.
     AddOnState Load(const Options& options);
-    AddOnState Load() { return Load(Options {}); }
+    AddOnState Load() { return Load(Options{}); }
     // Runs FreeData and closes the module. Nothing happens when it is not running.
     void Unload();
 
     AddOnState GetState() const;
-    API_AddonType           CheckEnvironmentResult() const;
-    const API_EnvirParams&  Environment() const;      // as CheckEnvironment left it
-    GSErrCode               RegisterInterfaceResult() const;
-    GSErrCode               InitializeResult() const;
-    GSErrCode               FreeDataResult() const;
+    API_AddonType CheckEnvironmentResult() const;
+    const API_EnvirParams& Environment() const;  // as CheckEnvironment left it
+    GSErrCode RegisterInterfaceResult() const;
+    GSErrCode InitializeResult() const;
+    GSErrCode FreeDataResult() const;
 
     // Host actions. Each returns what the add-on's handler returned, or the host's error when
     // the add-on is not running or has nothing installed for it (APIERR_BADID for an unknown
@@ -91,12 +91,12 @@ public:
     GSErrCode CallModuleCommand(GSType cmdID, Int32 cmdVersion, GSHandle params, GSPtr resultData,
                                 bool silentMode = false);
 
-    std::vector<MenuRegistration>    Menus() const;
+    std::vector<MenuRegistration> Menus() const;
     std::vector<ServiceRegistration> Services() const;
-    GSFlags                          CaughtProjectEvents() const;
-    bool                             KeepsInMemory() const;
+    GSFlags CaughtProjectEvents() const;
+    bool KeepsInMemory() const;
     // How many times the add-on asked to be kept in memory since it was loaded.
-    int                              KeepInMemoryRequests() const;
+    int KeepInMemoryRequests() const;
 
 private:
     struct Impl;
@@ -110,8 +110,8 @@ void ClearAddOnCallLog();
 
 // Stands in for another add-on that the loaded add-on may call by module id (for example the
 // energy-evaluation add-on). The function receives every call addressed to `mdid`.
-using ForeignCommandHandler = std::function<GSErrCode(GSType cmdID, Int32 cmdVersion, GSHandle params,
-                                                      GSPtr resultData, bool silentMode)>;
+using ForeignCommandHandler =
+    std::function<GSErrCode(GSType cmdID, Int32 cmdVersion, GSHandle params, GSPtr resultData, bool silentMode)>;
 void InstallForeignAddOn(const API_ModulID& mdid, ForeignCommandHandler handler);
 void RemoveForeignAddOn(const API_ModulID& mdid);
 

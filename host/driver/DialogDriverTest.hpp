@@ -8,12 +8,12 @@
 
 class DialogDriverTest : public ::testing::Test {
 protected:
-    void SetUp () override { DialogDriver::Reset (); }
+    void SetUp() override { DialogDriver::Reset(); }
 
-    void TearDown () override
+    void TearDown() override
     {
-        for (const std::string& violation : DialogDriver::Violations ())
-            ADD_FAILURE () << "dialog manager violation: " << violation;
-        DialogDriver::Reset ();
+        for (const std::string& violation : DialogDriver::Violations())
+            ADD_FAILURE() << "dialog manager violation: " << violation;
+        DialogDriver::Reset();
     }
 };

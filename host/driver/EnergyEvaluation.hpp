@@ -24,22 +24,22 @@ namespace Host {
 
 class EnergyEvaluation {
 public:
-    static constexpr API_ModulID ModuleId {0x47732F64u, 0x4A819AE7u};
+    static constexpr API_ModulID ModuleId{0x47732F64u, 0x4A819AE7u};
 
     struct ExportTarget {
         API_ModulID mdid;
-        std::string menuText;    // "uiStr" of the registration
-        Int32       exportType = 0;
+        std::string menuText;  // "uiStr" of the registration
+        Int32 exportType = 0;
     };
 
     struct ExportRun {
-        API_ModulID     target;
-        GSErrCode       schemaResult = NoError;
-        GSErrCode       dataResult = NoError;
+        API_ModulID target;
+        GSErrCode schemaResult = NoError;
+        GSErrCode dataResult = NoError;
         GS::ObjectState schemaSent;
         GS::ObjectState schemaReturned;
         GS::ObjectState dataSent;  // empty when the schema step failed or nothing was wanted
-        bool            dataDelivered = false;
+        bool dataDelivered = false;
     };
 
     // Installs the stand-in under ModuleId; it stays until destroyed. `enabled` is its state
@@ -51,9 +51,9 @@ public:
 
     bool IsEnabled() const { return enabled; }
     const std::vector<ExportTarget>& Targets() const { return targets; }
-    const std::vector<API_ModulID>&  DefaultSimulationDisabledFor() const { return defaultSimulationDisabled; }
+    const std::vector<API_ModulID>& DefaultSimulationDisabledFor() const { return defaultSimulationDisabled; }
     // Every command received, as its four characters, in order.
-    const std::vector<std::string>&  Calls() const { return calls; }
+    const std::vector<std::string>& Calls() const { return calls; }
 
     // A result file holds a few hundred figures; anything this large is not one.
     static constexpr std::uint64_t MaxResultFileBytes = std::uint64_t{256} << 20;
@@ -71,7 +71,7 @@ public:
 
     // Exports the loaded results to one target / to every registered target, in registration
     // order.
-    ExportRun              ExportTo(const API_ModulID& target) const;
+    ExportRun ExportTo(const API_ModulID& target) const;
     std::vector<ExportRun> ExportToAll() const;
 
     // An export as the user starts it from the module's menu: the loaded results go to every
@@ -82,11 +82,11 @@ public:
 private:
     GSErrCode HandleCommand(GSType cmdID, Int32 cmdVersion, GSHandle params, GSPtr resultData);
 
-    bool                      enabled;
+    bool enabled;
     std::vector<ExportTarget> targets;
-    std::vector<API_ModulID>  defaultSimulationDisabled;
-    std::vector<std::string>  calls;
-    GS::ObjectState           results;
+    std::vector<API_ModulID> defaultSimulationDisabled;
+    std::vector<std::string> calls;
+    GS::ObjectState results;
 };
 
 }  // namespace Host

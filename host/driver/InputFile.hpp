@@ -19,13 +19,13 @@ public:
     // file reads as empty.
     InputFile(const std::filesystem::path& path, std::uint64_t limit);
     ~InputFile() override;
-    InputFile(const InputFile&)            = delete;
+    InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
     const std::string& Problem() const { return problem; }
     // The file could not be opened at all (missing, no permission): callers word that their way.
     bool OpenFailed() const { return openFailed; }
-    std::uint64_t      Size() const { return size; }
+    std::uint64_t Size() const { return size; }
     // Bytes handed out so far.
     std::uint64_t Consumed() const { return before + static_cast<std::uint64_t>(gptr() - eback()); }
     // True when reading stopped on an error (Problem() says which) rather than at the end.
@@ -43,13 +43,13 @@ protected:
     int_type underflow() override;
 
 private:
-    int               fd = -1;
-    std::uint64_t     limit = 0;
-    std::uint64_t     size = 0;
-    std::uint64_t     before = 0;  // bytes read into earlier buffers
+    int fd = -1;
+    std::uint64_t limit = 0;
+    std::uint64_t size = 0;
+    std::uint64_t before = 0;  // bytes read into earlier buffers
     std::vector<char> buffer;
-    std::string       problem;
-    bool              openFailed = false;
+    std::string problem;
+    bool openFailed = false;
 };
 
 }  // namespace Host

@@ -30,7 +30,7 @@ namespace ModelFile {
 // Limits of what a model file may be (docs/model-format.md). The deepest part of the format is
 // a classification tree; 256 levels of JSON hold trees of over a hundred levels, and refusing
 // deeper text keeps every walk over it within the stack.
-inline constexpr std::size_t   MaxNesting = 256;
+inline constexpr std::size_t MaxNesting = 256;
 // Far beyond any real project (a million elements take a few hundred megabytes).
 inline constexpr std::uint64_t MaxFileBytes = std::uint64_t{4} << 30;
 

@@ -15,19 +15,19 @@ template <class Key, class Hash>
 class PositionTable {
 public:
     struct Entry {
-        Key         first{};
+        Key first{};
         std::size_t second = Empty;
     };
 
     // What find() gives when the GUID is not there.
     const Entry* end() const { return nullptr; }
-    Entry*       end() { return nullptr; }
+    Entry* end() { return nullptr; }
 
     Entry* find(const Key& key)
     {
         if (count == 0)
             return nullptr;
-        for (std::size_t at = Hash{}(key) & mask;; at = (at + 1) & mask) {
+        for (std::size_t at = Hash{}(key)&mask;; at = (at + 1) & mask) {
             Entry& e = slots[at];
             if (e.second == Empty)
                 return nullptr;
@@ -41,10 +41,10 @@ public:
     {
         if ((count + 1) * 4 > slots.size() * 3)
             Grow(slots.empty() ? 16 : slots.size() * 2);
-        for (std::size_t at = Hash{}(key) & mask;; at = (at + 1) & mask) {
+        for (std::size_t at = Hash{}(key)&mask;; at = (at + 1) & mask) {
             Entry& e = slots[at];
             if (e.second == Empty) {
-                e.first  = key;
+                e.first = key;
                 e.second = position;
                 ++count;
                 return {&e, true};
@@ -60,8 +60,8 @@ public:
     void clear()
     {
         slots.clear();
-        mask    = 0;
-        count   = 0;
+        mask = 0;
+        count = 0;
         repeats = 0;
     }
 
@@ -85,7 +85,7 @@ private:
     {
         std::vector<Entry> old(size);
         old.swap(slots);
-        mask  = size - 1;
+        mask = size - 1;
         count = 0;  // the entries come back below, none of them twice
         for (const Entry& e : old)
             if (e.second != Empty)
@@ -93,9 +93,9 @@ private:
     }
 
     std::vector<Entry> slots;  // a power of two of them, at most three quarters used
-    std::size_t        mask  = 0;
-    std::size_t        count = 0;
-    std::size_t        repeats = 0;
+    std::size_t mask = 0;
+    std::size_t count = 0;
+    std::size_t repeats = 0;
 };
 
 }  // namespace Host

@@ -12,9 +12,9 @@ namespace Host::ProcessWindowDriver {
 
 struct Event {
     enum Kind { Open, Phase, Value, Close } kind = Open;
-    std::string text;        // title (Open) or phase text (Phase)
-    Int32       number = 0;  // phase count (Open), maximum (Phase), counter (Value)
-    bool        flag   = false;  // show percentage (Phase)
+    std::string text;   // title (Open) or phase text (Phase)
+    Int32 number = 0;   // phase count (Open), maximum (Phase), counter (Value)
+    bool flag = false;  // show percentage (Phase)
 };
 
 // The calls since the last clear, oldest first (at most the last 100000 are kept).

@@ -52,24 +52,59 @@ struct Rgb {
 };
 
 // The host's codes, shared with the ACAPI records.
-enum AttributeType : int {
-    LayerType = 1, PenType = 2, FillType = 3, SurfaceType = 5, BuildingMaterialType = 12
+enum AttributeType : int { LayerType = 1, PenType = 2, FillType = 3, SurfaceType = 5, BuildingMaterialType = 12 };
+enum ValueType : int {
+    UndefinedValue = 0,
+    IntegerValue = 1,
+    RealValue = 2,
+    StringValue = 3,
+    BooleanValue = 4,
+    GuidValue = 5
 };
-enum ValueType : int { UndefinedValue = 0, IntegerValue = 1, RealValue = 2, StringValue = 3, BooleanValue = 4, GuidValue = 5 };
-enum CollectionType : int { SingleCollection = 1, ListCollection = 2, SingleEnumCollection = 3, MultipleEnumCollection = 4 };
+enum CollectionType : int {
+    SingleCollection = 1,
+    ListCollection = 2,
+    SingleEnumCollection = 3,
+    MultipleEnumCollection = 4
+};
 enum WindowType : int {
-    FloorPlanWindow = 1, SectionWindow = 2, DetailWindow = 3, Model3DWindow = 4, LayoutWindow = 5,
-    MasterLayoutWindow = 9, ElevationWindow = 10, InteriorElevationWindow = 11, WorksheetWindow = 12
+    FloorPlanWindow = 1,
+    SectionWindow = 2,
+    DetailWindow = 3,
+    Model3DWindow = 4,
+    LayoutWindow = 5,
+    MasterLayoutWindow = 9,
+    ElevationWindow = 10,
+    InteriorElevationWindow = 11,
+    WorksheetWindow = 12
 };
 enum ElementType : int {
-    WallElement = 1, ColumnElement = 2, BeamElement = 3, WindowElement = 4, DoorElement = 5,
-    ObjectElement = 6, LampElement = 7, SlabElement = 8, RoofElement = 9, MeshElement = 10,
-    ZoneElement = 17, HotspotElement = 24
+    WallElement = 1,
+    ColumnElement = 2,
+    BeamElement = 3,
+    WindowElement = 4,
+    DoorElement = 5,
+    ObjectElement = 6,
+    LampElement = 7,
+    SlabElement = 8,
+    RoofElement = 9,
+    MeshElement = 10,
+    ZoneElement = 17,
+    HotspotElement = 24
 };
 enum ParameterType : int {
-    IntegerParameter = 1, LengthParameter = 2, AngleParameter = 3, RealParameter = 4,
-    LineTypeParameter = 8, SurfaceParameter = 9, FillParameter = 10, PenParameter = 11,
-    TextParameter = 12, BooleanParameter = 13, SeparatorParameter = 14, TitleParameter = 15
+    IntegerParameter = 1,
+    LengthParameter = 2,
+    AngleParameter = 3,
+    RealParameter = 4,
+    LineTypeParameter = 8,
+    SurfaceParameter = 9,
+    FillParameter = 10,
+    PenParameter = 11,
+    TextParameter = 12,
+    BooleanParameter = 13,
+    SeparatorParameter = 14,
+    TitleParameter = 15
 };
 bool IsTextParameter(int type);
 bool IsNumberParameter(int type);
@@ -84,11 +119,41 @@ struct Variant {
     std::string text;
     Guid guid;
 
-    static Variant Integer(std::int64_t v) { Variant x; x.type = IntegerValue; x.integer = v; return x; }
-    static Variant Real(double v)          { Variant x; x.type = RealValue; x.real = v; return x; }
-    static Variant Boolean(bool v)         { Variant x; x.type = BooleanValue; x.boolean = v; return x; }
-    static Variant Text(std::string v)     { Variant x; x.type = StringValue; x.text = std::move(v); return x; }
-    static Variant Key(Guid v)             { Variant x; x.type = GuidValue; x.guid = v; return x; }
+    static Variant Integer(std::int64_t v)
+    {
+        Variant x;
+        x.type = IntegerValue;
+        x.integer = v;
+        return x;
+    }
+    static Variant Real(double v)
+    {
+        Variant x;
+        x.type = RealValue;
+        x.real = v;
+        return x;
+    }
+    static Variant Boolean(bool v)
+    {
+        Variant x;
+        x.type = BooleanValue;
+        x.boolean = v;
+        return x;
+    }
+    static Variant Text(std::string v)
+    {
+        Variant x;
+        x.type = StringValue;
+        x.text = std::move(v);
+        return x;
+    }
+    static Variant Key(Guid v)
+    {
+        Variant x;
+        x.type = GuidValue;
+        x.guid = v;
+        return x;
+    }
 
     bool operator==(const Variant& o) const;
 };
@@ -227,10 +292,10 @@ struct Parameter {
     int flags = 0;
     std::string description;
     bool isArray = false;
-    double number = 0.0;         // single numbers
-    std::string text;            // single texts
-    int dim1 = 0, dim2 = 0;      // arrays
-    std::vector<double> numbers; // number arrays, row by row
+    double number = 0.0;          // single numbers
+    std::string text;             // single texts
+    int dim1 = 0, dim2 = 0;       // arrays
+    std::vector<double> numbers;  // number arrays, row by row
     std::vector<std::string> texts;
     bool operator==(const Parameter&) const = default;
 };
@@ -312,7 +377,7 @@ struct ViewLine {
 struct Element {
     Guid guid;
     int type = WallElement;
-    Guid database;              // the floor plan when null in a file
+    Guid database;  // the floor plan when null in a file
     int layer = 1;
     int floor = 0;
     bool locked = false;
@@ -330,11 +395,11 @@ struct Element {
     std::vector<ShapePrim> shape;  // what the host draws of it in the plan
     double z = 0.0;                // the height of its position
     std::vector<Body> bodies;
-    ViewLine viewLine;             // no points: the element has none
+    ViewLine viewLine;  // no points: the element has none
     // Lists of the elements it is made of: a column's or a beam's segments (one list), the
     // parts of a curtain wall (5 lists), a stair (3) or a railing (17).
     std::vector<std::vector<Guid>> subElements;
-    std::vector<Guid> trims;       // a roof: the elements that trim it
+    std::vector<Guid> trims;  // a roof: the elements that trim it
     // What an add-on keeps on the element (ACAPI_Element_SetUserData).
     int userDataVersion = 0;
     std::vector<std::uint8_t> userData;

@@ -16,8 +16,8 @@ namespace Host::SiblingFile {
 // How a replacement ended: done, or the step that failed and the system's error number.
 struct Outcome {
     enum Step { Done, Opening, Writing, Replacing };
-    Step step  = Done;
-    int  error = 0;
+    Step step = Done;
+    int error = 0;
 
     explicit operator bool() const { return step == Done; }
     // The system's words for the error.

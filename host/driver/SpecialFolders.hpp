@@ -7,7 +7,7 @@
 
 namespace Host {
 
-void        SetSpecialFolderRoot (const std::string& utf8Path);
-std::string SpecialFolderRoot ();
+void SetSpecialFolderRoot(const std::string& utf8Path);
+std::string SpecialFolderRoot();
 
 }  // namespace Host

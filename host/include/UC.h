@@ -5,6 +5,6 @@
 
 #include "GS/UniString.hpp"
 
-short         UCPopupGetItemCount (short dialId, short item);
-GS::UniString UCPopupGetItemText (short dialId, short item, short index);
-void          UCPopupSelectItem (short dialId, short item, short index);
+short UCPopupGetItemCount(short dialId, short item);
+GS::UniString UCPopupGetItemText(short dialId, short item, short index);
+void UCPopupSelectItem(short dialId, short item, short index);

@@ -6,7 +6,7 @@
 #include <cstddef>
 
 extern const API_ResourceFile zelvanaEmbeddedResources[];
-extern const std::size_t      zelvanaEmbeddedResourceCount;
+extern const std::size_t zelvanaEmbeddedResourceCount;
 
 namespace {
 
@@ -15,8 +15,7 @@ struct Registration {
 
     Registration()
         : module(ACAPI_Resource_RegisterModule("Zelvana", zelvanaEmbeddedResources, zelvanaEmbeddedResourceCount))
-    {
-    }
+    {}
     ~Registration() { ACAPI_Resource_UnregisterModule(module); }
     Registration(const Registration&) = delete;
     Registration& operator=(const Registration&) = delete;

@@ -14,7 +14,7 @@ namespace zelvana_test {
 
 struct Refusal {
     std::string arguments;
-    int         status;
+    int status;
     std::string message;  // a part of the output
 };
 

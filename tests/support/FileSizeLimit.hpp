@@ -22,11 +22,11 @@ public:
         ::setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previous);
     }
-    FileSizeLimit(const FileSizeLimit&)            = delete;
+    FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
-    rlimit saved {};
+    rlimit saved{};
     void (*previous)(int) = nullptr;
 };
 

@@ -18,8 +18,8 @@ extern char** environ;
 namespace zelvana_test {
 
 struct CommandResult {
-    int         status = -1;  // the exit status; -1 when the program did not start or did not exit
-    std::string output;       // stdout and stderr together
+    int status = -1;     // the exit status; -1 when the program did not start or did not exit
+    std::string output;  // stdout and stderr together
 };
 
 namespace detail {
@@ -27,7 +27,7 @@ namespace detail {
 inline CommandResult Collect(int readEnd, pid_t child)
 {
     CommandResult result;
-    char          buffer[4096];
+    char buffer[4096];
     for (;;) {
         const ssize_t n = ::read(readEnd, buffer, sizeof buffer);
         if (n > 0)
@@ -48,7 +48,7 @@ inline CommandResult Collect(int readEnd, pid_t child)
 
 struct RunOptions {
     std::vector<std::string> environment;  // "NAME=value" settings over the test's own
-    std::filesystem::path    folder;       // where it runs; the test's own folder when empty
+    std::filesystem::path folder;          // where it runs; the test's own folder when empty
 };
 
 // Runs `arguments[0]` (looked up in PATH when it holds no slash) with the rest as its
@@ -64,7 +64,7 @@ inline CommandResult RunProgram(const std::vector<std::string>& arguments, const
     std::vector<std::string> settings;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string setting = *e;
-        bool              replaced = false;
+        bool replaced = false;
         for (const std::string& own : options.environment)
             replaced = replaced || setting.compare(0, own.find('=') + 1, own, 0, own.find('=') + 1) == 0;
         if (!replaced)
@@ -87,7 +87,7 @@ inline CommandResult RunProgram(const std::vector<std::string>& arguments, const
     ::posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
     if (!options.folder.empty())
         ::posix_spawn_file_actions_addchdir_np(&actions, options.folder.c_str());
-    pid_t     child = 0;
+    pid_t child = 0;
     const int error = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     ::posix_spawn_file_actions_destroy(&actions);
     ::close(pipeEnds[1]);

@@ -56,7 +56,7 @@ public:
                                              std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(folder, ec);
     }
-    ScratchFolder(const ScratchFolder&)            = delete;
+    ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     std::string Path(const std::string& name) const { return (folder / name).string(); }
@@ -87,14 +87,14 @@ public:
     }
     // The temporary folder (OwnTemporaryFolder only): its path and whether it is empty.
     std::string Tmp() const { return tmp.string(); }
-    bool        TmpEmpty() const { return std::filesystem::is_empty(tmp); }
+    bool TmpEmpty() const { return std::filesystem::is_empty(tmp); }
 
     std::filesystem::path folder;
 
 private:
     std::filesystem::path tmp;
-    std::string           oldTmp;
-    bool                  hadTmp = false;
+    std::string oldTmp;
+    bool hadTmp = false;
 };
 
 }  // namespace zelvana_test

@@ -30,10 +30,10 @@ inline void MakeTeamworkProject(std::initializer_list<std::pair<const char*, int
 }
 
 struct TeamworkRowCase {
-    int         holder;
-    short       icon;
+    int holder;
+    short icon;
     std::string text, button;
-    bool        ok;  // whether the dialog's OK is enabled
+    bool ok;  // whether the dialog's OK is enabled
 };
 
 // Every state of the row: free, held by the user, held by another member with and without a

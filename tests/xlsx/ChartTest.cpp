@@ -84,17 +84,17 @@ TEST_F(ChartTest, PieChartPart)
     s.dataLabels.showPercent = true;
     chart.diagramm.legend_pos = CChart::POS_LEFT;
     ASSERT_TRUE(chart.AddSeries(s, true));
-    EXPECT_EQ(Part(chart),
-              kHead + "<c:chart><c:autoTitleDeleted val=\"0\"/><c:plotArea><c:layout/><c:pieChart>"
-                      "<c:varyColors val=\"1\"/><c:ser><c:idx val=\"0\"/><c:order val=\"0\"/>"
-                      "<c:tx><c:v>kg CO2eq</c:v></c:tx>" +
-                  Labels(false, true, true) +
-                  "<c:cat><c:numRef><c:f>&apos;Data&apos;!$B2:$B8</c:f></c:numRef></c:cat>"
-                  "<c:val><c:numRef><c:f>&apos;Data&apos;!$G2:$G8</c:f></c:numRef></c:val></c:ser>" +
-                  Labels(false, false, true) +
-                  "<c:firstSliceAng val=\"0\"/></c:pieChart></c:plotArea>"
-                  "<c:legend><c:legendPos val=\"l\"/><c:layout/><c:overlay val=\"1\"/></c:legend>" +
-                  kTail);
+    EXPECT_EQ(Part(chart), kHead +
+                               "<c:chart><c:autoTitleDeleted val=\"0\"/><c:plotArea><c:layout/><c:pieChart>"
+                               "<c:varyColors val=\"1\"/><c:ser><c:idx val=\"0\"/><c:order val=\"0\"/>"
+                               "<c:tx><c:v>kg CO2eq</c:v></c:tx>" +
+                               Labels(false, true, true) +
+                               "<c:cat><c:numRef><c:f>&apos;Data&apos;!$B2:$B8</c:f></c:numRef></c:cat>"
+                               "<c:val><c:numRef><c:f>&apos;Data&apos;!$G2:$G8</c:f></c:numRef></c:val></c:ser>" +
+                               Labels(false, false, true) +
+                               "<c:firstSliceAng val=\"0\"/></c:pieChart></c:plotArea>"
+                               "<c:legend><c:legendPos val=\"l\"/><c:layout/><c:overlay val=\"1\"/></c:legend>" +
+                               kTail);
     EXPECT_EQ(paths.Parts(), std::vector<std::string>{"/xl/charts/chart1.xml"});
 }
 
@@ -117,14 +117,20 @@ TEST_F(ChartTest, BarChartPartWithHiddenAxes)
     ASSERT_TRUE(chart.AddSeries(s, true));
     auto ser = [](int i, const char* color, const char* col) {
         const std::string n = std::to_string(i);
-        return "<c:ser><c:idx val=\"" + n + "\"/><c:order val=\"" + n + "\"/><c:tx><c:v>Threshold</c:v></c:tx>"
-               "<c:spPr><a:solidFill><a:srgbClr val=\"" + color + "\"/></a:solidFill></c:spPr>"
-               "<c:invertIfNegative val=\"1\"/><c:cat><c:numRef><c:f>&apos;Data&apos;!$A40:$A42</c:f></c:numRef></c:cat>"
-               "<c:val><c:numRef><c:f>&apos;Data&apos;!$" + col + "40:$" + col + "42</c:f></c:numRef></c:val></c:ser>";
+        return "<c:ser><c:idx val=\"" + n + "\"/><c:order val=\"" + n +
+               "\"/><c:tx><c:v>Threshold</c:v></c:tx>"
+               "<c:spPr><a:solidFill><a:srgbClr val=\"" +
+               color +
+               "\"/></a:solidFill></c:spPr>"
+               "<c:invertIfNegative "
+               "val=\"1\"/><c:cat><c:numRef><c:f>&apos;Data&apos;!$A40:$A42</c:f></c:numRef></c:cat>"
+               "<c:val><c:numRef><c:f>&apos;Data&apos;!$" +
+               col + "40:$" + col + "42</c:f></c:numRef></c:val></c:ser>";
     };
     EXPECT_EQ(Part(chart),
-              kHead + "<c:chart><c:autoTitleDeleted val=\"0\"/><c:plotArea><c:layout/><c:barChart>"
-                      "<c:barDir val=\"col\"/><c:grouping val=\"clustered\"/><c:varyColors val=\"1\"/>" +
+              kHead +
+                  "<c:chart><c:autoTitleDeleted val=\"0\"/><c:plotArea><c:layout/><c:barChart>"
+                  "<c:barDir val=\"col\"/><c:grouping val=\"clustered\"/><c:varyColors val=\"1\"/>" +
                   ser(0, "C9C9C9", "D") + ser(1, "203764", "C") + Labels(true, false, false) +
                   "<c:axId val=\"100\"/><c:axId val=\"101\"/></c:barChart>"
                   "<c:catAx><c:axId val=\"100\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling>"
@@ -136,7 +142,8 @@ TEST_F(ChartTest, BarChartPartWithHiddenAxes)
                   "<c:delete val=\"1\"/><c:axPos val=\"l\"/><c:numFmt formatCode=\"General\" sourceLinked=\"1\"/>"
                   "<c:majorTickMark val=\"none\"/><c:minorTickMark val=\"none\"/><c:tickLblPos val=\"nextTo\"/>"
                   "<c:crossAx val=\"100\"/><c:crosses val=\"autoZero\"/><c:crossBetween val=\"between\"/></c:valAx>"
-                  "</c:plotArea>" + kTail);
+                  "</c:plotArea>" +
+                  kTail);
 }
 
 TEST_F(ChartTest, SeriesDetails)
@@ -148,47 +155,105 @@ TEST_F(ChartTest, SeriesDetails)
         std::vector<std::string> present, absent;
     };
     const std::vector<Case> cases = {
-        {"line without a line", CHART_LINE, [](CChart::Series&, CChart&) {},
+        {"line without a line",
+         CHART_LINE,
+         [](CChart::Series&, CChart&) {},
          {"<c:spPr><a:ln w=\"28000\"><a:noFill/></a:ln></c:spPr>", "<c:smooth val=\"0\"/></c:ser>",
           "<c:marker><c:symbol val=\"none\"/><c:size val=\"7\"/></c:marker>"},
          {"prstDash", "<c:smooth val=\"1\"/>"}},
-        {"smoothed dashed line", CHART_LINE,
-         [](CChart::Series& s, CChart&) { s.lineStyle = 2; s.lineWidth = 2.25; s.color = "FF0000"; s.dashType = 2; },
-         {"<a:ln w=\"28575\"><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill><a:prstDash val=\"sysDash\"/></a:ln>",
+        {"smoothed dashed line",
+         CHART_LINE,
+         [](CChart::Series& s, CChart&) {
+             s.lineStyle = 2;
+             s.lineWidth = 2.25;
+             s.color = "FF0000";
+             s.dashType = 2;
+         },
+         {"<a:ln w=\"28575\"><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill><a:prstDash "
+          "val=\"sysDash\"/></a:ln>",
           "<c:smooth val=\"1\"/></c:ser>"},
          {}},
-        {"colours that are not six hexadecimal digits", CHART_LINE,
-         [](CChart::Series& s, CChart&) { s.lineStyle = 1; s.color = "F00"; s.marker.type = 2; s.marker.fillColor = "GGGGGG"; s.marker.lineColor = "12345"; s.dashType = 9; },
-         {"<a:ln w=\"12700\"><a:prstDash val=\"solid\"/></a:ln>", "<c:marker><c:symbol val=\"circle\"/><c:size val=\"7\"/></c:marker>"},
+        {"colours that are not six hexadecimal digits",
+         CHART_LINE,
+         [](CChart::Series& s, CChart&) {
+             s.lineStyle = 1;
+             s.color = "F00";
+             s.marker.type = 2;
+             s.marker.fillColor = "GGGGGG";
+             s.marker.lineColor = "12345";
+             s.dashType = 9;
+         },
+         {"<a:ln w=\"12700\"><a:prstDash val=\"solid\"/></a:ln>",
+          "<c:marker><c:symbol val=\"circle\"/><c:size val=\"7\"/></c:marker>"},
          {"solidFill"}},
-        {"marker colours", CHART_LINE,
-         [](CChart::Series& s, CChart&) { s.marker.type = 4; s.marker.size = 200; s.marker.fillColor = "00ff00"; s.marker.lineColor = "0000FF"; },
-         {"<c:marker><c:symbol val=\"triangle\"/><c:size val=\"72\"/><c:spPr><a:solidFill><a:srgbClr val=\"00ff00\"/></a:solidFill>"
+        {"marker colours",
+         CHART_LINE,
+         [](CChart::Series& s, CChart&) {
+             s.marker.type = 4;
+             s.marker.size = 200;
+             s.marker.fillColor = "00ff00";
+             s.marker.lineColor = "0000FF";
+         },
+         {"<c:marker><c:symbol val=\"triangle\"/><c:size val=\"72\"/><c:spPr><a:solidFill><a:srgbClr "
+          "val=\"00ff00\"/></a:solidFill>"
           "<a:ln w=\"6350\"><a:solidFill><a:srgbClr val=\"0000FF\"/></a:solidFill></a:ln></c:spPr></c:marker>"},
          {}},
-        {"line title as a literal", CHART_LINE, [](CChart::Series& s, CChart&) { s.title = UniString("A & <B>"); },
-         {"<c:tx><c:v>A &amp; &lt;B&gt;</c:v></c:tx>"}, {"c:strRef"}},
-        {"bar with automatic fill", CHART_BAR, [](CChart::Series& s, CChart&) { s.invertColor = "FF0000"; },
-         {"<c:invertIfNegative val=\"1\"/><c:cat>"}, {"c:spPr", "c:extLst"}},
-        {"bar with no fill", CHART_BAR, [](CChart::Series& s, CChart&) { s.barFill = 0; },
-         {"<c:spPr><a:noFill/></c:spPr><c:invertIfNegative val=\"1\"/>"}, {"c:extLst"}},
-        {"bar inverting negatives", CHART_BAR,
-         [](CChart::Series& s, CChart& c) { s.barFill = 1; s.color = "00FF00"; s.invertColor = "FF0000"; c.diagramm.barDir = CChart::BAR_ROW; c.diagramm.barGroup = CChart::BAR_PERCENT_STACKED; },
+        {"line title as a literal",
+         CHART_LINE,
+         [](CChart::Series& s, CChart&) { s.title = UniString("A & <B>"); },
+         {"<c:tx><c:v>A &amp; &lt;B&gt;</c:v></c:tx>"},
+         {"c:strRef"}},
+        {"bar with automatic fill",
+         CHART_BAR,
+         [](CChart::Series& s, CChart&) { s.invertColor = "FF0000"; },
+         {"<c:invertIfNegative val=\"1\"/><c:cat>"},
+         {"c:spPr", "c:extLst"}},
+        {"bar with no fill",
+         CHART_BAR,
+         [](CChart::Series& s, CChart&) { s.barFill = 0; },
+         {"<c:spPr><a:noFill/></c:spPr><c:invertIfNegative val=\"1\"/>"},
+         {"c:extLst"}},
+        {"bar inverting negatives",
+         CHART_BAR,
+         [](CChart::Series& s, CChart& c) {
+             s.barFill = 1;
+             s.color = "00FF00";
+             s.invertColor = "FF0000";
+             c.diagramm.barDir = CChart::BAR_ROW;
+             c.diagramm.barGroup = CChart::BAR_PERCENT_STACKED;
+         },
          {"<c:barDir val=\"bar\"/><c:grouping val=\"percentStacked\"/>",
           "</c:val><c:extLst><c:ext uri=\"{6F2FDCE9-48DA-4B69-8628-5D25D57E5C99}\" "
           "xmlns:c14=\"http://schemas.microsoft.com/office/drawing/2007/8/2/chart\"><c14:invertSolidFillFmt>"
           "<c14:spPr xmlns:c14=\"http://schemas.microsoft.com/office/drawing/2007/8/2/chart\"><a:solidFill>"
           "<a:srgbClr val=\"FF0000\"/></a:solidFill></c14:spPr></c14:invertSolidFillFmt></c:ext></c:extLst></c:ser>"},
          {}},
-        {"bar inverting without an invert colour", CHART_BAR,
-         [](CChart::Series& s, CChart&) { s.barFill = 1; s.color = "00FF00"; }, {"<a:srgbClr val=\"00FF00\"/>"}, {"c:extLst"}},
-        {"scatter", CHART_SCATTER,
-         [](CChart::Series& s, CChart& c) { s.marker.type = 1; c.diagramm.scatterStyle = CChart::SCATTER_SMOOTH_MARKER; },
+        {"bar inverting without an invert colour",
+         CHART_BAR,
+         [](CChart::Series& s, CChart&) {
+             s.barFill = 1;
+             s.color = "00FF00";
+         },
+         {"<a:srgbClr val=\"00FF00\"/>"},
+         {"c:extLst"}},
+        {"scatter",
+         CHART_SCATTER,
+         [](CChart::Series& s, CChart& c) {
+             s.marker.type = 1;
+             c.diagramm.scatterStyle = CChart::SCATTER_SMOOTH_MARKER;
+         },
          {"<c:scatterStyle val=\"smoothMarker\"/><c:varyColors val=\"0\"/>", "<c:symbol val=\"none\"/>",
-          "<c:xVal><c:numRef><c:f>&apos;Data&apos;!$A2:$A5</c:f></c:numRef></c:xVal><c:yVal>", "<c:valAx><c:axId val=\"100\"/>"},
+          "<c:xVal><c:numRef><c:f>&apos;Data&apos;!$A2:$A5</c:f></c:numRef></c:xVal><c:yVal>",
+          "<c:valAx><c:axId val=\"100\"/>"},
          {"c:catAx"}},
-        {"doughnut", CHART_DOUGHNUT, [](CChart::Series&, CChart& c) { c.diagramm.holeSize = 95; c.diagramm.firstSliceAng = 90; },
-         {"<c:firstSliceAng val=\"90\"/><c:holeSize val=\"90\"/></c:doughnutChart>"}, {"c:valAx", "c:catAx", "c:axId"}},
+        {"doughnut",
+         CHART_DOUGHNUT,
+         [](CChart::Series&, CChart& c) {
+             c.diagramm.holeSize = 95;
+             c.diagramm.firstSliceAng = 90;
+         },
+         {"<c:firstSliceAng val=\"90\"/><c:holeSize val=\"90\"/></c:doughnutChart>"},
+         {"c:valAx", "c:catAx", "c:axId"}},
     };
     size_t index = 1;
     for (const Case& c : cases) {
@@ -212,17 +277,22 @@ TEST_F(ChartTest, AxesTitlesLegendAndFills)
         std::vector<std::string> present, absent;
     };
     const std::vector<Case> cases = {
-        {"defaults", [](CChart&) {},
+        {"defaults",
+         [](CChart&) {},
          {"<c:legend><c:legendPos val=\"r\"/><c:layout/><c:overlay val=\"1\"/></c:legend>",
           "<c:autoTitleDeleted val=\"0\"/>"},
          {"c:title", "c:dTable", "c:majorGridlines"}},
-        {"chart title", [](CChart& c) { c.diagramm.name = UniString("GWP \"per\" year"); },
+        {"chart title",
+         [](CChart& c) { c.diagramm.name = UniString("GWP \"per\" year"); },
          {"<c:chart><c:title><c:tx><c:rich><a:bodyPr/><a:lstStyle/><a:p><a:pPr><a:defRPr lang=\"en-US\" sz=\"1800\"/>"
-          "</a:pPr><a:r><a:rPr lang=\"en-US\" sz=\"1800\"/><a:t>GWP &quot;per&quot; year</a:t></a:r><a:endParaRPr lang=\"en-US\"/>"
+          "</a:pPr><a:r><a:rPr lang=\"en-US\" sz=\"1800\"/><a:t>GWP &quot;per&quot; year</a:t></a:r><a:endParaRPr "
+          "lang=\"en-US\"/>"
           "</a:p></c:rich></c:tx><c:layout/><c:overlay val=\"0\"/></c:title><c:autoTitleDeleted val=\"0\"/>"},
          {}},
-        {"legend beside the plot", [](CChart& c) { c.diagramm.legend_pos = CChart::POS_RIGHT_OUTSIDE; },
-         {"<c:legendPos val=\"r\"/><c:layout/><c:overlay val=\"0\"/>"}, {}},
+        {"legend beside the plot",
+         [](CChart& c) { c.diagramm.legend_pos = CChart::POS_RIGHT_OUTSIDE; },
+         {"<c:legendPos val=\"r\"/><c:layout/><c:overlay val=\"0\"/>"},
+         {}},
         {"legend position out of range", [](CChart& c) { c.diagramm.legend_pos = 9; }, {}, {"c:legend"}},
         {"axis titles, grid lines, bounds, skips and angle",
          [](CChart& c) {
@@ -237,43 +307,61 @@ TEST_F(ChartTest, AxesTitlesLegendAndFills)
              c.yAxis.cross = 1;
              c.xAxis.minValue = "lots";
          },
-         {"<c:axPos val=\"b\"/><c:majorGridlines/><c:minorGridlines/><c:title>",
-          "<a:t>Year</a:t>", "<c:txPr><a:bodyPr rot=\"2700000\"/><a:lstStyle/><a:p><a:pPr><a:defRPr/></a:pPr>"
+         {"<c:axPos val=\"b\"/><c:majorGridlines/><c:minorGridlines/><c:title>", "<a:t>Year</a:t>",
+          "<c:txPr><a:bodyPr rot=\"2700000\"/><a:lstStyle/><a:p><a:pPr><a:defRPr/></a:pPr>"
           "<a:endParaRPr lang=\"en-US\"/></a:p></c:txPr>",
           "<c:tickLblSkip val=\"2\"/><c:noMultiLvlLbl",
           "<c:scaling><c:orientation val=\"minMax\"/><c:max val=\"100.5\"/><c:min val=\"0\"/></c:scaling>",
           "<a:bodyPr rot=\"-5400000\" vert=\"horz\"/>", "<c:crosses val=\"min\"/>"},
          {"tickMarkSkip", "lots"}},
-        {"data table with keys", [](CChart& c) { c.diagramm.tableData = CChart::TABLE_DATA_WITH_KEYS; },
+        {"data table with keys",
+         [](CChart& c) { c.diagramm.tableData = CChart::TABLE_DATA_WITH_KEYS; },
          {"<c:dTable><c:showHorzBorder val=\"1\"/><c:showVertBorder val=\"1\"/><c:showOutline val=\"1\"/>"
           "<c:showKeys val=\"1\"/></c:dTable></c:plotArea>"},
          {}},
-        {"solid fills", [](CChart& c) { c.diagramm.areaFill.fillType = 1; c.diagramm.areaFill.color = "EEEEEE"; c.diagramm.chartFill.fillType = 1; c.diagramm.chartFill.color = "red"; },
+        {"solid fills",
+         [](CChart& c) {
+             c.diagramm.areaFill.fillType = 1;
+             c.diagramm.areaFill.color = "EEEEEE";
+             c.diagramm.chartFill.fillType = 1;
+             c.diagramm.chartFill.color = "red";
+         },
          {"<c:spPr><a:solidFill><a:srgbClr val=\"EEEEEE\"/></a:solidFill></c:spPr></c:plotArea>",
           "</c:chart></c:chartSpace>"},
          {"red"}},
-        {"linear gradient", [](CChart& c) {
+        {"linear gradient",
+         [](CChart& c) {
              c.diagramm.chartFill.fillType = 2;
              c.diagramm.chartFill.stops[100] = "000000";
              c.diagramm.chartFill.stops[0] = "FFFFFF";
              c.diagramm.chartFill.angle = 90;
          },
-         {"</c:chart><c:spPr><a:gradFill flip=\"none\" rotWithShape=\"1\"><a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"FFFFFF\"/>"
-          "</a:gs><a:gs pos=\"100000\"><a:srgbClr val=\"000000\"/></a:gs></a:gsLst><a:lin ang=\"5400000\" scaled=\"1\"/>"
+         {"</c:chart><c:spPr><a:gradFill flip=\"none\" rotWithShape=\"1\"><a:gsLst><a:gs pos=\"0\"><a:srgbClr "
+          "val=\"FFFFFF\"/>"
+          "</a:gs><a:gs pos=\"100000\"><a:srgbClr val=\"000000\"/></a:gs></a:gsLst><a:lin ang=\"5400000\" "
+          "scaled=\"1\"/>"
           "</a:gradFill></c:spPr></c:chartSpace>"},
          {}},
-        {"gradient at angle 0 and a path", [](CChart& c) {
+        {"gradient at angle 0 and a path",
+         [](CChart& c) {
              c.diagramm.chartFill.fillType = 2;
              c.diagramm.chartFill.stops = {{0, "FFFFFF"}, {100, "000000"}};
              c.diagramm.areaFill = c.diagramm.chartFill;
              c.diagramm.areaFill.gradientType = 1;
              c.diagramm.areaFill.gradientDirection = 0;
          },
-         {"<a:path path=\"circle\"><a:fillToRect l=\"100000\" t=\"100000\"/></a:path><a:tileRect r=\"-100000\" b=\"-100000\"/>"},
+         {"<a:path path=\"circle\"><a:fillToRect l=\"100000\" t=\"100000\"/></a:path><a:tileRect r=\"-100000\" "
+          "b=\"-100000\"/>"},
          {"a:lin"}},
-        {"gradient with one stop", [](CChart& c) { c.diagramm.chartFill.fillType = 2; c.diagramm.chartFill.stops[0] = "FFFFFF"; },
-         {}, {"gradFill"}},
-        {"pattern", [](CChart& c) {
+        {"gradient with one stop",
+         [](CChart& c) {
+             c.diagramm.chartFill.fillType = 2;
+             c.diagramm.chartFill.stops[0] = "FFFFFF";
+         },
+         {},
+         {"gradFill"}},
+        {"pattern",
+         [](CChart& c) {
              c.diagramm.areaFill.fillType = 3;
              c.diagramm.areaFill.pattern = 47;
              c.diagramm.areaFill.patternFgColor = "112233";
@@ -282,8 +370,13 @@ TEST_F(ChartTest, AxesTitlesLegendAndFills)
          {"<c:spPr><a:pattFill prst=\"solidDmnd\"><a:fgClr><a:srgbClr val=\"112233\"/></a:fgClr><a:bgClr>"
           "<a:srgbClr val=\"445566\"/></a:bgClr></a:pattFill></c:spPr>"},
          {}},
-        {"blanks and hidden cells", [](CChart& c) { c.diagramm.blanksAs = 2; c.diagramm.plotHidden = true; },
-         {"<c:plotVisOnly val=\"0\"/><c:dispBlanksAs val=\"span\"/>"}, {}},
+        {"blanks and hidden cells",
+         [](CChart& c) {
+             c.diagramm.blanksAs = 2;
+             c.diagramm.plotHidden = true;
+         },
+         {"<c:plotVisOnly val=\"0\"/><c:dispBlanksAs val=\"span\"/>"},
+         {}},
     };
     size_t index = 1;
     for (const Case& c : cases) {
@@ -352,13 +445,29 @@ TEST_F(ChartTest, AddSeriesRefusesIncompleteSeries)
     const std::vector<Case> cases = {
         {"complete", CHART_LINE, CHART_NONE, true, [](CChart::Series&) {}, true},
         {"no value sheet", CHART_LINE, CHART_NONE, true, [](CChart::Series& s) { s.valSheet = nullptr; }, false},
-        {"value range ends at A0", CHART_BAR, CHART_NONE, true, [](CChart::Series& s) { s.valAxisTo = {0, 0}; }, false},
-        {"value range ends at B0 counts as set", CHART_BAR, CHART_NONE, true, [](CChart::Series& s) { s.valAxisTo = {0, 1}; }, true},
-        {"no categories outside a scatter", CHART_PIE, CHART_NONE, true, [](CChart::Series& s) { s.catSheet = nullptr; }, true},
-        {"scatter without category sheet", CHART_SCATTER, CHART_NONE, true, [](CChart::Series& s) { s.catSheet = nullptr; }, false},
-        {"scatter with unset categories", CHART_SCATTER, CHART_NONE, true, [](CChart::Series& s) { s.catAxisTo = {0, 0}; }, false},
-        {"second scatter diagram without categories", CHART_LINE, CHART_SCATTER, false, [](CChart::Series& s) { s.catSheet = nullptr; }, false},
-        {"main line beside a scatter without categories", CHART_LINE, CHART_SCATTER, true, [](CChart::Series& s) { s.catSheet = nullptr; }, true},
+        {"value range ends at A0", CHART_BAR, CHART_NONE, true,
+         [](CChart::Series& s) {
+             s.valAxisTo = {0, 0};
+         },
+         false},
+        {"value range ends at B0 counts as set", CHART_BAR, CHART_NONE, true,
+         [](CChart::Series& s) {
+             s.valAxisTo = {0, 1};
+         },
+         true},
+        {"no categories outside a scatter", CHART_PIE, CHART_NONE, true,
+         [](CChart::Series& s) { s.catSheet = nullptr; }, true},
+        {"scatter without category sheet", CHART_SCATTER, CHART_NONE, true,
+         [](CChart::Series& s) { s.catSheet = nullptr; }, false},
+        {"scatter with unset categories", CHART_SCATTER, CHART_NONE, true,
+         [](CChart::Series& s) {
+             s.catAxisTo = {0, 0};
+         },
+         false},
+        {"second scatter diagram without categories", CHART_LINE, CHART_SCATTER, false,
+         [](CChart::Series& s) { s.catSheet = nullptr; }, false},
+        {"main line beside a scatter without categories", CHART_LINE, CHART_SCATTER, true,
+         [](CChart::Series& s) { s.catSheet = nullptr; }, true},
     };
     for (const Case& c : cases) {
         CChart chart(1, c.mainType, paths);
@@ -394,10 +503,12 @@ TEST(ChartRange, Text)
 
 using XlsxTest::Checker;
 
-int Python(const zelvana_test::ScratchFolder& scratch, const std::string& file, const std::string& body, std::string* out)
+int Python(const zelvana_test::ScratchFolder& scratch, const std::string& file, const std::string& body,
+           std::string* out)
 {
     const std::string script = scratch.Path("check.py");
-    std::ofstream(script) << "import sys, openpyxl\nwb = openpyxl.load_workbook(sys.argv[1])\n" << body << "\nprint('ok')\n";
+    std::ofstream(script) << "import sys, openpyxl\nwb = openpyxl.load_workbook(sys.argv[1])\n"
+                          << body << "\nprint('ok')\n";
     return XlsxTest::RunStatus({ZELVANA_PYTHON, script, file}, out);
 }
 
@@ -476,7 +587,10 @@ assert [type(c).__name__ for c in wb['Second']._charts] == ['BarChart']
 assert wb['First']._charts[1].series[0].val.numRef.f == "'First'!$B2:$B5"
 assert wb['First']._charts[1].series[0].cat.numRef.f == "'First'!$A2:$A5"
 assert len(wb.chartsheets) == 1 and type(wb.chartsheets[0]._charts[0]).__name__ == 'DoughnutChart'
-)PY", &out), 0) << out;
+)PY",
+                     &out),
+              0)
+        << out;
 }
 
 // Every chart type, a second diagram, titles, fills and a chartsheet in one workbook: the
@@ -551,7 +665,10 @@ assert ws._charts[0].y_axis.scaling.max == 20 and ws._charts[0].y_axis.scaling.m
 assert ws._charts[0].title.tx.rich.p[0].r[0].t == 'Type 0'
 assert ws._charts[0].x_axis.title.tx.rich.p[0].r[0].t == 'x'
 assert wb.sheetnames[1] == "Bob's data (2)", wb.sheetnames
-)PY", &out), 0) << out;
+)PY",
+                     &out),
+              0)
+        << out;
 }
 
 // A chart left without series fails the save: the drawing would point at a missing part.

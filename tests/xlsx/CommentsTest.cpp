@@ -37,23 +37,25 @@ TEST_F(CommentsTest, CommentAndNoteBoxPartsOfOneComment)
     note.runs[0].first.attributes = Font::Bold;
     ASSERT_TRUE(book.AddCellComment(sheet, note));
     ASSERT_TRUE(book.SaveComments());
-    EXPECT_EQ(Read(book, "/xl/comments1.xml"),
-              "<comments xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><authors><author>Ann &amp; "
-              "Co</author></authors><commentList><comment ref=\"B3\" authorId=\"0\"><text><r><rPr><b/><sz val=\"11\"/>"
-              "<rFont val=\"Calibri\"/><charset val=\"1\"/><color theme=\"1\"/></rPr><t>Hi &lt;there&gt;</t></r></text>"
-              "</comment></commentList></comments>");
-    EXPECT_EQ(Read(book, "/xl/drawings/vmlDrawing1.vml"),
-              "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
-              "xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><o:shapelayout v:ext=\"edit\"><o:idmap v:ext=\"edit\" "
-              "data=\"1\"/></o:shapelayout><v:shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" o:spt=\"202\" "
-              "path=\"m,l,21600r21600,l21600,xe\"><v:stroke joinstyle=\"miter\"/><v:path gradientshapeok=\"t\" "
-              "o:connecttype=\"rect\"/></v:shapetype><v:shape id=\"_x0000_s1001\" type=\"#_x0000_t202\" "
-              "style=\"position:absolute; margin-left:50pt;margin-top:50pt;width:100pt;height:100pt; "
-              "z-index:2;visibility:hidden\" fillcolor=\"#FFEFD5\" o:insetmode=\"auto\"><v:fill color2=\"#FFEFD5\"/>"
-              "<v:shadow on=\"t\" color=\"black\" obscured=\"t\"/><v:path o:connecttype=\"none\"/><v:textbox "
-              "style=\"mso-direction-alt:auto\"><div style=\"text-align:left\"/></v:textbox><x:ClientData "
-              "ObjectType=\"Note\"><x:MoveWithCells/><x:SizeWithCells/><x:AutoFill>False</x:AutoFill><x:Row>2</x:Row>"
-              "<x:Column>1</x:Column></x:ClientData></v:shape></xml>");
+    EXPECT_EQ(
+        Read(book, "/xl/comments1.xml"),
+        "<comments xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><authors><author>Ann &amp; "
+        "Co</author></authors><commentList><comment ref=\"B3\" authorId=\"0\"><text><r><rPr><b/><sz val=\"11\"/>"
+        "<rFont val=\"Calibri\"/><charset val=\"1\"/><color theme=\"1\"/></rPr><t>Hi &lt;there&gt;</t></r></text>"
+        "</comment></commentList></comments>");
+    EXPECT_EQ(
+        Read(book, "/xl/drawings/vmlDrawing1.vml"),
+        "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><o:shapelayout v:ext=\"edit\"><o:idmap v:ext=\"edit\" "
+        "data=\"1\"/></o:shapelayout><v:shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" o:spt=\"202\" "
+        "path=\"m,l,21600r21600,l21600,xe\"><v:stroke joinstyle=\"miter\"/><v:path gradientshapeok=\"t\" "
+        "o:connecttype=\"rect\"/></v:shapetype><v:shape id=\"_x0000_s1001\" type=\"#_x0000_t202\" "
+        "style=\"position:absolute; margin-left:50pt;margin-top:50pt;width:100pt;height:100pt; "
+        "z-index:2;visibility:hidden\" fillcolor=\"#FFEFD5\" o:insetmode=\"auto\"><v:fill color2=\"#FFEFD5\"/>"
+        "<v:shadow on=\"t\" color=\"black\" obscured=\"t\"/><v:path o:connecttype=\"none\"/><v:textbox "
+        "style=\"mso-direction-alt:auto\"><div style=\"text-align:left\"/></v:textbox><x:ClientData "
+        "ObjectType=\"Note\"><x:MoveWithCells/><x:SizeWithCells/><x:AutoFill>False</x:AutoFill><x:Row>2</x:Row>"
+        "<x:Column>1</x:Column></x:ClientData></v:shape></xml>");
 }
 
 TEST_F(CommentsTest, SheetsInOrderShapesNumberedAcrossParts)
@@ -87,12 +89,19 @@ TEST_F(CommentsTest, NoteBoxStyle)
         std::initializer_list<const char*> runs;
         std::string style;
     } cases[] = {
-        {"line feeds in two runs", {50, 50, 100, 100}, true, {"a\nb", "c", "d\ne"},
+        {"line feeds in two runs",
+         {50, 50, 100, 100},
+         true,
+         {"a\nb", "c", "d\ne"},
          "position:absolute; margin-left:50pt;margin-top:50pt;width:100pt;height:100pt; "
          "z-index:2;visibility:hidden;mso-wrap-style:tight"},
         {"no width, shown", {10, 10, 0, 40}, false, {"x"}, ""},
         {"negative margin, hidden", {-1, 10, 20, 40}, true, {"x"}, ";visibility:hidden"},
-        {"shown", {1, 2, 3, 4}, false, {}, "position:absolute; margin-left:1pt;margin-top:2pt;width:3pt;height:4pt; z-index:2"},
+        {"shown",
+         {1, 2, 3, 4},
+         false,
+         {},
+         "position:absolute; margin-left:1pt;margin-top:2pt;width:3pt;height:4pt; z-index:2"},
     };
     for (const Case& c : cases) {
         CWorkbook book;

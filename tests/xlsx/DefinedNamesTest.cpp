@@ -75,7 +75,8 @@ TEST_F(DefinedNamesTest, RefusedNamesAddNothing)
         {"foreign sheet", book.AddDefinedName(UniString("Foreign"), foreign, CellCoord(1, 0))},
         {"foreign scope", book.AddDefinedName(UniString("Scope"), 1.0, UniString(), foreign)},
         {"row 0", book.AddDefinedName(UniString("Row0"), sheet, CellCoord(0, 0))},
-        {"past the last column", book.AddDefinedName(UniString("Wide"), sheet, CellCoord(1, 0), CellCoord(1, kMaxColumns))},
+        {"past the last column",
+         book.AddDefinedName(UniString("Wide"), sheet, CellCoord(1, 0), CellCoord(1, kMaxColumns))},
     };
     for (const Case& c : cases)
         EXPECT_FALSE(c.added) << c.what;
@@ -110,10 +111,10 @@ TEST_F(DefinedNamesTest, SheetAfterFollowsTheNamedSheetInTabsOnly)
     EXPECT_NE(part.find("<definedName name=\"Local\" localSheetId=\"2\">"), std::string::npos) << part;
     // The parts stay in creation order.
     const auto& parts = book.GetPathManager().Parts();
-    EXPECT_EQ(std::vector<std::string>(parts.begin(), parts.begin() + 5),
-              (std::vector<std::string>{"/xl/worksheets/sheet1.xml", "/xl/worksheets/sheet2.xml",
-                                        "/xl/worksheets/sheet3.xml", "/xl/worksheets/sheet4.xml",
-                                        "/xl/worksheets/sheet5.xml"}));
+    EXPECT_EQ(
+        std::vector<std::string>(parts.begin(), parts.begin() + 5),
+        (std::vector<std::string>{"/xl/worksheets/sheet1.xml", "/xl/worksheets/sheet2.xml", "/xl/worksheets/sheet3.xml",
+                                  "/xl/worksheets/sheet4.xml", "/xl/worksheets/sheet5.xml"}));
 }
 
 // One workbook with everything of this area, through the independent checker with
@@ -175,8 +176,7 @@ assert local == [] or (local[0].localSheetId == 1 and local[0].attr_text == "'In
 assert b'<definedName name="Here" localSheetId="1">' in z.read('xl/workbook.xml')
 print('ok')
 )PY";
-    EXPECT_EQ(XlsxTest::RunStatus({ZELVANA_PYTHON, script, file, png}, &out), 0)
-        << out;
+    EXPECT_EQ(XlsxTest::RunStatus({ZELVANA_PYTHON, script, file, png}, &out), 0) << out;
 }
 
 }  // namespace

@@ -46,17 +46,26 @@ std::string TiffLe(uint16_t widthType, uint32_t width, uint32_t height, uint32_t
 std::string TiffBeShort(uint16_t width, uint16_t height)
 {
     // SHORT values sit in the first two bytes of the value field.
-    return Bytes({'M', 'M', 0, 0x2A, 0, 0, 0, 8, 0, 2,
-                  1, 0, 0, 3, 0, 0, 0, 1, width >> 8, width & 0xFF, 0, 0,
-                  1, 1, 0, 3, 0, 0, 0, 1, height >> 8, height & 0xFF, 0, 0,
-                  0, 0, 0, 0});
+    return Bytes({'M', 'M', 0,           0x2A,
+                  0,   0,   0,           8,
+                  0,   2,   1,           0,
+                  0,   3,   0,           0,
+                  0,   1,   width >> 8,  width & 0xFF,
+                  0,   0,   1,           1,
+                  0,   3,   0,           0,
+                  0,   1,   height >> 8, height & 0xFF,
+                  0,   0,   0,           0,
+                  0,   0});
 }
 
 TEST(PictureReaders, ReadTheSizeOrRefuseTheFile)
 {
     const std::string png = XlsxTest::MakePng(100, 50).substr(0, 24);
     std::string wide = png;
-    wide[16] = 0; wide[17] = 1; wide[18] = 0x11; wide[19] = 0x70;  // 70000 pixels
+    wide[16] = 0;
+    wide[17] = 1;
+    wide[18] = 0x11;
+    wide[19] = 0x70;  // 70000 pixels
     std::string noIhdr = png;
     noIhdr[12] = 'X';
     const std::string sof0 = Bytes({0xFF, 0xC0, 0, 17, 8, 0, 50, 0, 100});
@@ -67,7 +76,8 @@ TEST(PictureReaders, ReadTheSizeOrRefuseTheFile)
     tiffCycle.erase(22, 12);
     const ReaderCase cases[] = {
         {"gif", GetDimensionFromGIF, XlsxTest::MakeGif(), true, 1, 1},
-        {"gif of any version", GetDimensionFromGIF, Bytes({'G', 'I', 'F', '8', '7', 'a', 0x34, 0x12, 2, 0}), true, 0x1234, 2},
+        {"gif of any version", GetDimensionFromGIF, Bytes({'G', 'I', 'F', '8', '7', 'a', 0x34, 0x12, 2, 0}), true,
+         0x1234, 2},
         {"gif short", GetDimensionFromGIF, "GIF89a\x01", false, 0, 0},
         {"not a gif", GetDimensionFromGIF, "PNG89a\x01\x00\x01\x00", false, 0, 0},
         {"png", GetDimensionFromPNG, png, true, 100, 50},
@@ -77,7 +87,8 @@ TEST(PictureReaders, ReadTheSizeOrRefuseTheFile)
         {"jpeg baseline", GetDimensionFromJPEG, soi + app0 + sof0, true, 100, 50},
         {"jpeg progressive", GetDimensionFromJPEG, soi + Bytes({0xFF, 0xC2, 0, 17, 8, 0, 7, 0, 9}), true, 9, 7},
         {"jpeg fill bytes before a marker", GetDimensionFromJPEG, soi + Bytes({0xFF, 0xFF}) + sof0, true, 100, 50},
-        {"jpeg huffman table is no frame", GetDimensionFromJPEG, soi + Bytes({0xFF, 0xC4, 0, 4, 0, 0}) + sof0, true, 100, 50},
+        {"jpeg huffman table is no frame", GetDimensionFromJPEG, soi + Bytes({0xFF, 0xC4, 0, 4, 0, 0}) + sof0, true,
+         100, 50},
         {"jpeg segment length 2", GetDimensionFromJPEG, soi + Bytes({0xFF, 0xE0, 0, 2}) + sof0, false, 0, 0},
         {"jpeg segment length 0", GetDimensionFromJPEG, soi + Bytes({0xFF, 0xE0, 0, 0}) + sof0, false, 0, 0},
         {"jpeg ends inside a segment", GetDimensionFromJPEG, soi + Bytes({0xFF, 0xE0, 0, 40, 1}), false, 0, 0},
@@ -130,7 +141,8 @@ TEST_F(PicturesTest, OnePicturePerPathAndOneAnchorPerPlacement)
     EXPECT_EQ(image.GetType(), CImage::Png);
     EXPECT_EQ(image.GetWidth(), 100);
     EXPECT_EQ(image.GetHeight(), 50);
-    EXPECT_EQ(book.GetPathManager().Parts(), (std::vector<std::string>{"/xl/worksheets/sheet1.xml", "/xl/media/image1.png"}));
+    EXPECT_EQ(book.GetPathManager().Parts(),
+              (std::vector<std::string>{"/xl/worksheets/sheet1.xml", "/xl/media/image1.png"}));
     EXPECT_EQ(Read(book, "/xl/media/image1.png"), XlsxTest::ReadFile(png));
 
     ASSERT_TRUE(sheet.GetDrawing().Save());
@@ -140,11 +152,13 @@ TEST_F(PicturesTest, OnePicturePerPathAndOneAnchorPerPlacement)
                            "<xdr:ext cx=\"952500\" cy=\"952500\"/><xdr:pic>"),
               std::string::npos)
         << drawing;
-    EXPECT_NE(drawing.find("<xdr:twoCellAnchor><xdr:from><xdr:col>4</xdr:col><xdr:colOff>10</xdr:colOff>"), std::string::npos);
+    EXPECT_NE(drawing.find("<xdr:twoCellAnchor><xdr:from><xdr:col>4</xdr:col><xdr:colOff>10</xdr:colOff>"),
+              std::string::npos);
     const std::string rels = Read(book, "/xl/drawings/_rels/drawing1.xml.rels");
-    EXPECT_NE(rels.find("Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
-                        "Target=\"../media/image1.png\""),
-              std::string::npos)
+    EXPECT_NE(
+        rels.find("Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+                  "Target=\"../media/image1.png\""),
+        std::string::npos)
         << rels;
 }
 
@@ -153,10 +167,12 @@ TEST_F(PicturesTest, RefusedPicturesLeaveNothingBehind)
     const std::string png = Picture("ok.png", XlsxTest::MakePng(4, 4));
     const std::string big = Picture("big.png", XlsxTest::MakePng(100, 50).substr(0, 24));
     std::string wideHeader = XlsxTest::MakePng(1, 1).substr(0, 24);
-    wideHeader[18] = char(0xFF); wideHeader[19] = char(0xFF);  // 65535 pixels wide
+    wideHeader[18] = char(0xFF);
+    wideHeader[19] = char(0xFF);  // 65535 pixels wide
     const std::string wide = Picture("wide.png", wideHeader);
     std::string zeroHeader = wideHeader;
-    zeroHeader[18] = 0; zeroHeader[19] = 0;
+    zeroHeader[18] = 0;
+    zeroHeader[19] = 0;
     struct Case {
         const char* what;
         std::string path;
@@ -196,7 +212,7 @@ TEST_F(PicturesTest, RefusedPicturesLeaveNothingBehind)
 TEST_F(PicturesTest, WidePathsAreUtf8)
 {
     const std::string path = Picture("B\xC3\xA9ton \xE2\x82\xAC.png", XlsxTest::MakePng(3, 3));
-    const std::string  base = scratch.folder.string();
+    const std::string base = scratch.folder.string();
     const std::wstring folder(base.begin(), base.end());
     CWorkbook book;
     CWorksheet& sheet = *book.AddSheet("S", {}, false);

@@ -19,7 +19,8 @@ using XlsxTest::Checker;
 
 // Runs a Python check with openpyxl on the file; the script sees the workbook as `wb`
 // (normal mode) and `ro` (read-only mode, which trusts the dimension).
-int Python(const zelvana_test::ScratchFolder& scratch, const std::string& file, const std::string& body, std::string* out)
+int Python(const zelvana_test::ScratchFolder& scratch, const std::string& file, const std::string& body,
+           std::string* out)
 {
     const std::string script = scratch.Path("check.py");
     std::ofstream(script) << "import sys, openpyxl\n"
@@ -41,11 +42,10 @@ struct ReportStyle {
     bool wrap;
 };
 const ReportStyle kReportStyles[10] = {
-    {false, 0, 0, 0, -1, 2, false, false}, {true, 0, 4, 0, -1, 2, false, false},
-    {true, 0, 0, 0, -1, 2, false, false},  {false, 0, 4, 3, 1, 0, false, false},
-    {true, 0, 4, 3, 1, 0, false, false},   {true, 0, 4, 3, 1, 1, false, false},
-    {false, 1, 4, 0, -1, 2, false, true},  {false, 1, 2, 0, -1, 2, false, false},
-    {false, 0, 0, 3, 1, 4, true, false},   {true, 0, 0, 3, 1, 4, true, false},
+    {false, 0, 0, 0, -1, 2, false, false}, {true, 0, 4, 0, -1, 2, false, false},  {true, 0, 0, 0, -1, 2, false, false},
+    {false, 0, 4, 3, 1, 0, false, false},  {true, 0, 4, 3, 1, 0, false, false},   {true, 0, 4, 3, 1, 1, false, false},
+    {false, 1, 4, 0, -1, 2, false, true},  {false, 1, 2, 0, -1, 2, false, false}, {false, 0, 0, 3, 1, 4, true, false},
+    {true, 0, 0, 3, 1, 4, true, false},
 };
 
 std::vector<size_t> RegisterReportStyles(CWorkbook& book)
@@ -53,15 +53,18 @@ std::vector<size_t> RegisterReportStyles(CWorkbook& book)
     std::vector<size_t> indices;
     for (const ReportStyle& r : kReportStyles) {
         Style s;
-        if (r.bold) s.font.attributes = Font::Bold;
+        if (r.bold)
+            s.font.attributes = Font::Bold;
         s.fill.patternType = r.fillPattern;
         if (r.fillPattern) {
             char color[16];
             std::snprintf(color, sizeof color, "FF%02X%02X%02X", 231, 230, 230);
             s.fill.fgColor = color;
         }
-        if (r.borders >= 2) s.border.left.style = s.border.right.style = 1;
-        if (r.borders == 4) s.border.top.style = s.border.bottom.style = 1;
+        if (r.borders >= 2)
+            s.border.left.style = s.border.right.style = 1;
+        if (r.borders == 4)
+            s.border.top.style = s.border.bottom.style = 1;
         s.horizontal = r.horizontal;
         s.vertical = Style::Top;
         if (r.numberStyle >= 0) {
@@ -80,16 +83,25 @@ void BuildReport(CWorkbook& book)
 {
     const std::vector<size_t> st = RegisterReportStyles(book);
     std::vector<ColumnWidth> w1, w2;
-    for (uint32_t i = 0; i < 9; ++i) w1.push_back({i, i, 30.0f});
-    for (uint32_t i = 0; i < 3; ++i) w2.push_back({i, i, 30.0f});
+    for (uint32_t i = 0; i < 9; ++i)
+        w1.push_back({i, i, 30.0f});
+    for (uint32_t i = 0; i < 3; ++i)
+        w2.push_back({i, i, 30.0f});
     CWorksheet& s1 = *book.AddSheet("Zelvana report", w1, false);
     CWorksheet& s2 = *book.AddSheet("Material CO2 report", w2, false);
 
-    const char* header[9] = {"", "Type", "Embodied Carbon\r[kg CO2e]", "Percentage stage\r[%]", "Service Life\r[year]",
-                             "Replacement", "GWP\r[kg CO2eq]", "GWP per area\r[kg CO2eq/m2]",
+    const char* header[9] = {"",
+                             "Type",
+                             "Embodied Carbon\r[kg CO2e]",
+                             "Percentage stage\r[%]",
+                             "Service Life\r[year]",
+                             "Replacement",
+                             "GWP\r[kg CO2eq]",
+                             "GWP per area\r[kg CO2eq/m2]",
                              "GWP per area per year\r[kg CO2eq/m2/a]"};
     s1.BeginRow(0);
-    for (int i = 0; i < 9; ++i) s1.AddCell(header[i], st[i == 0 ? 0 : 6]);
+    for (int i = 0; i < 9; ++i)
+        s1.AddCell(header[i], st[i == 0 ? 0 : 6]);
     s1.EndRow();
     struct Row {
         const char* stage;
@@ -101,7 +113,11 @@ void BuildReport(CWorkbook& book)
     const double period = 50;
     const Row rows[8] = {
         {"Use stage (B6)", 6, "Operational energy use", {1200, 0, 0, 0, 60000, 50, 1}, false},
-        {"Product stage and EOL", 7, "Building components", {250000, 0, period, period / period, 250000, 208.3, 4.17}, false},
+        {"Product stage and EOL",
+         7,
+         "Building components",
+         {250000, 0, period, period / period, 250000, 208.3, 4.17},
+         false},
         {"(A1-A3, C3, C4)", 7, "Doors", {3000, 0, 30, period / 30, 5000, 4.2, 0.08}, false},
         {"", 7, "Windows", {8000, 0, 25, period / 25, 16000, 13.3, 0.27}, false},
         {"", 7, "Inventory", {1000, 10, 15, period / 15, 333, 0.28, 0.006}, false},
@@ -115,8 +131,10 @@ void BuildReport(CWorkbook& book)
         s1.AddCell(r.type, st[1]);
         for (int c = 0; c < 4; ++c) {
             // Non-positive and non-finite figures show as an empty bordered cell.
-            if (r.values[c] > 0 && std::isfinite(r.values[c])) s1.AddCell(r.values[c], st[3]);
-            else s1.AddCell("", st[1]);
+            if (r.values[c] > 0 && std::isfinite(r.values[c]))
+                s1.AddCell(r.values[c], st[3]);
+            else
+                s1.AddCell("", st[1]);
         }
         s1.AddCell(r.values[4], st[r.total ? 4 : 3]);
         s1.AddCell(r.values[5], st[r.total ? 4 : 3]);
@@ -231,51 +249,59 @@ TEST_F(PackageTest, ReportStylesPartBytes)
     const std::string thin = "style=\"thin\"><color indexed=\"64\"/>";
     const std::string right = "<alignment horizontal=\"right\" vertical=\"top\"/></xf>";
     const std::string top = "<alignment vertical=\"top\"/></xf>";
-    EXPECT_EQ(XlsxTest::ReadFile(book.GetPathManager().BasePath() + "/xl/styles.xml"),
-              std::string(XlsxTest::Declaration()) +
-                  "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                  "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" mc:Ignorable=\"x14ac\" "
-                  "xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\">"
-                  "<numFmts count=\"3\"><numFmt numFmtId=\"164\" formatCode=\"0\"/><numFmt numFmtId=\"165\" "
-                  "formatCode=\"0.0\"/><numFmt numFmtId=\"166\" formatCode=\"#,##0.0000\"/></numFmts>"
-                  "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/><charset val=\"204\"/>"
-                  "<color theme=\"1\"/></font><font><b/><sz val=\"11\"/><name val=\"Calibri\"/><charset val=\"204\"/>"
-                  "<color theme=\"1\"/></font></fonts>"
-                  "<fills count=\"3\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill "
-                  "patternType=\"gray125\"/></fill><fill><patternFill patternType=\"solid\"><fgColor "
-                  "rgb=\"FFE7E6E6\"/></patternFill></fill></fills>"
-                  "<borders count=\"3\"><border><left/><right/><top/><bottom/><diagonal/></border><border><left " +
-                  thin + "</left><right " + thin + "</right><top " + thin + "</top><bottom " + thin +
-                  "</bottom><diagonal/></border><border><left " + thin + "</left><right " + thin +
-                  "</right><top/><bottom/><diagonal/></border></borders>"
-                  "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
-                  "</cellStyleXfs><cellXfs count=\"12\">"
-                  "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
-                  "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"1\" borderId=\"0\" applyFill=\"1\"/>"
-                  "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" applyAlignment=\"1\">" + top +
-                  "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"1\" applyFont=\"1\" applyBorder=\"1\" "
-                  "applyAlignment=\"1\">" + top +
-                  "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" applyFont=\"1\" applyAlignment=\"1\">" +
-                  top +
-                  "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"1\" applyBorder=\"1\" "
-                  "applyNumberFormat=\"1\" applyAlignment=\"1\">" + right +
-                  "<xf numFmtId=\"164\" fontId=\"1\" fillId=\"0\" borderId=\"1\" applyFont=\"1\" applyBorder=\"1\" "
-                  "applyNumberFormat=\"1\" applyAlignment=\"1\">" + right +
-                  "<xf numFmtId=\"165\" fontId=\"1\" fillId=\"0\" borderId=\"1\" applyFont=\"1\" applyBorder=\"1\" "
-                  "applyNumberFormat=\"1\" applyAlignment=\"1\">" + right +
-                  "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"2\" borderId=\"1\" applyFill=\"1\" applyBorder=\"1\" "
-                  "applyAlignment=\"1\"><alignment vertical=\"top\" wrapText=\"1\"/></xf>"
-                  "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"2\" borderId=\"2\" applyFill=\"1\" applyBorder=\"1\" "
-                  "applyAlignment=\"1\">" + top +
-                  "<xf numFmtId=\"166\" fontId=\"0\" fillId=\"0\" borderId=\"0\" applyNumberFormat=\"1\" "
-                  "applyAlignment=\"1\">" + right +
-                  "<xf numFmtId=\"166\" fontId=\"1\" fillId=\"0\" borderId=\"0\" applyFont=\"1\" "
-                  "applyNumberFormat=\"1\" applyAlignment=\"1\">" + right +
-                  "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>"
-                  "</cellStyles><dxfs count=\"0\"/><tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium2\" "
-                  "defaultPivotStyle=\"PivotStyleLight16\"/><extLst><ext uri=\"{EB79DEF2-80B8-43e5-95BD-54CBDDF9020C}\" "
-                  "xmlns:x14=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/main\"><x14:slicerStyles "
-                  "defaultSlicerStyle=\"SlicerStyleLight1\"/></ext></extLst></styleSheet>");
+    EXPECT_EQ(
+        XlsxTest::ReadFile(book.GetPathManager().BasePath() + "/xl/styles.xml"),
+        std::string(XlsxTest::Declaration()) +
+            "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+            "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" mc:Ignorable=\"x14ac\" "
+            "xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\">"
+            "<numFmts count=\"3\"><numFmt numFmtId=\"164\" formatCode=\"0\"/><numFmt numFmtId=\"165\" "
+            "formatCode=\"0.0\"/><numFmt numFmtId=\"166\" formatCode=\"#,##0.0000\"/></numFmts>"
+            "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/><charset val=\"204\"/>"
+            "<color theme=\"1\"/></font><font><b/><sz val=\"11\"/><name val=\"Calibri\"/><charset val=\"204\"/>"
+            "<color theme=\"1\"/></font></fonts>"
+            "<fills count=\"3\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill "
+            "patternType=\"gray125\"/></fill><fill><patternFill patternType=\"solid\"><fgColor "
+            "rgb=\"FFE7E6E6\"/></patternFill></fill></fills>"
+            "<borders count=\"3\"><border><left/><right/><top/><bottom/><diagonal/></border><border><left " +
+            thin + "</left><right " + thin + "</right><top " + thin + "</top><bottom " + thin +
+            "</bottom><diagonal/></border><border><left " + thin + "</left><right " + thin +
+            "</right><top/><bottom/><diagonal/></border></borders>"
+            "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+            "</cellStyleXfs><cellXfs count=\"12\">"
+            "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+            "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"1\" borderId=\"0\" applyFill=\"1\"/>"
+            "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" applyAlignment=\"1\">" +
+            top +
+            "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"1\" applyFont=\"1\" applyBorder=\"1\" "
+            "applyAlignment=\"1\">" +
+            top + "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" applyFont=\"1\" applyAlignment=\"1\">" +
+            top +
+            "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"1\" applyBorder=\"1\" "
+            "applyNumberFormat=\"1\" applyAlignment=\"1\">" +
+            right +
+            "<xf numFmtId=\"164\" fontId=\"1\" fillId=\"0\" borderId=\"1\" applyFont=\"1\" applyBorder=\"1\" "
+            "applyNumberFormat=\"1\" applyAlignment=\"1\">" +
+            right +
+            "<xf numFmtId=\"165\" fontId=\"1\" fillId=\"0\" borderId=\"1\" applyFont=\"1\" applyBorder=\"1\" "
+            "applyNumberFormat=\"1\" applyAlignment=\"1\">" +
+            right +
+            "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"2\" borderId=\"1\" applyFill=\"1\" applyBorder=\"1\" "
+            "applyAlignment=\"1\"><alignment vertical=\"top\" wrapText=\"1\"/></xf>"
+            "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"2\" borderId=\"2\" applyFill=\"1\" applyBorder=\"1\" "
+            "applyAlignment=\"1\">" +
+            top +
+            "<xf numFmtId=\"166\" fontId=\"0\" fillId=\"0\" borderId=\"0\" applyNumberFormat=\"1\" "
+            "applyAlignment=\"1\">" +
+            right +
+            "<xf numFmtId=\"166\" fontId=\"1\" fillId=\"0\" borderId=\"0\" applyFont=\"1\" "
+            "applyNumberFormat=\"1\" applyAlignment=\"1\">" +
+            right +
+            "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>"
+            "</cellStyles><dxfs count=\"0\"/><tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium2\" "
+            "defaultPivotStyle=\"PivotStyleLight16\"/><extLst><ext uri=\"{EB79DEF2-80B8-43e5-95BD-54CBDDF9020C}\" "
+            "xmlns:x14=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/main\"><x14:slicerStyles "
+            "defaultSlicerStyle=\"SlicerStyleLight1\"/></ext></extLst></styleSheet>");
 }
 
 TEST_F(PackageTest, HostileContentStaysData)
@@ -443,12 +469,18 @@ namespace {
 
 // Doubles at the edges of what a double holds, and ones that need all 17 digits.
 const double kExtremeNumbers[] = {
-    std::numeric_limits<double>::max(),        -std::numeric_limits<double>::max(),
-    std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
-    -0.0,                                      0.1,
-    1e21,                                      0.1 + 0.2,
-    1.0 / 3.0,                                 123456789012345678.0,
-    100.0,                                     -1e-7,
+    std::numeric_limits<double>::max(),
+    -std::numeric_limits<double>::max(),
+    std::numeric_limits<double>::denorm_min(),
+    std::numeric_limits<double>::min(),
+    -0.0,
+    0.1,
+    1e21,
+    0.1 + 0.2,
+    1.0 / 3.0,
+    123456789012345678.0,
+    100.0,
+    -1e-7,
 };
 
 }  // namespace
@@ -496,7 +528,7 @@ TEST_F(PackageTest, ManySheetsSaveUnderALowOpenFilesLimit)
 {
     constexpr size_t kSheets = 1500;
     const std::string file = scratch.Path("sheets.xlsx");
-    rlimit old {};
+    rlimit old{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
     rlimit low = old;
     low.rlim_cur = 64;
@@ -506,7 +538,8 @@ TEST_F(PackageTest, ManySheetsSaveUnderALowOpenFilesLimit)
         CWorkbook book;
         std::vector<CWorksheet*> sheets;
         for (size_t i = 0; i < kSheets; ++i) {
-            sheets.push_back(book.AddSheet(i % 2 ? "Group " + std::to_string(i) : (i % 4 ? "DATA" : "data"), {}, false));
+            sheets.push_back(
+                book.AddSheet(i % 2 ? "Group " + std::to_string(i) : (i % 4 ? "DATA" : "data"), {}, false));
             sheets.back()->BeginRow().AddCell("first").AddCell(static_cast<double>(i));
         }
         for (size_t i = 0; i < kSheets; ++i)

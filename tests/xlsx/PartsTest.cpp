@@ -71,27 +71,30 @@ TEST_F(PartsTest, TwoSheetWorkbookParts)
     ASSERT_TRUE(book.SaveSharedStrings());
     ASSERT_TRUE(book.SaveWorkbook());
 
-    EXPECT_EQ(Read(book, "/docProps/app.xml"),
-              "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
-              "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\"><Application>Microsoft "
-              "Excel</Application><DocSecurity>0</DocSecurity><ScaleCrop>false</ScaleCrop><HeadingPairs><vt:vector "
-              "size=\"2\" baseType=\"variant\"><vt:variant><vt:lpstr>Worksheets</vt:lpstr></vt:variant><vt:variant>"
-              "<vt:i4>2</vt:i4></vt:variant></vt:vector></HeadingPairs><TitlesOfParts><vt:vector size=\"2\" "
-              "baseType=\"lpstr\"><vt:lpstr>Zelvana report</vt:lpstr><vt:lpstr>Material CO2 report</vt:lpstr>"
-              "</vt:vector></TitlesOfParts><Company></Company><LinksUpToDate>false</LinksUpToDate><SharedDoc>false"
-              "</SharedDoc><HyperlinksChanged>false</HyperlinksChanged><AppVersion>14.03</AppVersion></Properties>");
-    EXPECT_EQ(Read(book, "/[Content_Types].xml"),
-              "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default Extension=\"rels\" "
-              "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" "
-              "ContentType=\"application/xml\"/><Override PartName=\"/xl/workbook.xml\" ContentType=\"" + kCT +
-                  "spreadsheetml.sheet.main+xml\"/><Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"" + kCT +
-                  "spreadsheetml.worksheet+xml\"/><Override PartName=\"/xl/worksheets/sheet2.xml\" ContentType=\"" + kCT +
-                  "spreadsheetml.worksheet+xml\"/><Override PartName=\"/xl/theme/theme1.xml\" ContentType=\"" + kCT +
-                  "theme+xml\"/><Override PartName=\"/xl/styles.xml\" ContentType=\"" + kCT +
-                  "spreadsheetml.styles+xml\"/><Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"" + kCT +
-                  "spreadsheetml.sharedStrings+xml\"/><Override PartName=\"/docProps/core.xml\" "
-                  "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/><Override "
-                  "PartName=\"/docProps/app.xml\" ContentType=\"" + kCT + "extended-properties+xml\"/></Types>");
+    EXPECT_EQ(
+        Read(book, "/docProps/app.xml"),
+        "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
+        "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\"><Application>Microsoft "
+        "Excel</Application><DocSecurity>0</DocSecurity><ScaleCrop>false</ScaleCrop><HeadingPairs><vt:vector "
+        "size=\"2\" baseType=\"variant\"><vt:variant><vt:lpstr>Worksheets</vt:lpstr></vt:variant><vt:variant>"
+        "<vt:i4>2</vt:i4></vt:variant></vt:vector></HeadingPairs><TitlesOfParts><vt:vector size=\"2\" "
+        "baseType=\"lpstr\"><vt:lpstr>Zelvana report</vt:lpstr><vt:lpstr>Material CO2 report</vt:lpstr>"
+        "</vt:vector></TitlesOfParts><Company></Company><LinksUpToDate>false</LinksUpToDate><SharedDoc>false"
+        "</SharedDoc><HyperlinksChanged>false</HyperlinksChanged><AppVersion>14.03</AppVersion></Properties>");
+    EXPECT_EQ(
+        Read(book, "/[Content_Types].xml"),
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default Extension=\"rels\" "
+        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" "
+        "ContentType=\"application/xml\"/><Override PartName=\"/xl/workbook.xml\" ContentType=\"" +
+            kCT + "spreadsheetml.sheet.main+xml\"/><Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"" +
+            kCT + "spreadsheetml.worksheet+xml\"/><Override PartName=\"/xl/worksheets/sheet2.xml\" ContentType=\"" +
+            kCT + "spreadsheetml.worksheet+xml\"/><Override PartName=\"/xl/theme/theme1.xml\" ContentType=\"" + kCT +
+            "theme+xml\"/><Override PartName=\"/xl/styles.xml\" ContentType=\"" + kCT +
+            "spreadsheetml.styles+xml\"/><Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"" + kCT +
+            "spreadsheetml.sharedStrings+xml\"/><Override PartName=\"/docProps/core.xml\" "
+            "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/><Override "
+            "PartName=\"/docProps/app.xml\" ContentType=\"" +
+            kCT + "extended-properties+xml\"/></Types>");
     EXPECT_EQ(Read(book, "/xl/sharedStrings.xml"),
               "<sst xmlns=\"" + kBook + "\" count=\"3\" uniqueCount=\"2\"><si><t>B</t></si><si><t>A</t></si></sst>");
     EXPECT_EQ(Read(book, "/xl/_rels/workbook.xml.rels"),
@@ -121,12 +124,14 @@ TEST_F(PartsTest, FormulasBringTheCalculationChain)
     c->BeginRow().AddFormula("SUM(1,2)");
     ASSERT_TRUE(book.SaveContentType());
     ASSERT_TRUE(book.SaveWorkbook());
-    EXPECT_EQ(Read(book, "/xl/calcChain.xml"), "<calcChain xmlns=\"" + kBook +
-                                                   "\"><c r=\"B1\" i=\"1\"/><c r=\"A2\"/><c r=\"A1\" i=\"3\"/></calcChain>");
+    EXPECT_EQ(Read(book, "/xl/calcChain.xml"),
+              "<calcChain xmlns=\"" + kBook + "\"><c r=\"B1\" i=\"1\"/><c r=\"A2\"/><c r=\"A1\" i=\"3\"/></calcChain>");
     EXPECT_NE(Read(book, "/[Content_Types].xml").find("<Override PartName=\"/xl/calcChain.xml\""), std::string::npos);
     const std::string rels = Read(book, "/xl/_rels/workbook.xml.rels");
-    EXPECT_NE(rels.find("Id=\"rId4\" Type=\"" + kRel + "/calcChain\" Target=\"calcChain.xml\"/><Relationship "
-                        "Id=\"rId5\" Type=\"" + kRel + "/styles\""),
+    EXPECT_NE(rels.find("Id=\"rId4\" Type=\"" + kRel +
+                        "/calcChain\" Target=\"calcChain.xml\"/><Relationship "
+                        "Id=\"rId5\" Type=\"" +
+                        kRel + "/styles\""),
               std::string::npos)
         << rels;
 }
@@ -149,11 +154,12 @@ TEST_F(PartsTest, DefinedNamesQuoteSheetTitles)
     plain->SetTitle(UniString("Data"));
     ASSERT_TRUE(book.SaveWorkbook());
     const std::string part = Read(book, "/xl/workbook.xml");
-    EXPECT_NE(part
-                  .find("<definedNames><definedName name=\"Local\" localSheetId=\"1\">Data!$B$1</definedName>"
-                        "<definedName name=\"Totals\" comment=\"All &quot;totals&quot;\">&apos;O&apos;&apos;Brien&apos;&apos;s "
-                        "data&apos;!$A$2:$I$9</definedName></definedNames>"),
-              std::string::npos)
+    EXPECT_NE(
+        part.find(
+            "<definedNames><definedName name=\"Local\" localSheetId=\"1\">Data!$B$1</definedName>"
+            "<definedName name=\"Totals\" comment=\"All &quot;totals&quot;\">&apos;O&apos;&apos;Brien&apos;&apos;s "
+            "data&apos;!$A$2:$I$9</definedName></definedNames>"),
+        std::string::npos)
         << part;
 }
 
@@ -171,11 +177,13 @@ TEST_F(PartsTest, ThemeIsFixed)
     ASSERT_TRUE(second.SaveTheme());
     const std::string theme = Read(first, "/xl/theme/theme1.xml");
     EXPECT_EQ(theme, Read(second, "/xl/theme/theme1.xml"));
-    EXPECT_EQ(theme.rfind("<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" name=\"Office "
-                          "Theme\"><a:themeElements><a:clrScheme name=\"Office\"><a:dk1><a:sysClr val=\"windowText\" "
-                          "lastClr=\"000000\"/></a:dk1><a:lt1><a:sysClr val=\"window\" lastClr=\"FFFFFF\"/></a:lt1><a:dk2>"
-                          "<a:srgbClr val=\"1F497D\"/></a:dk2>", 0),
-              0u);
+    EXPECT_EQ(
+        theme.rfind("<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" name=\"Office "
+                    "Theme\"><a:themeElements><a:clrScheme name=\"Office\"><a:dk1><a:sysClr val=\"windowText\" "
+                    "lastClr=\"000000\"/></a:dk1><a:lt1><a:sysClr val=\"window\" lastClr=\"FFFFFF\"/></a:lt1><a:dk2>"
+                    "<a:srgbClr val=\"1F497D\"/></a:dk2>",
+                    0),
+        0u);
     EXPECT_NE(theme.find("<a:folHlink><a:srgbClr val=\"800080\"/></a:folHlink></a:clrScheme>"), std::string::npos);
     const size_t major = theme.find("<a:majorFont>");
     const size_t minor = theme.find("<a:minorFont>");
@@ -185,12 +193,14 @@ TEST_F(PartsTest, ThemeIsFixed)
     const std::string minorBody = theme.substr(minor + 13, theme.find("</a:minorFont>") - minor - 13);
     EXPECT_EQ(majorBody, minorBody);
     EXPECT_EQ(majorBody.rfind("<a:latin typeface=\"Cambria\"/><a:ea typeface=\"\"/><a:cs typeface=\"\"/><a:font "
-                              "script=\"Arab\" typeface=\"Times New Roman\"/>", 0),
+                              "script=\"Arab\" typeface=\"Times New Roman\"/>",
+                              0),
               0u);
     EXPECT_NE(majorBody.find("<a:font script=\"Geor\" typeface=\"Sylfaen\"/>"), std::string::npos);
-    EXPECT_NE(theme.find("<a:gs pos=\"40000\"><a:schemeClr val=\"phClr\"><a:tint val=\"45000\"/><a:shade val=\"99000\"/>"
-                         "<a:satMod val=\"350000\"/></a:schemeClr></a:gs>"),
-              std::string::npos);
+    EXPECT_NE(
+        theme.find("<a:gs pos=\"40000\"><a:schemeClr val=\"phClr\"><a:tint val=\"45000\"/><a:shade val=\"99000\"/>"
+                   "<a:satMod val=\"350000\"/></a:schemeClr></a:gs>"),
+        std::string::npos);
     EXPECT_NE(theme.find("<a:path path=\"circle\"><a:fillToRect l=\"50000\" t=\"-80000\" r=\"50000\" b=\"180000\"/>"
                          "</a:path>"),
               std::string::npos);
@@ -240,30 +250,37 @@ TEST_F(PartsTest, DrawingParts)
     ASSERT_TRUE(drawing.Save());
 
     const std::string base = paths.BasePath();
-    EXPECT_EQ(paths.Parts(), (std::vector<std::string>{"/xl/drawings/_rels/drawing2.xml.rels", "/xl/drawings/drawing2.xml"}));
+    EXPECT_EQ(paths.Parts(),
+              (std::vector<std::string>{"/xl/drawings/_rels/drawing2.xml.rels", "/xl/drawings/drawing2.xml"}));
     EXPECT_EQ(XlsxTest::ReadFile(base + "/xl/drawings/_rels/drawing2.xml.rels"),
               std::string(XlsxTest::Declaration()) + "<Relationships xmlns=\"" + kPkgRel +
-                  "\"><Relationship Id=\"rId1\" Type=\"" + kRel + "/image\" Target=\"../media/image1.png\"/>"
-                  "<Relationship Id=\"rId2\" Type=\"" + kRel + "/chart\" Target=\"../charts/chart3.xml\"/></Relationships>");
-    EXPECT_EQ(XlsxTest::ReadFile(base + "/xl/drawings/drawing2.xml"),
-              std::string(XlsxTest::Declaration()) +
-                  "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
-                  "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><xdr:oneCellAnchor>"
-                  "<xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>2</xdr:row><xdr:rowOff>0</xdr:rowOff>"
-                  "</xdr:from><xdr:ext cx=\"952500\" cy=\"476250\"/><xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"1\" "
-                  "name=\"image1.png\"/><xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr>"
-                  "<xdr:blipFill><a:blip xmlns:r=\"" + kRel + "\" r:embed=\"rId1\"/><a:stretch><a:fillRect/></a:stretch>"
-                  "</xdr:blipFill><xdr:spPr><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>"
-                  "<xdr:clientData/></xdr:oneCellAnchor><xdr:twoCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:colOff>0"
-                  "</xdr:colOff><xdr:row>0</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:to><xdr:col>8</xdr:col>"
-                  "<xdr:colOff>100</xdr:colOff><xdr:row>20</xdr:row><xdr:rowOff>200</xdr:rowOff></xdr:to>"
-                  "<xdr:graphicFrame macro=\"\"><xdr:nvGraphicFramePr><xdr:cNvPr id=\"2\" name=\"GWP &quot;A&amp;B&quot;\"/>"
-                  "<xdr:cNvGraphicFramePr><a:graphicFrameLocks noGrp=\"1\"/></xdr:cNvGraphicFramePr></xdr:nvGraphicFramePr>"
-                  "<xdr:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"0\" cy=\"0\"/></xdr:xfrm><a:graphic><a:graphicData "
-                  "uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart "
-                  "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" xmlns:r=\"" + kRel +
-                  "\" r:id=\"rId2\"/></a:graphicData></a:graphic></xdr:graphicFrame><xdr:clientData/>"
-                  "</xdr:twoCellAnchor></xdr:wsDr>");
+                  "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
+                  "/image\" Target=\"../media/image1.png\"/>"
+                  "<Relationship Id=\"rId2\" Type=\"" +
+                  kRel + "/chart\" Target=\"../charts/chart3.xml\"/></Relationships>");
+    EXPECT_EQ(
+        XlsxTest::ReadFile(base + "/xl/drawings/drawing2.xml"),
+        std::string(XlsxTest::Declaration()) +
+            "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+            "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><xdr:oneCellAnchor>"
+            "<xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>2</xdr:row><xdr:rowOff>0</xdr:rowOff>"
+            "</xdr:from><xdr:ext cx=\"952500\" cy=\"476250\"/><xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"1\" "
+            "name=\"image1.png\"/><xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr>"
+            "<xdr:blipFill><a:blip xmlns:r=\"" +
+            kRel +
+            "\" r:embed=\"rId1\"/><a:stretch><a:fillRect/></a:stretch>"
+            "</xdr:blipFill><xdr:spPr><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>"
+            "<xdr:clientData/></xdr:oneCellAnchor><xdr:twoCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:colOff>0"
+            "</xdr:colOff><xdr:row>0</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:to><xdr:col>8</xdr:col>"
+            "<xdr:colOff>100</xdr:colOff><xdr:row>20</xdr:row><xdr:rowOff>200</xdr:rowOff></xdr:to>"
+            "<xdr:graphicFrame macro=\"\"><xdr:nvGraphicFramePr><xdr:cNvPr id=\"2\" name=\"GWP &quot;A&amp;B&quot;\"/>"
+            "<xdr:cNvGraphicFramePr><a:graphicFrameLocks noGrp=\"1\"/></xdr:cNvGraphicFramePr></xdr:nvGraphicFramePr>"
+            "<xdr:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"0\" cy=\"0\"/></xdr:xfrm><a:graphic><a:graphicData "
+            "uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart "
+            "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" xmlns:r=\"" +
+            kRel +
+            "\" r:id=\"rId2\"/></a:graphicData></a:graphic></xdr:graphicFrame><xdr:clientData/>"
+            "</xdr:twoCellAnchor></xdr:wsDr>");
 
     // The page-filling chart anchor and the two-cell picture anchor.
     CDrawing page(4, paths);

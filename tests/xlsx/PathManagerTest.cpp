@@ -49,7 +49,8 @@ TEST(PathManagerTest, TemporaryRootFollowsTheEnvironment)
     EXPECT_EQ(PathManager::TempRoot(), scratch.Tmp());
     ::unsetenv("TMP");
     const char* keep[] = {"TEMP", "TEMPDIR"};
-    for (const char* name : keep) ::unsetenv(name);
+    for (const char* name : keep)
+        ::unsetenv(name);
     EXPECT_EQ(PathManager::TempRoot(), "/tmp");
 
     ::setenv("TMPDIR", (scratch.folder.string() + "/missing").c_str(), 1);

@@ -41,7 +41,8 @@ inline std::string MakePng(uint32_t width, uint32_t height)
         z.push_back(char((~n >> 8) & 0xFF));
         z.append(raw, pos, n);
         pos += n;
-        if (last) break;
+        if (last)
+            break;
     }
     uint32_t a = 1, b = 0;
     for (unsigned char c : raw) {

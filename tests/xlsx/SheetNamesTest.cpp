@@ -30,7 +30,7 @@ TEST(SheetNamesTest, Normalize)
 TEST(SheetNamesTest, UniqueWithoutRegardToCase)
 {
     EXPECT_TRUE(SheetNamesEqual("Report", "REPORT"));
-    EXPECT_TRUE(SheetNamesEqual("\xC3\x84pfel", "\xC3\xA4PFEL"));  // Äpfel
+    EXPECT_TRUE(SheetNamesEqual("\xC3\x84pfel", "\xC3\xA4PFEL"));          // Äpfel
     EXPECT_TRUE(SheetNamesEqual("\xD0\x94\xD0\xB0", "\xD0\xB4\xD0\x90"));  // Cyrillic
     EXPECT_FALSE(SheetNamesEqual("Report", "Report 2"));
     EXPECT_EQ(UniqueSheetName("Data", {"data"}), "Data (2)");
@@ -53,11 +53,27 @@ TEST(SheetNamesTest, QuotingInReferences)
 TEST(SheetNamesTest, DefinedNamesReadersAccept)
 {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"Totals", true}, {"_x", true}, {"\\path", true}, {"a.b_c1", true}, {"\xC3\x84pfel", true},
-        {"ABCD1", true}, {"RC1x", true}, {std::string(255, 'n'), true},
-        {"", false}, {std::string(256, 'n'), false}, {"1st", false}, {".x", false}, {"two words", false},
-        {"a-b", false}, {"A1", false}, {"xfd1048576", false}, {"R", false}, {"c", false}, {"R2C3", false},
-        {"rc", false}, {"C12", false},
+        {"Totals", true},
+        {"_x", true},
+        {"\\path", true},
+        {"a.b_c1", true},
+        {"\xC3\x84pfel", true},
+        {"ABCD1", true},
+        {"RC1x", true},
+        {std::string(255, 'n'), true},
+        {"", false},
+        {std::string(256, 'n'), false},
+        {"1st", false},
+        {".x", false},
+        {"two words", false},
+        {"a-b", false},
+        {"A1", false},
+        {"xfd1048576", false},
+        {"R", false},
+        {"c", false},
+        {"R2C3", false},
+        {"rc", false},
+        {"C12", false},
     };
     for (const auto& [name, valid] : cases)
         EXPECT_EQ(IsValidDefinedName(name), valid) << name;

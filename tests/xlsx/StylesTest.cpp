@@ -70,12 +70,14 @@ TEST(StyleListTest, BuiltInStylesAndDeduplication)
     EXPECT_EQ(list.Borders().size(), borders + 1);
 
     const std::string part = StylesPart(book);
-    EXPECT_NE(part.find("<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"0\"/></numFmts>"), std::string::npos);
+    EXPECT_NE(part.find("<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"0\"/></numFmts>"),
+              std::string::npos);
     EXPECT_NE(part.find("<xf numFmtId=\"14\" fontId=\"0\" fillId=\"0\" borderId=\"0\" applyNumberFormat=\"1\"/>"),
               std::string::npos);
-    EXPECT_NE(part.find("<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" applyFont=\"1\" applyAlignment=\"1\">"
-                        "<alignment horizontal=\"right\"/></xf>"),
-              std::string::npos);
+    EXPECT_NE(
+        part.find("<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" applyFont=\"1\" applyAlignment=\"1\">"
+                  "<alignment horizontal=\"right\"/></xf>"),
+        std::string::npos);
 }
 
 TEST(StyleListTest, OnlyBuiltInFormatsWriteNoNumFmts)
@@ -104,8 +106,8 @@ TEST(StylesPartTest, DefaultWorkbookBytes)
         "numFmtId=\"0\" fontId=\"0\" fillId=\"1\" borderId=\"0\" applyFill=\"1\"/></cellXfs><cellStyles count=\"1\">"
         "<cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles><dxfs count=\"0\"/><tableStyles "
         "count=\"0\" defaultTableStyle=\"TableStyleMedium2\" defaultPivotStyle=\"PivotStyleLight16\"/><extLst><ext "
-        "uri=\"{EB79DEF2-80B8-43e5-95BD-54CBDDF9020C}\" xmlns:x14=\"" + kX14 +
-        "\"><x14:slicerStyles defaultSlicerStyle=\"SlicerStyleLight1\"/></ext></extLst></styleSheet>";
+        "uri=\"{EB79DEF2-80B8-43e5-95BD-54CBDDF9020C}\" xmlns:x14=\"" +
+        kX14 + "\"><x14:slicerStyles defaultSlicerStyle=\"SlicerStyleLight1\"/></ext></extLst></styleSheet>";
     EXPECT_EQ(StylesPart(book), expected);
 }
 
@@ -136,8 +138,9 @@ TEST(StylesPartTest, FontFillAndBorderElements)
     EXPECT_NE(part.find("<font><b/><i/><u/><sz val=\"11\"/><name val=\"A&amp;B\"/><charset val=\"204\"/>"
                         "<color rgb=\"FF112233\"/></font>"),
               std::string::npos);
-    EXPECT_NE(part.find("<font><sz val=\"14\"/><name val=\"Calibri\"/><charset val=\"204\"/><color theme=\"1\"/></font>"),
-              std::string::npos);
+    EXPECT_NE(
+        part.find("<font><sz val=\"14\"/><name val=\"Calibri\"/><charset val=\"204\"/><color theme=\"1\"/></font>"),
+        std::string::npos);
     EXPECT_NE(part.find("<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FFE7E6E6\"/></patternFill></fill>"),
               std::string::npos);
     EXPECT_NE(part.find("<border diagonalUp=\"1\"><left style=\"thin\"><color indexed=\"64\"/></left><right/>"
@@ -175,7 +178,8 @@ TEST(FormatCodeTest, GeneratedCodes)
         {0, 2, false, NSC_None, NSC_None, NSC_Red, "0.00;;[Red]0"},
         {5, 2, false, NSC_None, NSC_None, NSC_None, "0.00 " + currency},
         {4, 2, true, NSC_Blue, NSC_Red, NSC_None,
-         "[Blue]_-* #,##0.00" + currency + "_-;[Red]\\-* #,##0.00" + currency + "_-;_-* \"-\"??" + currency + "_-;_-@_-"},
+         "[Blue]_-* #,##0.00" + currency + "_-;[Red]\\-* #,##0.00" + currency + "_-;_-* \"-\"??" + currency +
+             "_-;_-@_-"},
         {6, 2, false, NSC_None, NSC_None, NSC_None, "yyyy.mm.dd"},
         {7, 2, false, NSC_None, NSC_None, NSC_None, "hh:mm:ss"},
         {8, 2, false, NSC_None, NSC_None, NSC_None, "yyyy.mm.dd hh:mm:ss"},

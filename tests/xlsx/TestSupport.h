@@ -24,8 +24,7 @@ class ScratchFolder : public zelvana_test::ScratchFolder {
 public:
     explicit ScratchFolder(const std::string& name)
         : zelvana_test::ScratchFolder("xlsx-test-" + name, OwnTemporaryFolder)
-    {
-    }
+    {}
 };
 
 // The independent checker over `file`, with LibreOffice opening it too when asked.

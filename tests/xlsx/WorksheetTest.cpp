@@ -78,7 +78,8 @@ TEST(CellDataTimeTest, SerialNumbers)
     ::tzset();
     EXPECT_EQ(CellDataTime::From_time_t(0), 25569);
     // Past January 2038 the serial keeps counting.
-    EXPECT_DOUBLE_EQ(CellDataTime::From_time_t(static_cast<time_t>(4102444800LL)), CellDataTime::FromGregorian(2100, 1, 1));
+    EXPECT_DOUBLE_EQ(CellDataTime::From_time_t(static_cast<time_t>(4102444800LL)),
+                     CellDataTime::FromGregorian(2100, 1, 1));
     ::unsetenv("TZ");
     ::tzset();
 }
@@ -90,15 +91,16 @@ TEST_F(WorksheetTest, SmallSheetBytes)
     sheet->BeginRow(20).AddCell("Doors").AddCell(7, 3);
     sheet->BeginRow(kMaxRowHeight).EndRow();
     ASSERT_TRUE(sheet->Save());
-    EXPECT_EQ(Part(), std::string(XlsxTest::Declaration()) + kHead +
-                          "<dimension ref=\"A1:B2\"        /><sheetViews><sheetView tabSelected=\"0\" showGridLines=\"1\" "
-                          "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\" "
-                          "x14ac:dyDescent=\"0.25\"/><cols><col min=\"1\" max=\"9\" width=\"30\"/></cols><sheetData>"
-                          "<row r=\"1\" x14ac:dyDescent=\"0.25\"><c r=\"A1\" s=\"2\" t=\"s\"><v>0</v></c><c r=\"B1\">"
-                          "<v>12.5</v></c></row><row r=\"2\" x14ac:dyDescent=\"0.25\" ht=\"20\" customHeight=\"1\">"
-                          "<c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"B2\" s=\"3\"><v>7</v></c></row><row r=\"3\" "
-                          "x14ac:dyDescent=\"0.25\" ht=\"409\" customHeight=\"1\"/></sheetData>" +
-                          kTail);
+    EXPECT_EQ(Part(),
+              std::string(XlsxTest::Declaration()) + kHead +
+                  "<dimension ref=\"A1:B2\"        /><sheetViews><sheetView tabSelected=\"0\" showGridLines=\"1\" "
+                  "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\" "
+                  "x14ac:dyDescent=\"0.25\"/><cols><col min=\"1\" max=\"9\" width=\"30\"/></cols><sheetData>"
+                  "<row r=\"1\" x14ac:dyDescent=\"0.25\"><c r=\"A1\" s=\"2\" t=\"s\"><v>0</v></c><c r=\"B1\">"
+                  "<v>12.5</v></c></row><row r=\"2\" x14ac:dyDescent=\"0.25\" ht=\"20\" customHeight=\"1\">"
+                  "<c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"B2\" s=\"3\"><v>7</v></c></row><row r=\"3\" "
+                  "x14ac:dyDescent=\"0.25\" ht=\"409\" customHeight=\"1\"/></sheetData>" +
+                  kTail);
     EXPECT_EQ(strings.Count(), 1u);
     EXPECT_EQ(strings.References(), 2u);
 }
@@ -107,28 +109,30 @@ TEST_F(WorksheetTest, EmptySheetAndHiddenGrid)
 {
     auto sheet = Sheet({}, true);
     ASSERT_TRUE(sheet->Save());
-    EXPECT_EQ(Part(), std::string(XlsxTest::Declaration()) + kHead +
-                          "<dimension ref=\"A1\"           /><sheetViews><sheetView tabSelected=\"0\" showGridLines=\"0\" "
-                          "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\" "
-                          "x14ac:dyDescent=\"0.25\"/><sheetData/>" + kTail);
+    EXPECT_EQ(Part(),
+              std::string(XlsxTest::Declaration()) + kHead +
+                  "<dimension ref=\"A1\"           /><sheetViews><sheetView tabSelected=\"0\" showGridLines=\"0\" "
+                  "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\" "
+                  "x14ac:dyDescent=\"0.25\"/><sheetData/>" +
+                  kTail);
 }
 
 TEST_F(WorksheetTest, CellKinds)
 {
     auto sheet = Sheet();
     sheet->BeginRow();
-    sheet->AddCell("", 0);                     // A: nothing, but the column moves
-    sheet->AddCell("", 3);                     // B: empty styled cell
-    sheet->AddCell("=A1+B1");                  // C: text, never a formula
-    sheet->AddFormula("A1+B1", 4);             // D: a formula
-    sheet->AddCell(std::numeric_limits<double>::infinity());           // E
-    sheet->AddCell(std::nan(""), 5);                                   // F
-    sheet->AddCell(-12345678901234LL);                                 // G
-    sheet->AddCell(18446744073709551615ULL);                           // H
-    sheet->AddCell(0.7f);                                              // I
-    sheet->AddCell(CellDataTime{6, 36586.25});                         // J
+    sheet->AddCell("", 0);                                    // A: nothing, but the column moves
+    sheet->AddCell("", 3);                                    // B: empty styled cell
+    sheet->AddCell("=A1+B1");                                 // C: text, never a formula
+    sheet->AddFormula("A1+B1", 4);                            // D: a formula
+    sheet->AddCell(std::numeric_limits<double>::infinity());  // E
+    sheet->AddCell(std::nan(""), 5);                          // F
+    sheet->AddCell(-12345678901234LL);                        // G
+    sheet->AddCell(18446744073709551615ULL);                  // H
+    sheet->AddCell(0.7f);                                     // I
+    sheet->AddCell(CellDataTime{6, 36586.25});                // J
     sheet->currentColumn += 2;
-    sheet->AddCell(1u);                                                // M
+    sheet->AddCell(1u);  // M
     ASSERT_TRUE(sheet->Save());
     EXPECT_EQ(SheetData(),
               "<sheetData><row r=\"1\" x14ac:dyDescent=\"0.25\"><c r=\"B1\" s=\"3\"/><c r=\"C1\" t=\"s\"><v>0</v></c>"
@@ -180,27 +184,50 @@ TEST_F(WorksheetTest, CellsOutsideTheSheetAreRefused)
         std::function<void(CWorksheet&)> fill;
     };
     const std::vector<Case> cases = {
-        {"column past XFD", [](CWorksheet& s) { s.BeginRow(); s.currentColumn = 16383; s.AddCell(1).AddCell(2); }},
-        {"row past 1048576", [](CWorksheet& s) {
-             for (uint32_t r = 0; r <= kMaxRows; ++r) s.BeginRow();
+        {"column past XFD",
+         [](CWorksheet& s) {
+             s.BeginRow();
+             s.currentColumn = 16383;
+             s.AddCell(1).AddCell(2);
+         }},
+        {"row past 1048576",
+         [](CWorksheet& s) {
+             for (uint32_t r = 0; r <= kMaxRows; ++r)
+                 s.BeginRow();
              s.AddCell("late");
          }},
         {"cell outside a row", [](CWorksheet& s) { s.AddCell(1.0); }},
-        {"column going back", [](CWorksheet& s) { s.BeginRow().AddCell(1).AddCell(2); s.currentColumn = 0; s.AddCell(3); }},
+        {"column going back",
+         [](CWorksheet& s) {
+             s.BeginRow().AddCell(1).AddCell(2);
+             s.currentColumn = 0;
+             s.AddCell(3);
+         }},
         {"merge past the sheet", [](CWorksheet& s) { s.MergeCells(CellCoord(1, 0), CellCoord(1048577, 0)); }},
-        {"empty formula", [](CWorksheet& s) { s.BeginRow(); s.AddFormula("="); }},
-        {"text longer than a cell holds", [](CWorksheet& s) { s.BeginRow().AddCell(std::string(kMaxCellText + 1, 'x')); }},
-        {"text of characters outside the basic plane", [](CWorksheet& s) {
+        {"empty formula",
+         [](CWorksheet& s) {
+             s.BeginRow();
+             s.AddFormula("=");
+         }},
+        {"text longer than a cell holds",
+         [](CWorksheet& s) { s.BeginRow().AddCell(std::string(kMaxCellText + 1, 'x')); }},
+        {"text of characters outside the basic plane",
+         [](CWorksheet& s) {
              std::string text;
-             for (size_t i = 0; i < kMaxCellText / 2 + 1; ++i) text += "\xF0\x9F\x98\x80";
+             for (size_t i = 0; i < kMaxCellText / 2 + 1; ++i)
+                 text += "\xF0\x9F\x98\x80";
              s.BeginRow().AddCell(text);
          }},
         {"row too tall", [](CWorksheet& s) { s.BeginRow(410); }},
         {"row height no number", [](CWorksheet& s) { s.BeginRow(std::numeric_limits<double>::infinity()); }},
         {"spans past XFD", [](CWorksheet& s) { s.AddRowHeader(kMaxColumns, 0); }},
         {"margin no number", [](CWorksheet& s) { s.SetMargin(0.5, 0.5, std::nan(""), 0.5, 0.5, 0.5); }},
-        {"negative margin", [](CWorksheet& s) { s.SetMargin(Margin{-1, 0, 0, 0, 0, 0}); }},
-        {"formula too long", [](CWorksheet& s) { s.BeginRow().AddFormula(("1" + std::string(kMaxFormula, '+')).c_str()); }},
+        {"negative margin",
+         [](CWorksheet& s) {
+             s.SetMargin(Margin{-1, 0, 0, 0, 0, 0});
+         }},
+        {"formula too long",
+         [](CWorksheet& s) { s.BeginRow().AddFormula(("1" + std::string(kMaxFormula, '+')).c_str()); }},
     };
     for (const Case& c : cases) {
         PathManager p;
@@ -227,7 +254,8 @@ TEST_F(WorksheetTest, LongestTextsAReaderKeeps)
 {
     auto sheet = Sheet();
     std::string wide;  // two-byte characters: one unit each
-    for (size_t i = 0; i < kMaxCellText; ++i) wide += "\xC3\xA9";
+    for (size_t i = 0; i < kMaxCellText; ++i)
+        wide += "\xC3\xA9";
     sheet->BeginRow().AddCell(std::string(kMaxCellText, 'x')).AddCell(wide);
     sheet->AddFormula(std::string(kMaxFormula, '1').c_str());
     EXPECT_FALSE(sheet->HasRefusedCells());
@@ -245,7 +273,11 @@ TEST_F(WorksheetTest, WidthsAndPanesOutsideTheSheetAreRefused)
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<Case> cases = {
-        {"column past XFD", {{0, 0, 9}, {16383, 16384, 9}}, 0, 0, "<cols><col min=\"1\" max=\"1\" width=\"9\"/></cols>"},
+        {"column past XFD",
+         {{0, 0, 9}, {16383, 16384, 9}},
+         0,
+         0,
+         "<cols><col min=\"1\" max=\"1\" width=\"9\"/></cols>"},
         {"backwards range", {{3, 2, 9}}, 0, 0, ""},
         {"width no number", {{0, 0, nan}, {1, 1, -1}}, 0, 0, ""},
         {"pane past XFD", {{0, 0, 9}}, 16384, 0, "<cols><col min=\"1\" max=\"1\" width=\"9\"/></cols>"},
@@ -259,7 +291,8 @@ TEST_F(WorksheetTest, WidthsAndPanesOutsideTheSheetAreRefused)
         EXPECT_FALSE(sheet.Save()) << c.name;
         const std::string part = XlsxTest::ReadFile(p.BasePath() + "/xl/worksheets/sheet1.xml");
         EXPECT_NE(part.find("workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\" "
-                            "x14ac:dyDescent=\"0.25\"/>" + c.cols + "<sheetData/>"),
+                            "x14ac:dyDescent=\"0.25\"/>" +
+                            c.cols + "<sheetData/>"),
                   std::string::npos)
             << c.name << part;
     }
@@ -276,13 +309,16 @@ TEST_F(WorksheetTest, FrozenPanesMergesBreaksAndMargins)
         std::string pane;
     };
     const std::vector<Case> cases = {
-        {1, 1, "<pane xSplit=\"1\" ySplit=\"1\" topLeftCell=\"B2\" activePane=\"bottomRight\" state=\"frozen\"/>"
-               "<selection pane=\"topRight\" activeCell=\"B1\" sqref=\"B1\"/><selection pane=\"bottomLeft\" "
-               "activeCell=\"A2\" sqref=\"A2\"/><selection pane=\"bottomRight\" activeCell=\"B2\" sqref=\"B2\"/>"},
-        {2, 0, "<pane xSplit=\"2\" topLeftCell=\"C1\" activePane=\"topRight\" state=\"frozen\"/>"
-               "<selection pane=\"topRight\" activeCell=\"C1\" sqref=\"C1\"/>"},
-        {0, 3, "<pane ySplit=\"3\" topLeftCell=\"A4\" activePane=\"bottomLeft\" state=\"frozen\"/>"
-               "<selection pane=\"bottomLeft\" activeCell=\"A4\" sqref=\"A4\"/>"},
+        {1, 1,
+         "<pane xSplit=\"1\" ySplit=\"1\" topLeftCell=\"B2\" activePane=\"bottomRight\" state=\"frozen\"/>"
+         "<selection pane=\"topRight\" activeCell=\"B1\" sqref=\"B1\"/><selection pane=\"bottomLeft\" "
+         "activeCell=\"A2\" sqref=\"A2\"/><selection pane=\"bottomRight\" activeCell=\"B2\" sqref=\"B2\"/>"},
+        {2, 0,
+         "<pane xSplit=\"2\" topLeftCell=\"C1\" activePane=\"topRight\" state=\"frozen\"/>"
+         "<selection pane=\"topRight\" activeCell=\"C1\" sqref=\"C1\"/>"},
+        {0, 3,
+         "<pane ySplit=\"3\" topLeftCell=\"A4\" activePane=\"bottomLeft\" state=\"frozen\"/>"
+         "<selection pane=\"bottomLeft\" activeCell=\"A4\" sqref=\"A4\"/>"},
     };
     for (const Case& c : cases) {
         PathManager p;
@@ -297,13 +333,14 @@ TEST_F(WorksheetTest, FrozenPanesMergesBreaksAndMargins)
         ASSERT_TRUE(sheet.Save());
         const std::string part = XlsxTest::ReadFile(p.BasePath() + "/xl/worksheets/sheet1.xml");
         EXPECT_NE(part.find("workbookViewId=\"0\">" + c.pane + "</sheetView>"), std::string::npos) << part;
-        EXPECT_NE(part.find("<sheetData/><mergeCells count=\"1\"><mergeCell ref=\"A1:B2\"/></mergeCells><pageMargins "
-                            "left=\"1\" right=\"1\" top=\"0.5\" bottom=\"0.5\" header=\"0.25\" footer=\"0.25\"/>"
-                            "<pageSetup paperSize=\"9\" orientation=\"landscape\"/><rowBreaks count=\"3\" "
-                            "manualBreakCount=\"2\"><brk id=\"5\" max=\"16383\" man=\"1\"/><brk id=\"10\" max=\"16383\" "
-                            "man=\"0\"/><brk id=\"15\" max=\"16383\" man=\"1\"/></rowBreaks><colBreaks count=\"1\" "
-                            "manualBreakCount=\"1\"><brk id=\"3\" max=\"1048575\" man=\"1\"/></colBreaks></worksheet>"),
-                  std::string::npos)
+        EXPECT_NE(
+            part.find("<sheetData/><mergeCells count=\"1\"><mergeCell ref=\"A1:B2\"/></mergeCells><pageMargins "
+                      "left=\"1\" right=\"1\" top=\"0.5\" bottom=\"0.5\" header=\"0.25\" footer=\"0.25\"/>"
+                      "<pageSetup paperSize=\"9\" orientation=\"landscape\"/><rowBreaks count=\"3\" "
+                      "manualBreakCount=\"2\"><brk id=\"5\" max=\"16383\" man=\"1\"/><brk id=\"10\" max=\"16383\" "
+                      "man=\"0\"/><brk id=\"15\" max=\"16383\" man=\"1\"/></rowBreaks><colBreaks count=\"1\" "
+                      "manualBreakCount=\"1\"><brk id=\"3\" max=\"1048575\" man=\"1\"/></colBreaks></worksheet>"),
+            std::string::npos)
             << part;
         EXPECT_EQ(p.Parts().size(), 1u) << "no relationships part without a drawing";
     }

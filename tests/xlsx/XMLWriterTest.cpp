@@ -52,8 +52,14 @@ TEST_F(XMLWriterTest, NumbersIgnoreTheProcessLocale)
     const std::string saved = old ? old : "C";
     std::setlocale(LC_ALL, "de_DE.UTF-8");
     const std::string out = Write([](XMLWriter& w) {
-        w.Tag("n").TagOnlyContent("a", 0.25).TagOnlyContent("b", 1e20).TagOnlyContent("c", 30.0)
-            .TagOnlyContent("d", 1234567.5).TagOnlyContent("e", 0.1 + 0.2).TagOnlyContent("f", -1e-7).End();
+        w.Tag("n")
+            .TagOnlyContent("a", 0.25)
+            .TagOnlyContent("b", 1e20)
+            .TagOnlyContent("c", 30.0)
+            .TagOnlyContent("d", 1234567.5)
+            .TagOnlyContent("e", 0.1 + 0.2)
+            .TagOnlyContent("f", -1e-7)
+            .End();
     });
     std::setlocale(LC_ALL, saved.c_str());
     // The shortest text that reads back as the same double, not a 16-digit rounding.
@@ -72,11 +78,24 @@ TEST_F(XMLWriterTest, EscapingKeepsTextWellFormed)
         {"utf8 passes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
          "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
         {"tab lf cr", "a\tb\nc\rd", "a\tb\nc&#13;d", "a&#9;b&#10;c&#13;d", "a\tb\nc&#13;d"},
-        {"control", std::string("a\x01" "b\x1F", 4), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD",
+        {"control",
+         std::string("a\x01"
+                     "b\x1F",
+                     4),
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD",
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD",
          "a_x0001_b_x001F_"},
-        {"nul", std::string("a\0b", 3), "a\xEF\xBF\xBD" "b", "a\xEF\xBF\xBD" "b", "a_x0000_b"},
+        {"nul", std::string("a\0b", 3),
+         "a\xEF\xBF\xBD"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b",
+         "a_x0000_b"},
         {"lone byte", "a\xE9z", "a\xEF\xBF\xBDz", "a\xEF\xBF\xBDz", "a\xEF\xBF\xBDz"},
-        {"truncated", "a\xE2\x82", "a\xEF\xBF\xBD\xEF\xBF\xBD", "a\xEF\xBF\xBD\xEF\xBF\xBD", "a\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"truncated", "a\xE2\x82", "a\xEF\xBF\xBD\xEF\xBF\xBD", "a\xEF\xBF\xBD\xEF\xBF\xBD",
+         "a\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"overlong", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD", "\xEF\xBF\xBD\xEF\xBF\xBD", "\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"surrogate", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
          "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
@@ -142,10 +161,12 @@ TEST(UTF8EncoderTest, EncodesWideText)
     // UTF-16 pairs (as a 16-bit wide string would hold them) are joined; lone halves are
     // no characters.
     EXPECT_EQ(UTF8Encoder::From_wstring(std::wstring{wchar_t(0xD83D), wchar_t(0xDE00)}), "\xF0\x9F\x98\x80");
-    EXPECT_EQ(UTF8Encoder::From_wstring(std::wstring{L'a', wchar_t(0xD800), L'b'}), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(UTF8Encoder::From_wstring(std::wstring{L'a', wchar_t(0xD800), L'b'}), "a\xEF\xBF\xBD"
+                                                                                    "b");
     EXPECT_EQ(UTF8Encoder::From_wstring(std::wstring{wchar_t(0xDC00)}), "\xEF\xBF\xBD");
     EXPECT_EQ(UTF8Encoder::To_wstring("\xC3\xA9z\xFF"), (std::wstring{wchar_t(0xE9), L'z', wchar_t(0xFFFD)}));
-    const UniString u("Gr\xC3\xBC\xC3\x9F" "e");
+    const UniString u("Gr\xC3\xBC\xC3\x9F"
+                      "e");
     EXPECT_EQ(u.Wide(), L"Gr\u00FC\u00DFe");
     EXPECT_EQ(UniString(std::wstring(L"\u00E9t\u00E9")).Utf8(), "\xC3\xA9t\xC3\xA9");
 }

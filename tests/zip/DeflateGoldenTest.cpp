@@ -62,7 +62,7 @@ std::vector<uint8_t> MixedArchive()
     for (int part = 0; part < 12; ++part) {
         auto text = TextBytes(40000 + part * 1700, 100 + part);
         v.insert(v.end(), text.begin(), text.end());
-        v.insert(v.end(), 512 - (v.size() % 512), 0);    // padding to a record boundary
+        v.insert(v.end(), 512 - (v.size() % 512), 0);  // padding to a record boundary
         if (part % 4 == 3) {
             auto noise = RandomBytes(9000 + part * 31, part);
             v.insert(v.end(), noise.begin(), noise.end());
@@ -168,9 +168,8 @@ TEST(DeflateGolden, StreamsAreExactlyThoseRecorded)
         const Compressed c = Compress(input, g.maxRead);
         ASSERT_EQ(c.error, nullptr) << g.name;
         const uint32_t crc = ZipCrc::Update(0, c.bytes.data(), c.bytes.size());
-        EXPECT_TRUE(c.bytes.size() == g.size && crc == g.crc)
-            << "{\"" << g.name << "\", ..., " << g.maxRead << ", " << c.bytes.size() << ", 0x" << std::hex << crc
-            << "}";
+        EXPECT_TRUE(c.bytes.size() == g.size && crc == g.crc) << "{\"" << g.name << "\", ..., " << g.maxRead << ", "
+                                                              << c.bytes.size() << ", 0x" << std::hex << crc << "}";
         // The pinned streams are sound ones.
         const Inflated out = InflateWithZlib(c.bytes, input.size());
         ASSERT_TRUE(out.ok) << g.name << ": " << out.message;
@@ -178,4 +177,4 @@ TEST(DeflateGolden, StreamsAreExactlyThoseRecorded)
     }
 }
 
-} // namespace
+}  // namespace

@@ -17,7 +17,7 @@ namespace ZipTest {
 struct MemoryIo {
     const std::vector<uint8_t>* input = nullptr;
     size_t pos = 0;
-    unsigned maxRead = 0;    // 0: as much as asked
+    unsigned maxRead = 0;  // 0: as much as asked
     std::vector<uint8_t> output;
 
     static unsigned Read(void* param, char* buf, unsigned size)
@@ -117,8 +117,9 @@ inline std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed)
 
 inline std::vector<uint8_t> TextBytes(size_t n, uint32_t seed)
 {
-    static const char* const kWords[] = {"<row r=\"", "\"><c t=\"s\"><v>", "</v></c>", "Concrete", "kgCO2e",
-                                         " ", "12.5", "GWP", "\n", "steel", "timber", "</row>"};
+    static const char* const kWords[] = {
+        "<row r=\"", "\"><c t=\"s\"><v>", "</v></c>", "Concrete", "kgCO2e", " ", "12.5", "GWP", "\n", "steel", "timber",
+        "</row>"};
     std::mt19937 rng(seed);
     std::string s;
     while (s.size() < n) {
@@ -130,4 +131,4 @@ inline std::vector<uint8_t> TextBytes(size_t n, uint32_t seed)
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
-} // namespace ZipTest
+}  // namespace ZipTest

@@ -52,8 +52,8 @@ std::vector<RoundTripCase> RoundTripCases()
         cases.push_back({"run_" + std::to_string(n), [n] { return Repeat('a', n); }});
     // Around the lookahead, the window half, the whole window, the slide point and the
     // buffer sizes of the block tally and the output.
-    for (size_t n : {261, 262, 16383, 16384, 16385, 32505, 32506, 32507, 32767, 32768, 32769, 65273, 65274, 65275,
-                     65535, 65536, 65537, 98304, 131073, 200000})
+    for (size_t n : {261,   262,   16383, 16384, 16385, 32505, 32506, 32507, 32767,  32768,
+                     32769, 65273, 65274, 65275, 65535, 65536, 65537, 98304, 131073, 200000})
         cases.push_back({"random_" + std::to_string(n), [n] { return RandomBytes(n, static_cast<uint32_t>(n)); }});
     for (size_t n : {100, 4096, 32768, 65536, 65537, 300000, 1000000})
         cases.push_back({"text_" + std::to_string(n), [n] { return TextBytes(n, 3); }});
@@ -97,7 +97,7 @@ class DeflateRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 TEST_P(DeflateRoundTrip, InflatesToTheInputAndKeepsTheMatcherLimits)
 {
     const auto input = GetParam().make();
-    for (unsigned maxRead : {0u, 1000u}) {    // whole reads, and short reads as from a pipe
+    for (unsigned maxRead : {0u, 1000u}) {  // whole reads, and short reads as from a pipe
         SCOPED_TRACE("maxRead " + std::to_string(maxRead));
         const Compressed c = Compress(input, maxRead);
         ASSERT_EQ(c.error, nullptr) << c.error;
@@ -184,8 +184,8 @@ TEST(Deflate, ReusedStateGivesTheSameStreamsAsAFreshOne)
 {
     // Entries share one state per archive; nothing of one entry may leak into the next.
     auto shared = ZipDeflate::NewState();
-    const std::vector<std::vector<uint8_t>> inputs = {TextBytes(200000, 1), RandomBytes(70000, 2), {},
-                                                      TextBytes(1000, 3), Repeat('z', 70000), TextBytes(200000, 1)};
+    const std::vector<std::vector<uint8_t>> inputs = {
+        TextBytes(200000, 1), RandomBytes(70000, 2), {}, TextBytes(1000, 3), Repeat('z', 70000), TextBytes(200000, 1)};
     for (const auto& input : inputs) {
         const Compressed reused = CompressWith(*shared, input);
         const Compressed fresh = Compress(input);
@@ -215,4 +215,4 @@ TEST(Deflate, CompressesTextAtLeastAsWellAsZlibLevel8)
     }
 }
 
-} // namespace
+}  // namespace

@@ -17,7 +17,7 @@ struct Match {
 };
 
 struct StreamTrace {
-    std::vector<int> blockTypes;     // 0 stored, 1 fixed, 2 dynamic, in order
+    std::vector<int> blockTypes;  // 0 stored, 1 fixed, 2 dynamic, in order
     std::vector<Match> matches;
     size_t literals = 0;
     std::vector<uint8_t> output;
@@ -86,14 +86,14 @@ private:
 
 inline StreamTrace TraceDeflate(const std::vector<uint8_t>& stream)
 {
-    static const unsigned kLenBase[29] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35,
-                                          43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static const unsigned kLenBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                          31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
     static const unsigned kLenExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                            2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-    static const unsigned kDistBase[30] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193,
-                                           257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145,
-                                           8193, 12289, 16385, 24577};
-    static const unsigned kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+    static const unsigned kDistBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                           33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                           1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    static const unsigned kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                             6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
     static const int kOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
@@ -119,8 +119,10 @@ inline StreamTrace TraceDeflate(const std::vector<uint8_t>& stream)
         std::vector<uint8_t> litLens, distLens;
         if (type == 1) {
             litLens.assign(288, 8);
-            for (int i = 144; i < 256; ++i) litLens[i] = 9;
-            for (int i = 256; i < 280; ++i) litLens[i] = 7;
+            for (int i = 144; i < 256; ++i)
+                litLens[i] = 9;
+            for (int i = 256; i < 280; ++i)
+                litLens[i] = 7;
             distLens.assign(30, 5);
         } else {
             const unsigned hlit = in.Bits(5) + 257, hdist = in.Bits(5) + 1, hclen = in.Bits(4) + 4;
@@ -137,7 +139,8 @@ inline StreamTrace TraceDeflate(const std::vector<uint8_t>& stream)
                     if (lens.empty())
                         throw std::runtime_error("repeat without a length");
                     const uint8_t prev = lens.back();
-                    for (unsigned n = 3 + in.Bits(2); n > 0; --n) lens.push_back(prev);
+                    for (unsigned n = 3 + in.Bits(2); n > 0; --n)
+                        lens.push_back(prev);
                 } else {
                     const unsigned n = sym == 17 ? 3 + in.Bits(3) : 11 + in.Bits(7);
                     lens.insert(lens.end(), n, 0);
@@ -158,12 +161,15 @@ inline StreamTrace TraceDeflate(const std::vector<uint8_t>& stream)
                 break;
             } else {
                 const int li = sym - 257;
-                if (li >= 29) throw std::runtime_error("bad length symbol");
+                if (li >= 29)
+                    throw std::runtime_error("bad length symbol");
                 const unsigned len = kLenBase[li] + in.Bits(kLenExtra[li]);
                 const int di = dist.Decode(in);
-                if (di >= 30) throw std::runtime_error("bad distance symbol");
+                if (di >= 30)
+                    throw std::runtime_error("bad distance symbol");
                 const unsigned d = kDistBase[di] + in.Bits(kDistExtra[di]);
-                if (d > t.output.size()) throw std::runtime_error("distance before start");
+                if (d > t.output.size())
+                    throw std::runtime_error("distance before start");
                 t.matches.push_back({len, d});
                 for (unsigned i = 0; i < len; ++i)
                     t.output.push_back(t.output[t.output.size() - d]);
@@ -173,4 +179,4 @@ inline StreamTrace TraceDeflate(const std::vector<uint8_t>& stream)
     return t;
 }
 
-} // namespace ZipTest
+}  // namespace ZipTest

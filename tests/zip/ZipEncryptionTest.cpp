@@ -49,8 +49,7 @@ TEST(ZipArchive, PasswordEncryptsEntriesForStandardReaders)
     EXPECT_EQ(a.entries[1].local.compressedSize, random.size() + 12);
     EXPECT_EQ(a.entries[2].flags, 0) << "folders are not encrypted";
     EXPECT_EQ(a.entries[2].compressedSize, 0u);
-    EXPECT_NE(EntryData(bytes, a.entries[1]),
-              std::vector<uint8_t>(random.begin(), random.end()));
+    EXPECT_NE(EntryData(bytes, a.entries[1]), std::vector<uint8_t>(random.begin(), random.end()));
     // Each entry has its own random header, so equal data encrypts differently.
     EXPECT_NE(EntryData(bytes, a.entries[0]), EntryData(bytes, a.entries[3]));
     EXPECT_EQ(a.entries[0].compressedSize, a.entries[3].compressedSize);
@@ -60,8 +59,8 @@ TEST(ZipArchive, PasswordEncryptsEntriesForStandardReaders)
     EXPECT_NE(wrong.status, 0) << wrong.output;
     const CommandResult py = PythonListing(archive, password);
     EXPECT_EQ(py.status, 0) << py.output;
-    EXPECT_EQ(py.output, Line("text.xml", 9, 8, text) + Line("random.zip", 9, 0, random) +
-                             Line("folder/", 0, 0, {}) + Line("text2.xml", 9, 8, text));
+    EXPECT_EQ(py.output, Line("text.xml", 9, 8, text) + Line("random.zip", 9, 0, random) + Line("folder/", 0, 0, {}) +
+                             Line("text2.xml", 9, 8, text));
 }
 
-} // namespace
+}  // namespace

@@ -115,7 +115,8 @@ std::vector<NamedFault> NamedFaults()
     // Read errors of a source fail the entry instead of ending it early, deflated or stored.
     for (const char* entry : {"part.xml", "part.zip"}) {
         const std::string e = entry;
-        faults.push_back({"folder_as_source_" + e.substr(5), [e](ScratchDir& dir, const std::string& target) {
+        faults.push_back({"folder_as_source_" + e.substr(5),
+                          [e](ScratchDir& dir, const std::string& target) {
                               ::mkdir((dir / "src").c_str(), 0755);
                               const std::string src = dir / "src";
                               const Outcome o =
@@ -124,7 +125,8 @@ std::vector<NamedFault> NamedFaults()
                               return o;
                           },
                           {ZR_READ, ZR_OK, ZR_READ}});
-        faults.push_back({"write_only_stream_" + e.substr(5), [e](ScratchDir& dir, const std::string& target) {
+        faults.push_back({"write_only_stream_" + e.substr(5),
+                          [e](ScratchDir& dir, const std::string& target) {
                               const std::string src = dir / "wo";
                               WriteFile(src, TextBytes(50000, 1));
                               FILE* s = std::fopen(src.c_str(), "ab");
@@ -137,34 +139,36 @@ std::vector<NamedFault> NamedFaults()
                           {ZR_READ, ZR_OK, ZR_READ}});
     }
     // The file grows past what the file system allows: the write fails partway.
-    faults.push_back({"file_size_limit", [](ScratchDir& dir, const std::string& target) {
+    faults.push_back({"file_size_limit",
+                      [](ScratchDir& dir, const std::string& target) {
                           const std::string src = dir / "big";
                           WriteFile(src, RandomBytes(400000, 3));
-                          const Outcome o = WriteArchiveLimited(target, 100000, [&](HZIP hz) {
-                              return ZipAdd(hz, "big.bin", src.c_str());
-                          });
+                          const Outcome o = WriteArchiveLimited(
+                              target, 100000, [&](HZIP hz) { return ZipAdd(hz, "big.bin", src.c_str()); });
                           std::remove(src.c_str());
                           return o;
                       },
                       {ZR_WRITE, ZR_FAILED, ZR_WRITE}});
     // The limit is met exactly while the central directory is written.
-    faults.push_back({"file_size_limit_at_close", [](ScratchDir& dir, const std::string& target) {
+    faults.push_back({"file_size_limit_at_close",
+                      [](ScratchDir& dir, const std::string& target) {
                           const std::string src = dir / "big";
                           WriteFile(src, RandomBytes(60000, 3));
-                          const Outcome o = WriteArchiveLimited(target, 60200, [&](HZIP hz) {
-                              return ZipAdd(hz, "big.zip", src.c_str());
-                          });
+                          const Outcome o = WriteArchiveLimited(
+                              target, 60200, [&](HZIP hz) { return ZipAdd(hz, "big.zip", src.c_str()); });
                           std::remove(src.c_str());
                           return o;
                       },
                       {ZR_OK, ZR_OK, ZR_WRITE}});
     // A source larger than a ZIP32 entry holds is refused before its header is written.
-    faults.push_back({"source_over_4GiB", [](ScratchDir& dir, const std::string& target) {
+    faults.push_back({"source_over_4GiB",
+                      [](ScratchDir& dir, const std::string& target) {
                           const std::string src = dir / "sparse";
                           const int fd = ::open(src.c_str(), O_CREAT | O_WRONLY, 0644);
                           const bool sized = ::ftruncate(fd, 0x100000000LL) == 0;
                           ::close(fd);
-                          Outcome o = WriteArchive(target, [&](HZIP hz) { return ZipAdd(hz, "huge.bin", src.c_str()); });
+                          Outcome o =
+                              WriteArchive(target, [&](HZIP hz) { return ZipAdd(hz, "huge.bin", src.c_str()); });
                           if (!sized)
                               o.add = 0xBAD;
                           std::remove(src.c_str());
@@ -234,7 +238,7 @@ TEST(ZipFaults, ReadOnlyTargetIsNotReplaced)
 {
     // Run as an ordinary user (root may write anything), in a folder that user may write.
     const zelvana_test::ScratchFolder scratch("zip-readonly");
-    const std::string                 dir = scratch.folder.string();
+    const std::string dir = scratch.folder.string();
     ::chmod(dir.c_str(), 0777);
     const std::string target = dir + "/report.xlsx";
     WriteFile(target, kOldContent);
@@ -349,4 +353,4 @@ TEST(ZipFaults, OffsetsBeyond4GiBAreRefused)
     std::fclose(f);
 }
 
-} // namespace
+}  // namespace

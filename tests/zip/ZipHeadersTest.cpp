@@ -148,8 +148,7 @@ TEST(ZipArchive, NamedArchiveHeadersCarryTheEntriesAsWritten)
 
     // Extended timestamps: a file's own times, the current time for memory and folders.
     const struct stat st = Stat(textFile);
-    EXPECT_EQ(a.entries[0].local.extra,
-              LocalTimes(1700000000, 1600000000, static_cast<uint32_t>(st.st_ctime)));
+    EXPECT_EQ(a.entries[0].local.extra, LocalTimes(1700000000, 1600000000, static_cast<uint32_t>(st.st_ctime)));
     EXPECT_EQ(a.entries[0].extra, CentralTimes(1700000000));
     for (size_t i : {2u, 3u}) {
         const uint32_t t = U32(a.entries[i].local.extra, 5);
@@ -216,11 +215,11 @@ TEST(ZipArchive, DosDateAndTimeAreTheModificationTimeInLocalTime)
         time_t mtime;
     };
     const Case cases[] = {
-        {"winter_odd_second.txt", 1700000001},    // 2023-11-14 22:13:21 UTC
-        {"summer.txt", 1690000000},               // 2023-07-22 04:26:40 UTC
-        {"new_year.txt", 1704063599},             // 1 second before 2024 in local time
-        {"before_1980.txt", 100000000},           // 1973: the first moment of 1980
-        {"after_2107.txt", 5000000000},           // 2128: the last moment of 2107
+        {"winter_odd_second.txt", 1700000001},  // 2023-11-14 22:13:21 UTC
+        {"summer.txt", 1690000000},             // 2023-07-22 04:26:40 UTC
+        {"new_year.txt", 1704063599},           // 1 second before 2024 in local time
+        {"before_1980.txt", 100000000},         // 1973: the first moment of 1980
+        {"after_2107.txt", 5000000000},         // 2128: the last moment of 2107
     };
     const std::string archive = dir / "times.zip";
     HZIP hz = CreateZip(archive.c_str(), nullptr);
@@ -295,8 +294,8 @@ TEST(ZipArchive, ArchivedArchivesAreStoredByTheirCaseSensitiveSuffix)
         uint16_t method;
     };
     const Case cases[] = {
-        {"a.zip", 0}, {"a.gz", 0}, {"a.tgz", 0}, {"a.Z", 0}, {"a.zoo", 0}, {"a.arc", 0}, {"a.lzh", 0}, {"a.arj", 0},
-        {"a.ZIP", 8}, {"a.z", 8}, {"a.zipx", 8}, {"noext", 8}, {"dir.zip/inner", 8}, {"x.tar.gz", 0},
+        {"a.zip", 0}, {"a.gz", 0},  {"a.tgz", 0}, {"a.Z", 0},    {"a.zoo", 0}, {"a.arc", 0},         {"a.lzh", 0},
+        {"a.arj", 0}, {"a.ZIP", 8}, {"a.z", 8},   {"a.zipx", 8}, {"noext", 8}, {"dir.zip/inner", 8}, {"x.tar.gz", 0},
     };
     ScratchDir dir;
     const std::string archive = dir / "suffixes.zip";
@@ -315,4 +314,4 @@ TEST(ZipArchive, ArchivedArchivesAreStoredByTheirCaseSensitiveSuffix)
     ExpectReadersAccept(archive);
 }
 
-} // namespace
+}  // namespace

@@ -215,10 +215,10 @@ TEST(ZipInterface, The65536thEntryIsRefused)
             break;
     }
     EXPECT_EQ(CloseZipZ(hz), ZR_OK);
-    const CommandResult count = RunCommand(std::string(ZELVANA_PYTHON) +
-                                    " -c 'import sys, zipfile; print(len(zipfile.ZipFile(sys.argv[1]).infolist()))' " +
-                                    Quote(archive));
+    const CommandResult count =
+        RunCommand(std::string(ZELVANA_PYTHON) +
+                   " -c 'import sys, zipfile; print(len(zipfile.ZipFile(sys.argv[1]).infolist()))' " + Quote(archive));
     EXPECT_EQ(count.output, "65535\n");
 }
 
-} // namespace
+}  // namespace

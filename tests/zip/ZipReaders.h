@@ -50,4 +50,4 @@ inline std::string Line(const std::string& name, int flags, int method, const st
            "\t" + crc + "\n";
 }
 
-} // namespace ZipTest
+}  // namespace ZipTest

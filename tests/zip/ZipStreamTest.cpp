@@ -178,9 +178,8 @@ TEST(ZipArchive, UnseekableOutputGetsDataDescriptors)
     WriteFile(archive, bytes);
     const CommandResult py = PythonListing(archive);
     EXPECT_EQ(py.status, 0) << py.output;
-    EXPECT_EQ(py.output, Line("text.xml", 8, 8, text) + Line("data.gz", 8, 0, random) +
-                             Line("folder/", 8, 0, {}) + Line("piped.xml", 8, 8, text) +
-                             Line("sized.zip", 8, 0, random));
+    EXPECT_EQ(py.output, Line("text.xml", 8, 8, text) + Line("data.gz", 8, 0, random) + Line("folder/", 8, 0, {}) +
+                             Line("piped.xml", 8, 8, text) + Line("sized.zip", 8, 0, random));
     const CommandResult unzip = RunCommand("unzip -t " + Quote(archive));
     EXPECT_EQ(unzip.status, 0) << unzip.output;
 }
@@ -224,4 +223,4 @@ TEST(ZipArchive, ASourceShorterThanDeclaredRecordsWhatWasRead)
     EXPECT_EQ(ReadRecords(bytes).entries.size(), 0u);
 }
 
-} // namespace
+}  // namespace

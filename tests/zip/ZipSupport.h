@@ -226,4 +226,4 @@ inline std::vector<uint8_t> CentralTimes(uint32_t mtime)
     return v;
 }
 
-} // namespace ZipTest
+}  // namespace ZipTest

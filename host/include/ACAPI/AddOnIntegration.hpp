@@ -19,27 +19,27 @@ using APIModulCommandProc = GSErrCode(GSHandle params, GSPtr resultData, bool si
 // Installs the handler of a registered service, from Initialize on. APIERR_BADID when the
 // service was not registered in that version, APIERR_BADPARS for a null handler.
 GSErrCode ACAPI_AddOnIntegration_InstallModulCommandHandler(GSType cmdID, Int32 cmdVersion,
-                                                           APIModulCommandProc* handlerProc);
+                                                            APIModulCommandProc* handlerProc);
 
 // Parameter lists for calls between add-ons: a handle holding numbered records. Records are
 // 1-based; adding a record gives it the next number.
 enum API_MDCLParameterType : Int32 {
-    MDCLPar_string  = 1,
-    MDCLPar_int     = 2,
-    MDCLPar_float   = 3,
+    MDCLPar_string = 1,
+    MDCLPar_int = 2,
+    MDCLPar_float = 3,
     MDCLPar_pointer = 4,
-    MDCLPar_handle  = 5
+    MDCLPar_handle = 5
 };
 
 struct API_MDCLParameter {
-    Int32       index = 0;  // 1-based; 0 in GetMDCLParameter asks by name
-    const char* name  = nullptr;
-    Int32       type  = 0;  // an API_MDCLParameterType
-    Int32       int_par = 0;
-    double      float_par = 0.0;
+    Int32 index = 0;  // 1-based; 0 in GetMDCLParameter asks by name
+    const char* name = nullptr;
+    Int32 type = 0;  // an API_MDCLParameterType
+    Int32 int_par = 0;
+    double float_par = 0.0;
     const char* string_par = nullptr;
-    void*       ptr_par = nullptr;
-    GSHandle    handle_par = nullptr;
+    void* ptr_par = nullptr;
+    GSHandle handle_par = nullptr;
 };
 
 GSErrCode ACAPI_AddOnAddOnCommunication_InitMDCLParameterList(GSHandle* params);
@@ -56,5 +56,5 @@ GSErrCode ACAPI_AddOnAddOnCommunication_ChangeMDCLParameter(GSHandle params, con
 
 // Calls command `cmdID` of the add-on `mdid`. APIERR_MODULNOTINSTALLED when no such add-on
 // is loaded, APIERR_MODULCMDNOTSUPPORTED when it does not serve the command in that version.
-GSErrCode ACAPI_AddOnAddOnCommunication_Call(const API_ModulID* mdid, GSType cmdID, Int32 cmdVersion,
-                                             GSHandle params, GSPtr resultData, bool silentMode);
+GSErrCode ACAPI_AddOnAddOnCommunication_Call(const API_ModulID* mdid, GSType cmdID, Int32 cmdVersion, GSHandle params,
+                                             GSPtr resultData, bool silentMode);

@@ -10,19 +10,19 @@
 #include "GS/UniString.hpp"
 
 enum API_AttrTypeID {
-    API_ZombieAttrID           = 0,
-    API_LayerID                = 1,
-    API_PenID                  = 2,
-    API_FilltypeID             = 3,
-    API_LinetypeID             = 4,
-    API_MaterialID             = 5,   // surfaces
-    API_LayerCombID            = 6,
-    API_ZoneCatID              = 7,
-    API_ProfileID              = 8,
-    API_PenTableID             = 9,
-    API_MEPSystemID            = 10,
-    API_OperationProfileID     = 11,
-    API_BuildingMaterialID     = 12
+    API_ZombieAttrID = 0,
+    API_LayerID = 1,
+    API_PenID = 2,
+    API_FilltypeID = 3,
+    API_LinetypeID = 4,
+    API_MaterialID = 5,  // surfaces
+    API_LayerCombID = 6,
+    API_ZoneCatID = 7,
+    API_ProfileID = 8,
+    API_PenTableID = 9,
+    API_MEPSystemID = 10,
+    API_OperationProfileID = 11,
+    API_BuildingMaterialID = 12
 };
 
 using API_AttributeIndex = Int32;
@@ -39,17 +39,17 @@ struct API_RGBColor {
 };
 
 struct API_Attr_Head {
-    API_AttrTypeID     typeID = API_ZombieAttrID;
+    API_AttrTypeID typeID = API_ZombieAttrID;
     API_AttributeIndex index = 0;
-    GSFlags            flags = 0;
-    char               name[256] = {};            // UTF-8, cut to fit
-    API_Guid           guid;
-    GS::UniString*     uniStringNamePtr = nullptr;  // when set, receives the full name
+    GSFlags flags = 0;
+    char name[256] = {};  // UTF-8, cut to fit
+    API_Guid guid;
+    GS::UniString* uniStringNamePtr = nullptr;  // when set, receives the full name
 };
 
 struct API_PenType {
     API_RGBColor rgb;
-    double       width = 0.0;  // mm
+    double width = 0.0;  // mm
 };
 
 struct API_FilltypeType {
@@ -61,20 +61,20 @@ struct API_MaterialType {
 };
 
 struct API_BuildingMaterialType {
-    GS::UniString*     id = nullptr;  // when set, receives the material's ID text
-    double             density = 0.0; // kg/m3
+    GS::UniString* id = nullptr;  // when set, receives the material's ID text
+    double density = 0.0;         // kg/m3
     API_AttributeIndex cutFill = 0;
-    short              cutFillPen = 0;
-    short              cutFillBackgroundPen = 0;
+    short cutFillPen = 0;
+    short cutFillBackgroundPen = 0;
     API_AttributeIndex connectedSurface = 0;
 };
 
 // One attribute record; `header.typeID` says which of the type parts is filled.
 struct API_Attribute {
-    API_Attr_Head            header;
-    API_PenType              pen;
-    API_FilltypeType         filltype;
-    API_MaterialType         material;
+    API_Attr_Head header;
+    API_PenType pen;
+    API_FilltypeType filltype;
+    API_MaterialType material;
     API_BuildingMaterialType buildingMaterial;
 };
 
@@ -87,19 +87,19 @@ struct API_DashItem {
 
 struct API_LayerStat {
     API_AttributeIndex layer = 0;
-    GSFlags            flags = 0;  // APILay_ flags
+    GSFlags flags = 0;  // APILay_ flags
 };
 
 struct API_AttributeDef {
-    API_Attr_Head            header;
-    GS::Array<API_DashItem>  dashItems;       // line types
+    API_Attr_Head header;
+    GS::Array<API_DashItem> dashItems;        // line types
     GS::Array<API_LayerStat> layerStatItems;  // layer combinations
 };
 
 enum API_PropertyDefinitionFilter {
-    API_PropertyDefinitionFilter_All         = 0,
+    API_PropertyDefinitionFilter_All = 0,
     API_PropertyDefinitionFilter_UserDefined = 1,
-    API_PropertyDefinitionFilter_BuiltIn     = 2
+    API_PropertyDefinitionFilter_BuiltIn = 2
 };
 
 // Reads the attribute of `header.typeID` and `header.index`.
@@ -119,14 +119,16 @@ GSErrCode ACAPI_Attribute_GetPen(API_AttributeIndex index, API_PenType* pen);
 GSErrCode ACAPI_Attribute_GetPropertyDefinitions(const API_Attr_Head& head, API_PropertyDefinitionFilter filter,
                                                  GS::Array<API_PropertyDefinition>& definitions);
 // The values of those definitions on the attribute (the default where none is set).
-GSErrCode ACAPI_Attribute_GetPropertyValues(const API_Attr_Head& head, const GS::Array<API_PropertyDefinition>& definitions,
+GSErrCode ACAPI_Attribute_GetPropertyValues(const API_Attr_Head& head,
+                                            const GS::Array<API_PropertyDefinition>& definitions,
                                             GS::Array<API_Property>& properties);
 // Writes property values: a property marked default drops the attribute's own value.
 // Refused as a whole when any property is not available, not editable, or of the wrong type.
 GSErrCode ACAPI_Attribute_SetProperties(const API_Attr_Head& head, const GS::Array<API_Property>& properties);
 
 // (system, item) pairs of the attribute's classifications.
-GSErrCode ACAPI_Attribute_GetClassificationItems(const API_Attr_Head& head, GS::Array<GS::Pair<API_Guid, API_Guid>>& systemItemPairs);
+GSErrCode ACAPI_Attribute_GetClassificationItems(const API_Attr_Head& head,
+                                                 GS::Array<GS::Pair<API_Guid, API_Guid>>& systemItemPairs);
 // Classifies the attribute; an item of a system the attribute is already classified in
 // replaces that classification.
 GSErrCode ACAPI_Attribute_AddClassificationItem(const API_Attr_Head& head, const API_Guid& itemGuid);

@@ -13,17 +13,17 @@ struct API_EditionDate {
 };
 
 struct API_ClassificationSystem {
-    API_Guid        guid;
-    GS::UniString   name;
-    GS::UniString   description;
-    GS::UniString   source;
-    GS::UniString   editionVersion;
+    API_Guid guid;
+    GS::UniString name;
+    GS::UniString description;
+    GS::UniString source;
+    GS::UniString editionVersion;
     API_EditionDate editionDate;
 };
 
 struct API_ClassificationItem {
-    API_Guid      guid;
-    GS::UniString id;           // unique within the system
+    API_Guid guid;
+    GS::UniString id;  // unique within the system
     GS::UniString name;
     GS::UniString description;
 };
@@ -34,8 +34,10 @@ GSErrCode ACAPI_Classification_GetClassificationSystem(API_ClassificationSystem&
 // name and edition version exists; APIERR_BADNAME for an empty name.
 GSErrCode ACAPI_Classification_CreateClassificationSystem(API_ClassificationSystem& system);
 
-GSErrCode ACAPI_Classification_GetClassificationSystemRootItems(const API_Guid& systemGuid, GS::Array<API_ClassificationItem>& items);
-GSErrCode ACAPI_Classification_GetClassificationItemChildren(const API_Guid& itemGuid, GS::Array<API_ClassificationItem>& children);
+GSErrCode ACAPI_Classification_GetClassificationSystemRootItems(const API_Guid& systemGuid,
+                                                                GS::Array<API_ClassificationItem>& items);
+GSErrCode ACAPI_Classification_GetClassificationItemChildren(const API_Guid& itemGuid,
+                                                             GS::Array<API_ClassificationItem>& children);
 GSErrCode ACAPI_Classification_GetClassificationItem(API_ClassificationItem& item);  // by guid
 // Creates an item in `systemGuid` under `parentGuid` (null: a root item), before `nextGuid`
 // (null: at the end). APIERR_NAMEALREADYUSED when the system has an item of that id.

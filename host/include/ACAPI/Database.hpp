@@ -7,16 +7,16 @@
 #include "GS/Guid.hpp"
 
 enum API_WindowTypeID {
-    APIWind_MyDrawID          = 0,
-    APIWind_FloorPlanID       = 1,
-    APIWind_SectionID         = 2,
-    APIWind_DetailID          = 3,
-    APIWind_3DModelID         = 4,
-    APIWind_LayoutID          = 5,
-    APIWind_MasterLayoutID    = 9,
-    APIWind_ElevationID       = 10,
+    APIWind_MyDrawID = 0,
+    APIWind_FloorPlanID = 1,
+    APIWind_SectionID = 2,
+    APIWind_DetailID = 3,
+    APIWind_3DModelID = 4,
+    APIWind_LayoutID = 5,
+    APIWind_MasterLayoutID = 9,
+    APIWind_ElevationID = 10,
     APIWind_InteriorElevationID = 11,
-    APIWind_WorksheetID       = 12
+    APIWind_WorksheetID = 12
 };
 
 struct API_DatabaseUnId {
@@ -25,12 +25,12 @@ struct API_DatabaseUnId {
 
 struct API_WindowInfo {
     API_WindowTypeID typeID = APIWind_MyDrawID;
-    Int32            index = 0;
+    Int32 index = 0;
     API_DatabaseUnId databaseUnId;
     // Sections, elevations and interior elevations: the floor-plan element the view is of, and
     // for an interior elevation the segment of its line (from 1) that the view shows.
-    API_Guid         linkedElement;
-    Int32            linkedSegment = 0;
+    API_Guid linkedElement;
+    Int32 linkedSegment = 0;
 };
 using API_DatabaseInfo = API_WindowInfo;
 
@@ -45,13 +45,13 @@ constexpr Int32 APIFourCharCode(const char (&code)[5])
 
 // Queries of ACAPI_Database: each lists the databases of one kind.
 using API_DatabaseID = Int32;
-inline constexpr API_DatabaseID APIDb_GetWorksheetDatabasesID          = APIFourCharCode("GWDI");
-inline constexpr API_DatabaseID APIDb_GetSectionDatabasesID            = APIFourCharCode("GSDI");
-inline constexpr API_DatabaseID APIDb_GetElevationDatabasesID          = APIFourCharCode("GEDI");
-inline constexpr API_DatabaseID APIDb_GetInteriorElevationDatabasesID  = APIFourCharCode("GIED");
-inline constexpr API_DatabaseID APIDb_GetDetailDatabasesID             = APIFourCharCode("GDDI");
-inline constexpr API_DatabaseID APIDb_GetLayoutDatabasesID             = APIFourCharCode("GLDI");
-inline constexpr API_DatabaseID APIDb_GetMasterLayoutDatabasesID       = APIFourCharCode("GMDI");
+inline constexpr API_DatabaseID APIDb_GetWorksheetDatabasesID = APIFourCharCode("GWDI");
+inline constexpr API_DatabaseID APIDb_GetSectionDatabasesID = APIFourCharCode("GSDI");
+inline constexpr API_DatabaseID APIDb_GetElevationDatabasesID = APIFourCharCode("GEDI");
+inline constexpr API_DatabaseID APIDb_GetInteriorElevationDatabasesID = APIFourCharCode("GIED");
+inline constexpr API_DatabaseID APIDb_GetDetailDatabasesID = APIFourCharCode("GDDI");
+inline constexpr API_DatabaseID APIDb_GetLayoutDatabasesID = APIFourCharCode("GLDI");
+inline constexpr API_DatabaseID APIDb_GetMasterLayoutDatabasesID = APIFourCharCode("GMDI");
 
 // The database element queries work in: its type and identifier.
 GSErrCode ACAPI_Database_GetCurrentDatabase(API_DatabaseInfo* info);

@@ -5,21 +5,21 @@
 #include "ACAPI/Element.hpp"
 
 enum API_PrimTypeID : Int32 {
-    API_PrimPointID    = 1,
-    API_PrimLineID     = 2,
-    API_PrimArcID      = 3,
-    API_PrimTextID     = 4,
-    API_PrimPLineID    = 5,
-    API_PrimTriID      = 6,
-    API_PrimPolyID     = 7,
-    API_PrimPictID     = 8,
-    API_PrimCtrl_BegID = 9,   // the drawing of an element begins
-    API_PrimCtrl_EndID = 10   // and ends
+    API_PrimPointID = 1,
+    API_PrimLineID = 2,
+    API_PrimArcID = 3,
+    API_PrimTextID = 4,
+    API_PrimPLineID = 5,
+    API_PrimTriID = 6,
+    API_PrimPolyID = 7,
+    API_PrimPictID = 8,
+    API_PrimCtrl_BegID = 9,  // the drawing of an element begins
+    API_PrimCtrl_EndID = 10  // and ends
 };
 
 struct API_Prim_Head {
     API_PrimTypeID typeID = API_PrimCtrl_BegID;
-    API_Guid       guid;  // the element drawn
+    API_Guid guid;  // the element drawn
 };
 
 // A polyline: par1 is a const API_Coord* of nCoords points from index 0.
@@ -39,7 +39,7 @@ struct API_PrimPoly {
 struct API_PrimElement {
     API_Prim_Head header;
     API_PrimPLine pline;  // API_PrimPLineID
-    API_PrimPoly  poly;   // API_PrimPolyID
+    API_PrimPoly poly;    // API_PrimPolyID
 };
 
 using ShapePrimsProc = GSErrCode(const API_PrimElement* primElem, const void* par1, const void* par2, const void* par3);

@@ -18,28 +18,28 @@
 
 enum API_ElemTypeID : Int32 {  // fixed width: the host has types beyond those named here
     API_ZombieElemID = 0,
-    API_WallID       = 1,
-    API_ColumnID     = 2,
-    API_BeamID       = 3,
-    API_WindowID     = 4,
-    API_DoorID       = 5,
-    API_ObjectID     = 6,
-    API_LampID       = 7,
-    API_SlabID       = 8,
-    API_RoofID       = 9,
-    API_MeshID       = 10,
-    API_DimensionID  = 11,
-    API_TextID       = 15,
-    API_ZoneID       = 17,
-    API_HatchID      = 18,
-    API_HotspotID    = 24,
-    API_CutPlaneID   = 25,   // a section line
+    API_WallID = 1,
+    API_ColumnID = 2,
+    API_BeamID = 3,
+    API_WindowID = 4,
+    API_DoorID = 5,
+    API_ObjectID = 6,
+    API_LampID = 7,
+    API_SlabID = 8,
+    API_RoofID = 9,
+    API_MeshID = 10,
+    API_DimensionID = 11,
+    API_TextID = 15,
+    API_ZoneID = 17,
+    API_HatchID = 18,
+    API_HotspotID = 24,
+    API_CutPlaneID = 25,  // a section line
     API_CurtainWallID = 37,
-    API_OpeningID    = 44,
-    API_MorphID      = 45,
-    API_StairID      = 47,
-    API_RailingID    = 51,
-    API_ElevationID  = 52,
+    API_OpeningID = 44,
+    API_MorphID = 45,
+    API_StairID = 47,
+    API_RailingID = 51,
+    API_ElevationID = 52,
     API_InteriorElevationID = 53
 };
 
@@ -47,12 +47,13 @@ using API_ElemVariationID = Int32;
 inline constexpr API_ElemVariationID APIVarId_Generic = 0;
 
 struct API_ElemType {
-    API_ElemTypeID      typeID = API_ZombieElemID;
+    API_ElemTypeID typeID = API_ZombieElemID;
     API_ElemVariationID variationID = APIVarId_Generic;
 
     API_ElemType() = default;
-    API_ElemType(API_ElemTypeID typeID, API_ElemVariationID variationID = APIVarId_Generic) :
-        typeID(typeID), variationID(variationID) {}
+    API_ElemType(API_ElemTypeID typeID, API_ElemVariationID variationID = APIVarId_Generic)
+        : typeID(typeID), variationID(variationID)
+    {}
     friend bool operator==(const API_ElemType& a, const API_ElemType& b)
     {
         return a.typeID == b.typeID && a.variationID == b.variationID;
@@ -60,14 +61,14 @@ struct API_ElemType {
 };
 
 struct API_Elem_Head {
-    API_ElemType       type;
-    API_Guid           guid;
+    API_ElemType type;
+    API_Guid guid;
     API_AttributeIndex layer = 0;
-    short              floorInd = 0;
-    short              lockId = 0;     // greater than 0: the element is locked
-    bool               hasMemo = false;
-    API_Guid           groupGuid;      // the group it belongs to; null when none
-    signed char        drawIndex = 0;  // drawing order in the plan, higher in front
+    short floorInd = 0;
+    short lockId = 0;  // greater than 0: the element is locked
+    bool hasMemo = false;
+    API_Guid groupGuid;         // the group it belongs to; null when none
+    signed char drawIndex = 0;  // drawing order in the plan, higher in front
 };
 
 struct API_OpeningBaseType {
@@ -76,29 +77,29 @@ struct API_OpeningBaseType {
 
 struct API_WindowType {
     API_OpeningBaseType openingBase;
-    API_Guid            owner;  // the wall it sits in
+    API_Guid owner;  // the wall it sits in
 };
 using API_DoorType = API_WindowType;
 
 struct API_ObjectType {
-    Int32     libInd = 0;
+    Int32 libInd = 0;
     API_Coord pos;
-    double    angle = 0.0;
-    double    level = 0.0;   // the height of its position
-    API_Guid  owner;
-    double    xRatio = 0.0;  // width and depth as placed
-    double    yRatio = 0.0;
+    double angle = 0.0;
+    double level = 0.0;  // the height of its position
+    API_Guid owner;
+    double xRatio = 0.0;  // width and depth as placed
+    double yRatio = 0.0;
     // How the object is drawn: with its own pens, line types and surfaces rather than the
     // tool's, at the scale of its part, mirrored, and where its origin sits.
-    bool      useObjPens = false;
-    bool      useObjLtypes = false;
-    bool      useObjMaterials = false;
-    double    xScale = 0.0;
-    double    yScale = 0.0;
-    double    offsetX = 0.0;
-    double    offsetY = 0.0;
-    bool      reflected = false;
-    bool      fixedSize = false;
+    bool useObjPens = false;
+    bool useObjLtypes = false;
+    bool useObjMaterials = false;
+    double xScale = 0.0;
+    double yScale = 0.0;
+    double offsetX = 0.0;
+    double offsetY = 0.0;
+    bool reflected = false;
+    bool fixedSize = false;
 };
 using API_LampType = API_ObjectType;
 
@@ -117,7 +118,7 @@ struct API_TextType {
 
 // An opening cut into a wall or slab, placed from a library part.
 struct API_OpeningType {
-    Int32    libInd = 0;
+    Int32 libInd = 0;
     API_Guid owner;  // the element it cuts
 };
 
@@ -129,17 +130,17 @@ struct API_CutPlaneType {
 
 // One element record; `header.type` says which type part is filled.
 struct API_Element {
-    API_Elem_Head  header;
+    API_Elem_Head header;
     API_WindowType window;
-    API_DoorType   door;
+    API_DoorType door;
     API_ObjectType object;
-    API_LampType   lamp;
-    API_ZoneType   zone;
+    API_LampType lamp;
+    API_ZoneType zone;
     API_HotspotType hotspot;
     API_DimensionType dimension;
-    API_HatchType     hatch;
-    API_MorphType     morph;
-    API_TextType   text;
+    API_HatchType hatch;
+    API_MorphType morph;
+    API_TextType text;
     API_OpeningType opening;
     API_CutPlaneType cutPlane;  // sections, elevations and interior elevations alike
 };
@@ -164,36 +165,36 @@ inline constexpr int API_MaxSubElementLists = 17;
 struct API_ElementMemo {
     API_AddParType** params = nullptr;  // library-part parameters
     // The element's polygon: vertices and contour ends counted from 1, arcs from 0.
-    API_Coord**   coords = nullptr;
-    Int32**       pends = nullptr;
+    API_Coord** coords = nullptr;
+    Int32** pends = nullptr;
     API_PolyArc** parcs = nullptr;
     // A mesh's vertex heights (from 1) and the points of its level lines.
-    double**             meshPolyZ = nullptr;
+    double** meshPolyZ = nullptr;
     API_MeshLevelCoord** meshLevelCoords = nullptr;
     // Pointers (BMGetPtrSize tells the count): the segments of a column or a beam, and the
     // guids of the other kinds of parts, one pointer per list.
     API_ColumnSegmentType* columnSegments = nullptr;
-    API_BeamSegmentType*   beamSegments = nullptr;
-    API_Guid*              subElements[API_MaxSubElementLists] = {};
-    API_RoofTrimType**     roofTrims = nullptr;
+    API_BeamSegmentType* beamSegments = nullptr;
+    API_Guid* subElements[API_MaxSubElementLists] = {};
+    API_RoofTrimType** roofTrims = nullptr;
 };
 
-inline constexpr UInt64 APIMemoMask_Polygon     = 0x0000000000000001ULL;  // coords, pends, parcs
-inline constexpr UInt64 APIMemoMask_RoofTrims   = 0x0000000000000002ULL;
-inline constexpr UInt64 APIMemoMask_AddPars     = 0x0000000000000004ULL;
+inline constexpr UInt64 APIMemoMask_Polygon = 0x0000000000000001ULL;  // coords, pends, parcs
+inline constexpr UInt64 APIMemoMask_RoofTrims = 0x0000000000000002ULL;
+inline constexpr UInt64 APIMemoMask_AddPars = 0x0000000000000004ULL;
 inline constexpr UInt64 APIMemoMask_SubElements = 0x0000000000000008ULL;  // segments and part lists
-inline constexpr UInt64 APIMemoMask_All     = 0xFFFFFFFFFFFFFFFFULL;
+inline constexpr UInt64 APIMemoMask_All = 0xFFFFFFFFFFFFFFFFULL;
 
 // Host refusals of a change of an element on a locked (or hidden) layer and of a locked element.
 inline constexpr GSErrCode APIERR_LAYERLOCKED = static_cast<GSErrCode>(0x810600CFu);
-inline constexpr GSErrCode APIERR_ELEMLOCKED  = static_cast<GSErrCode>(0x8106012Fu);
+inline constexpr GSErrCode APIERR_ELEMLOCKED = static_cast<GSErrCode>(0x8106012Fu);
 
 // Filters of ACAPI_Element_GetElemList.
 using API_ElemFilterFlags = GSFlags;
-inline constexpr API_ElemFilterFlags APIFilt_None          = 0x00000000;
-inline constexpr API_ElemFilterFlags APIFilt_OnVisLayer    = 0x00000001;  // its layer is shown
-inline constexpr API_ElemFilterFlags APIFilt_IsEditable    = 0x00000002;  // layer and element unlocked
-inline constexpr API_ElemFilterFlags APIFilt_In3D          = 0x00000008;  // shown in the 3D model
+inline constexpr API_ElemFilterFlags APIFilt_None = 0x00000000;
+inline constexpr API_ElemFilterFlags APIFilt_OnVisLayer = 0x00000001;     // its layer is shown
+inline constexpr API_ElemFilterFlags APIFilt_IsEditable = 0x00000002;     // layer and element unlocked
+inline constexpr API_ElemFilterFlags APIFilt_In3D = 0x00000008;           // shown in the 3D model
 inline constexpr API_ElemFilterFlags APIFilt_FromFloorplan = 0x10000000;  // listed from the floor plan
 
 // Mask of ACAPI_Element_Get: read the element from the floor plan whatever database is current.
@@ -212,12 +213,12 @@ struct API_ElementQuantity {
 // One skin of a composite structure.
 struct API_CompositeQuantity {
     API_AttributeIndex buildMatIndex = 0;
-    double             volume = 0.0;         // m3
-    double             projectedArea = 0.0;  // m2
+    double volume = 0.0;         // m3
+    double projectedArea = 0.0;  // m2
 };
 
 struct API_Quantities {
-    API_ElementQuantity*              elements = nullptr;
+    API_ElementQuantity* elements = nullptr;
     GS::Array<API_CompositeQuantity>* composites = nullptr;
 };
 
@@ -226,18 +227,19 @@ struct API_QuantitiesMask {
     UInt64 elements = 0;
     UInt64 composites = 0;
 };
-inline API_QuantitiesMask API_QuantitiesMaskFull() { return {~0ULL, ~0ULL}; }
+inline API_QuantitiesMask API_QuantitiesMaskFull()
+{
+    return {~0ULL, ~0ULL};
+}
 
 // Tool commands of ACAPI_Grouping_Tool.
-enum API_ToolCmdID : Int32 {
-    APITool_Lock   = APIFourCharCode("LOCK"),
-    APITool_Unlock = APIFourCharCode("ULCK")
-};
+enum API_ToolCmdID : Int32 { APITool_Lock = APIFourCharCode("LOCK"), APITool_Unlock = APIFourCharCode("ULCK") };
 
 // The elements of a type (API_ZombieElemID: of every type) in the current database, or in the
 // floor plan with APIFilt_FromFloorplan, or in `databaseGuid` when that is not null.
 GSErrCode ACAPI_Element_GetElemList(const API_ElemType& type, GS::Array<API_Guid>* elemList,
-                                    API_ElemFilterFlags filterBits = APIFilt_None, const API_Guid& databaseGuid = APINULLGuid);
+                                    API_ElemFilterFlags filterBits = APIFilt_None,
+                                    const API_Guid& databaseGuid = APINULLGuid);
 // Reads the element of `header.guid`. APIERR_BADID when it does not exist (or, without
 // APIElemMask_FromFloorplan, is not in the current database).
 GSErrCode ACAPI_Element_Get(API_Element* element, UInt32 mask = 0);
@@ -266,7 +268,8 @@ GSErrCode ACAPI_Element_GetPropertyValues(const API_Guid& guid, const GS::Array<
                                           GS::Array<API_Property>& properties);
 GSErrCode ACAPI_Element_SetProperty(const API_Guid& guid, const API_Property& property);
 GSErrCode ACAPI_Element_SetProperties(const API_Guid& guid, const GS::Array<API_Property>& properties);
-GSErrCode ACAPI_Element_GetClassificationItems(const API_Guid& guid, GS::Array<GS::Pair<API_Guid, API_Guid>>& systemItemPairs);
+GSErrCode ACAPI_Element_GetClassificationItems(const API_Guid& guid,
+                                               GS::Array<GS::Pair<API_Guid, API_Guid>>& systemItemPairs);
 GSErrCode ACAPI_Element_AddClassificationItem(const API_Guid& guid, const API_Guid& itemGuid);
 
 // The box an element covers: of its drawn shape or view line in plan, else its position; its
@@ -279,7 +282,7 @@ GSErrCode ACAPI_Element_CalcBounds(const API_Elem_Head* elemHead, API_Box3D* box
 
 // What an add-on keeps on an element: a version of its own and a handle of bytes.
 struct API_ElementUserData {
-    short    dataVersion = 0;
+    short dataVersion = 0;
     GSHandle dataHdl = nullptr;
 };
 // Replaces the element's user data (an undoable change) with a copy of the handle's bytes;

@@ -10,7 +10,10 @@
 
 // Which fields of an element record ACAPI_Element_Change writes: a field of the mask record
 // that is not zero selects the same field of the element record.
-inline void ACAPI_ELEMENT_MASK_CLEAR(API_Element& mask) { mask = API_Element{}; }
+inline void ACAPI_ELEMENT_MASK_CLEAR(API_Element& mask)
+{
+    mask = API_Element{};
+}
 inline void ACAPI_ELEMENT_MASK_SETFULL(API_Element& mask)
 {
     mask = API_Element{};
@@ -40,12 +43,12 @@ GSErrCode ACAPI_Element_Delete(const GS::Array<API_Guid>& elemGuids);
 // What part of an element a click or a selection reaches. Each element type has a base kind;
 // the kinds up to the next type's base are further parts of the same type.
 using API_NeigID = Int32;
-inline constexpr API_NeigID APINeig_None    = 0;
-inline constexpr API_NeigID APINeig_Wall    = 1;
-inline constexpr API_NeigID APINeig_Window  = 9;
-inline constexpr API_NeigID APINeig_Door    = 11;
-inline constexpr API_NeigID APINeig_Object  = 13;
-inline constexpr API_NeigID APINeig_Zone    = 34;
+inline constexpr API_NeigID APINeig_None = 0;
+inline constexpr API_NeigID APINeig_Wall = 1;
+inline constexpr API_NeigID APINeig_Window = 9;
+inline constexpr API_NeigID APINeig_Door = 11;
+inline constexpr API_NeigID APINeig_Object = 13;
+inline constexpr API_NeigID APINeig_Zone = 34;
 inline constexpr API_NeigID APINeig_Hotspot = 48;
 
 // The type of the elements a neighbour kind belongs to; APIERR_BADPARS for a kind of none.
@@ -59,16 +62,16 @@ GSErrCode ACAPI_Element_GetElemTypeName(const API_ElemType& type, GS::UniString&
 
 struct API_Neig {
     API_NeigID neigID = APINeig_None;
-    API_Guid   guid;
-    Int32      inIndex = 0;
+    API_Guid guid;
+    Int32 inIndex = 0;
 };
 
 enum API_SelTypeID { API_SelEmpty = 0, API_SelElems = 1 };
 
 struct API_SelectionInfo {
     API_SelTypeID typeID = API_SelEmpty;
-    Int32         sel_nElem = 0;
-    Int32         sel_nElemEdit = 0;  // of those, the ones whose layer and element are unlocked
+    Int32 sel_nElem = 0;
+    Int32 sel_nElemEdit = 0;  // of those, the ones whose layer and element are unlocked
 };
 
 // The selected elements of the current database, in the order they were selected, each with
@@ -84,14 +87,14 @@ GSErrCode ACAPI_Selection_Select(const GS::Array<API_Neig>& selNeigs, bool add);
 // ---- Transformations -------------------------------------------------------------------------
 
 enum API_EditCmdID : Int32 {
-    APIEdit_None        = 0,
-    APIEdit_Drag        = APIFourCharCode("DRAG"),
-    APIEdit_Rotate      = APIFourCharCode("ROTZ"),
-    APIEdit_Mirror      = APIFourCharCode("MIRR"),
-    APIEdit_Elevate     = APIFourCharCode("ELEV"),
-    APIEdit_Stretch     = APIFourCharCode("STRE"),
+    APIEdit_None = 0,
+    APIEdit_Drag = APIFourCharCode("DRAG"),
+    APIEdit_Rotate = APIFourCharCode("ROTZ"),
+    APIEdit_Mirror = APIFourCharCode("MIRR"),
+    APIEdit_Elevate = APIFourCharCode("ELEV"),
+    APIEdit_Stretch = APIFourCharCode("STRE"),
     APIEdit_VertStretch = APIFourCharCode("VSTR"),
-    APIEdit_General     = APIFourCharCode("GENE")
+    APIEdit_General = APIFourCharCode("GENE")
 };
 
 struct API_Vector {
@@ -109,21 +112,21 @@ struct API_EditPoint {
 // A transformation the user applied, as the host reports it to an add-on.
 struct API_ActTranPars {
     API_EditCmdID typeID = APIEdit_None;
-    API_Vector    theDisp;           // drag, stretch: the displacement in plan
-    double        theDispZ = 0.0;    // drag, elevation: the vertical displacement
-    API_Coord     theOrigo;          // rotation: the centre; mirror: a point of the axis
-    API_Vector    theAxeVect;        // mirror: the axis direction
-    double        theCosA = 1.0;     // rotation: the angle's cosine and sine
-    double        theSinA = 0.0;
+    API_Vector theDisp;     // drag, stretch: the displacement in plan
+    double theDispZ = 0.0;  // drag, elevation: the vertical displacement
+    API_Coord theOrigo;     // rotation: the centre; mirror: a point of the axis
+    API_Vector theAxeVect;  // mirror: the axis direction
+    double theCosA = 1.0;   // rotation: the angle's cosine and sine
+    double theSinA = 0.0;
 };
 
 // A transformation as an add-on asks the host to apply it (ACAPI_Element_Edit).
 struct API_EditPars {
     API_EditCmdID typeID = APIEdit_None;
-    bool          withDelete = false;  // move the elements rather than copy them
-    API_EditPoint   origC;
-    API_EditPoint   begC;
-    API_EditPoint   endC;
+    bool withDelete = false;  // move the elements rather than copy them
+    API_EditPoint origC;
+    API_EditPoint begC;
+    API_EditPoint endC;
 };
 
 // Applies the transformation to the elements, moving them (withDelete) in place: a drag by

@@ -7,11 +7,11 @@
 #include "GS/UniString.hpp"
 
 struct API_Favorite {
-    GS::UniString   name;
-    API_Element     element;
+    GS::UniString name;
+    API_Element element;
     // With APIMemoMask_AddPars, ACAPI_Favorite_Get fills `memo` with a new parameter handle
     // (release it with ACAPI_DisposeElemMemoHdls).
-    UInt64          memoMask = 0;
+    UInt64 memoMask = 0;
     API_ElementMemo memo;
 };
 

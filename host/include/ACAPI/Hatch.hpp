@@ -10,9 +10,9 @@
 // How a fill pattern lies: its kind of placement, flags, the polygon edge it follows (0: none),
 // its origin, the 2 x 2 matrix of its axes and, for radial patterns, the inner radius.
 struct API_HatchOrientation {
-    short  type = 0;
-    short  flags = 0;
-    Int32  referenceEdge = 0;
+    short type = 0;
+    short flags = 0;
+    Int32 referenceEdge = 0;
     API_Coord origin;
     double matrix00 = 1.0;
     double matrix10 = 0.0;
@@ -23,13 +23,13 @@ struct API_HatchOrientation {
 };
 
 struct API_HatchType {
-    API_ExtendedPenType              contourPen;
-    API_ExtendedPenType              fillPen;
-    API_AttributeIndex               fillIndex = 0;
-    APIOptional<API_AttributeIndex>  buildingMaterial;  // unset: a drafting fill
-    APIOptional<short>               backgroundPen;     // unset: transparent
-    API_HatchOrientation             hatchOrientation;
-    API_Polygon                      poly;
-    API_LinkToSettings               linkToSettings;
+    API_ExtendedPenType contourPen;
+    API_ExtendedPenType fillPen;
+    API_AttributeIndex fillIndex = 0;
+    APIOptional<API_AttributeIndex> buildingMaterial;  // unset: a drafting fill
+    APIOptional<short> backgroundPen;                  // unset: transparent
+    API_HatchOrientation hatchOrientation;
+    API_Polygon poly;
+    API_LinkToSettings linkToSettings;
     friend bool operator==(const API_HatchType&, const API_HatchType&) = default;
 };

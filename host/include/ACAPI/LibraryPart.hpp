@@ -11,62 +11,62 @@
 #include "GS/UniString.hpp"
 
 enum API_AddParID {
-    APIParT_Integer    = 1,
-    APIParT_Length     = 2,
-    APIParT_Angle      = 3,
-    APIParT_RealNum    = 4,
-    APIParT_LightSw    = 5,
-    APIParT_ColRGB     = 6,
-    APIParT_Intens     = 7,
-    APIParT_LineTyp    = 8,
-    APIParT_Mater      = 9,
-    APIParT_FillPat    = 10,
-    APIParT_PenCol     = 11,
-    APIParT_CString    = 12,
-    APIParT_Boolean    = 13,
-    APIParT_Separator  = 14,
-    APIParT_Title      = 15,
+    APIParT_Integer = 1,
+    APIParT_Length = 2,
+    APIParT_Angle = 3,
+    APIParT_RealNum = 4,
+    APIParT_LightSw = 5,
+    APIParT_ColRGB = 6,
+    APIParT_Intens = 7,
+    APIParT_LineTyp = 8,
+    APIParT_Mater = 9,
+    APIParT_FillPat = 10,
+    APIParT_PenCol = 11,
+    APIParT_CString = 12,
+    APIParT_Boolean = 13,
+    APIParT_Separator = 14,
+    APIParT_Title = 15,
     APIParT_BuildingMaterial = 16,
-    APIParT_Profile    = 17
+    APIParT_Profile = 17
 };
 
 // Value kind (API_AddParType::typeMod).
 inline constexpr short API_ParSimple = 0;
-inline constexpr short API_ParArray  = 2;
+inline constexpr short API_ParArray = 2;
 
 struct API_AddParType {
     API_AddParID typeID = APIParT_RealNum;
-    short        index = 0;
-    short        typeMod = API_ParSimple;
-    char         name[32] = {};
-    GS::uchar_t  uDescname[256] = {};
-    GS::uchar_t  valueDescription[256] = {};
-    Int32        dim1 = 0;
-    Int32        dim2 = 0;
-    short        flags = 0;
-    GSHandle     arrayDescriptions = nullptr;
+    short index = 0;
+    short typeMod = API_ParSimple;
+    char name[32] = {};
+    GS::uchar_t uDescname[256] = {};
+    GS::uchar_t valueDescription[256] = {};
+    Int32 dim1 = 0;
+    Int32 dim2 = 0;
+    short flags = 0;
+    GSHandle arrayDescriptions = nullptr;
     union Value {
-        double      real;
+        double real;
         GS::uchar_t uStr[256];
-        GSHandle    array;
+        GSHandle array;
     } value = {};
 };
 
 enum API_LibTypeID {
     APILib_ZombieLibID = 0,
-    APILib_WindowID    = 2,
-    APILib_DoorID      = 3,
-    APILib_ObjectID    = 4,
-    APILib_LampID      = 5,
-    APILib_RoomID      = 6
+    APILib_WindowID = 2,
+    APILib_DoorID = 3,
+    APILib_ObjectID = 4,
+    APILib_LampID = 5,
+    APILib_RoomID = 6
 };
 
 struct API_LibPart {
     API_LibTypeID typeID = APILib_ZombieLibID;
-    Int32         index = 0;
-    GS::uchar_t   docu_UName[256] = {};  // the part's name
-    char          ownUnID[128] = {};     // "{main GUID}-{revision GUID}"
-    char          parentUnID[128] = {};
+    Int32 index = 0;
+    GS::uchar_t docu_UName[256] = {};  // the part's name
+    char ownUnID[128] = {};            // "{main GUID}-{revision GUID}"
+    char parentUnID[128] = {};
 };
 
 // Finds a loaded part by `ownUnID` (a part of the same main GUID when no revision matches)

@@ -13,24 +13,24 @@
 // the tool of `type` when that is part `libInd` with parameters an add-on gave it
 // (ACAPI_Element_ChangeDefaults), else the defaults of library part `libInd`.
 struct API_ParamOwnerType {
-    Int32        libInd = 0;
+    Int32 libInd = 0;
     API_ElemType type;
-    API_Guid     guid;
+    API_Guid guid;
 };
 
 // The session's parameters: the part's size and a new handle (released by the caller with
 // ACAPI_DisposeAddParHdl).
 struct API_GetParamsType {
-    double           a = 0.0;
-    double           b = 0.0;
+    double a = 0.0;
+    double b = 0.0;
     API_AddParType** params = nullptr;
 };
 
 // One single-value parameter to change, by name: a number from `realValue`, a text from
 // `uStrValue`.
 struct API_ChangeParamType {
-    char        name[32] = {};
-    double      realValue = 0.0;
+    char name[32] = {};
+    double realValue = 0.0;
     GS::uchar_t uStrValue[256] = {};
 };
 

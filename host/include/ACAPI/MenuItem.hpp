@@ -11,8 +11,8 @@
 // Where the host puts a menu.
 enum APIMenuCodeID : Int32 {
     MenuCode_UserDef = 0,  // in the add-on's own submenu
-    MenuCode_Tools   = 1,
-    MenuCode_Extras  = 2
+    MenuCode_Tools = 1,
+    MenuCode_Extras = 2
 };
 
 // One command of a registered menu: the menu's string list and the 1-based item in it.
@@ -32,8 +32,8 @@ using APIMenuCommandProc = GSErrCode(const API_MenuParams* menuParams);
 // Registers a menu and its prompts. Allowed only while the host runs RegisterInterface;
 // APIERR_REFUSEDCMD otherwise, APIERR_BADID for a menu registered twice,
 // APIERR_RESNOTFOUND when the add-on's resources have no such string list.
-GSErrCode ACAPI_MenuItem_RegisterMenu(short menuStrResID, short promptStrResID,
-                                      APIMenuCodeID menuPosCode, GSFlags menuFlags);
+GSErrCode ACAPI_MenuItem_RegisterMenu(short menuStrResID, short promptStrResID, APIMenuCodeID menuPosCode,
+                                      GSFlags menuFlags);
 
 // Installs the handler of a registered menu. Allowed from Initialize on; APIERR_BADID when the
 // menu was not registered, APIERR_BADPARS for a null handler. A second call replaces the

@@ -15,17 +15,17 @@ struct API_ElemInfo3D {
 
 enum API_3DTypeID : Int32 {
     API_Zombie3DID = 0,
-    API_BodyID     = 1,
-    API_PgonID     = 2,
-    API_PedgID     = 3,
-    API_EdgeID     = 4,
-    API_VertID     = 5,
-    API_VectID     = 6
+    API_BodyID = 1,
+    API_PgonID = 2,
+    API_PedgID = 3,
+    API_EdgeID = 4,
+    API_VertID = 5,
+    API_VectID = 6
 };
 
 struct API_3DCompHead {
     API_3DTypeID typeID = API_Zombie3DID;
-    Int32        index = 0;
+    Int32 index = 0;
 };
 
 struct API_BodyType {
@@ -36,7 +36,7 @@ struct API_BodyType {
 // the outline comes first, then each hole after a 0.
 struct API_PgonType {
     Int32 fpedg = 0, lpedg = 0;
-    Int32 ivect = 0;   // its normal
+    Int32 ivect = 0;  // its normal
     Int32 nHoles = 0;
 };
 
@@ -60,12 +60,12 @@ struct API_VectType {
 // One component; `header` says which and which part is filled.
 struct API_Component3D {
     API_3DCompHead header;
-    API_BodyType   body;
-    API_PgonType   pgon;
-    API_PedgType   pedg;
-    API_EdgeType   edge;
-    API_VertType   vert;
-    API_VectType   vect;
+    API_BodyType body;
+    API_PgonType pgon;
+    API_PedgType pedg;
+    API_EdgeType edge;
+    API_VertType vert;
+    API_VectType vect;
 };
 
 // APIERR_BADID for an element that does not exist.

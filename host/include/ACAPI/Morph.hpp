@@ -7,10 +7,10 @@
 #include "ACAPI/Coordinates.hpp"
 
 struct API_MorphType {
-    API_Tranmat                     tranmat;
-    API_Coord3D                     boxMin;    // bounding box, in the morph's own coordinates
-    API_Coord3D                     boxMax;
+    API_Tranmat tranmat;
+    API_Coord3D boxMin;  // bounding box, in the morph's own coordinates
+    API_Coord3D boxMax;
     APIOptional<API_AttributeIndex> material;  // unset: each face keeps its own surface
-    API_StoryVisibility             visibility;
+    API_StoryVisibility visibility;
     friend bool operator==(const API_MorphType&, const API_MorphType&) = default;
 };

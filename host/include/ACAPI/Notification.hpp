@@ -6,18 +6,18 @@
 #include "ACAPI/ElementEdit.hpp"
 
 enum API_NotifyElementID : Int32 {
-    APINotifyElement_None   = 0,
-    APINotifyElement_New    = 1,
-    APINotifyElement_Copy   = 2,
+    APINotifyElement_None = 0,
+    APINotifyElement_New = 1,
+    APINotifyElement_Copy = 2,
     APINotifyElement_Change = 3,  // its settings or parameters changed
-    APINotifyElement_Edit   = 4,  // moved, rotated, mirrored, elevated or stretched
+    APINotifyElement_Edit = 4,    // moved, rotated, mirrored, elevated or stretched
     APINotifyElement_Delete = 5,
-    APINotifyElement_Undo   = 6
+    APINotifyElement_Undo = 6
 };
 
 struct API_NotifyElementType {
     API_NotifyElementID notifID = APINotifyElement_None;
-    API_Elem_Head       elemHead;
+    API_Elem_Head elemHead;
 };
 
 // The element of `element->header.guid` as it was before the change being notified, with the

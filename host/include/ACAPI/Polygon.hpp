@@ -16,8 +16,8 @@ struct API_Polygon {
 // The edge from vertex `begIndex` to `endIndex` (the next one) is an arc turning through
 // `arcAngle` (positive: counter-clockwise).
 struct API_PolyArc {
-    Int32  begIndex = 0;
-    Int32  endIndex = 0;
+    Int32 begIndex = 0;
+    Int32 endIndex = 0;
     double arcAngle = 0.0;
 };
 

@@ -7,12 +7,12 @@
 // The host allocates the text objects it fills in; the record deletes whichever are still set
 // when it goes away, so a caller may free some early and set them to null.
 struct API_ProjectInfo {
-    bool           untitled = false;       // never saved
-    bool           teamwork = false;       // a Teamwork project
-    short          userId = 0;             // the current member's id in Teamwork
-    GS::UniString* location = nullptr;     // the project file
-    GS::UniString* location_team = nullptr;// the Teamwork server address of the project
-    GS::UniString* projectPath = nullptr;  // the folder that holds the project file
+    bool untitled = false;                   // never saved
+    bool teamwork = false;                   // a Teamwork project
+    short userId = 0;                        // the current member's id in Teamwork
+    GS::UniString* location = nullptr;       // the project file
+    GS::UniString* location_team = nullptr;  // the Teamwork server address of the project
+    GS::UniString* projectPath = nullptr;    // the folder that holds the project file
     GS::UniString* projectName = nullptr;
 
     API_ProjectInfo() = default;

@@ -9,7 +9,8 @@
 
 GSErrCode ACAPI_Property_GetPropertyGroups(GS::Array<API_PropertyGroup>& groups);
 // The definitions of one group in their order; with a null group, all definitions.
-GSErrCode ACAPI_Property_GetPropertyDefinitions(const API_Guid& groupGuid, GS::Array<API_PropertyDefinition>& definitions);
+GSErrCode ACAPI_Property_GetPropertyDefinitions(const API_Guid& groupGuid,
+                                                GS::Array<API_PropertyDefinition>& definitions);
 GSErrCode ACAPI_Property_GetPropertyDefinition(API_PropertyDefinition& definition);  // by guid
 
 // Creates a group (its guid is filled in). APIERR_NAMEALREADYUSED for a taken name.

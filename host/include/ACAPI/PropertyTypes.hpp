@@ -13,47 +13,47 @@
 
 enum API_VariantType {
     API_PropertyUndefinedValueType = 0,
-    API_PropertyIntegerValueType   = 1,
-    API_PropertyRealValueType      = 2,
-    API_PropertyStringValueType    = 3,
-    API_PropertyBooleanValueType   = 4,
-    API_PropertyGuidValueType      = 5
+    API_PropertyIntegerValueType = 1,
+    API_PropertyRealValueType = 2,
+    API_PropertyStringValueType = 3,
+    API_PropertyBooleanValueType = 4,
+    API_PropertyGuidValueType = 5
 };
 
 enum API_VariantStatus {
-    API_VariantStatusNull          = 0,  // no value
+    API_VariantStatusNull = 0,           // no value
     API_VariantStatusUserUndefined = 1,  // the user cleared the value
-    API_VariantStatusNormal        = 2   // a value is present
+    API_VariantStatusNormal = 2          // a value is present
 };
 
 enum API_PropertyCollectionType {
-    API_PropertyUndefinedCollectionType      = 0,
-    API_PropertySingleCollectionType         = 1,
-    API_PropertyListCollectionType           = 2,
-    API_PropertySingleChoiceEnumerationCollectionType   = 3,
+    API_PropertyUndefinedCollectionType = 0,
+    API_PropertySingleCollectionType = 1,
+    API_PropertyListCollectionType = 2,
+    API_PropertySingleChoiceEnumerationCollectionType = 3,
     API_PropertyMultipleChoiceEnumerationCollectionType = 4
 };
 
 enum API_PropertyMeasureType {
     API_PropertyUndefinedMeasureType = 0,
-    API_PropertyDefaultMeasureType   = 1,
-    API_PropertyLengthMeasureType    = 2,
-    API_PropertyAreaMeasureType      = 3,
-    API_PropertyVolumeMeasureType    = 4,
-    API_PropertyAngleMeasureType     = 5
+    API_PropertyDefaultMeasureType = 1,
+    API_PropertyLengthMeasureType = 2,
+    API_PropertyAreaMeasureType = 3,
+    API_PropertyVolumeMeasureType = 4,
+    API_PropertyAngleMeasureType = 5
 };
 
 enum API_PropertyDefinitionType {
     API_PropertyUndefinedDefinitionType = 0,
-    API_PropertyStaticBuiltInDefinitionType  = 1,
+    API_PropertyStaticBuiltInDefinitionType = 1,
     API_PropertyDynamicBuiltInDefinitionType = 2,
-    API_PropertyCustomDefinitionType         = 3
+    API_PropertyCustomDefinitionType = 3
 };
 
 enum API_PropertyGroupType {
     API_PropertyUndefinedGroupType = 0,
     API_PropertyStaticBuiltInGroupType = 1,
-    API_PropertyCustomGroupType        = 2,
+    API_PropertyCustomGroupType = 2,
     API_PropertyDynamicBuiltInGroupType = 3
 };
 
@@ -61,17 +61,17 @@ enum API_PropertyGroupType {
 enum API_PropertyStatus {
     API_Property_NotAvailable = 0,  // the definition does not apply
     API_Property_NotEvaluated = 1,  // the host could not compute the value
-    API_Property_HasValue     = 2
+    API_Property_HasValue = 2
 };
 
 // One value of one type. Only the member of `type` is meaningful.
 struct API_Variant {
     API_VariantType type = API_PropertyUndefinedValueType;
-    Int32           intValue = 0;
-    double          doubleValue = 0.0;
-    bool            boolValue = false;
-    GS::UniString   uniStringValue;
-    API_Guid        guidValue;
+    Int32 intValue = 0;
+    double doubleValue = 0.0;
+    bool boolValue = false;
+    GS::UniString uniStringValue;
+    API_Guid guidValue;
 
     friend bool operator==(const API_Variant& a, const API_Variant& b)
     {
@@ -79,11 +79,11 @@ struct API_Variant {
             return false;
         switch (a.type) {
             case API_PropertyIntegerValueType: return a.intValue == b.intValue;
-            case API_PropertyRealValueType:    return a.doubleValue == b.doubleValue;
-            case API_PropertyStringValueType:  return a.uniStringValue == b.uniStringValue;
+            case API_PropertyRealValueType: return a.doubleValue == b.doubleValue;
+            case API_PropertyStringValueType: return a.uniStringValue == b.uniStringValue;
             case API_PropertyBooleanValueType: return a.boolValue == b.boolValue;
-            case API_PropertyGuidValueType:    return a.guidValue == b.guidValue;
-            default:                           return true;
+            case API_PropertyGuidValueType: return a.guidValue == b.guidValue;
+            default: return true;
         }
     }
 };
@@ -110,38 +110,38 @@ struct API_SingleEnumerationVariant {
 struct API_PropertyValue {
     API_VariantStatus variantStatus = API_VariantStatusNull;
     API_SingleVariant singleVariant;
-    API_ListVariant   listVariant;
+    API_ListVariant listVariant;
     friend bool operator==(const API_PropertyValue&, const API_PropertyValue&) = default;
 };
 
 struct API_PropertyDefaultValue {
-    API_PropertyValue             basicValue;
-    bool                          hasExpression = false;
-    GS::Array<GS::UniString>      propertyExpressions;
+    API_PropertyValue basicValue;
+    bool hasExpression = false;
+    GS::Array<GS::UniString> propertyExpressions;
     friend bool operator==(const API_PropertyDefaultValue&, const API_PropertyDefaultValue&) = default;
 };
 
 struct API_PropertyGroup {
     API_PropertyGroupType groupType = API_PropertyCustomGroupType;
-    API_Guid              guid;
-    GS::UniString         name;
-    GS::UniString         description;
+    API_Guid guid;
+    GS::UniString name;
+    GS::UniString description;
     friend bool operator==(const API_PropertyGroup&, const API_PropertyGroup&) = default;
 };
 
 struct API_PropertyDefinition {
     API_PropertyDefinitionType definitionType = API_PropertyCustomDefinitionType;
-    API_Guid                   guid;         // null until the host creates the definition
-    API_Guid                   groupGuid;
-    GS::UniString              name;
-    GS::UniString              description;
+    API_Guid guid;  // null until the host creates the definition
+    API_Guid groupGuid;
+    GS::UniString name;
+    GS::UniString description;
     API_PropertyCollectionType collectionType = API_PropertyUndefinedCollectionType;
-    API_VariantType            valueType = API_PropertyUndefinedValueType;
-    API_PropertyMeasureType    measureType = API_PropertyUndefinedMeasureType;
-    API_PropertyDefaultValue   defaultValue;
-    bool                       canValueBeEditable = false;
+    API_VariantType valueType = API_PropertyUndefinedValueType;
+    API_PropertyMeasureType measureType = API_PropertyUndefinedMeasureType;
+    API_PropertyDefaultValue defaultValue;
+    bool canValueBeEditable = false;
     // Classification items whose elements or attributes the definition applies to.
-    GS::Array<API_Guid>        availability;
+    GS::Array<API_Guid> availability;
     GS::Array<API_SingleEnumerationVariant> possibleEnumValues;
     friend bool operator==(const API_PropertyDefinition&, const API_PropertyDefinition&) = default;
 };
@@ -149,8 +149,8 @@ struct API_PropertyDefinition {
 // A property of one element or attribute: its definition and its value there.
 struct API_Property {
     API_PropertyDefinition definition;
-    API_PropertyStatus     status = API_Property_HasValue;
-    API_PropertyValue      value;
-    bool                   isDefault = true;  // the value is the definition's default value
+    API_PropertyStatus status = API_Property_HasValue;
+    API_PropertyValue value;
+    bool isDefault = true;  // the value is the definition's default value
     friend bool operator==(const API_Property&, const API_Property&) = default;
 };

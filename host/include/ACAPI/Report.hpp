@@ -7,4 +7,4 @@
 #include "GS/UniString.hpp"
 
 // Appends one message to the report window. APIERR_BADPARS for an empty text.
-GSErrCode ACAPI_WriteReport (const GS::UniString& text, bool withDialog);
+GSErrCode ACAPI_WriteReport(const GS::UniString& text, bool withDialog);

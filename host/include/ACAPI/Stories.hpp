@@ -5,7 +5,7 @@
 
 // One floor: its index, its level and its name (UTF-16, zero-terminated, cut to fit).
 struct API_StoryType {
-    short  index = 0;
+    short index = 0;
     double level = 0.0;
     char16_t uName[256] = {};
 };
@@ -14,19 +14,17 @@ struct API_StoryType {
 // the caller releases with BMKillHandle. `skipNullFloor`: floors from 0 up are numbered from
 // 1 in their full names.
 struct API_StoryInfo {
-    short            firstStory = 0;
-    short            lastStory = 0;
-    short            actStory = 0;
-    bool             skipNullFloor = false;
-    API_StoryType**  data = nullptr;
+    short firstStory = 0;
+    short lastStory = 0;
+    short actStory = 0;
+    bool skipNullFloor = false;
+    API_StoryType** data = nullptr;
 };
 
 GSErrCode ACAPI_ProjectSetting_GetStorySettings(API_StoryInfo* storyInfo);
 
 // Kinds of preferences.
-enum API_PrefsTypeID : Int32 {
-    APIPrefs_ReferenceLevelsID = 1
-};
+enum API_PrefsTypeID : Int32 { APIPrefs_ReferenceLevelsID = 1 };
 
 struct API_RefLevelsPrefs {
     double refLevel1 = 0.0;
@@ -41,7 +39,7 @@ GSErrCode ACAPI_ProjectSetting_GetPreferences(void* prefs, API_PrefsTypeID kind)
 enum API_StoryCmdID : Int32 { APIStory_GoTo = 1 };
 struct API_StoryCmdType {
     API_StoryCmdID action = APIStory_GoTo;
-    short          index = 0;
+    short index = 0;
 };
 // Makes floor `index` the current one; APIERR_BADINDEX for a floor the project does not have.
 GSErrCode ACAPI_ProjectSetting_ChangeStorySettings(const API_StoryCmdType* storyCmd);

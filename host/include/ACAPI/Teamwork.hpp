@@ -10,18 +10,18 @@
 #include "GS/UniString.hpp"
 
 enum API_LockableStatus {
-    APILockableStatus_Free         = 1,  // nobody holds it: it can be reserved
-    APILockableStatus_Editable     = 2,  // the current user holds it
-    APILockableStatus_Locked       = 3,  // another member holds it
+    APILockableStatus_Free = 1,          // nobody holds it: it can be reserved
+    APILockableStatus_Editable = 2,      // the current user holds it
+    APILockableStatus_Locked = 3,        // another member holds it
     APILockableStatus_NotAvailable = 4,  // not reachable (offline)
-    APILockableStatus_NotExist     = 5   // no such set, or not a Teamwork project
+    APILockableStatus_NotExist = 5       // no such set, or not a Teamwork project
 };
 
 struct API_UserInfo {
-    short         userId = 0;
+    short userId = 0;
     GS::UniString loginName;
     GS::UniString fullName;
-    bool          connected = false;
+    bool connected = false;
 };
 
 struct API_SharingInfo {
@@ -33,7 +33,8 @@ API_Guid ACAPI_Teamwork_FindLockableObjectSet(const GS::UniString& objectSetName
 
 // The set's status for the current user; `conflicts`, when given, receives the holder's id
 // for a set that another member holds.
-API_LockableStatus ACAPI_Teamwork_GetLockableStatus(const API_Guid& objectId, GS::PagedArray<short>* conflicts = nullptr);
+API_LockableStatus ACAPI_Teamwork_GetLockableStatus(const API_Guid& objectId,
+                                                    GS::PagedArray<short>* conflicts = nullptr);
 
 // Whether the Teamwork project is connected to its server (false outside Teamwork).
 bool ACAPI_Teamwork_IsOnline();
@@ -44,7 +45,8 @@ GSErrCode ACAPI_Teamwork_ProjectSharing(API_SharingInfo* info);
 // Reserves a free set for the current user. Refused with APIERR_NOTMINE (the holder goes to
 // `conflicts`) when another member holds it, APIERR_REFUSEDCMD offline,
 // APIERR_NOTEAMWORKPROJECT in a solo project. The stand-in never shows dialogs.
-GSErrCode ACAPI_Teamwork_ReserveLockable(const API_Guid& objectId, GS::PagedArray<short>* conflicts = nullptr, bool enableDialogs = true);
+GSErrCode ACAPI_Teamwork_ReserveLockable(const API_Guid& objectId, GS::PagedArray<short>* conflicts = nullptr,
+                                         bool enableDialogs = true);
 // Gives back a set that the current user holds.
 GSErrCode ACAPI_Teamwork_ReleaseLockable(const API_Guid& objectId, bool enableDialogs = true);
 

@@ -6,21 +6,21 @@
 #include "GS/UniString.hpp"
 
 // Faces of a text line (bits, combined).
-inline constexpr short APIFace_Plain  = 0;
-inline constexpr short APIFace_Bold   = 1;
+inline constexpr short APIFace_Plain = 0;
+inline constexpr short APIFace_Bold = 1;
 inline constexpr short APIFace_Italic = 2;
 
 // Fonts of the stand-in host's font table (ACAPI_Font_GetName).
-inline constexpr short APIFont_Sans  = 1;
+inline constexpr short APIFont_Sans = 1;
 inline constexpr short APIFont_Serif = 2;
-inline constexpr short APIFont_Mono  = 3;
+inline constexpr short APIFont_Mono = 3;
 
 struct API_TextLinePars {
-    short       index = APIFont_Sans;  // font
-    double      size = 0.0;            // height of the text, any length unit: the width comes in it
-    double      slant = 1.5707963267948966;  // pi/2: upright
-    short       faceBits = APIFace_Plain;
-    const char* lineStr = nullptr;     // UTF-8; line ends count as spaces
+    short index = APIFont_Sans;         // font
+    double size = 0.0;                  // height of the text, any length unit: the width comes in it
+    double slant = 1.5707963267948966;  // pi/2: upright
+    short faceBits = APIFace_Plain;
+    const char* lineStr = nullptr;  // UTF-8; line ends count as spaces
 };
 
 // The width of `pars->lineStr` in the unit of `pars->size`. APIERR_BADPARS for a null argument

@@ -7,8 +7,8 @@
 
 struct API_GetPointType {
     GS::UniString prompt;  // shown in the host's prompt line while the user clicks
-    API_Coord     pos;     // the clicked point in the current database's plane
-    double        z = 0.0;
+    API_Coord pos;         // the clicked point in the current database's plane
+    double z = 0.0;
 };
 
 // Rubber-line callbacks of the real host; the stand-in draws no feedback.

@@ -20,13 +20,13 @@
 namespace FTM {
 
 // Type and group ids share one space; a search that finds nothing answers a negative id.
-using TypeID  = Int32;
+using TypeID = Int32;
 using GroupID = TypeID;
 
-inline constexpr TypeID  UnknownType  = 0;    // names nothing
-inline constexpr GroupID RootGroup    = 1;    // the top of the tree
-inline constexpr GroupID UnknownGroup = 2;    // files of a kind the host does not know
-inline constexpr TypeID  NotFound     = -1;
+inline constexpr TypeID UnknownType = 0;    // names nothing
+inline constexpr GroupID RootGroup = 1;     // the top of the tree
+inline constexpr GroupID UnknownGroup = 2;  // files of a kind the host does not know
+inline constexpr TypeID NotFound = -1;
 
 struct FileType {
     // Tells from the first bytes of a file whether it is of the type.
@@ -36,26 +36,24 @@ struct FileType {
     // A null description, extension or MIME type is an empty one.
     FileType(const char* description, const char* extension, UInt32 macType, UInt32 macCreator, Int32 iconId,
              Detector detector = nullptr, const char* mimeType = nullptr, bool final = true)
-        : description(description), extension(extension), macType(macType), macCreator(macCreator),
-          iconId(iconId), detector(detector), mimeType(mimeType != nullptr ? mimeType : ""), final(final)
-    {
-    }
+        : description(description), extension(extension), macType(macType), macCreator(macCreator), iconId(iconId),
+          detector(detector), mimeType(mimeType != nullptr ? mimeType : ""), final(final)
+    {}
     FileType(const GS::UniString& description, const GS::UniString& extension, UInt32 macType = 0,
              UInt32 macCreator = 0, Int32 iconId = 0, Detector detector = nullptr, const char* mimeType = nullptr,
              bool final = true)
-        : description(description), extension(extension), macType(macType), macCreator(macCreator),
-          iconId(iconId), detector(detector), mimeType(mimeType != nullptr ? mimeType : ""), final(final)
-    {
-    }
+        : description(description), extension(extension), macType(macType), macCreator(macCreator), iconId(iconId),
+          detector(detector), mimeType(mimeType != nullptr ? mimeType : ""), final(final)
+    {}
 
-    GS::UniString description;      // the name the dialog shows for the kind, "JSON Files"; may be empty
-    GS::UniString extension;        // without the dot, "json"
-    UInt32        macType    = 0;   // four-character codes of the classic Mac file system
-    UInt32        macCreator = 0;
-    Int32         iconId     = 0;
-    Detector      detector   = nullptr;
-    std::string   mimeType;         // "image/jpeg"; empty when the kind has none
-    bool          final      = true;  // no subtypes are described under it
+    GS::UniString description;  // the name the dialog shows for the kind, "JSON Files"; may be empty
+    GS::UniString extension;    // without the dot, "json"
+    UInt32 macType = 0;         // four-character codes of the classic Mac file system
+    UInt32 macCreator = 0;
+    Int32 iconId = 0;
+    Detector detector = nullptr;
+    std::string mimeType;  // "image/jpeg"; empty when the kind has none
+    bool final = true;     // no subtypes are described under it
 
     // The same kind: what a user or another program can tell apart. The icon and the detector
     // are how the host shows and recognises it, not what it is.
@@ -68,14 +66,14 @@ struct FileType {
 
 namespace Detail {
 
-inline const char* const HostManager = "";    // the host's own groups and types
+inline const char* const HostManager = "";  // the host's own groups and types
 
 struct Node {
-    std::string   manager;
-    bool          isGroup = false;
-    GroupID       parent  = UnknownType;
-    GS::UniString groupName;   // groups only
-    FileType      type;        // types only
+    std::string manager;
+    bool isGroup = false;
+    GroupID parent = UnknownType;
+    GS::UniString groupName;  // groups only
+    FileType type;            // types only
 };
 
 // The one tree of the process, kept by the host library so that the add-on module and the
@@ -126,7 +124,7 @@ public:
         const Detail::Node* parent = Detail::Find(group);
         if (parent == nullptr || !parent->isGroup)
             return NotFound;
-        nodes.push_back(Detail::Node {name, false, group, GS::UniString(), type});
+        nodes.push_back(Detail::Node{name, false, group, GS::UniString(), type});
         return static_cast<TypeID>(nodes.size());
     }
 

@@ -16,8 +16,8 @@ namespace GS {
 template <typename T>
 class Array {
 public:
-    using value_type     = T;
-    using iterator       = typename std::vector<T>::iterator;
+    using value_type = T;
+    using iterator = typename std::vector<T>::iterator;
     using const_iterator = typename std::vector<T>::const_iterator;
 
     Array() = default;
@@ -26,26 +26,50 @@ public:
     explicit Array(std::vector<T>&& items) : items(std::move(items)) {}
 
     USize GetSize() const { return static_cast<USize>(items.size()); }
-    bool  IsEmpty() const { return items.empty(); }
-    void  SetSize(USize size) { items.resize(size); }
-    void  SetCapacity(USize capacity) { items.reserve(capacity); }
+    bool IsEmpty() const { return items.empty(); }
+    void SetSize(USize size) { items.resize(size); }
+    void SetCapacity(USize capacity) { items.reserve(capacity); }
     USize GetCapacity() const { return static_cast<USize>(items.capacity()); }
 
-    T&       operator[](UIndex index)       { Check(index); return items[index]; }
-    const T& operator[](UIndex index) const { Check(index); return items[index]; }
-    T&       Get(UIndex index)              { return (*this)[index]; }
-    const T& Get(UIndex index) const        { return (*this)[index]; }
-    T&       GetFirst()                     { return (*this)[0]; }
-    const T& GetFirst() const               { return (*this)[0]; }
-    T&       GetLast()                      { Check(GetSize() - 1); return items.back(); }
-    const T& GetLast() const                { Check(GetSize() - 1); return items.back(); }
+    T& operator[](UIndex index)
+    {
+        Check(index);
+        return items[index];
+    }
+    const T& operator[](UIndex index) const
+    {
+        Check(index);
+        return items[index];
+    }
+    T& Get(UIndex index) { return (*this)[index]; }
+    const T& Get(UIndex index) const { return (*this)[index]; }
+    T& GetFirst() { return (*this)[0]; }
+    const T& GetFirst() const { return (*this)[0]; }
+    T& GetLast()
+    {
+        Check(GetSize() - 1);
+        return items.back();
+    }
+    const T& GetLast() const
+    {
+        Check(GetSize() - 1);
+        return items.back();
+    }
 
     void Push(const T& item) { items.push_back(item); }
-    void Push(T&& item)      { items.push_back(std::move(item)); }
+    void Push(T&& item) { items.push_back(std::move(item)); }
     template <typename... Args>
-    T&   PushNew(Args&&... args) { return items.emplace_back(std::forward<Args>(args)...); }
+    T& PushNew(Args&&... args)
+    {
+        return items.emplace_back(std::forward<Args>(args)...);
+    }
     void Append(const Array& other) { items.insert(items.end(), other.items.begin(), other.items.end()); }
-    T    Pop()                      { T last = std::move(GetLast()); items.pop_back(); return last; }
+    T Pop()
+    {
+        T last = std::move(GetLast());
+        items.pop_back();
+        return last;
+    }
 
     // Insert before `index`; index == GetSize() appends.
     void Insert(UIndex index, const T& item)
@@ -54,14 +78,22 @@ public:
             throw IndexOutOfRangeException("GS::Array::Insert: index past the end");
         items.insert(items.begin() + index, item);
     }
-    void Delete(UIndex index)              { Check(index); items.erase(items.begin() + index); }
+    void Delete(UIndex index)
+    {
+        Check(index);
+        items.erase(items.begin() + index);
+    }
     void Delete(UIndex from, USize count)
     {
         if (from > GetSize() || count > GetSize() - from)
             throw IndexOutOfRangeException("GS::Array::Delete: range past the end");
         items.erase(items.begin() + from, items.begin() + from + count);
     }
-    void DeleteLast()                      { Check(GetSize() - 1); items.pop_back(); }
+    void DeleteLast()
+    {
+        Check(GetSize() - 1);
+        items.pop_back();
+    }
     bool DeleteFirst(const T& item)
     {
         UIndex i = FindFirst(item);
@@ -105,21 +137,32 @@ public:
     USize Count(const T& item) const { return static_cast<USize>(std::count(items.begin(), items.end(), item)); }
 
     template <typename Less = std::less<T>>
-    void Sort(Less less = Less()) { std::stable_sort(items.begin(), items.end(), less); }
+    void Sort(Less less = Less())
+    {
+        std::stable_sort(items.begin(), items.end(), less);
+    }
 
     template <typename F>
-    void Enumerate(F&& f) { for (T& item : items) f(item); }
+    void Enumerate(F&& f)
+    {
+        for (T& item : items)
+            f(item);
+    }
     template <typename F>
-    void Enumerate(F&& f) const { for (const T& item : items) f(item); }
+    void Enumerate(F&& f) const
+    {
+        for (const T& item : items)
+            f(item);
+    }
 
-    T*       GetContent()       { return items.data(); }
+    T* GetContent() { return items.data(); }
     const T* GetContent() const { return items.data(); }
     const std::vector<T>& ToVector() const { return items; }
 
-    iterator       begin()       { return items.begin(); }
-    iterator       end()         { return items.end(); }
+    iterator begin() { return items.begin(); }
+    iterator end() { return items.end(); }
     const_iterator begin() const { return items.begin(); }
-    const_iterator end() const   { return items.end(); }
+    const_iterator end() const { return items.end(); }
 
     friend bool operator==(const Array& a, const Array& b) { return a.items == b.items; }
 

@@ -14,16 +14,15 @@
 #include <cstring>
 
 struct API_Guid {
-    UInt32 data1 = 0;      // first group, 8 digits
-    UInt16 data2 = 0;      // second group, 4 digits
-    UInt16 data3 = 0;      // third group, 4 digits
-    UInt8  data4[8] = {};  // fourth group (2 bytes) and fifth group (6 bytes)
+    UInt32 data1 = 0;     // first group, 8 digits
+    UInt16 data2 = 0;     // second group, 4 digits
+    UInt16 data3 = 0;     // third group, 4 digits
+    UInt8 data4[8] = {};  // fourth group (2 bytes) and fifth group (6 bytes)
 
     bool IsNull() const
     {
-        return data1 == 0 && data2 == 0 && data3 == 0 &&
-               data4[0] == 0 && data4[1] == 0 && data4[2] == 0 && data4[3] == 0 &&
-               data4[4] == 0 && data4[5] == 0 && data4[6] == 0 && data4[7] == 0;
+        return data1 == 0 && data2 == 0 && data3 == 0 && data4[0] == 0 && data4[1] == 0 && data4[2] == 0 &&
+               data4[3] == 0 && data4[4] == 0 && data4[5] == 0 && data4[6] == 0 && data4[7] == 0;
     }
 
     friend bool operator==(const API_Guid& a, const API_Guid& b)
@@ -34,21 +33,24 @@ struct API_Guid {
     // Orders as the text form does.
     friend std::strong_ordering operator<=>(const API_Guid& a, const API_Guid& b)
     {
-        if (auto c = a.data1 <=> b.data1; c != 0) return c;
-        if (auto c = a.data2 <=> b.data2; c != 0) return c;
-        if (auto c = a.data3 <=> b.data3; c != 0) return c;
+        if (auto c = a.data1 <=> b.data1; c != 0)
+            return c;
+        if (auto c = a.data2 <=> b.data2; c != 0)
+            return c;
+        if (auto c = a.data3 <=> b.data3; c != 0)
+            return c;
         int c = std::memcmp(a.data4, b.data4, sizeof a.data4);
         return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
     }
 };
 
-inline constexpr API_Guid APINULLGuid {};
+inline constexpr API_Guid APINULLGuid{};
 
 // Parses "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (braces optional, surrounding white space
 // allowed). Anything else gives the null identifier; the bool form says whether it parsed.
 API_Guid APIGuidFromString(const char* text);
 API_Guid APIGuidFromString(const GS::UniString& text);
-bool     APIGuidFromString(const GS::UniString& text, API_Guid& guid);
+bool APIGuidFromString(const GS::UniString& text, API_Guid& guid);
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case.
 GS::UniString APIGuidToString(const API_Guid& guid);
 

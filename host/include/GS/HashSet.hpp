@@ -23,7 +23,7 @@ public:
     }
 
     USize GetSize() const { return static_cast<USize>(items.size()); }
-    bool  IsEmpty() const { return items.empty(); }
+    bool IsEmpty() const { return items.empty(); }
 
     // Adds at the end; false when already present.
     bool Add(const T& item)
@@ -54,16 +54,20 @@ public:
     Array<T> ToArray() const { return Array<T>(items); }
 
     template <typename F>
-    void Enumerate(F&& f) const { for (const T& item : items) f(item); }
+    void Enumerate(F&& f) const
+    {
+        for (const T& item : items)
+            f(item);
+    }
 
     const_iterator begin() const { return items.begin(); }
-    const_iterator end() const   { return items.end(); }
+    const_iterator end() const { return items.end(); }
 
     friend bool operator==(const HashSet& a, const HashSet& b) { return a.items == b.items; }
 
 private:
-    std::vector<T>                  items;
-    std::unordered_set<T, Hash>     present;
+    std::vector<T> items;
+    std::unordered_set<T, Hash> present;
 };
 
 }  // namespace GS

@@ -27,7 +27,7 @@ public:
     // `for (const auto& [key, value] : table)` works as well.
     struct Entry {
         const K key;
-        V       value;
+        V value;
     };
 
 private:
@@ -42,24 +42,33 @@ public:
 
     public:
         using iterator_category = std::forward_iterator_tag;
-        using value_type        = Entry;
-        using difference_type   = std::ptrdiff_t;
-        using pointer           = std::conditional_t<IsConst, const Entry*, Entry*>;
-        using reference         = std::conditional_t<IsConst, const Entry&, Entry&>;
+        using value_type = Entry;
+        using difference_type = std::ptrdiff_t;
+        using pointer = std::conditional_t<IsConst, const Entry*, Entry*>;
+        using reference = std::conditional_t<IsConst, const Entry&, Entry&>;
 
         Iterator() = default;
         explicit Iterator(Base it) : it(it) {}
         reference operator*() const { return **it; }
-        pointer   operator->() const { return it->get(); }
-        Iterator& operator++() { ++it; return *this; }
-        Iterator  operator++(int) { Iterator old = *this; ++it; return old; }
+        pointer operator->() const { return it->get(); }
+        Iterator& operator++()
+        {
+            ++it;
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator old = *this;
+            ++it;
+            return old;
+        }
         bool operator==(const Iterator& other) const { return it == other.it; }
 
     private:
-        Base it {};
+        Base it{};
     };
 
-    using iterator       = Iterator<false>;
+    using iterator = Iterator<false>;
     using const_iterator = Iterator<true>;
 
     HashTable() = default;
@@ -86,7 +95,7 @@ public:
     ~HashTable() = default;
 
     USize GetSize() const { return static_cast<USize>(entries.size()); }
-    bool  IsEmpty() const { return entries.empty(); }
+    bool IsEmpty() const { return entries.empty(); }
 
     // Adds the entry at the end when the key is new; returns false and changes nothing when
     // the key is present.
@@ -126,7 +135,7 @@ public:
         return *found;
     }
     const V& Get(const K& key) const { return const_cast<HashTable*>(this)->Get(key); }
-    V&       operator[](const K& key)       { return Get(key); }
+    V& operator[](const K& key) { return Get(key); }
     const V& operator[](const K& key) const { return Get(key); }
 
     // Copies the value of `key` into *value; false (and *value untouched) when absent.
@@ -146,7 +155,7 @@ public:
         return it == index.end() ? nullptr : &entries[it->second]->value;
     }
     const V* GetPtr(const K& key) const { return const_cast<HashTable*>(this)->GetPtr(key); }
-    V*       Retrieve(const K& key)       { return GetPtr(key); }
+    V* Retrieve(const K& key) { return GetPtr(key); }
     const V* Retrieve(const K& key) const { return GetPtr(key); }
     // The value, or `fallback` when the key is absent.
     V GetOr(const K& key, const V& fallback) const
@@ -190,18 +199,34 @@ public:
     }
 
     template <typename F>
-    void Enumerate(F&& f) { for (auto& e : entries) f(e->key, e->value); }
+    void Enumerate(F&& f)
+    {
+        for (auto& e : entries)
+            f(e->key, e->value);
+    }
     template <typename F>
-    void Enumerate(F&& f) const { for (const auto& e : entries) f(e->key, static_cast<const V&>(e->value)); }
+    void Enumerate(F&& f) const
+    {
+        for (const auto& e : entries)
+            f(e->key, static_cast<const V&>(e->value));
+    }
     template <typename F>
-    void EnumerateKeys(F&& f) const { for (const auto& e : entries) f(e->key); }
+    void EnumerateKeys(F&& f) const
+    {
+        for (const auto& e : entries)
+            f(e->key);
+    }
     template <typename F>
-    void EnumerateValues(F&& f) const { for (const auto& e : entries) f(static_cast<const V&>(e->value)); }
+    void EnumerateValues(F&& f) const
+    {
+        for (const auto& e : entries)
+            f(static_cast<const V&>(e->value));
+    }
 
-    iterator       begin()       { return iterator(entries.cbegin()); }
-    iterator       end()         { return iterator(entries.cend()); }
+    iterator begin() { return iterator(entries.cbegin()); }
+    iterator end() { return iterator(entries.cend()); }
     const_iterator begin() const { return const_iterator(entries.cbegin()); }
-    const_iterator end() const   { return const_iterator(entries.cend()); }
+    const_iterator end() const { return const_iterator(entries.cend()); }
 
     // Equal when both hold the same keys with equal values, in the same order.
     friend bool operator==(const HashTable& a, const HashTable& b)
@@ -226,8 +251,8 @@ private:
         }
     }
 
-    EntryVector                                entries;
-    std::unordered_map<K, std::size_t, Hash>   index;
+    EntryVector entries;
+    std::unordered_map<K, std::size_t, Hash> index;
 };
 
 }  // namespace GS

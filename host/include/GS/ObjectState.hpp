@@ -25,8 +25,8 @@ public:
     enum class FieldType : UInt8 {
         Undefined = 0,  // no such field
         Bool,
-        Int,            // signed 64-bit
-        UInt,           // unsigned 64-bit
+        Int,   // signed 64-bit
+        UInt,  // unsigned 64-bit
         Real,
         String,
         Object,
@@ -47,8 +47,8 @@ public:
         List& operator=(List&& other) noexcept;
         ~List();
 
-        USize     GetSize() const;
-        bool      IsEmpty() const { return GetSize() == 0; }
+        USize GetSize() const;
+        bool IsEmpty() const { return GetSize() == 0; }
         FieldType GetItemType(UIndex index) const;  // Undefined past the end
         const Value& GetItem(UIndex index) const;   // throws past the end
 
@@ -62,8 +62,7 @@ public:
         void Push(const List& value);
         void Push(const Value& value);
         template <typename T>
-            requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-        void Push(T value)
+        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) void Push(T value)
         {
             if constexpr (std::is_signed_v<T>)
                 Push(static_cast<Int64>(value));
@@ -161,8 +160,7 @@ public:
     void Add(const String& name, const List& value);
     void Add(const String& name, const Value& value);
     template <typename T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-    void Add(const String& name, T value)
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) void Add(const String& name, T value)
     {
         if constexpr (std::is_signed_v<T>)
             Add(name, static_cast<Int64>(value));
@@ -179,7 +177,7 @@ public:
     }
     // Adds (or replaces with) an empty object / list and returns it for filling in place.
     ObjectState& AddObject(const String& name);
-    List&        AddList(const String& name);
+    List& AddList(const String& name);
 
     // Reading. False (and `value` untouched) when the field is missing or of another kind;
     // integers and reals convert into each other only where no value is lost.
@@ -207,18 +205,18 @@ public:
 
     // Direct access to nested containers; null when missing or of another kind.
     const ObjectState* GetObject(const String& name) const;
-    ObjectState*       GetObject(const String& name);
-    const List*        GetList(const String& name) const;
-    List*              GetList(const String& name);
-    const Value*       GetValue(const String& name) const;
+    ObjectState* GetObject(const String& name);
+    const List* GetList(const String& name) const;
+    List* GetList(const String& name);
+    const Value* GetValue(const String& name) const;
 
-    bool      Contains(const String& name) const;
+    bool Contains(const String& name) const;
     FieldType GetFieldType(const String& name) const;
-    USize     GetFieldCount() const;
-    bool      IsEmpty() const { return GetFieldCount() == 0; }
-    void      GetFieldNames(Array<String>& names) const;  // appended, in field order
-    bool      Remove(const String& name);
-    void      Clear();
+    USize GetFieldCount() const;
+    bool IsEmpty() const { return GetFieldCount() == 0; }
+    void GetFieldNames(Array<String>& names) const;  // appended, in field order
+    bool Remove(const String& name);
+    void Clear();
 
     // Reports every field, in field order, to the processor.
     void Enumerate(Processor& processor) const;
@@ -229,9 +227,9 @@ public:
 
 private:
     struct Field;
-    Field*       Find(const String& name);
+    Field* Find(const String& name);
     const Field* Find(const String& name) const;
-    Value&       Put(const String& name);
+    Value& Put(const String& name);
 
     std::vector<Field> fields;
 };
@@ -267,9 +265,9 @@ public:
     bool Get(List& value) const;
 
     const ObjectState* GetObject() const;
-    ObjectState*       GetObject();
-    const List*        GetList() const;
-    List*              GetList();
+    ObjectState* GetObject();
+    const List* GetList() const;
+    List* GetList();
 
     // Reports this value to the processor under `name`.
     void Report(const String& name, Processor& processor) const;
@@ -279,21 +277,21 @@ public:
 private:
     FieldType type;
     union {
-        bool   boolValue;
-        Int64  intValue;
+        bool boolValue;
+        Int64 intValue;
         UInt64 uintValue;
         double realValue;
     };
     // Texts and containers live on the heap so that a Value stays small and can be declared
     // before ObjectState and List are complete.
-    std::unique_ptr<UniString>   text;
+    std::unique_ptr<UniString> text;
     std::unique_ptr<ObjectState> object;
-    std::unique_ptr<List>        list;
+    std::unique_ptr<List> list;
 };
 
 struct ObjectState::Field {
     String name;
-    Value  value;
+    Value value;
 };
 
 }  // namespace GS

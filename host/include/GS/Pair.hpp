@@ -10,8 +10,8 @@ namespace GS {
 
 template <typename A, typename B>
 struct Pair {
-    A first {};
-    B second {};
+    A first{};
+    B second{};
 
     Pair() = default;
     Pair(const A& first, const B& second) : first(first), second(second) {}

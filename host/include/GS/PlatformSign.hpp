@@ -7,11 +7,11 @@
 namespace GS {
 
 enum PlatformSign : UInt16 {
-    Little_Endian_Platform_Sign = 28013,   // 'mm': Intel and ARM machines
-    Big_Endian_Platform_Sign    = 19789,   // 'MM': PowerPC and network order
-    Act_Platform_Sign           = Little_Endian_Platform_Sign
+    Little_Endian_Platform_Sign = 28013,  // 'mm': Intel and ARM machines
+    Big_Endian_Platform_Sign = 19789,     // 'MM': PowerPC and network order
+    Act_Platform_Sign = Little_Endian_Platform_Sign
 };
 
-static_assert (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the stand-in host runs on little-endian machines");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the stand-in host runs on little-endian machines");
 
 }  // namespace GS

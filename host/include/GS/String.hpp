@@ -19,11 +19,11 @@ public:
     // UTF-8 form of a UniString.
     explicit String(const UniString& text) : bytes(text.ToUtf8()) {}
 
-    USize       GetLength() const { return static_cast<USize>(bytes.size()); }
-    bool        IsEmpty() const { return bytes.empty(); }
+    USize GetLength() const { return static_cast<USize>(bytes.size()); }
+    bool IsEmpty() const { return bytes.empty(); }
     const char* ToCStr() const { return bytes.c_str(); }
     const std::string& ToStdString() const { return bytes; }
-    UniString   ToUniString() const { return UniString::FromUtf8(bytes); }
+    UniString ToUniString() const { return UniString::FromUtf8(bytes); }
 
     char operator[](UIndex index) const
     {
@@ -32,17 +32,25 @@ public:
         return bytes[index];
     }
 
-    String& Append(const String& other) { bytes += other.bytes; return *this; }
+    String& Append(const String& other)
+    {
+        bytes += other.bytes;
+        return *this;
+    }
     String& operator+=(const String& other) { return Append(other); }
-    String& operator+=(char c) { bytes += c; return *this; }
-    void    Clear() { bytes.clear(); }
+    String& operator+=(char c)
+    {
+        bytes += c;
+        return *this;
+    }
+    void Clear() { bytes.clear(); }
 
     UIndex FindFirst(const String& what, UIndex from = 0) const
     {
         auto pos = bytes.find(what.bytes, from);
         return pos == std::string::npos ? MaxUIndex : static_cast<UIndex>(pos);
     }
-    bool   Contains(const String& what) const { return bytes.find(what.bytes) != std::string::npos; }
+    bool Contains(const String& what) const { return bytes.find(what.bytes) != std::string::npos; }
     String GetSubstring(UIndex from, USize length) const
     {
         if (from >= bytes.size())
@@ -53,7 +61,12 @@ public:
     friend bool operator==(const String& a, const String& b) { return a.bytes == b.bytes; }
     friend auto operator<=>(const String& a, const String& b) { return a.bytes <=> b.bytes; }
     friend bool operator==(const String& a, const char* b) { return a.bytes == (b != nullptr ? b : ""); }
-    friend String operator+(const String& a, const String& b) { String r(a); r += b; return r; }
+    friend String operator+(const String& a, const String& b)
+    {
+        String r(a);
+        r += b;
+        return r;
+    }
 
 private:
     std::string bytes;

@@ -12,21 +12,14 @@
 
 namespace GS {
 
-template <typename T> class Array;
+template <typename T>
+class Array;
 
 // 8-bit encodings the host converts from and to. CC_Default is the host's own 8-bit encoding;
 // the stand-in host's is UTF-8. CC_Latin1 is ISO 8859-1 (characters above U+00FF become '?').
-enum CharEncoding {
-    CC_Default = 0,
-    CC_UTF8    = 1,
-    CC_Latin1  = 2,
-    CC_ASCII   = 3
-};
+enum CharEncoding { CC_Default = 0, CC_UTF8 = 1, CC_Latin1 = 2, CC_ASCII = 3 };
 
-enum CaseComparison {
-    CaseSensitive   = 0,
-    CaseInsensitive = 1
-};
+enum CaseComparison { CaseSensitive = 0, CaseInsensitive = 1 };
 
 // A UTF-8 (or other 8-bit) copy of a text, alive as long as this object: the result of
 // UniString::ToCStr. It converts to const char* so that it can go straight into a C call.
@@ -36,6 +29,7 @@ public:
     const char* Get() const { return text.c_str(); }
     operator const char*() const { return text.c_str(); }
     std::size_t GetLength() const { return text.size(); }
+
 private:
     std::string text;
 };
@@ -46,11 +40,11 @@ public:
     UniString(const char* text, CharEncoding encoding = CC_UTF8);  // null reads as empty
     UniString(const char* text, std::size_t byteCount, CharEncoding encoding);
     UniString(const std::string& text, CharEncoding encoding = CC_UTF8);
-    UniString(const char16_t* units);                                // zero-terminated; null reads as empty
+    UniString(const char16_t* units);  // zero-terminated; null reads as empty
     UniString(const char16_t* units, USize unitCount);
     UniString(const std::u16string& units) : units(units) {}
     UniString(std::u16string&& units) : units(std::move(units)) {}
-    UniString(const wchar_t* text);                                  // null reads as empty
+    UniString(const wchar_t* text);  // null reads as empty
     UniString(const std::wstring& text);
     UniString(USize count, UniChar fill) : units(count, fill) {}
 
@@ -67,25 +61,25 @@ public:
     static UniString VPrintf(const UniString& format, va_list args);
 
     // Size and access
-    USize    GetLength() const { return static_cast<USize>(units.size()); }
-    bool     IsEmpty() const { return units.empty(); }
-    UniChar  operator[](UIndex index) const;                     // throws past the end
+    USize GetLength() const { return static_cast<USize>(units.size()); }
+    bool IsEmpty() const { return units.empty(); }
+    UniChar operator[](UIndex index) const;  // throws past the end
     UniChar& operator[](UIndex index);
-    UniChar  GetLast() const;                                    // throws when empty
+    UniChar GetLast() const;  // throws when empty
     const std::u16string& GetUnits() const { return units; }
-    const UniChar* ToUStr() const { return units.c_str(); }      // zero-terminated, lives with the text
-    const UniChar* ToPrintf() const { return units.c_str(); }    // argument of %T
+    const UniChar* ToUStr() const { return units.c_str(); }    // zero-terminated, lives with the text
+    const UniChar* ToPrintf() const { return units.c_str(); }  // argument of %T
 
     // Conversions out
-    CStrHolder   ToCStr(CharEncoding encoding = CC_UTF8) const;
-    std::string  ToUtf8() const;
-    std::string  ToLatin1() const;
+    CStrHolder ToCStr(CharEncoding encoding = CC_UTF8) const;
+    std::string ToUtf8() const;
+    std::string ToLatin1() const;
     std::wstring ToWide() const;
-    std::string  ToStdString() const { return ToUtf8(); }
+    std::string ToStdString() const { return ToUtf8(); }
 
     // Comparison. Plain operators compare code units, case-sensitively.
     bool IsEqual(const UniString& other, CaseComparison cs = CaseSensitive) const;
-    int  Compare(const UniString& other, CaseComparison cs = CaseSensitive) const;  // <0, 0, >0
+    int Compare(const UniString& other, CaseComparison cs = CaseSensitive) const;  // <0, 0, >0
     friend bool operator==(const UniString& a, const UniString& b) { return a.units == b.units; }
     friend auto operator<=>(const UniString& a, const UniString& b) { return a.units <=> b.units; }
     friend bool operator==(const UniString& a, const char* b) { return a == UniString(b); }
@@ -96,11 +90,11 @@ public:
     UIndex FindLast(const UniString& what, CaseComparison cs = CaseSensitive) const;
     UIndex FindLast(UniChar what) const;
     UIndex FindFirstOneOf(const UniString& characters, UIndex from = 0) const;
-    bool   Contains(const UniString& what, CaseComparison cs = CaseSensitive) const;
-    bool   Contains(UniChar what) const;
-    bool   BeginsWith(const UniString& prefix, CaseComparison cs = CaseSensitive) const;
-    bool   EndsWith(const UniString& suffix, CaseComparison cs = CaseSensitive) const;
-    USize  Count(const UniString& what) const;  // non-overlapping occurrences
+    bool Contains(const UniString& what, CaseComparison cs = CaseSensitive) const;
+    bool Contains(UniChar what) const;
+    bool BeginsWith(const UniString& prefix, CaseComparison cs = CaseSensitive) const;
+    bool EndsWith(const UniString& suffix, CaseComparison cs = CaseSensitive) const;
+    USize Count(const UniString& what) const;  // non-overlapping occurrences
 
     // Pieces. Out-of-range positions and lengths are clipped, never an error.
     UniString GetSubstring(UIndex from, USize length) const;
@@ -117,24 +111,32 @@ public:
     USize SplitAtAnyOf(const UniString& separators, Array<UniString>* pieces) const;
 
     // Editing
-    UniString& Append(const UniString& text) { units += text.units; return *this; }
-    UniString& Append(UniChar c) { units += c; return *this; }
+    UniString& Append(const UniString& text)
+    {
+        units += text.units;
+        return *this;
+    }
+    UniString& Append(UniChar c)
+    {
+        units += c;
+        return *this;
+    }
     UniString& operator+=(const UniString& text) { return Append(text); }
     UniString& operator+=(UniChar c) { return Append(c); }
     UniString& operator+=(const char* text) { return Append(UniString(text)); }
-    UniString& Insert(UIndex at, const UniString& text);         // at is clipped to the length
-    UniString& Delete(UIndex from, USize length = 1);            // clipped
-    UniString& DeleteLast();                                     // no-op when empty
+    UniString& Insert(UIndex at, const UniString& text);  // at is clipped to the length
+    UniString& Delete(UIndex from, USize length = 1);     // clipped
+    UniString& DeleteLast();                              // no-op when empty
     UniString& SetLength(USize length, UniChar fill = u' ');
-    void       Clear() { units.clear(); }
-    USize      ReplaceAll(const UniString& what, const UniString& with, CaseComparison cs = CaseSensitive);
-    USize      ReplaceAll(UniChar what, UniChar with);
+    void Clear() { units.clear(); }
+    USize ReplaceAll(const UniString& what, const UniString& with, CaseComparison cs = CaseSensitive);
+    USize ReplaceAll(UniChar what, UniChar with);
     UniString& ReplaceFirst(const UniString& what, const UniString& with);
-    void       Swap(UniString& other) { units.swap(other.units); }
+    void Swap(UniString& other) { units.swap(other.units); }
 
     // Case. The Set... forms change the text in place; the others return a changed copy.
-    UniString  ToLowerCase() const;
-    UniString  ToUpperCase() const;
+    UniString ToLowerCase() const;
+    UniString ToUpperCase() const;
     UniString& SetToLowerCase();
     UniString& SetToUpperCase();
 
@@ -142,7 +144,7 @@ public:
     UniString& Trim();
     UniString& TrimLeft();
     UniString& TrimRight();
-    UniString  GetTrimmed() const;
+    UniString GetTrimmed() const;
     static bool IsWhiteSpace(UniChar c);
 
     // Numbers. The whole text, less surrounding white space, must be the number.
@@ -161,17 +163,37 @@ private:
     std::u16string units;
 };
 
-inline UniString operator+(const UniString& a, const UniString& b) { UniString r(a); r += b; return r; }
-inline UniString operator+(const UniString& a, const char* b) { UniString r(a); r += UniString(b); return r; }
-inline UniString operator+(const char* a, const UniString& b) { UniString r(a); r += b; return r; }
-inline UniString operator+(const UniString& a, UniChar b) { UniString r(a); r += b; return r; }
+inline UniString operator+(const UniString& a, const UniString& b)
+{
+    UniString r(a);
+    r += b;
+    return r;
+}
+inline UniString operator+(const UniString& a, const char* b)
+{
+    UniString r(a);
+    r += UniString(b);
+    return r;
+}
+inline UniString operator+(const char* a, const UniString& b)
+{
+    UniString r(a);
+    r += b;
+    return r;
+}
+inline UniString operator+(const UniString& a, UniChar b)
+{
+    UniString r(a);
+    r += b;
+    return r;
+}
 
 // Low-level converters behind UniString; exposed for code that works on raw buffers.
 namespace Utf {
 std::u16string Utf8ToUtf16(std::string_view bytes);
-std::string    Utf16ToUtf8(std::u16string_view units);
+std::string Utf16ToUtf8(std::u16string_view units);
 std::u16string WideToUtf16(std::wstring_view text);
-std::wstring   Utf16ToWide(std::u16string_view units);
+std::wstring Utf16ToWide(std::u16string_view units);
 }  // namespace Utf
 
 // The host's number <-> text conversions. Reals are written in the shortest form that reads

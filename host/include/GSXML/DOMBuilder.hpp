@@ -28,7 +28,7 @@ public:
     // only the root open).
     GSErrCode StartElement(const char* name);
     GSErrCode EndElement();
-    UInt32    GetDepth() const;  // 0 with only the root open
+    UInt32 GetDepth() const;  // 0 with only the root open
 
     // Sets the attribute on the open element, replacing one of that name.
     GSErrCode WriteAttribute(const char* name, const GS::UniString& value);

@@ -37,7 +37,7 @@ public:
     // there is none left) / closes the open element, back to its parent.
     GSErrCode StartElement(const char* name);
     GSErrCode EndElement();
-    UInt32    GetDepth() const;  // 0 with only the root open
+    UInt32 GetDepth() const;  // 0 with only the root open
 
     // The text of the first child element named `name` of the open element. A missing element
     // is ErrNoSuchElement; text that is not of the asked kind is ErrBadValue; `value` is left
@@ -50,7 +50,7 @@ public:
 
     GSErrCode GetText(GS::UniString& text) const;  // the open element's own text
     GSErrCode ReadAttribute(const char* name, GS::UniString& value) const;
-    GS::UniString GetName() const;                  // the open element's name
+    GS::UniString GetName() const;  // the open element's name
 
     // The open element for code that walks the DOM itself; null when the text did not parse.
     XERCES_CPP_NAMESPACE::DOMElement* GetCurrentElement() const;

@@ -18,12 +18,12 @@
 namespace GSXML {
 
 // Failures of the XML layer. Negative, apart from the host's other codes.
-inline constexpr GSErrCode ErrParse          = -2100;  // not well-formed XML
-inline constexpr GSErrCode ErrWrongRoot      = -2101;  // the root element has another name
-inline constexpr GSErrCode ErrNoSuchElement  = -2102;  // no (further) child element of that name
-inline constexpr GSErrCode ErrBadValue       = -2103;  // the element's text is not of the asked kind
-inline constexpr GSErrCode ErrNothingOpen    = -2104;  // EndElement with only the root open
-inline constexpr GSErrCode ErrBadName        = -2105;  // null or empty root name
+inline constexpr GSErrCode ErrParse = -2100;          // not well-formed XML
+inline constexpr GSErrCode ErrWrongRoot = -2101;      // the root element has another name
+inline constexpr GSErrCode ErrNoSuchElement = -2102;  // no (further) child element of that name
+inline constexpr GSErrCode ErrBadValue = -2103;       // the element's text is not of the asked kind
+inline constexpr GSErrCode ErrNothingOpen = -2104;    // EndElement with only the root open
+inline constexpr GSErrCode ErrBadName = -2105;        // null or empty root name
 
 // The XML text (UTF-8 declaration included) of `objectState` under a root element `rootName`.
 GS::UniString CreateFromObjectState(const GS::ObjectState& objectState, const GS::String& rootName);

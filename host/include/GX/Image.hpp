@@ -9,27 +9,32 @@
 
 #include <vector>
 
-namespace NewDisplay { class NativeImage; }
+namespace NewDisplay {
+class NativeImage;
+}
 
 namespace GX {
 
 // Pixels row by row from the top, each 0xAARRGGBB with straight (not premultiplied) colour.
 struct PixMap {
-    int                 width = 0;
-    int                 height = 0;
+    int width = 0;
+    int height = 0;
     std::vector<UInt32> pixels;
 
-    UInt32 GetPixel (int x, int y) const { return pixels[static_cast<size_t> (y) * static_cast<size_t> (width) + static_cast<size_t> (x)]; }
+    UInt32 GetPixel(int x, int y) const
+    {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
 };
 
 class Image {
 public:
     // A copy of what the image holds now; later drawing into it does not change this one.
-    explicit Image (const NewDisplay::NativeImage& image);
+    explicit Image(const NewDisplay::NativeImage& image);
 
-    int    GetWidth () const { return pixMap.width; }
-    int    GetHeight () const { return pixMap.height; }
-    PixMap ToPixMap () const { return pixMap; }
+    int GetWidth() const { return pixMap.width; }
+    int GetHeight() const { return pixMap.height; }
+    PixMap ToPixMap() const { return pixMap; }
 
 private:
     PixMap pixMap;
@@ -42,8 +47,8 @@ public:
     // renamed at the end. Transparent pixels are laid on white for formats without alpha.
     // NoError, or APIERR_BADPARS for an empty location, an empty pixel map or a type the host
     // does not write, APIERR_GENERAL when the file cannot be written.
-    static GSErrCode WriteFile (const IO::Location& location, FTM::TypeID fileType, const PixMap& pixMap,
-                                const void* options = nullptr);
+    static GSErrCode WriteFile(const IO::Location& location, FTM::TypeID fileType, const PixMap& pixMap,
+                               const void* options = nullptr);
 };
 
 }  // namespace GX

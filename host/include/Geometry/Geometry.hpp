@@ -30,30 +30,30 @@ struct Sector {
 };
 
 // The box with xMin <= xMax and yMin <= yMax that covers the same area.
-Box2DData Normalized (const Box2DData& box);
+Box2DData Normalized(const Box2DData& box);
 
 // Whether the two closed segments share a point (touching ends and overlapping collinear
 // segments count). When they do and `xc` is given, it receives one common point: the crossing
 // for segments that cross, the nearest common end point to s1.c1 otherwise. A segment of zero
 // length is a point.
-bool XSectors (const Sector& s1, const Sector& s2, Coord* xc = nullptr);
+bool XSectors(const Sector& s1, const Sector& s2, Coord* xc = nullptr);
 
 // The point at `angle` on the circle of `radius` around `centre`.
-Coord ArcPoint (const Coord& centre, double radius, double angle);
+Coord ArcPoint(const Coord& centre, double radius, double angle);
 
 class Polygon2D {
 public:
-    void AddPoint (const Coord& point) { points.push_back (point); }
+    void AddPoint(const Coord& point) { points.push_back(point); }
     // The arc of the circle around `centre` from `beginAngle` over `sweep` (either sign), both
     // end points included. A radius of 0 or less, or an angle or sweep that is not a finite
     // number, adds nothing.
-    void AddArc (const Coord& centre, double radius, double beginAngle, double sweep);
+    void AddArc(const Coord& centre, double radius, double beginAngle, double sweep);
 
-    const std::vector<Coord>& GetPoints () const { return points; }
-    bool IsEmpty () const { return points.empty (); }
+    const std::vector<Coord>& GetPoints() const { return points; }
+    bool IsEmpty() const { return points.empty(); }
 
 private:
-    std::vector<Coord> points;   // the closed contour: the last point joins the first
+    std::vector<Coord> points;  // the closed contour: the last point joins the first
 };
 
 }  // namespace Geometry

@@ -21,7 +21,7 @@ public:
 };
 
 // The ones a file starts with.
-BinaryInputProtocol&  DefaultInputProtocol();
+BinaryInputProtocol& DefaultInputProtocol();
 BinaryOutputProtocol& DefaultOutputProtocol();
 
 }  // namespace IO

@@ -12,13 +12,13 @@ namespace IO {
 
 // Status values of the file framework. The not-found family shares 0x81010100 with its lowest two
 // bits telling which part of the path was missing, so callers test it with those bits cleared.
-inline constexpr GSErrCode ErrFileNotFound   = static_cast<GSErrCode>(0x81010100u);  // no file at the location
+inline constexpr GSErrCode ErrFileNotFound = static_cast<GSErrCode>(0x81010100u);    // no file at the location
 inline constexpr GSErrCode ErrFolderNotFound = static_cast<GSErrCode>(0x81010101u);  // a folder of the path is missing
-inline constexpr GSErrCode ErrAccessDenied   = static_cast<GSErrCode>(0x81010104u);
-inline constexpr GSErrCode ErrNotOpen        = static_cast<GSErrCode>(0x81010108u);
-inline constexpr GSErrCode ErrReadFailed     = static_cast<GSErrCode>(0x8101010Cu);
-inline constexpr GSErrCode ErrWriteFailed    = static_cast<GSErrCode>(0x81010110u);
-inline constexpr GSErrCode ErrSeekFailed     = static_cast<GSErrCode>(0x81010114u);
+inline constexpr GSErrCode ErrAccessDenied = static_cast<GSErrCode>(0x81010104u);
+inline constexpr GSErrCode ErrNotOpen = static_cast<GSErrCode>(0x81010108u);
+inline constexpr GSErrCode ErrReadFailed = static_cast<GSErrCode>(0x8101010Cu);
+inline constexpr GSErrCode ErrWriteFailed = static_cast<GSErrCode>(0x81010110u);
+inline constexpr GSErrCode ErrSeekFailed = static_cast<GSErrCode>(0x81010114u);
 
 inline bool IsNotFound(GSErrCode status)
 {
@@ -47,7 +47,7 @@ public:
 
     GSErrCode Open(OpenMode mode);
     GSErrCode Close();
-    bool      IsOpen() const { return descriptor >= 0; }
+    bool IsOpen() const { return descriptor >= 0; }
 
     // Up to `size` bytes; `*read` (when given) is how many came, fewer only at the end of the file.
     GSErrCode ReadBin(char* destination, USize size, USize* read = nullptr);
@@ -63,8 +63,8 @@ public:
 
     // Typed values through the attached protocols. The file does not own them; they must outlive
     // their use. Null sets the binary protocol back.
-    void      SetInputProtocol(InputProtocol* protocol);
-    void      SetOutputProtocol(OutputProtocol* protocol);
+    void SetInputProtocol(InputProtocol* protocol);
+    void SetOutputProtocol(OutputProtocol* protocol);
     GSErrCode Read(Int32& value) { return input->Read(*this, value); }
     GSErrCode Read(double& value) { return input->Read(*this, value); }
     GSErrCode Read(GS::UniString& value) { return input->Read(*this, value); }
@@ -73,10 +73,10 @@ public:
     GSErrCode Write(const GS::UniString& value) { return output->Write(*this, value); }
 
 private:
-    Location        location;
-    GSErrCode       status = NoError;
-    int             descriptor = -1;
-    InputProtocol*  input;
+    Location location;
+    GSErrCode status = NoError;
+    int descriptor = -1;
+    InputProtocol* input;
     OutputProtocol* output;
 };
 

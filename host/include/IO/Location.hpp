@@ -20,7 +20,7 @@ public:
     void Clear() { path.clear(); }
 
     // The path as text, for display and for the C library.
-    GS::UniString      ToDisplayText() const { return GS::UniString::FromUtf8(path); }
+    GS::UniString ToDisplayText() const { return GS::UniString::FromUtf8(path); }
     const std::string& ToPath() const { return path; }
 
     // The last component ("report.json" of "/tmp/report.json"); empty when there is none.

@@ -11,9 +11,9 @@
 
 namespace JSON {
 
-inline constexpr GSErrCode ErrParse     = -2110;  // not valid JSON
+inline constexpr GSErrCode ErrParse = -2110;      // not valid JSON
 inline constexpr GSErrCode ErrNotObject = -2111;  // valid JSON whose top level is not an object
-inline constexpr GSErrCode ErrTooDeep   = -2112;  // arrays and objects nested deeper than MaxNesting
+inline constexpr GSErrCode ErrTooDeep = -2112;    // arrays and objects nested deeper than MaxNesting
 
 // Result and settings files nest a few levels; refusing deeper text before anything is built
 // keeps the conversion, and every copy of what it builds, within the stack.

@@ -19,20 +19,20 @@ using AddOns::Phase;
 
 struct AddOnLoader::Impl {
     std::filesystem::path path;
-    void*                 library = nullptr;
-    AddOnState            state = AddOnState::NotLoaded;
-    Module                module;
+    void* library = nullptr;
+    AddOnState state = AddOnState::NotLoaded;
+    Module module;
 
     API_AddonType (*checkEnvironment)(API_EnvirParams*) = nullptr;
-    GSErrCode (*registerInterface)()                    = nullptr;
-    GSErrCode (*initialize)()                           = nullptr;
-    GSErrCode (*freeData)()                             = nullptr;
+    GSErrCode (*registerInterface)() = nullptr;
+    GSErrCode (*initialize)() = nullptr;
+    GSErrCode (*freeData)() = nullptr;
 
     API_EnvirParams environment;
-    API_AddonType   checkResult      = APIAddon_DontRegister;
-    GSErrCode       registerResult   = NoError;
-    GSErrCode       initializeResult = NoError;
-    GSErrCode       freeDataResult   = NoError;
+    API_AddonType checkResult = APIAddon_DontRegister;
+    GSErrCode registerResult = NoError;
+    GSErrCode initializeResult = NoError;
+    GSErrCode freeDataResult = NoError;
 
     // The id the module's own resources give it (mdid.txt), read without running its code, as
     // the host reads an add-on's resources; none when the module carries no such resource.
@@ -98,7 +98,7 @@ struct AddOnLoader::Impl {
         Session& session = CurrentSession();
         if (session.lockHandler == nullptr)
             return;
-        Dl_info module {}, handler {};
+        Dl_info module{}, handler{};
         void* entry = dlsym(handle, "CheckEnvironment");
         if (entry == nullptr || dladdr(entry, &module) == 0)
             return;
@@ -131,18 +131,19 @@ AddOnState AddOnLoader::Load(const Options& options)
     d.library = dlopen(d.path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (d.library == nullptr) {
         const char* why = dlerror();
-        throw AddOnLoadError("cannot load add-on module " + d.path.string() + ": " + (why != nullptr ? why : "unknown error"));
+        throw AddOnLoadError("cannot load add-on module " + d.path.string() + ": " +
+                             (why != nullptr ? why : "unknown error"));
     }
-    d.checkEnvironment  = d.Lookup<API_AddonType (*)(API_EnvirParams*)>("CheckEnvironment");
+    d.checkEnvironment = d.Lookup<API_AddonType (*)(API_EnvirParams*)>("CheckEnvironment");
     d.registerInterface = d.Lookup<GSErrCode (*)()>("RegisterInterface");
-    d.initialize        = d.Lookup<GSErrCode (*)()>("Initialize");
-    d.freeData          = d.Lookup<GSErrCode (*)()>("FreeData");
+    d.initialize = d.Lookup<GSErrCode (*)()>("Initialize");
+    d.freeData = d.Lookup<GSErrCode (*)()>("FreeData");
 
-    d.module = Module {};
+    d.module = Module{};
     d.module.id = options.moduleId;
-    if (d.module.id == API_ModulID {})
+    if (d.module.id == API_ModulID{})
         d.module.id = d.ModuleIdFromResources();
-    d.environment = API_EnvirParams {};
+    d.environment = API_EnvirParams{};
     d.environment.serverInfo.serverApplication = options.serverApplication;
     d.registerResult = d.initializeResult = d.freeDataResult = NoError;
 
@@ -191,12 +192,30 @@ void AddOnLoader::Unload()
     d.state = AddOnState::Unloaded;
 }
 
-AddOnState AddOnLoader::GetState() const { return impl->state; }
-API_AddonType AddOnLoader::CheckEnvironmentResult() const { return impl->checkResult; }
-const API_EnvirParams& AddOnLoader::Environment() const { return impl->environment; }
-GSErrCode AddOnLoader::RegisterInterfaceResult() const { return impl->registerResult; }
-GSErrCode AddOnLoader::InitializeResult() const { return impl->initializeResult; }
-GSErrCode AddOnLoader::FreeDataResult() const { return impl->freeDataResult; }
+AddOnState AddOnLoader::GetState() const
+{
+    return impl->state;
+}
+API_AddonType AddOnLoader::CheckEnvironmentResult() const
+{
+    return impl->checkResult;
+}
+const API_EnvirParams& AddOnLoader::Environment() const
+{
+    return impl->environment;
+}
+GSErrCode AddOnLoader::RegisterInterfaceResult() const
+{
+    return impl->registerResult;
+}
+GSErrCode AddOnLoader::InitializeResult() const
+{
+    return impl->initializeResult;
+}
+GSErrCode AddOnLoader::FreeDataResult() const
+{
+    return impl->freeDataResult;
+}
 
 GSErrCode AddOnLoader::InvokeMenuItem(short menuStrResID, short itemIndex)
 {
@@ -252,10 +271,25 @@ GSErrCode AddOnLoader::CallModuleCommand(GSType cmdID, Int32 cmdVersion, GSHandl
     return handler->second(params, resultData, silentMode);
 }
 
-std::vector<MenuRegistration> AddOnLoader::Menus() const { return impl->module.menus; }
-std::vector<ServiceRegistration> AddOnLoader::Services() const { return impl->module.services; }
-GSFlags AddOnLoader::CaughtProjectEvents() const { return impl->module.eventHandler != nullptr ? impl->module.eventMask : 0; }
-bool AddOnLoader::KeepsInMemory() const { return impl->module.keepInMemory; }
-int AddOnLoader::KeepInMemoryRequests() const { return impl->module.keepInMemoryRequests; }
+std::vector<MenuRegistration> AddOnLoader::Menus() const
+{
+    return impl->module.menus;
+}
+std::vector<ServiceRegistration> AddOnLoader::Services() const
+{
+    return impl->module.services;
+}
+GSFlags AddOnLoader::CaughtProjectEvents() const
+{
+    return impl->module.eventHandler != nullptr ? impl->module.eventMask : 0;
+}
+bool AddOnLoader::KeepsInMemory() const
+{
+    return impl->module.keepInMemory;
+}
+int AddOnLoader::KeepInMemoryRequests() const
+{
+    return impl->module.keepInMemoryRequests;
+}
 
 }  // namespace Host

@@ -140,9 +140,8 @@ void LogCall(std::string text)
 
 std::string CodeText(GSType code)
 {
-    char text[5] = {
-        static_cast<char>((code >> 24) & 0xFF), static_cast<char>((code >> 16) & 0xFF),
-        static_cast<char>((code >> 8) & 0xFF), static_cast<char>(code & 0xFF), 0};
+    char text[5] = {static_cast<char>((code >> 24) & 0xFF), static_cast<char>((code >> 16) & 0xFF),
+                    static_cast<char>((code >> 8) & 0xFF), static_cast<char>(code & 0xFF), 0};
     for (int i = 0; i < 4; ++i) {
         if (text[i] < 0x20 || text[i] > 0x7E) {
             char hex[16];
@@ -255,7 +254,7 @@ GSErrCode ACAPI_AddOnAddOnCommunication_RegisterSupportedService(GSType cmdID, I
 }
 
 GSErrCode ACAPI_AddOnIntegration_InstallModulCommandHandler(GSType cmdID, Int32 cmdVersion,
-                                                           APIModulCommandProc* handlerProc)
+                                                            APIModulCommandProc* handlerProc)
 {
     Module& module = Current();
     LogCall("InstallModulCommandHandler " + CodeText(cmdID) + " " + std::to_string(cmdVersion));
@@ -271,13 +270,13 @@ GSErrCode ACAPI_AddOnIntegration_InstallModulCommandHandler(GSType cmdID, Int32 
     return NoError;
 }
 
-GSErrCode ACAPI_AddOnAddOnCommunication_Call(const API_ModulID* mdid, GSType cmdID, Int32 cmdVersion,
-                                             GSHandle params, GSPtr resultData, bool silentMode)
+GSErrCode ACAPI_AddOnAddOnCommunication_Call(const API_ModulID* mdid, GSType cmdID, Int32 cmdVersion, GSHandle params,
+                                             GSPtr resultData, bool silentMode)
 {
     if (mdid == nullptr)
         return APIERR_BADPARS;
-    LogCall("Call " + std::to_string(mdid->developerID) + ":" + std::to_string(mdid->localID) + " " +
-            CodeText(cmdID) + " " + std::to_string(cmdVersion));
+    LogCall("Call " + std::to_string(mdid->developerID) + ":" + std::to_string(mdid->localID) + " " + CodeText(cmdID) +
+            " " + std::to_string(cmdVersion));
     auto& foreign = ForeignAddOns();
     if (auto it = foreign.find({mdid->developerID, mdid->localID}); it != foreign.end()) {
         // Copy: the stand-in may remove itself while it runs.

@@ -17,19 +17,19 @@ namespace Host::AddOns {
 enum class Phase { Unmanaged, CheckEnvironment, RegisterInterface, Initialize, Running, FreeData, Gone };
 
 struct Module {
-    API_ModulID id {};
-    Phase       phase = Phase::Unmanaged;
+    API_ModulID id{};
+    Phase phase = Phase::Unmanaged;
 
-    std::vector<MenuRegistration>           menus;
-    std::map<short, APIMenuCommandProc*>    menuHandlers;
-    std::vector<ServiceRegistration>        services;
+    std::vector<MenuRegistration> menus;
+    std::map<short, APIMenuCommandProc*> menuHandlers;
+    std::vector<ServiceRegistration> services;
     std::map<std::pair<GSType, Int32>, APIModulCommandProc*> commandHandlers;
-    GSFlags                                 eventMask = 0;
-    APIProjectEventHandlerProc*             eventHandler = nullptr;
-    bool                                    keepInMemory = false;
-    int                                     keepInMemoryRequests = 0;
+    GSFlags eventMask = 0;
+    APIProjectEventHandlerProc* eventHandler = nullptr;
+    bool keepInMemory = false;
+    int keepInMemoryRequests = 0;
 
-    MenuRegistration*    FindMenu(short menuStrResID);
+    MenuRegistration* FindMenu(short menuStrResID);
     ServiceRegistration* FindService(GSType cmdID, Int32 cmdVersion);
 };
 

@@ -14,22 +14,22 @@ using Clock = std::chrono::steady_clock;
 using Host::ProcessWindowDriver::Event;
 
 constexpr std::size_t MaxLoggedEvents = 100000;
-constexpr int         BarWidth = 40;
+constexpr int BarWidth = 40;
 
 struct WindowState {
-    bool        open = false;
-    bool        cancelRequested = false;
+    bool open = false;
+    bool cancelRequested = false;
     std::string title;
     std::string phase;
-    Int32       maximum = 0;
-    Int32       value = 0;
-    bool        showPercent = false;
+    Int32 maximum = 0;
+    Int32 value = 0;
+    bool showPercent = false;
     Clock::time_point phaseStart;
     Clock::time_point lastDrawn;
-    bool        barShown = false;
+    bool barShown = false;
 
-    std::FILE*  barStream = nullptr;
-    double      barAfterSeconds = 0.5;
+    std::FILE* barStream = nullptr;
+    double barAfterSeconds = 0.5;
 
     std::vector<Event> log;
 };
@@ -87,9 +87,18 @@ void EndPhase()
 
 namespace Host::ProcessWindowDriver {
 
-const std::vector<Event>& Log() { return State().log; }
-void ClearLog() { State().log.clear(); }
-bool IsOpen() { return State().open; }
+const std::vector<Event>& Log()
+{
+    return State().log;
+}
+void ClearLog()
+{
+    State().log.clear();
+}
+bool IsOpen()
+{
+    return State().open;
+}
 
 void ShowProgressBar(std::FILE* stream, double afterSeconds)
 {
@@ -97,12 +106,15 @@ void ShowProgressBar(std::FILE* stream, double afterSeconds)
     State().barAfterSeconds = afterSeconds;
 }
 
-void RequestCancel() { State().cancelRequested = true; }
+void RequestCancel()
+{
+    State().cancelRequested = true;
+}
 
 }  // namespace Host::ProcessWindowDriver
 
 GSErrCode ACAPI_ProcessWindow_InitProcessWindow(const GS::UniString* title, Int32* nPhase,
-                                               API_ProcessControlTypeID controlType)
+                                                API_ProcessControlTypeID controlType)
 {
     WindowState& s = State();
     EndPhase();

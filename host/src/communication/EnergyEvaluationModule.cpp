@@ -22,12 +22,13 @@ namespace {
 
 constexpr GSType Code(const char (&text)[5])
 {
-    return (GSType(UInt8(text[0])) << 24) | (GSType(UInt8(text[1])) << 16) | (GSType(UInt8(text[2])) << 8) | GSType(UInt8(text[3]));
+    return (GSType(UInt8(text[0])) << 24) | (GSType(UInt8(text[1])) << 16) | (GSType(UInt8(text[2])) << 8) |
+           GSType(UInt8(text[3]));
 }
 
 bool ReadParameter(GSHandle params, const char* name, Int32 type, API_MDCLParameter& parameter)
 {
-    parameter = API_MDCLParameter {};
+    parameter = API_MDCLParameter{};
     parameter.name = name;
     return ACAPI_AddOnAddOnCommunication_GetMDCLParameter(params, &parameter) == NoError && parameter.type == type;
 }
@@ -79,11 +80,10 @@ GSErrCode EnergyEvaluation::HandleCommand(GSType cmdID, Int32 cmdVersion, GSHand
             parameter.int_par = enabled ? 1 : 0;
             return ACAPI_AddOnAddOnCommunication_ChangeMDCLParameter(params, &parameter);
         }
-        case Code("EEDS"):
-            enabled = true;
-            return NoError;
+        case Code("EEDS"): enabled = true; return NoError;
         case Code("DDS "): {
-            if (!ReadModuleId(params, mdid) || !ReadParameter(params, "disableDefaultSimulation", MDCLPar_int, parameter))
+            if (!ReadModuleId(params, mdid) ||
+                !ReadParameter(params, "disableDefaultSimulation", MDCLPar_int, parameter))
                 return APIERR_BADPARS;
             std::erase(defaultSimulationDisabled, mdid);
             if (parameter.int_par != 0)
@@ -97,7 +97,7 @@ GSErrCode EnergyEvaluation::HandleCommand(GSType cmdID, Int32 cmdVersion, GSHand
             if (!ReadModuleId(params, mdid) || !ReadParameter(params, "uiStr", MDCLPar_string, ui) ||
                 !ReadParameter(params, "exportType", MDCLPar_int, type))
                 return APIERR_BADPARS;
-            ExportTarget target {mdid, ui.string_par != nullptr ? ui.string_par : "", type.int_par};
+            ExportTarget target{mdid, ui.string_par != nullptr ? ui.string_par : "", type.int_par};
             // A second registration of the same add-on replaces the first: one menu entry each.
             for (ExportTarget& existing : targets) {
                 if (existing.mdid == mdid) {
@@ -114,8 +114,7 @@ GSErrCode EnergyEvaluation::HandleCommand(GSType cmdID, Int32 cmdVersion, GSHand
             auto removed = std::erase_if(targets, [&](const ExportTarget& t) { return t.mdid == mdid; });
             return removed > 0 ? NoError : APIERR_BADID;
         }
-        default:
-            return APIERR_MODULCMDNOTSUPPORTED;
+        default: return APIERR_MODULCMDNOTSUPPORTED;
     }
 }
 
@@ -250,7 +249,7 @@ EnergyEvaluation::ExportRun EnergyEvaluation::ExportTo(const API_ModulID& target
     run.schemaSent = MakeSchema();
     GSHandle schemaParams = ObjectHandle(&run.schemaSent);
     run.schemaResult = ACAPI_AddOnAddOnCommunication_Call(&target, Code("GRSC"), 1, schemaParams,
-                                                         reinterpret_cast<GSPtr>(&run.schemaReturned), false);
+                                                          reinterpret_cast<GSPtr>(&run.schemaReturned), false);
     BMKillHandle(&schemaParams);
     if (run.schemaResult != NoError)
         return run;
@@ -285,7 +284,8 @@ bool EnergyEvaluation::DeliverToAll(std::string& error) const
         std::snprintf(target, sizeof target, "%08X:%08X", static_cast<unsigned>(run.target.developerID),
                       static_cast<unsigned>(run.target.localID));
         if (run.schemaResult != NoError) {
-            error = std::string("add-on ") + target + " refused the result schema (error " + std::to_string(run.schemaResult) + ")";
+            error = std::string("add-on ") + target + " refused the result schema (error " +
+                    std::to_string(run.schemaResult) + ")";
             return false;
         }
         if (!run.dataDelivered) {
@@ -293,7 +293,8 @@ bool EnergyEvaluation::DeliverToAll(std::string& error) const
             return false;
         }
         if (run.dataResult != NoError) {
-            error = std::string("add-on ") + target + " could not take the results (error " + std::to_string(run.dataResult) + ")";
+            error = std::string("add-on ") + target + " could not take the results (error " +
+                    std::to_string(run.dataResult) + ")";
             return false;
         }
     }

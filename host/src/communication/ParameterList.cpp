@@ -13,12 +13,12 @@ namespace {
 
 struct Record {
     std::string name;
-    Int32       type = 0;
-    Int32       intValue = 0;
-    double      floatValue = 0.0;
+    Int32 type = 0;
+    Int32 intValue = 0;
+    double floatValue = 0.0;
     std::string text;
-    void*       pointer = nullptr;
-    GSHandle    handle = nullptr;
+    void* pointer = nullptr;
+    GSHandle handle = nullptr;
 };
 
 struct ParameterList {
@@ -26,7 +26,7 @@ struct ParameterList {
 };
 
 struct HandleContent {
-    UInt64         tag;
+    UInt64 tag;
     ParameterList* list;
 };
 
@@ -34,7 +34,8 @@ constexpr UInt64 ListTag = 0x4D44434C4C495354ull;  // "MDCLLIST"
 
 ParameterList* ListOf(GSHandle params)
 {
-    if (params == nullptr || *params == nullptr || BMGetHandleSize(params) != static_cast<GSSize>(sizeof(HandleContent)))
+    if (params == nullptr || *params == nullptr ||
+        BMGetHandleSize(params) != static_cast<GSSize>(sizeof(HandleContent)))
         return nullptr;
     HandleContent content;
     std::memcpy(&content, *params, sizeof content);
@@ -49,7 +50,9 @@ bool IsKnownType(Int32 type)
 Record* FindRecord(ParameterList& list, const API_MDCLParameter& parameter)
 {
     if (parameter.index > 0)
-        return static_cast<std::size_t>(parameter.index) <= list.records.size() ? list.records[parameter.index - 1].get() : nullptr;
+        return static_cast<std::size_t>(parameter.index) <= list.records.size()
+                   ? list.records[parameter.index - 1].get()
+                   : nullptr;
     if (parameter.index < 0 || parameter.name == nullptr)
         return nullptr;
     for (auto& record : list.records)
@@ -77,7 +80,7 @@ GSErrCode ACAPI_AddOnAddOnCommunication_InitMDCLParameterList(GSHandle* params)
     GSHandle handle = BMAllocateHandle(sizeof(HandleContent), ALLOCATE_CLEAR, 0);
     if (handle == nullptr)
         return APIERR_MEMFULL;
-    HandleContent content {ListTag, new ParameterList()};
+    HandleContent content{ListTag, new ParameterList()};
     std::memcpy(*handle, &content, sizeof content);
     *params = handle;
     return NoError;

@@ -8,13 +8,13 @@
 
 namespace dg {
 
-Manager&      M ();
-std::string   U8 (const GS::UniString& text);
-GS::UniString US (const std::string& text);
-IconRef       ToRef (const DG::Icon& icon);
-DG::Icon      FromRef (const IconRef& ref);
-short         Saturate (long long value);
-std::array<unsigned char, 16> GuidBytes (const API_Guid& guid);
-std::string   NumberText (double value);
+Manager& M();
+std::string U8(const GS::UniString& text);
+GS::UniString US(const std::string& text);
+IconRef ToRef(const DG::Icon& icon);
+DG::Icon FromRef(const IconRef& ref);
+short Saturate(long long value);
+std::array<unsigned char, 16> GuidBytes(const API_Guid& guid);
+std::string NumberText(double value);
 
 }  // namespace dg

@@ -4,17 +4,17 @@
 
 #include "DG.h"
 
-short UCPopupGetItemCount (short dialId, short item)
+short UCPopupGetItemCount(short dialId, short item)
 {
-    return DGPopUpGetItemCount (dialId, item);
+    return DGPopUpGetItemCount(dialId, item);
 }
 
-GS::UniString UCPopupGetItemText (short dialId, short item, short index)
+GS::UniString UCPopupGetItemText(short dialId, short item, short index)
 {
-    return DGPopUpGetItemText (dialId, item, index);
+    return DGPopUpGetItemText(dialId, item, index);
 }
 
-void UCPopupSelectItem (short dialId, short item, short index)
+void UCPopupSelectItem(short dialId, short item, short index)
 {
-    DGPopUpSelectItem (dialId, item, index);
+    DGPopUpSelectItem(dialId, item, index);
 }

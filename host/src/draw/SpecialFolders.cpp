@@ -10,7 +10,7 @@ namespace {
 
 constexpr API_SpecFolderID MaxSpecFolder = 32;
 
-std::string& Root ()
+std::string& Root()
 {
     static std::string root;
     return root;
@@ -20,33 +20,33 @@ std::string& Root ()
 
 namespace Host {
 
-void SetSpecialFolderRoot (const std::string& utf8Path)
+void SetSpecialFolderRoot(const std::string& utf8Path)
 {
-    Root () = utf8Path;
+    Root() = utf8Path;
 }
 
-std::string SpecialFolderRoot ()
+std::string SpecialFolderRoot()
 {
-    if (Root ().empty ()) {
+    if (Root().empty()) {
         std::error_code error;
-        const std::filesystem::path temp = std::filesystem::temp_directory_path (error);
-        return ((error ? std::filesystem::path ("/tmp") : temp) / "zelvana-host-folders").string ();
+        const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+        return ((error ? std::filesystem::path("/tmp") : temp) / "zelvana-host-folders").string();
     }
-    return Root ();
+    return Root();
 }
 
 }  // namespace Host
 
-GSErrCode ACAPI_ProjectSettings_GetSpecFolder (const API_SpecFolderID* specID, IO::Location* location)
+GSErrCode ACAPI_ProjectSettings_GetSpecFolder(const API_SpecFolderID* specID, IO::Location* location)
 {
     if (specID == nullptr || location == nullptr || *specID < 1 || *specID > MaxSpecFolder)
         return APIERR_BADPARS;
     const std::filesystem::path folder =
-        std::filesystem::u8path (Host::SpecialFolderRoot ()) / ("folder-" + std::to_string (*specID));
+        std::filesystem::u8path(Host::SpecialFolderRoot()) / ("folder-" + std::to_string(*specID));
     std::error_code error;
-    std::filesystem::create_directories (folder, error);
-    if (error || !std::filesystem::is_directory (folder, error))
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder, error))
         return APIERR_GENERAL;
-    *location = IO::Location (folder.string ());
+    *location = IO::Location(folder.string());
     return NoError;
 }

@@ -12,10 +12,10 @@ namespace {
 const char* FamilyOf(short index)
 {
     switch (index) {
-        case APIFont_Sans:  return "DejaVu Sans";
+        case APIFont_Sans: return "DejaVu Sans";
         case APIFont_Serif: return "DejaVu Serif";
-        case APIFont_Mono:  return "DejaVu Sans Mono";
-        default:            return nullptr;
+        case APIFont_Mono: return "DejaVu Sans Mono";
+        default: return nullptr;
     }
 }
 

@@ -8,15 +8,18 @@ namespace {
 
 int HexValue(char16_t c)
 {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
     return -1;
 }
 
 struct Generator {
-    std::mutex   lock;
-    std::mt19937_64 engine { std::random_device {}() };
+    std::mutex lock;
+    std::mt19937_64 engine{std::random_device{}()};
 };
 
 Generator& TheGenerator()
@@ -78,9 +81,9 @@ API_Guid APIGuidFromString(const char* text)
 GS::UniString APIGuidToString(const API_Guid& g)
 {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                  static_cast<unsigned>(g.data1), static_cast<unsigned>(g.data2), static_cast<unsigned>(g.data3),
-                  g.data4[0], g.data4[1], g.data4[2], g.data4[3], g.data4[4], g.data4[5], g.data4[6], g.data4[7]);
+    std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", static_cast<unsigned>(g.data1),
+                  static_cast<unsigned>(g.data2), static_cast<unsigned>(g.data3), g.data4[0], g.data4[1], g.data4[2],
+                  g.data4[3], g.data4[4], g.data4[5], g.data4[6], g.data4[7]);
     return GS::UniString(buf);
 }
 
@@ -99,7 +102,7 @@ API_Guid GenerateGuid()
     for (int i = 0; i < 8; ++i)
         g.data4[i] = static_cast<UInt8>(lo >> (56 - 8 * i));
     g.data4[0] = static_cast<UInt8>((g.data4[0] & 0x3F) | 0x80);  // variant 1
-    return g;  // the version bits make it non-null
+    return g;                                                     // the version bits make it non-null
 }
 
 void SeedGuidGenerator(UInt64 seed)

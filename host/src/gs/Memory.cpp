@@ -10,11 +10,11 @@
 
 namespace {
 
-std::atomic<Int64> liveHandles { 0 };
-std::atomic<Int64> livePtrs { 0 };
+std::atomic<Int64> liveHandles{0};
+std::atomic<Int64> livePtrs{0};
 
 struct HandleBlock {
-    char*  data;  // must stay the first member: GSHandle points at it
+    char* data;  // must stay the first member: GSHandle points at it
     GSSize size;
 };
 
@@ -70,7 +70,8 @@ GSHandle BMReallocHandle(GSHandle handle, GSSize newByteCount, GSFlags flags, sh
     if (newByteCount < 0)
         return nullptr;
     HandleBlock* block = BlockOf(handle);
-    char* bytes = static_cast<char*>(std::realloc(block->data, static_cast<std::size_t>(newByteCount > 0 ? newByteCount : 1)));
+    char* bytes =
+        static_cast<char*>(std::realloc(block->data, static_cast<std::size_t>(newByteCount > 0 ? newByteCount : 1)));
     if (bytes == nullptr)
         return nullptr;
     if (newByteCount > block->size)
@@ -160,12 +161,30 @@ GSErrCode BMPtrToHandle(GSConstPtr source, GSHandle* destination, GSSize byteCou
     return NoError;
 }
 
-GSHandle BMhAll(GSSize byteCount) { return BMAllocateHandle(byteCount, 0, 0); }
-GSHandle BMhAllClear(GSSize byteCount) { return BMAllocateHandle(byteCount, ALLOCATE_CLEAR, 0); }
-GSHandle BMhReall(GSHandle handle, GSSize newByteCount) { return BMReallocHandle(handle, newByteCount, 0, 0); }
-GSSize   BMhGetSize(GSConstHandle handle) { return BMGetHandleSize(handle); }
-void     BMhFree(GSHandle handle) { BMKillHandle(&handle); }
-void     BMhKill(GSHandle* handle) { BMKillHandle(handle); }
+GSHandle BMhAll(GSSize byteCount)
+{
+    return BMAllocateHandle(byteCount, 0, 0);
+}
+GSHandle BMhAllClear(GSSize byteCount)
+{
+    return BMAllocateHandle(byteCount, ALLOCATE_CLEAR, 0);
+}
+GSHandle BMhReall(GSHandle handle, GSSize newByteCount)
+{
+    return BMReallocHandle(handle, newByteCount, 0, 0);
+}
+GSSize BMhGetSize(GSConstHandle handle)
+{
+    return BMGetHandleSize(handle);
+}
+void BMhFree(GSHandle handle)
+{
+    BMKillHandle(&handle);
+}
+void BMhKill(GSHandle* handle)
+{
+    BMKillHandle(handle);
+}
 
 GSPtr BMAllocatePtr(GSSize byteCount, GSFlags, short)
 {
@@ -197,7 +216,10 @@ GSPtr BMReallocPtr(GSPtr ptr, GSSize newByteCount, GSFlags flags, short reserved
     return bytes;
 }
 
-GSSize BMGetPtrSize(GSConstPtr ptr) { return ptr == nullptr ? 0 : HeaderOf(ptr)->size; }
+GSSize BMGetPtrSize(GSConstPtr ptr)
+{
+    return ptr == nullptr ? 0 : HeaderOf(ptr)->size;
+}
 
 GSErrCode BMKillPtr(GSPtr* ptr)
 {
@@ -211,10 +233,22 @@ GSErrCode BMKillPtr(GSPtr* ptr)
     return NoError;
 }
 
-GSPtr BMpAll(GSSize byteCount) { return BMAllocatePtr(byteCount, 0, 0); }
-GSPtr BMpAllClear(GSSize byteCount) { return BMAllocatePtr(byteCount, ALLOCATE_CLEAR, 0); }
-void  BMpFree(GSPtr ptr) { BMKillPtr(&ptr); }
-void  BMpKill(GSPtr* ptr) { BMKillPtr(ptr); }
+GSPtr BMpAll(GSSize byteCount)
+{
+    return BMAllocatePtr(byteCount, 0, 0);
+}
+GSPtr BMpAllClear(GSSize byteCount)
+{
+    return BMAllocatePtr(byteCount, ALLOCATE_CLEAR, 0);
+}
+void BMpFree(GSPtr ptr)
+{
+    BMKillPtr(&ptr);
+}
+void BMpKill(GSPtr* ptr)
+{
+    BMKillPtr(ptr);
+}
 
 void BMCopyMemory(const void* source, void* destination, GSSize byteCount)
 {
@@ -229,6 +263,12 @@ void BMClearMemory(void* destination, GSSize byteCount)
 }
 
 namespace GS {
-Int64 GetLiveHandleCount() { return liveHandles.load(); }
-Int64 GetLivePtrCount() { return livePtrs.load(); }
+Int64 GetLiveHandleCount()
+{
+    return liveHandles.load();
+}
+Int64 GetLivePtrCount()
+{
+    return livePtrs.load();
+}
 }  // namespace GS

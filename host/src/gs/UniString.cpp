@@ -24,8 +24,7 @@ std::u16string Latin1ToUtf16(std::string_view bytes)
 std::u16string Decode(std::string_view bytes, CharEncoding encoding)
 {
     switch (encoding) {
-        case CC_Latin1:
-            return Latin1ToUtf16(bytes);
+        case CC_Latin1: return Latin1ToUtf16(bytes);
         case CC_ASCII: {
             std::u16string out;
             out.reserve(bytes.size());
@@ -37,8 +36,7 @@ std::u16string Decode(std::string_view bytes, CharEncoding encoding)
         }
         case CC_Default:
         case CC_UTF8:
-        default:
-            return Utf::Utf8ToUtf16(bytes);
+        default: return Utf::Utf8ToUtf16(bytes);
     }
 }
 
@@ -65,9 +63,9 @@ char16_t LowerOf(char16_t c)
 {
     if (c < 0x80)
         return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 0x20) : c;
-    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) ||   // Latin-1
-        (c >= 0x391 && c <= 0x3AB && c != 0x3A2) || // Greek
-        (c >= 0x410 && c <= 0x42F))                 // Cyrillic
+    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) ||     // Latin-1
+        (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||  // Greek
+        (c >= 0x410 && c <= 0x42F))                  // Cyrillic
         return static_cast<char16_t>(c + 0x20);
     if (c >= 0x400 && c <= 0x40F)
         return static_cast<char16_t>(c + 0x50);
@@ -84,9 +82,7 @@ char16_t UpperOf(char16_t c)
 {
     if (c < 0x80)
         return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 0x20) : c;
-    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7) ||
-        (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) ||
-        (c >= 0x430 && c <= 0x44F))
+    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) || (c >= 0x430 && c <= 0x44F))
         return static_cast<char16_t>(c - 0x20);
     if (c >= 0x450 && c <= 0x45F)
         return static_cast<char16_t>(c - 0x50);
@@ -143,7 +139,7 @@ bool ParseInteger(const UniString& text, T& value)
     const char* last = s.data() + s.size();
     if (*first == '+')
         ++first;
-    T parsed {};
+    T parsed{};
     auto [ptr, ec] = std::from_chars(first, last, parsed, 10);
     if (ec != std::errc() || ptr != last)
         return false;
@@ -167,13 +163,11 @@ UniString FormatWith(T value)
 
 UniString::UniString(const char* text, CharEncoding encoding)
     : units(text != nullptr ? Decode(text, encoding) : std::u16string())
-{
-}
+{}
 
 UniString::UniString(const char* text, std::size_t byteCount, CharEncoding encoding)
     : units(text != nullptr ? Decode(std::string_view(text, byteCount), encoding) : std::u16string())
-{
-}
+{}
 
 UniString::UniString(const std::string& text, CharEncoding encoding) : units(Decode(text, encoding)) {}
 
@@ -181,16 +175,24 @@ UniString::UniString(const char16_t* text) : units(text != nullptr ? std::u16str
 
 UniString::UniString(const char16_t* text, USize unitCount)
     : units(text != nullptr ? std::u16string(text, unitCount) : std::u16string())
-{
-}
+{}
 
 UniString::UniString(const wchar_t* text) : units(text != nullptr ? Utf::WideToUtf16(text) : std::u16string()) {}
 
 UniString::UniString(const std::wstring& text) : units(Utf::WideToUtf16(text)) {}
 
-UniString UniString::FromUtf8(std::string_view bytes) { return UniString(Utf::Utf8ToUtf16(bytes)); }
-UniString UniString::FromLatin1(std::string_view bytes) { return UniString(Latin1ToUtf16(bytes)); }
-UniString UniString::FromWide(std::wstring_view text) { return UniString(Utf::WideToUtf16(text)); }
+UniString UniString::FromUtf8(std::string_view bytes)
+{
+    return UniString(Utf::Utf8ToUtf16(bytes));
+}
+UniString UniString::FromLatin1(std::string_view bytes)
+{
+    return UniString(Latin1ToUtf16(bytes));
+}
+UniString UniString::FromWide(std::wstring_view text)
+{
+    return UniString(Utf::WideToUtf16(text));
+}
 
 UniString UniString::FromCodePoint(char32_t cp)
 {
@@ -224,14 +226,23 @@ CStrHolder UniString::ToCStr(CharEncoding encoding) const
 {
     switch (encoding) {
         case CC_Latin1: return CStrHolder(ToLatin1());
-        case CC_ASCII:  return CStrHolder(EncodeSingleByte(units, 0x7F));
-        default:        return CStrHolder(ToUtf8());
+        case CC_ASCII: return CStrHolder(EncodeSingleByte(units, 0x7F));
+        default: return CStrHolder(ToUtf8());
     }
 }
 
-std::string  UniString::ToUtf8() const { return Utf::Utf16ToUtf8(units); }
-std::string  UniString::ToLatin1() const { return EncodeSingleByte(units, 0xFF); }
-std::wstring UniString::ToWide() const { return Utf::Utf16ToWide(units); }
+std::string UniString::ToUtf8() const
+{
+    return Utf::Utf16ToUtf8(units);
+}
+std::string UniString::ToLatin1() const
+{
+    return EncodeSingleByte(units, 0xFF);
+}
+std::wstring UniString::ToWide() const
+{
+    return Utf::Utf16ToWide(units);
+}
 
 // --- comparison and search ----------------------------------------------------------------
 
@@ -267,7 +278,10 @@ UIndex UniString::FindLast(const UniString& what, CaseComparison cs) const
     return ToIndex(units.rfind(what.units));
 }
 
-UIndex UniString::FindLast(UniChar what) const { return ToIndex(units.rfind(what)); }
+UIndex UniString::FindLast(UniChar what) const
+{
+    return ToIndex(units.rfind(what));
+}
 
 UIndex UniString::FindFirstOneOf(const UniString& characters, UIndex from) const
 {
@@ -281,7 +295,10 @@ bool UniString::Contains(const UniString& what, CaseComparison cs) const
     return Find(units, what.units, 0, cs) != std::u16string::npos;
 }
 
-bool UniString::Contains(UniChar what) const { return units.find(what) != std::u16string::npos; }
+bool UniString::Contains(UniChar what) const
+{
+    return units.find(what) != std::u16string::npos;
+}
 
 bool UniString::BeginsWith(const UniString& prefix, CaseComparison cs) const
 {
@@ -447,8 +464,18 @@ UniString& UniString::ReplaceFirst(const UniString& what, const UniString& with)
 
 // --- case and white space -----------------------------------------------------------------
 
-UniString UniString::ToLowerCase() const { UniString r(*this); r.SetToLowerCase(); return r; }
-UniString UniString::ToUpperCase() const { UniString r(*this); r.SetToUpperCase(); return r; }
+UniString UniString::ToLowerCase() const
+{
+    UniString r(*this);
+    r.SetToLowerCase();
+    return r;
+}
+UniString UniString::ToUpperCase() const
+{
+    UniString r(*this);
+    r.SetToUpperCase();
+    return r;
+}
 
 UniString& UniString::SetToLowerCase()
 {
@@ -467,8 +494,7 @@ UniString& UniString::SetToUpperCase()
 bool UniString::IsWhiteSpace(UniChar c)
 {
     return c == u' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 UniString& UniString::TrimLeft()
@@ -489,9 +515,17 @@ UniString& UniString::TrimRight()
     return *this;
 }
 
-UniString& UniString::Trim() { return TrimRight().TrimLeft(); }
+UniString& UniString::Trim()
+{
+    return TrimRight().TrimLeft();
+}
 
-UniString UniString::GetTrimmed() const { UniString r(*this); r.Trim(); return r; }
+UniString UniString::GetTrimmed() const
+{
+    UniString r(*this);
+    r.Trim();
+    return r;
+}
 
 // --- numbers ------------------------------------------------------------------------------
 
@@ -513,9 +547,18 @@ bool UniString::ToDouble(double& value) const
     return true;
 }
 
-bool UniString::ToInt32(Int32& value) const { return ParseInteger(*this, value); }
-bool UniString::ToInt64(Int64& value) const { return ParseInteger(*this, value); }
-bool UniString::ToUInt32(UInt32& value) const { return ParseInteger(*this, value); }
+bool UniString::ToInt32(Int32& value) const
+{
+    return ParseInteger(*this, value);
+}
+bool UniString::ToInt64(Int64& value) const
+{
+    return ParseInteger(*this, value);
+}
+bool UniString::ToUInt32(UInt32& value) const
+{
+    return ParseInteger(*this, value);
+}
 
 std::size_t UniString::GetHashValue() const
 {
@@ -527,17 +570,47 @@ std::size_t UniString::GetHashValue() const
     return h;
 }
 
-UniString ValueToUniString(double value) { return FormatWith(value); }
-UniString ValueToUniString(float value) { return FormatWith(value); }
-UniString ValueToUniString(Int32 value) { return FormatWith(value); }
-UniString ValueToUniString(UInt32 value) { return FormatWith(value); }
-UniString ValueToUniString(Int64 value) { return FormatWith(value); }
-UniString ValueToUniString(UInt64 value) { return FormatWith(value); }
+UniString ValueToUniString(double value)
+{
+    return FormatWith(value);
+}
+UniString ValueToUniString(float value)
+{
+    return FormatWith(value);
+}
+UniString ValueToUniString(Int32 value)
+{
+    return FormatWith(value);
+}
+UniString ValueToUniString(UInt32 value)
+{
+    return FormatWith(value);
+}
+UniString ValueToUniString(Int64 value)
+{
+    return FormatWith(value);
+}
+UniString ValueToUniString(UInt64 value)
+{
+    return FormatWith(value);
+}
 
-bool UniStringToValue(const UniString& text, double& value) { return text.ToDouble(value); }
-bool UniStringToValue(const UniString& text, Int32& value) { return text.ToInt32(value); }
-bool UniStringToValue(const UniString& text, Int64& value) { return text.ToInt64(value); }
-bool UniStringToValue(const UniString& text, UInt32& value) { return text.ToUInt32(value); }
+bool UniStringToValue(const UniString& text, double& value)
+{
+    return text.ToDouble(value);
+}
+bool UniStringToValue(const UniString& text, Int32& value)
+{
+    return text.ToInt32(value);
+}
+bool UniStringToValue(const UniString& text, Int64& value)
+{
+    return text.ToInt64(value);
+}
+bool UniStringToValue(const UniString& text, UInt32& value)
+{
+    return text.ToUInt32(value);
+}
 
 // --- formatting ---------------------------------------------------------------------------
 
@@ -612,7 +685,12 @@ UniString UniString::VPrintf(const UniString& format, va_list args)
         }
         char conv = fmt[i++];
         switch (conv) {
-            case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': {
+            case 'd':
+            case 'i':
+            case 'u':
+            case 'x':
+            case 'X':
+            case 'o': {
                 std::string s = spec + length + conv;
                 if (length == "ll" || length == "j")
                     AppendFormatted(out, s, va_arg(args, long long));
@@ -624,7 +702,14 @@ UniString UniString::VPrintf(const UniString& format, va_list args)
                     AppendFormatted(out, s, va_arg(args, int));  // also hh and h: promoted to int
                 break;
             }
-            case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
+            case 'e':
+            case 'E':
+            case 'f':
+            case 'F':
+            case 'g':
+            case 'G':
+            case 'a':
+            case 'A':
                 if (length == "L")
                     AppendFormatted(out, spec + "L" + conv, va_arg(args, long double));
                 else
@@ -636,9 +721,7 @@ UniString UniString::VPrintf(const UniString& format, va_list args)
                 else
                     AppendFormatted(out, spec + 'c', va_arg(args, int));
                 break;
-            case 'p':
-                AppendFormatted(out, spec + 'p', va_arg(args, void*));
-                break;
+            case 'p': AppendFormatted(out, spec + 'p', va_arg(args, void*)); break;
             case 's': {
                 std::string text;
                 if (length == "l") {
@@ -658,7 +741,7 @@ UniString UniString::VPrintf(const UniString& format, va_list args)
                 break;
             }
             case 'n':
-                (void) va_arg(args, int*);  // never written through: a format must not write memory
+                (void)va_arg(args, int*);  // never written through: a format must not write memory
                 break;
             default:
                 out.append(fmt, start, i - start);  // unknown conversion: kept as text, no argument taken

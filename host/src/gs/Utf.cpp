@@ -78,21 +78,28 @@ std::u16string Utf8ToUtf16(std::string_view bytes)
             ++i;
             continue;
         }
-        int      need;
+        int need;
         char32_t cp;
         // Allowed range of the second byte, which rules out overlong forms, surrogates and
         // values above U+10FFFF in one test.
         unsigned char lo = 0x80, hi = 0xBF;
         if (b0 >= 0xC2 && b0 <= 0xDF) {
-            need = 1; cp = b0 & 0x1F;
+            need = 1;
+            cp = b0 & 0x1F;
         } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            need = 2; cp = b0 & 0x0F;
-            if (b0 == 0xE0) lo = 0xA0;
-            if (b0 == 0xED) hi = 0x9F;
+            need = 2;
+            cp = b0 & 0x0F;
+            if (b0 == 0xE0)
+                lo = 0xA0;
+            if (b0 == 0xED)
+                hi = 0x9F;
         } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            need = 3; cp = b0 & 0x07;
-            if (b0 == 0xF0) lo = 0x90;
-            if (b0 == 0xF4) hi = 0x8F;
+            need = 3;
+            cp = b0 & 0x07;
+            if (b0 == 0xF0)
+                lo = 0x90;
+            if (b0 == 0xF4)
+                hi = 0x8F;
         } else {
             out += static_cast<char16_t>(Replacement);
             ++i;
@@ -101,11 +108,17 @@ std::u16string Utf8ToUtf16(std::string_view bytes)
         std::size_t j = i + 1;
         bool ok = true;
         for (int k = 0; k < need; ++k, ++j) {
-            if (j >= n) { ok = false; break; }
+            if (j >= n) {
+                ok = false;
+                break;
+            }
             unsigned char b = static_cast<unsigned char>(bytes[j]);
             unsigned char min = k == 0 ? lo : 0x80;
             unsigned char max = k == 0 ? hi : 0xBF;
-            if (b < min || b > max) { ok = false; break; }
+            if (b < min || b > max) {
+                ok = false;
+                break;
+            }
             cp = (cp << 6) | (b & 0x3F);
         }
         if (ok) {

@@ -12,9 +12,15 @@ namespace GSXML {
 
 namespace {
 
-std::u16string Units(const char* utf8) { return GS::UniString(utf8).GetUnits(); }
+std::u16string Units(const char* utf8)
+{
+    return GS::UniString(utf8).GetUnits();
+}
 
-const XMLCh* X(const std::u16string& units) { return reinterpret_cast<const XMLCh*>(units.c_str()); }
+const XMLCh* X(const std::u16string& units)
+{
+    return reinterpret_cast<const XMLCh*>(units.c_str());
+}
 
 // Xerces throws on a name XML does not allow; the builder answers with a code instead.
 bool GoodName(const std::u16string& name)
@@ -51,7 +57,10 @@ DOMBuilder::DOMBuilder(const char* rootName) : impl(std::make_unique<Impl>())
 
 DOMBuilder::~DOMBuilder() = default;
 
-GSErrCode DOMBuilder::GetStatus() const { return impl->status; }
+GSErrCode DOMBuilder::GetStatus() const
+{
+    return impl->status;
+}
 
 GSErrCode DOMBuilder::StartElement(const char* name)
 {

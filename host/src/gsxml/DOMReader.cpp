@@ -18,8 +18,8 @@ struct Level {
 
 struct DOMReader::Impl {
     std::unique_ptr<XercesDOMParser> parser;
-    GSErrCode                        status = NoError;
-    std::vector<Level>               levels;
+    GSErrCode status = NoError;
+    std::vector<Level> levels;
 
     DOMElement* Current() const { return levels.empty() ? nullptr : levels.back().element; }
 
@@ -37,7 +37,8 @@ struct DOMReader::Impl {
 };
 
 DOMReader::DOMReader(const char* utf8Text, const char* rootName)
-    : DOMReader(utf8Text, utf8Text != nullptr ? std::strlen(utf8Text) : 0, rootName) {}
+    : DOMReader(utf8Text, utf8Text != nullptr ? std::strlen(utf8Text) : 0, rootName)
+{}
 
 DOMReader::DOMReader(const char* utf8Text, std::size_t length, const char* rootName) : impl(std::make_unique<Impl>())
 {
@@ -58,7 +59,10 @@ DOMReader::DOMReader(const char* utf8Text, std::size_t length, const char* rootN
 
 DOMReader::~DOMReader() = default;
 
-GSErrCode DOMReader::GetStatus() const { return impl->status; }
+GSErrCode DOMReader::GetStatus() const
+{
+    return impl->status;
+}
 
 GSErrCode DOMReader::StartElement(const char* name)
 {
@@ -128,7 +132,7 @@ GSErrCode ReadConverted(const DOMReader& reader, const char* name, T& value, Con
     GS::UniString text;
     if (GSErrCode err = reader.ReadValue(name, text); err != NoError)
         return err;
-    T read {};
+    T read{};
     if (!convert(text, read))
         return ErrBadValue;
     value = read;
@@ -145,14 +149,12 @@ GSErrCode DOMReader::ReadValue(const char* name, double& value) const
 
 GSErrCode DOMReader::ReadValue(const char* name, Int32& value) const
 {
-    return ReadConverted(*this, name, value,
-                         [](const GS::UniString& text, Int32& read) { return text.ToInt32(read); });
+    return ReadConverted(*this, name, value, [](const GS::UniString& text, Int32& read) { return text.ToInt32(read); });
 }
 
 GSErrCode DOMReader::ReadValue(const char* name, Int64& value) const
 {
-    return ReadConverted(*this, name, value,
-                         [](const GS::UniString& text, Int64& read) { return text.ToInt64(read); });
+    return ReadConverted(*this, name, value, [](const GS::UniString& text, Int64& read) { return text.ToInt64(read); });
 }
 
 GSErrCode DOMReader::ReadValue(const char* name, bool& value) const
@@ -196,6 +198,9 @@ GS::UniString DOMReader::GetName() const
     return impl->Current() != nullptr ? Detail::ToUniString(impl->Current()->getTagName()) : GS::UniString();
 }
 
-DOMElement* DOMReader::GetCurrentElement() const { return impl->Current(); }
+DOMElement* DOMReader::GetCurrentElement() const
+{
+    return impl->Current();
+}
 
 }  // namespace GSXML

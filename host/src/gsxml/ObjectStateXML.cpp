@@ -41,10 +41,10 @@ void AppendEscaped(std::string& out, const std::string& text, bool attribute)
 {
     for (char c : text) {
         switch (c) {
-            case '&':  out += "&amp;"; break;
-            case '<':  out += "&lt;"; break;
-            case '>':  out += "&gt;"; break;
-            case '"':  out += attribute ? "&quot;" : "\""; break;
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += attribute ? "&quot;" : "\""; break;
             // Line ends and tabs as references: a parser would otherwise normalise them.
             case '\r': out += "&#13;"; break;
             case '\n': out += "&#10;"; break;
@@ -76,13 +76,27 @@ public:
 
     void BoolFound(const GS::String& name, bool value) override { Leaf(name, "bool", value ? "true" : "false"); }
     void IntFound(const GS::String& name, long long value) override { Leaf(name, "int", std::to_string(value)); }
-    void UIntFound(const GS::String& name, unsigned long long value) override { Leaf(name, "uint", std::to_string(value)); }
+    void UIntFound(const GS::String& name, unsigned long long value) override
+    {
+        Leaf(name, "uint", std::to_string(value));
+    }
     void RealFound(const GS::String& name, double value) override { Leaf(name, "real", RealToText(value)); }
-    void StringFound(const GS::String& name, const GS::UniString& value) override { Leaf(name, "string", value.ToUtf8()); }
+    void StringFound(const GS::String& name, const GS::UniString& value) override
+    {
+        Leaf(name, "string", value.ToUtf8());
+    }
     void ObjectEntered(const GS::String& name) override { Open(name, "object"); }
     void ObjectExited(const GS::String& name) override { Close(name); }
-    void ListEntered(const GS::String& name) override { Open(name, "list"); inList.push_back(true); }
-    void ListExited(const GS::String& name) override { inList.pop_back(); Close(name); }
+    void ListEntered(const GS::String& name) override
+    {
+        Open(name, "list");
+        inList.push_back(true);
+    }
+    void ListExited(const GS::String& name) override
+    {
+        inList.pop_back();
+        Close(name);
+    }
     void ObjectFound(const GS::String& name, const GS::ObjectState& value) override
     {
         Open(name, "object");
@@ -148,9 +162,9 @@ private:
         tags.pop_back();
     }
 
-    std::string&             out;
-    std::size_t              depth = 1;
-    std::vector<bool>        inList;  // per open container: is it a list
+    std::string& out;
+    std::size_t depth = 1;
+    std::vector<bool> inList;  // per open container: is it a list
     std::vector<std::string> tags;
 };
 

@@ -46,7 +46,7 @@ public:
         setDisableDefaultEntityResolution(true);
         setCreateEntityReferenceNodes(false);
     }
-    SecurityManager   securityManager;
+    SecurityManager securityManager;
     QuietErrorHandler errorHandler;
 };
 
@@ -72,8 +72,9 @@ std::unique_ptr<XercesDOMParser> Parse(const char* utf8Text, std::size_t length,
     } catch (const SAXException&) {
         error = ErrParse;
     }
-    if (error == NoError && (parser->errorHandler.errors > 0 || parser->getErrorCount() > 0 ||
-                             parser->getDocument() == nullptr || parser->getDocument()->getDocumentElement() == nullptr))
+    if (error == NoError &&
+        (parser->errorHandler.errors > 0 || parser->getErrorCount() > 0 || parser->getDocument() == nullptr ||
+         parser->getDocument()->getDocumentElement() == nullptr))
         error = ErrParse;
     if (error != NoError)
         return nullptr;

@@ -23,7 +23,8 @@ inline GS::UniString ToUniString(const XMLCh* text)
 }
 
 // Parses UTF-8 text; null with `error` set when it is not well-formed.
-std::unique_ptr<XERCES_CPP_NAMESPACE::XercesDOMParser> Parse(const char* utf8Text, std::size_t length, GSErrCode& error);
+std::unique_ptr<XERCES_CPP_NAMESPACE::XercesDOMParser> Parse(const char* utf8Text, std::size_t length,
+                                                             GSErrCode& error);
 
 // The concatenated text and CDATA children of an element.
 GS::UniString GetElementText(const XERCES_CPP_NAMESPACE::DOMElement* element);

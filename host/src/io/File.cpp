@@ -25,8 +25,12 @@ GSErrCode NotFoundStatus(const std::string& path)
 GSErrCode StatusOf(int error, const std::string& path)
 {
     switch (error) {
-        case ENOENT: case ENOTDIR: return NotFoundStatus(path);
-        case EACCES: case EPERM: case EISDIR: case EROFS: return ErrAccessDenied;
+        case ENOENT:
+        case ENOTDIR: return NotFoundStatus(path);
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case EROFS: return ErrAccessDenied;
         default: return ErrAccessDenied;
     }
 }
@@ -71,11 +75,11 @@ GSErrCode File::Open(OpenMode mode)
     Close();
     int flags = O_CLOEXEC;
     switch (mode) {
-        case ReadMode:       flags |= O_RDONLY; break;
-        case WriteMode:      flags |= O_WRONLY; break;
+        case ReadMode: flags |= O_RDONLY; break;
+        case WriteMode: flags |= O_WRONLY; break;
         case WriteEmptyMode: flags |= O_WRONLY | O_TRUNC; break;
-        case ReadWriteMode:  flags |= O_RDWR; break;
-        case AppendMode:     flags |= O_WRONLY | O_APPEND; break;
+        case ReadWriteMode: flags |= O_RDWR; break;
+        case AppendMode: flags |= O_WRONLY | O_APPEND; break;
     }
     descriptor = ::open(location.ToPath().c_str(), flags);
     return descriptor >= 0 ? NoError : StatusOf(errno, location.ToPath());

@@ -12,7 +12,10 @@ namespace Host::SiblingFile {
 
 namespace {
 
-Outcome Failed(Outcome::Step step, int error) { return Outcome{step, error != 0 ? error : EIO}; }
+Outcome Failed(Outcome::Step step, int error)
+{
+    return Outcome{step, error != 0 ? error : EIO};
+}
 
 // Runs the writer on an open descriptor and closes it (the file flushed to the disk when
 // `durable`); the descriptor is closed whatever happens.
@@ -50,7 +53,10 @@ Outcome WriteAndClose(int fd, const Writer& write, bool durable)
 
 }  // namespace
 
-std::string Outcome::Reason() const { return step == Done ? std::string() : std::strerror(error); }
+std::string Outcome::Reason() const
+{
+    return step == Done ? std::string() : std::strerror(error);
+}
 
 Outcome Replace(const std::filesystem::path& given, const Writer& write, const StopCheck& stop)
 {
@@ -97,7 +103,8 @@ Outcome Replace(const std::filesystem::path& given, const Writer& write, const S
 Outcome Replace(const std::filesystem::path& target, std::string_view data, const StopCheck& stop)
 {
     return Replace(
-        target, [data](std::FILE* file) { return std::fwrite(data.data(), 1, data.size(), file) == data.size(); }, stop);
+        target, [data](std::FILE* file) { return std::fwrite(data.data(), 1, data.size(), file) == data.size(); },
+        stop);
 }
 
 }  // namespace Host::SiblingFile

@@ -18,7 +18,7 @@ bool RealToInt(double real, Int& value)
     if (!std::isfinite(real) || std::trunc(real) != real)
         return false;
     // The bounds are exact powers of two, so the comparisons are exact too.
-    const double lowest  = static_cast<double>(std::numeric_limits<Int>::lowest());
+    const double lowest = static_cast<double>(std::numeric_limits<Int>::lowest());
     const double highest = std::ldexp(1.0, std::numeric_limits<Int>::digits);
     if (real < lowest || real >= highest)
         return false;
@@ -42,7 +42,7 @@ bool ReadInteger(const ObjectState::Value& v, Int& value)
     UInt64 u = 0;
     double r = 0.0;
     switch (v.GetType()) {
-        case ObjectState::FieldType::Int:  v.Get(i); return IntToInt(i, value);
+        case ObjectState::FieldType::Int: v.Get(i); return IntToInt(i, value);
         case ObjectState::FieldType::UInt: v.Get(u); return IntToInt(u, value);
         case ObjectState::FieldType::Real: v.Get(r); return RealToInt(r, value);
         default: return false;
@@ -59,16 +59,21 @@ bool SameBits(double a, double b)
 // ---- Value ---------------------------------------------------------------------------------
 
 ObjectState::Value::Value() : type(FieldType::Undefined), uintValue(0) {}
-ObjectState::Value::Value(bool value) : type(FieldType::Bool), uintValue(0) { boolValue = value; }
+ObjectState::Value::Value(bool value) : type(FieldType::Bool), uintValue(0)
+{
+    boolValue = value;
+}
 ObjectState::Value::Value(Int64 value) : type(FieldType::Int), intValue(value) {}
 ObjectState::Value::Value(UInt64 value) : type(FieldType::UInt), uintValue(value) {}
 ObjectState::Value::Value(double value) : type(FieldType::Real), realValue(value) {}
 ObjectState::Value::Value(const UniString& value)
-    : type(FieldType::String), uintValue(0), text(std::make_unique<UniString>(value)) {}
+    : type(FieldType::String), uintValue(0), text(std::make_unique<UniString>(value))
+{}
 ObjectState::Value::Value(const ObjectState& value)
-    : type(FieldType::Object), uintValue(0), object(std::make_unique<ObjectState>(value)) {}
-ObjectState::Value::Value(const List& value)
-    : type(FieldType::List), uintValue(0), list(std::make_unique<List>(value)) {}
+    : type(FieldType::Object), uintValue(0), object(std::make_unique<ObjectState>(value))
+{}
+ObjectState::Value::Value(const List& value) : type(FieldType::List), uintValue(0), list(std::make_unique<List>(value))
+{}
 
 ObjectState::Value::Value(const Value& other) : type(other.type), uintValue(other.uintValue)
 {
@@ -81,8 +86,8 @@ ObjectState::Value::Value(const Value& other) : type(other.type), uintValue(othe
 }
 
 ObjectState::Value::Value(Value&& other) noexcept
-    : type(other.type), uintValue(other.uintValue), text(std::move(other.text)),
-      object(std::move(other.object)), list(std::move(other.list))
+    : type(other.type), uintValue(other.uintValue), text(std::move(other.text)), object(std::move(other.object)),
+      list(std::move(other.list))
 {
     other.type = FieldType::Undefined;
 }
@@ -119,8 +124,14 @@ bool ObjectState::Value::Get(bool& value) const
     return true;
 }
 
-bool ObjectState::Value::Get(Int32& value) const { return ReadInteger(*this, value); }
-bool ObjectState::Value::Get(UInt32& value) const { return ReadInteger(*this, value); }
+bool ObjectState::Value::Get(Int32& value) const
+{
+    return ReadInteger(*this, value);
+}
+bool ObjectState::Value::Get(UInt32& value) const
+{
+    return ReadInteger(*this, value);
+}
 
 bool ObjectState::Value::Get(Int64& value) const
 {
@@ -144,7 +155,7 @@ bool ObjectState::Value::Get(double& value) const
 {
     switch (type) {
         case FieldType::Real: value = realValue; return true;
-        case FieldType::Int:  value = static_cast<double>(intValue); return true;
+        case FieldType::Int: value = static_cast<double>(intValue); return true;
         case FieldType::UInt: value = static_cast<double>(uintValue); return true;
         default: return false;
     }
@@ -174,21 +185,33 @@ bool ObjectState::Value::Get(List& value) const
     return true;
 }
 
-const ObjectState* ObjectState::Value::GetObject() const { return object.get(); }
-ObjectState*       ObjectState::Value::GetObject() { return object.get(); }
-const ObjectState::List* ObjectState::Value::GetList() const { return list.get(); }
-ObjectState::List*       ObjectState::Value::GetList() { return list.get(); }
+const ObjectState* ObjectState::Value::GetObject() const
+{
+    return object.get();
+}
+ObjectState* ObjectState::Value::GetObject()
+{
+    return object.get();
+}
+const ObjectState::List* ObjectState::Value::GetList() const
+{
+    return list.get();
+}
+ObjectState::List* ObjectState::Value::GetList()
+{
+    return list.get();
+}
 
 void ObjectState::Value::Report(const String& name, Processor& processor) const
 {
     switch (type) {
-        case FieldType::Bool:   processor.BoolFound(name, boolValue); break;
-        case FieldType::Int:    processor.IntFound(name, intValue); break;
-        case FieldType::UInt:   processor.UIntFound(name, uintValue); break;
-        case FieldType::Real:   processor.RealFound(name, realValue); break;
+        case FieldType::Bool: processor.BoolFound(name, boolValue); break;
+        case FieldType::Int: processor.IntFound(name, intValue); break;
+        case FieldType::UInt: processor.UIntFound(name, uintValue); break;
+        case FieldType::Real: processor.RealFound(name, realValue); break;
         case FieldType::String: processor.StringFound(name, *text); break;
         case FieldType::Object: processor.ObjectFound(name, *object); break;
-        case FieldType::List:   processor.ListFound(name, *list); break;
+        case FieldType::List: processor.ListFound(name, *list); break;
         case FieldType::Undefined: break;
     }
 }
@@ -200,13 +223,13 @@ bool operator==(const ObjectState::Value& a, const ObjectState::Value& b)
         return false;
     switch (a.type) {
         case FieldType::Undefined: return true;
-        case FieldType::Bool:      return a.boolValue == b.boolValue;
-        case FieldType::Int:       return a.intValue == b.intValue;
-        case FieldType::UInt:      return a.uintValue == b.uintValue;
-        case FieldType::Real:      return SameBits(a.realValue, b.realValue);
-        case FieldType::String:    return *a.text == *b.text;
-        case FieldType::Object:    return *a.object == *b.object;
-        case FieldType::List:      return *a.list == *b.list;
+        case FieldType::Bool: return a.boolValue == b.boolValue;
+        case FieldType::Int: return a.intValue == b.intValue;
+        case FieldType::UInt: return a.uintValue == b.uintValue;
+        case FieldType::Real: return SameBits(a.realValue, b.realValue);
+        case FieldType::String: return *a.text == *b.text;
+        case FieldType::Object: return *a.object == *b.object;
+        case FieldType::List: return *a.list == *b.list;
     }
     return false;
 }
@@ -220,7 +243,10 @@ ObjectState::List& ObjectState::List::operator=(const List& other) = default;
 ObjectState::List& ObjectState::List::operator=(List&& other) noexcept = default;
 ObjectState::List::~List() = default;
 
-USize ObjectState::List::GetSize() const { return static_cast<USize>(items.size()); }
+USize ObjectState::List::GetSize() const
+{
+    return static_cast<USize>(items.size());
+}
 
 ObjectState::FieldType ObjectState::List::GetItemType(UIndex index) const
 {
@@ -234,24 +260,75 @@ const ObjectState::Value& ObjectState::List::GetItem(UIndex index) const
     return items[index];
 }
 
-void ObjectState::List::Push(bool value) { items.emplace_back(value); }
-void ObjectState::List::Push(Int64 value) { items.emplace_back(value); }
-void ObjectState::List::Push(UInt64 value) { items.emplace_back(value); }
-void ObjectState::List::Push(double value) { items.emplace_back(value); }
-void ObjectState::List::Push(const UniString& value) { items.emplace_back(value); }
-void ObjectState::List::Push(const ObjectState& value) { items.emplace_back(value); }
-void ObjectState::List::Push(const List& value) { items.emplace_back(value); }
-void ObjectState::List::Push(const Value& value) { items.push_back(value); }
+void ObjectState::List::Push(bool value)
+{
+    items.emplace_back(value);
+}
+void ObjectState::List::Push(Int64 value)
+{
+    items.emplace_back(value);
+}
+void ObjectState::List::Push(UInt64 value)
+{
+    items.emplace_back(value);
+}
+void ObjectState::List::Push(double value)
+{
+    items.emplace_back(value);
+}
+void ObjectState::List::Push(const UniString& value)
+{
+    items.emplace_back(value);
+}
+void ObjectState::List::Push(const ObjectState& value)
+{
+    items.emplace_back(value);
+}
+void ObjectState::List::Push(const List& value)
+{
+    items.emplace_back(value);
+}
+void ObjectState::List::Push(const Value& value)
+{
+    items.push_back(value);
+}
 
-bool ObjectState::List::GetItem(UIndex index, bool& value) const { return index < items.size() && items[index].Get(value); }
-bool ObjectState::List::GetItem(UIndex index, Int32& value) const { return index < items.size() && items[index].Get(value); }
-bool ObjectState::List::GetItem(UIndex index, UInt32& value) const { return index < items.size() && items[index].Get(value); }
-bool ObjectState::List::GetItem(UIndex index, Int64& value) const { return index < items.size() && items[index].Get(value); }
-bool ObjectState::List::GetItem(UIndex index, UInt64& value) const { return index < items.size() && items[index].Get(value); }
-bool ObjectState::List::GetItem(UIndex index, double& value) const { return index < items.size() && items[index].Get(value); }
-bool ObjectState::List::GetItem(UIndex index, UniString& value) const { return index < items.size() && items[index].Get(value); }
-bool ObjectState::List::GetItem(UIndex index, ObjectState& value) const { return index < items.size() && items[index].Get(value); }
-bool ObjectState::List::GetItem(UIndex index, List& value) const { return index < items.size() && items[index].Get(value); }
+bool ObjectState::List::GetItem(UIndex index, bool& value) const
+{
+    return index < items.size() && items[index].Get(value);
+}
+bool ObjectState::List::GetItem(UIndex index, Int32& value) const
+{
+    return index < items.size() && items[index].Get(value);
+}
+bool ObjectState::List::GetItem(UIndex index, UInt32& value) const
+{
+    return index < items.size() && items[index].Get(value);
+}
+bool ObjectState::List::GetItem(UIndex index, Int64& value) const
+{
+    return index < items.size() && items[index].Get(value);
+}
+bool ObjectState::List::GetItem(UIndex index, UInt64& value) const
+{
+    return index < items.size() && items[index].Get(value);
+}
+bool ObjectState::List::GetItem(UIndex index, double& value) const
+{
+    return index < items.size() && items[index].Get(value);
+}
+bool ObjectState::List::GetItem(UIndex index, UniString& value) const
+{
+    return index < items.size() && items[index].Get(value);
+}
+bool ObjectState::List::GetItem(UIndex index, ObjectState& value) const
+{
+    return index < items.size() && items[index].Get(value);
+}
+bool ObjectState::List::GetItem(UIndex index, List& value) const
+{
+    return index < items.size() && items[index].Get(value);
+}
 
 void ObjectState::List::EnumerateItems(const String& name, Processor& processor) const
 {
@@ -326,11 +403,26 @@ ObjectState::Value& ObjectState::Put(const String& name)
     return fields.back().value;
 }
 
-void ObjectState::Add(const String& name, bool value) { Put(name) = Value(value); }
-void ObjectState::Add(const String& name, Int64 value) { Put(name) = Value(value); }
-void ObjectState::Add(const String& name, UInt64 value) { Put(name) = Value(value); }
-void ObjectState::Add(const String& name, double value) { Put(name) = Value(value); }
-void ObjectState::Add(const String& name, const UniString& value) { Put(name) = Value(value); }
+void ObjectState::Add(const String& name, bool value)
+{
+    Put(name) = Value(value);
+}
+void ObjectState::Add(const String& name, Int64 value)
+{
+    Put(name) = Value(value);
+}
+void ObjectState::Add(const String& name, UInt64 value)
+{
+    Put(name) = Value(value);
+}
+void ObjectState::Add(const String& name, double value)
+{
+    Put(name) = Value(value);
+}
+void ObjectState::Add(const String& name, const UniString& value)
+{
+    Put(name) = Value(value);
+}
 
 void ObjectState::Add(const String& name, const ObjectState& value)
 {
@@ -377,15 +469,42 @@ static bool GetField(const ObjectState::Value* value, T& out)
     return true;
 }
 
-bool ObjectState::Get(const String& name, bool& value) const { return GetField(GetValue(name), value); }
-bool ObjectState::Get(const String& name, Int32& value) const { return GetField(GetValue(name), value); }
-bool ObjectState::Get(const String& name, UInt32& value) const { return GetField(GetValue(name), value); }
-bool ObjectState::Get(const String& name, Int64& value) const { return GetField(GetValue(name), value); }
-bool ObjectState::Get(const String& name, UInt64& value) const { return GetField(GetValue(name), value); }
-bool ObjectState::Get(const String& name, double& value) const { return GetField(GetValue(name), value); }
-bool ObjectState::Get(const String& name, UniString& value) const { return GetField(GetValue(name), value); }
-bool ObjectState::Get(const String& name, ObjectState& value) const { return GetField(GetValue(name), value); }
-bool ObjectState::Get(const String& name, List& value) const { return GetField(GetValue(name), value); }
+bool ObjectState::Get(const String& name, bool& value) const
+{
+    return GetField(GetValue(name), value);
+}
+bool ObjectState::Get(const String& name, Int32& value) const
+{
+    return GetField(GetValue(name), value);
+}
+bool ObjectState::Get(const String& name, UInt32& value) const
+{
+    return GetField(GetValue(name), value);
+}
+bool ObjectState::Get(const String& name, Int64& value) const
+{
+    return GetField(GetValue(name), value);
+}
+bool ObjectState::Get(const String& name, UInt64& value) const
+{
+    return GetField(GetValue(name), value);
+}
+bool ObjectState::Get(const String& name, double& value) const
+{
+    return GetField(GetValue(name), value);
+}
+bool ObjectState::Get(const String& name, UniString& value) const
+{
+    return GetField(GetValue(name), value);
+}
+bool ObjectState::Get(const String& name, ObjectState& value) const
+{
+    return GetField(GetValue(name), value);
+}
+bool ObjectState::Get(const String& name, List& value) const
+{
+    return GetField(GetValue(name), value);
+}
 
 const ObjectState* ObjectState::GetObject(const String& name) const
 {
@@ -417,7 +536,10 @@ const ObjectState::Value* ObjectState::GetValue(const String& name) const
     return field != nullptr ? &field->value : nullptr;
 }
 
-bool ObjectState::Contains(const String& name) const { return Find(name) != nullptr; }
+bool ObjectState::Contains(const String& name) const
+{
+    return Find(name) != nullptr;
+}
 
 ObjectState::FieldType ObjectState::GetFieldType(const String& name) const
 {
@@ -425,7 +547,10 @@ ObjectState::FieldType ObjectState::GetFieldType(const String& name) const
     return field != nullptr ? field->value.GetType() : FieldType::Undefined;
 }
 
-USize ObjectState::GetFieldCount() const { return static_cast<USize>(fields.size()); }
+USize ObjectState::GetFieldCount() const
+{
+    return static_cast<USize>(fields.size());
+}
 
 void ObjectState::GetFieldNames(Array<String>& names) const
 {
@@ -444,7 +569,10 @@ bool ObjectState::Remove(const String& name)
     return false;
 }
 
-void ObjectState::Clear() { fields.clear(); }
+void ObjectState::Clear()
+{
+    fields.clear();
+}
 
 void ObjectState::Enumerate(Processor& processor) const
 {

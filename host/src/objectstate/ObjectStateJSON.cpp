@@ -27,16 +27,32 @@ Json ToJson(const GS::ObjectState::Value& value)
 {
     using FieldType = GS::ObjectState::FieldType;
     switch (value.GetType()) {
-        case FieldType::Bool:   { bool b = false; value.Get(b); return b; }
-        case FieldType::Int:    { Int64 i = 0; value.Get(i); return i; }
-        case FieldType::UInt:   { UInt64 u = 0; value.Get(u); return u; }
+        case FieldType::Bool: {
+            bool b = false;
+            value.Get(b);
+            return b;
+        }
+        case FieldType::Int: {
+            Int64 i = 0;
+            value.Get(i);
+            return i;
+        }
+        case FieldType::UInt: {
+            UInt64 u = 0;
+            value.Get(u);
+            return u;
+        }
         case FieldType::Real: {
             double r = 0.0;
             value.Get(r);
             // JSON has no infinities or NaN; null is what readers expect in their place.
             return std::isfinite(r) ? Json(r) : Json(nullptr);
         }
-        case FieldType::String: { GS::UniString s; value.Get(s); return s.ToUtf8(); }
+        case FieldType::String: {
+            GS::UniString s;
+            value.Get(s);
+            return s.ToUtf8();
+        }
         case FieldType::Object: return ToJson(*value.GetObject());
         case FieldType::List: {
             Json array = Json::array();
@@ -55,8 +71,8 @@ Json ToJson(const GS::ObjectState::Value& value)
 bool FromJson(const Json& json, GS::ObjectState::Value& value)
 {
     switch (json.type()) {
-        case Json::value_t::boolean:         value = GS::ObjectState::Value(json.get<bool>()); return true;
-        case Json::value_t::number_integer:  value = GS::ObjectState::Value(json.get<Int64>()); return true;
+        case Json::value_t::boolean: value = GS::ObjectState::Value(json.get<bool>()); return true;
+        case Json::value_t::number_integer: value = GS::ObjectState::Value(json.get<Int64>()); return true;
         case Json::value_t::number_unsigned: {
             UInt64 u = json.get<UInt64>();
             if (u <= static_cast<UInt64>(std::numeric_limits<Int64>::max()))
@@ -65,8 +81,10 @@ bool FromJson(const Json& json, GS::ObjectState::Value& value)
                 value = GS::ObjectState::Value(u);
             return true;
         }
-        case Json::value_t::number_float:    value = GS::ObjectState::Value(json.get<double>()); return true;
-        case Json::value_t::string:          value = GS::ObjectState::Value(GS::UniString::FromUtf8(json.get_ref<const std::string&>())); return true;
+        case Json::value_t::number_float: value = GS::ObjectState::Value(json.get<double>()); return true;
+        case Json::value_t::string:
+            value = GS::ObjectState::Value(GS::UniString::FromUtf8(json.get_ref<const std::string&>()));
+            return true;
         case Json::value_t::object: {
             GS::ObjectState object;
             for (const auto& [key, item] : json.items()) {
@@ -88,8 +106,7 @@ bool FromJson(const Json& json, GS::ObjectState::Value& value)
             value = GS::ObjectState::Value(list);
             return true;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -98,7 +115,8 @@ bool FromJson(const Json& json, GS::ObjectState::Value& value)
 GS::UniString CreateFromObjectState(const GS::ObjectState& objectState, bool formatted)
 {
     // Replacement instead of an exception for texts that are not valid UTF-8.
-    return GS::UniString::FromUtf8(ToJson(objectState).dump(formatted ? 2 : -1, ' ', false, Json::error_handler_t::replace));
+    return GS::UniString::FromUtf8(
+        ToJson(objectState).dump(formatted ? 2 : -1, ' ', false, Json::error_handler_t::replace));
 }
 
 std::size_t NestingBeyond(const char* utf8Text, std::size_t length, std::size_t maxDepth)

@@ -31,9 +31,7 @@ static void Fill(const Attribute& a, API_Attribute& out)
             out.pen.rgb = ToApi(a.color);
             out.pen.width = a.width;
             break;
-        case SurfaceType:
-            out.material.surfaceRGB = ToApi(a.color);
-            break;
+        case SurfaceType: out.material.surfaceRGB = ToApi(a.color); break;
         case FillType:
             for (int i = 0; i < 8; ++i)
                 out.filltype.bitPat[i] = a.pattern[i];
@@ -45,8 +43,7 @@ static void Fill(const Attribute& a, API_Attribute& out)
             out.buildingMaterial.cutFillBackgroundPen = static_cast<short>(a.cutFillBackgroundPen);
             out.buildingMaterial.connectedSurface = a.surface;
             break;
-        default:
-            break;
+        default: break;
     }
     out.buildingMaterial.id = idPtr;
     if (idPtr != nullptr)
@@ -144,7 +141,8 @@ GSErrCode ACAPI_Attribute_GetPropertyDefinitions(const API_Attr_Head& head, API_
     return GetAvailableDefinitions(a->classifications, filter, definitions);
 }
 
-GSErrCode ACAPI_Attribute_GetPropertyValues(const API_Attr_Head& head, const GS::Array<API_PropertyDefinition>& definitions,
+GSErrCode ACAPI_Attribute_GetPropertyValues(const API_Attr_Head& head,
+                                            const GS::Array<API_PropertyDefinition>& definitions,
                                             GS::Array<API_Property>& properties)
 {
     Attribute* a = Find(head);
@@ -165,7 +163,8 @@ GSErrCode ACAPI_Attribute_SetProperties(const API_Attr_Head& head, const GS::Arr
     return SetValues(PropertyOwner{&a->classifications, &a->properties}, properties);
 }
 
-GSErrCode ACAPI_Attribute_GetClassificationItems(const API_Attr_Head& head, GS::Array<GS::Pair<API_Guid, API_Guid>>& systemItemPairs)
+GSErrCode ACAPI_Attribute_GetClassificationItems(const API_Attr_Head& head,
+                                                 GS::Array<GS::Pair<API_Guid, API_Guid>>& systemItemPairs)
 {
     Attribute* a = Find(head);
     if (a == nullptr)

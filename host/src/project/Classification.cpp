@@ -80,7 +80,8 @@ GSErrCode ACAPI_Classification_CreateClassificationSystem(API_ClassificationSyst
     return NoError;
 }
 
-GSErrCode ACAPI_Classification_GetClassificationSystemRootItems(const API_Guid& systemGuid, GS::Array<API_ClassificationItem>& items)
+GSErrCode ACAPI_Classification_GetClassificationSystemRootItems(const API_Guid& systemGuid,
+                                                                GS::Array<API_ClassificationItem>& items)
 {
     items.Clear();
     ClassificationSystem* s = FindSystem(systemGuid);
@@ -91,7 +92,8 @@ GSErrCode ACAPI_Classification_GetClassificationSystemRootItems(const API_Guid& 
     return NoError;
 }
 
-GSErrCode ACAPI_Classification_GetClassificationItemChildren(const API_Guid& itemGuid, GS::Array<API_ClassificationItem>& children)
+GSErrCode ACAPI_Classification_GetClassificationItemChildren(const API_Guid& itemGuid,
+                                                             GS::Array<API_ClassificationItem>& children)
 {
     children.Clear();
     ClassificationItem* item = CurrentProject().FindClassificationItem(FromApi(itemGuid));
@@ -113,7 +115,8 @@ GSErrCode ACAPI_Classification_GetClassificationItem(API_ClassificationItem& ite
 
 static bool HasId(const std::vector<ClassificationItem>& items, const std::string& id)
 {
-    return WalkItems(items, [&](const ClassificationItem& i, const std::vector<std::size_t>&) { return i.id == id; }) != nullptr;
+    return WalkItems(items, [&](const ClassificationItem& i, const std::vector<std::size_t>&) { return i.id == id; }) !=
+           nullptr;
 }
 
 // Levels from the top of `items` down to the item `guid` (1 for a top item), 0 if not there.
@@ -156,7 +159,8 @@ GSErrCode ACAPI_Classification_CreateClassificationItem(API_ClassificationItem& 
     auto at = siblings->end();
     if (!nextGuid.IsNull()) {
         Guid next = FromApi(nextGuid);
-        at = std::find_if(siblings->begin(), siblings->end(), [&](const ClassificationItem& i) { return i.guid == next; });
+        at = std::find_if(siblings->begin(), siblings->end(),
+                          [&](const ClassificationItem& i) { return i.guid == next; });
         if (at == siblings->end())
             return APIERR_BADID;
     }

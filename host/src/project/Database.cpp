@@ -44,14 +44,14 @@ GSErrCode ACAPI_Database(API_DatabaseID code, void* par1, void*)
 {
     int type;
     switch (code) {
-        case APIDb_GetWorksheetDatabasesID:         type = WorksheetWindow; break;
-        case APIDb_GetSectionDatabasesID:           type = SectionWindow; break;
-        case APIDb_GetElevationDatabasesID:         type = ElevationWindow; break;
+        case APIDb_GetWorksheetDatabasesID: type = WorksheetWindow; break;
+        case APIDb_GetSectionDatabasesID: type = SectionWindow; break;
+        case APIDb_GetElevationDatabasesID: type = ElevationWindow; break;
         case APIDb_GetInteriorElevationDatabasesID: type = InteriorElevationWindow; break;
-        case APIDb_GetDetailDatabasesID:            type = DetailWindow; break;
-        case APIDb_GetLayoutDatabasesID:            type = LayoutWindow; break;
-        case APIDb_GetMasterLayoutDatabasesID:      type = MasterLayoutWindow; break;
-        default:                                    return APIERR_BADPARS;
+        case APIDb_GetDetailDatabasesID: type = DetailWindow; break;
+        case APIDb_GetLayoutDatabasesID: type = LayoutWindow; break;
+        case APIDb_GetMasterLayoutDatabasesID: type = MasterLayoutWindow; break;
+        default: return APIERR_BADPARS;
     }
     auto* out = static_cast<GS::Array<API_DatabaseUnId>*>(par1);
     if (out == nullptr)

@@ -49,26 +49,17 @@ static void Fill(const Element& e, API_Element& out)
             o.owner = ToApi(e.owner);
             break;
         }
-        case API_TextID:
-            out.text.owner = ToApi(e.owner);
-            break;
+        case API_TextID: out.text.owner = ToApi(e.owner); break;
         case API_OpeningID:
             out.opening.libInd = e.libraryPart;
             out.opening.owner = ToApi(e.owner);
             break;
         case API_CutPlaneID:
         case API_ElevationID:
-        case API_InteriorElevationID:
-            out.cutPlane.marker = API_Coord{e.viewLine.marker.x, e.viewLine.marker.y};
-            break;
-        case ZoneElement:
-            out.zone.libInd = e.libraryPart;
-            break;
-        case HotspotElement:
-            out.hotspot.pos = API_Coord{e.x, e.y};
-            break;
-        default:
-            break;
+        case API_InteriorElevationID: out.cutPlane.marker = API_Coord{e.viewLine.marker.x, e.viewLine.marker.y}; break;
+        case ZoneElement: out.zone.libInd = e.libraryPart; break;
+        case HotspotElement: out.hotspot.pos = API_Coord{e.x, e.y}; break;
+        default: break;
     }
 }
 
@@ -81,8 +72,8 @@ static bool Reachable(const Element& e, UInt32 mask)
     return e.database == CurrentDatabaseGuid();
 }
 
-GSErrCode ACAPI_Element_GetElemList(const API_ElemType& type, GS::Array<API_Guid>* elemList, API_ElemFilterFlags filterBits,
-                                    const API_Guid& databaseGuid)
+GSErrCode ACAPI_Element_GetElemList(const API_ElemType& type, GS::Array<API_Guid>* elemList,
+                                    API_ElemFilterFlags filterBits, const API_Guid& databaseGuid)
 {
     if (elemList == nullptr)
         return APIERR_BADPARS;
@@ -366,7 +357,8 @@ GSErrCode ACAPI_Element_SetProperty(const API_Guid& guid, const API_Property& pr
     return ACAPI_Element_SetProperties(guid, one);
 }
 
-GSErrCode ACAPI_Element_GetClassificationItems(const API_Guid& guid, GS::Array<GS::Pair<API_Guid, API_Guid>>& systemItemPairs)
+GSErrCode ACAPI_Element_GetClassificationItems(const API_Guid& guid,
+                                               GS::Array<GS::Pair<API_Guid, API_Guid>>& systemItemPairs)
 {
     Element* e = Find(guid);
     if (e == nullptr)

@@ -74,8 +74,7 @@ GSErrCode ApplyChangedDefaults(API_Element& element, API_ElementMemo* memo)
 const std::vector<Parameter>* ChangedDefaultParameters(int type, Int32 libInd)
 {
     auto found = ChangedDefaults().find(type);
-    if (found == ChangedDefaults().end() || LibraryIndex(found->second.element) != libInd ||
-        !found->second.parameters)
+    if (found == ChangedDefaults().end() || LibraryIndex(found->second.element) != libInd || !found->second.parameters)
         return nullptr;
     return &*found->second.parameters;
 }

@@ -24,11 +24,33 @@ constexpr std::array<API_NeigID, 27> baseKinds = {1,  5,  6,  9,  11, 13, 14, 15
 // The last kind that still belongs to type 27.
 constexpr API_NeigID lastKind = 55;
 
-constexpr std::array<const char*, 27> typeNames = {
-    "Wall",    "Column",           "Beam",            "Window",          "Door",  "Object",  "Lamp",
-    "Slab",    "Roof",             "Mesh",            "Dimension",       "Radial Dimension",  "Level Dimension",
-    "Angle Dimension", "Text",     "Label",           "Zone",            "Fill",  "Line",    "Polyline",
-    "Arc",     "Circle",           "Spline",          "Hotspot",         "Section", "Camera", "Camera Path"};
+constexpr std::array<const char*, 27> typeNames = {"Wall",
+                                                   "Column",
+                                                   "Beam",
+                                                   "Window",
+                                                   "Door",
+                                                   "Object",
+                                                   "Lamp",
+                                                   "Slab",
+                                                   "Roof",
+                                                   "Mesh",
+                                                   "Dimension",
+                                                   "Radial Dimension",
+                                                   "Level Dimension",
+                                                   "Angle Dimension",
+                                                   "Text",
+                                                   "Label",
+                                                   "Zone",
+                                                   "Fill",
+                                                   "Line",
+                                                   "Polyline",
+                                                   "Arc",
+                                                   "Circle",
+                                                   "Spline",
+                                                   "Hotspot",
+                                                   "Section",
+                                                   "Camera",
+                                                   "Camera Path"};
 
 }  // namespace
 
@@ -171,7 +193,8 @@ GSErrCode ACAPI_Selection_Get(API_SelectionInfo* selectionInfo, GS::Array<API_Ne
         if (selNeigs != nullptr) {
             API_Neig neig;
             neig.guid = ToApi(e->guid);
-            if (ACAPI_Element_ElemTypeToNeigID(API_ElemType(static_cast<API_ElemTypeID>(e->type)), neig.neigID) != NoError)
+            if (ACAPI_Element_ElemTypeToNeigID(API_ElemType(static_cast<API_ElemTypeID>(e->type)), neig.neigID) !=
+                NoError)
                 neig.neigID = APINeig_None;
             selNeigs->Push(neig);
         }
@@ -237,9 +260,7 @@ bool Host::TransformElement(Element& e, const API_EditPars& pars)
             e.y += pars.endC.y - pars.begC.y;
             e.z += pars.endC.z - pars.begC.z;
             return true;
-        case APIEdit_Elevate:
-            e.z += pars.endC.z - pars.begC.z;
-            return true;
+        case APIEdit_Elevate: e.z += pars.endC.z - pars.begC.z; return true;
         case APIEdit_Rotate: {
             const double a = std::atan2(pars.endC.y - pars.origC.y, pars.endC.x - pars.origC.x) -
                              std::atan2(pars.begC.y - pars.origC.y, pars.begC.x - pars.origC.x);
@@ -262,8 +283,7 @@ bool Host::TransformElement(Element& e, const API_EditPars& pars)
             e.angle = 2.0 * std::atan2(ay, ax) - e.angle;
             return true;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 

@@ -79,7 +79,8 @@ GSErrCode Host::FillMemoExtras(const Element& e, UInt64 mask, API_ElementMemo& m
         }
     }
     if ((mask & APIMemoMask_RoofTrims) != 0 && e.type == RoofElement && !e.trims.empty()) {
-        GSHandle h = BMAllocateHandle(static_cast<GSSize>(e.trims.size() * sizeof(API_RoofTrimType)), ALLOCATE_CLEAR, 0);
+        GSHandle h =
+            BMAllocateHandle(static_cast<GSSize>(e.trims.size() * sizeof(API_RoofTrimType)), ALLOCATE_CLEAR, 0);
         if (h == nullptr)
             return APIERR_MEMFULL;
         auto* trims = reinterpret_cast<API_RoofTrimType*>(*h);

@@ -44,11 +44,11 @@ GSErrCode ACAPI_Favorite_Get(API_Favorite* favorite)
     element.header.layer = found->layer != 0 ? found->layer : (p.layers.empty() ? 0 : p.layers.front().index);
     switch (found->elementType) {
         case WindowElement: element.window.openingBase.libInd = found->libraryPart; break;
-        case DoorElement:   element.door.openingBase.libInd = found->libraryPart; break;
+        case DoorElement: element.door.openingBase.libInd = found->libraryPart; break;
         case ObjectElement: element.object.libInd = found->libraryPart; break;
-        case LampElement:   element.lamp.libInd = found->libraryPart; break;
-        case ZoneElement:   element.zone.libInd = found->libraryPart; break;
-        default:            break;
+        case LampElement: element.lamp.libInd = found->libraryPart; break;
+        case ZoneElement: element.zone.libInd = found->libraryPart; break;
+        default: break;
     }
     API_ElementMemo memo{};
     if ((favorite->memoMask & APIMemoMask_AddPars) != 0 && !found->parameters.empty()) {

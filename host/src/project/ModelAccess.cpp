@@ -16,15 +16,15 @@ using namespace Host;
 namespace {
 
 struct BodyTopology {
-    std::vector<std::pair<int, int>> edges;     // vert1, vert2
-    std::vector<Int32> pedgs;                   // signed edge numbers, 0 before each hole
-    std::vector<std::pair<Int32, Int32>> pgons; // first and last edge reference, from 1
+    std::vector<std::pair<int, int>> edges;      // vert1, vert2
+    std::vector<Int32> pedgs;                    // signed edge numbers, 0 before each hole
+    std::vector<std::pair<Int32, Int32>> pgons;  // first and last edge reference, from 1
 };
 
 struct ModelAccessState {
-    Guid element;                    // of the last Get3DInfo
+    Guid element;  // of the last Get3DInfo
     bool haveElement = false;
-    std::optional<Body> body;        // the body read last
+    std::optional<Body> body;  // the body read last
     BodyTopology topology;
 };
 
@@ -146,8 +146,7 @@ GSErrCode ACAPI_ModelAccess_GetComponent(API_Component3D* component)
             component->vect = API_VectType{n.x, n.y, n.z};
             return NoError;
         }
-        default:
-            return APIERR_BADPARS;
+        default: return APIERR_BADPARS;
     }
 }
 

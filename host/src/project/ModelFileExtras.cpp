@@ -9,7 +9,7 @@ namespace Host::ModelFileExtras {
 
 namespace {
 
-constexpr int MaxPartLists = 17;  // a railing's
+constexpr int MaxPartLists = 17;               // a railing's
 constexpr int ViewLineTypes[] = {25, 52, 53};  // section, elevation, interior elevation
 constexpr int ViewDatabaseTypes[] = {SectionWindow, ElevationWindow, InteriorElevationWindow};
 
@@ -53,7 +53,8 @@ public:
     {
         if (!j.is_number_integer())
             Fail(ptr, "expected an integer");
-        const long long v = j.is_number_unsigned() && j.get<unsigned long long>() > 1ULL << 62 ? hi + 1 : j.get<long long>();
+        const long long v =
+            j.is_number_unsigned() && j.get<unsigned long long>() > 1ULL << 62 ? hi + 1 : j.get<long long>();
         if (v < lo || v > hi)
             Fail(ptr, "expected an integer from " + std::to_string(lo) + " to " + std::to_string(hi));
         return static_cast<int>(v);
@@ -199,7 +200,10 @@ bool OneOf(T value, const T (&list)[N])
     return false;
 }
 
-Json PointJson(const ShapePoint& p) { return Json::array({p.x, p.y}); }
+Json PointJson(const ShapePoint& p)
+{
+    return Json::array({p.x, p.y});
+}
 
 Json GuidsJson(const std::vector<Guid>& list)
 {

@@ -26,10 +26,9 @@
 
 namespace Host {
 
-ModelFileError::ModelFileError(std::string f, std::string w, std::string p) :
-    std::runtime_error(f + ": " + w + ": " + p), file(std::move(f)), where(std::move(w)), problem(std::move(p))
-{
-}
+ModelFileError::ModelFileError(std::string f, std::string w, std::string p)
+    : std::runtime_error(f + ": " + w + ": " + p), file(std::move(f)), where(std::move(w)), problem(std::move(p))
+{}
 
 namespace {
 
@@ -38,15 +37,15 @@ using Json = nlohmann::ordered_json;
 const char* TypeName(const Json& j)
 {
     switch (j.type()) {
-        case Json::value_t::null:            return "null";
-        case Json::value_t::object:          return "an object";
-        case Json::value_t::array:           return "an array";
-        case Json::value_t::string:          return "a text";
-        case Json::value_t::boolean:         return "true/false";
+        case Json::value_t::null: return "null";
+        case Json::value_t::object: return "an object";
+        case Json::value_t::array: return "an array";
+        case Json::value_t::string: return "a text";
+        case Json::value_t::boolean: return "true/false";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float:    return "a number";
-        default:                             return "something else";
+        case Json::value_t::number_float: return "a number";
+        default: return "something else";
     }
 }
 
@@ -71,7 +70,8 @@ public:
         constexpr std::uint64_t SmallestElementBytes = 64;
         constexpr std::uint64_t MostElementsReserved = std::uint64_t{16} << 20;
         try {
-            project.elements.reserve(static_cast<std::size_t>(std::min(bytes / SmallestElementBytes, MostElementsReserved)));
+            project.elements.reserve(
+                static_cast<std::size_t>(std::min(bytes / SmallestElementBytes, MostElementsReserved)));
         } catch (const std::bad_alloc&) {
             // Then the list grows as it goes.
         }
@@ -160,11 +160,13 @@ private:
     {
         if (!j.is_number_integer())
             Fail(where, std::string("expected an integer, found ") + TypeName(j));
-        if (j.is_number_unsigned() && j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        if (j.is_number_unsigned() &&
+            j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
             Fail(where, "integer out of range");
         std::int64_t v = j.get<std::int64_t>();
         if (v < lo || v > hi)
-            Fail(where, "expected an integer from " + std::to_string(lo) + " to " + std::to_string(hi) + ", found " + std::to_string(v));
+            Fail(where, "expected an integer from " + std::to_string(lo) + " to " + std::to_string(hi) + ", found " +
+                            std::to_string(v));
         return v;
     }
 
@@ -197,7 +199,8 @@ private:
         return v;
     }
 
-    double Number(const Json& obj, const std::string& ptr, const char* key, std::optional<double> def = std::nullopt) const
+    double Number(const Json& obj, const std::string& ptr, const char* key,
+                  std::optional<double> def = std::nullopt) const
     {
         const Json* j = Find(obj, ptr, key, !def.has_value());
         if (j == nullptr)
@@ -323,7 +326,8 @@ private:
     Variant ReadScalar(const Json& j, const std::string& where, int valueType) const;
     PropertyValue ReadValue(const Json& j, const std::string& where, const PropertyDefinition& def) const;
     // The values of a "properties" list of an owner at `ptr`.
-    std::vector<StoredValue> ReadValues(const Json& list, const std::string& ptr, const std::vector<Guid>& classifications);
+    std::vector<StoredValue> ReadValues(const Json& list, const std::string& ptr,
+                                        const std::vector<Guid>& classifications);
     void ReadAttributes(const Json& root);
     Attribute ReadAttribute(const Json& j, const std::string& ptr, int type);
     Parameter ReadParameter(const Json& j, const std::string& ptr) const;
@@ -360,8 +364,9 @@ Project Loader::Read(const Json& root, std::exception_ptr elementFault)
 
 void Loader::ReadHead(const Json& root)
 {
-    Object(root, "", {"format", "version", "project", "teamwork", "attributes", "classificationSystems",
-                      "propertyGroups", "libraryParts", "favorites", "databases", "elements", ZELVANA_ROOT_EXTRA_KEYS});
+    Object(root, "",
+           {"format", "version", "project", "teamwork", "attributes", "classificationSystems", "propertyGroups",
+            "libraryParts", "favorites", "databases", "elements", ZELVANA_ROOT_EXTRA_KEYS});
     if (Text(root, "", "format") != "zelvana-model")
         Fail("/format", "expected \"zelvana-model\"");
     int version = Int(root, "", "version");
@@ -385,8 +390,9 @@ void Loader::ReadProjectInfo(const Json& root)
     const Json* j = Find(root, "", "project", false);
     if (j == nullptr)
         return;
-    Object(*j, "/project", {"name", "path", "untitled", "userId", "firstStory", "currentStory", "storiesFromOne",
-                            "stories", "referenceLevels"});
+    Object(*j, "/project",
+           {"name", "path", "untitled", "userId", "firstStory", "currentStory", "storiesFromOne", "stories",
+            "referenceLevels"});
     project.info.name = Text(*j, "/project", "name", "");
     project.info.path = Text(*j, "/project", "path", "");
     project.info.untitled = Bool(*j, "/project", "untitled", false);
@@ -406,7 +412,8 @@ void Loader::ReadProjectInfo(const Json& root)
         if (floors.first + static_cast<std::int64_t>(list.size()) - 1 > 32767)
             Fail("/project/stories", "the floors run past index 32767");
     }
-    const std::int64_t last = floors.first + std::max<std::int64_t>(static_cast<std::int64_t>(floors.stories.size()), 1) - 1;
+    const std::int64_t last =
+        floors.first + std::max<std::int64_t>(static_cast<std::int64_t>(floors.stories.size()), 1) - 1;
     if (floors.current < floors.first || floors.current > last)
         Fail("/project/currentStory", "floor " + std::to_string(floors.current) + " is not one of the project's");
     if (j->contains("referenceLevels")) {
@@ -462,13 +469,15 @@ void Loader::ReadTeamwork(const Json& root)
         for (const auto& m : tw.members)
             known = known || m.id == project.info.userId;
         if (!known)
-            Fail("/project/userId", "the current user (" + std::to_string(project.info.userId) + ") is not a Teamwork member");
+            Fail("/project/userId",
+                 "the current user (" + std::to_string(project.info.userId) + ") is not a Teamwork member");
     }
 }
 
 // Recursive, but within the bound of levels the host lets a tree have (and a file's nesting
 // was bounded before any of it was built).
-ClassificationItem Loader::ReadItem(const Json& j, const std::string& ptr, std::set<std::string>& ids, std::size_t depth)
+ClassificationItem Loader::ReadItem(const Json& j, const std::string& ptr, std::set<std::string>& ids,
+                                    std::size_t depth)
 {
     Object(j, ptr, {"guid", "id", "name", "description", "children"});
     ClassificationItem item;
@@ -482,7 +491,8 @@ ClassificationItem Loader::ReadItem(const Json& j, const std::string& ptr, std::
     item.description = Text(j, ptr, "description", "");
     const Json& children = List(j, ptr, "children");
     if (!children.empty() && depth >= ClassificationItem::MaxDepth)
-        Fail(At(ptr, "children"), "classification items nest deeper than " + std::to_string(ClassificationItem::MaxDepth) + " levels");
+        Fail(At(ptr, "children"),
+             "classification items nest deeper than " + std::to_string(ClassificationItem::MaxDepth) + " levels");
     for (std::size_t i = 0; i < children.size(); ++i)
         item.children.push_back(ReadItem(children[i], At(At(ptr, "children"), i), ids, depth + 1));
     return item;
@@ -506,12 +516,13 @@ void Loader::ReadClassifications(const Json& root)
         std::string date = Text(j, p, "editionDate", "2000-01-01");
         int y = 0, m = 0, d = 0;
         char tail = 0;
-        if (std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3 || date.size() != 10 ||
-            m < 1 || m > 12 || d < 1 || d > 31)
+        if (std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3 || date.size() != 10 || m < 1 ||
+            m > 12 || d < 1 || d > 31)
             Fail(At(p, "editionDate"), "expected a date as YYYY-MM-DD, found \"" + date + "\"");
         s.editionDate = Date{y, m, d};
-        if (Earlier(project.classificationSystems,
-                    [&](const ClassificationSystem& o) { return o.name == s.name && o.editionVersion == s.editionVersion; }))
+        if (Earlier(project.classificationSystems, [&](const ClassificationSystem& o) {
+                return o.name == s.name && o.editionVersion == s.editionVersion;
+            }))
             Fail(At(p, "name"), "classification system \"" + s.name + "\" " + s.editionVersion + " is listed twice");
         std::set<std::string> ids;
         const Json& items = List(j, p, "items");
@@ -530,19 +541,27 @@ void Loader::CheckClassifications(const std::vector<Guid>& items, const std::str
 
 static int ValueTypeCode(const std::string& name)
 {
-    if (name == "integer") return IntegerValue;
-    if (name == "real")    return RealValue;
-    if (name == "string")  return StringValue;
-    if (name == "boolean") return BooleanValue;
+    if (name == "integer")
+        return IntegerValue;
+    if (name == "real")
+        return RealValue;
+    if (name == "string")
+        return StringValue;
+    if (name == "boolean")
+        return BooleanValue;
     return 0;
 }
 
 static int CollectionCode(const std::string& name)
 {
-    if (name == "single")       return SingleCollection;
-    if (name == "list")         return ListCollection;
-    if (name == "singleEnum")   return SingleEnumCollection;
-    if (name == "multipleEnum") return MultipleEnumCollection;
+    if (name == "single")
+        return SingleCollection;
+    if (name == "list")
+        return ListCollection;
+    if (name == "singleEnum")
+        return SingleEnumCollection;
+    if (name == "multipleEnum")
+        return MultipleEnumCollection;
     return 0;
 }
 
@@ -550,9 +569,9 @@ Variant Loader::ReadScalar(const Json& j, const std::string& where, int valueTyp
 {
     switch (valueType) {
         case IntegerValue:
-            return Variant::Integer(IntegerOf(j, where, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-        case RealValue:
-            return Variant::Real(NumberOf(j, where));
+            return Variant::Integer(IntegerOf(j, where, std::numeric_limits<std::int32_t>::min(),
+                                              std::numeric_limits<std::int32_t>::max()));
+        case RealValue: return Variant::Real(NumberOf(j, where));
         case BooleanValue:
             if (!j.is_boolean())
                 Fail(where, std::string("expected true or false, found ") + TypeName(j));
@@ -575,17 +594,13 @@ PropertyValue Loader::ReadValue(const Json& j, const std::string& where, const P
         Fail(w, "GUID " + g.ToString() + " is none of the definition's enumeration keys");
     };
     switch (def.collectionType) {
-        case SingleCollection:
-            v.items.push_back(ReadScalar(j, where, def.valueType));
-            break;
+        case SingleCollection: v.items.push_back(ReadScalar(j, where, def.valueType)); break;
         case ListCollection:
             ArrayOf(j, where);
             for (std::size_t i = 0; i < j.size(); ++i)
                 v.items.push_back(ReadScalar(j[i], At(where, i), def.valueType));
             break;
-        case SingleEnumCollection:
-            v.items.push_back(key(j, where));
-            break;
+        case SingleEnumCollection: v.items.push_back(key(j, where)); break;
         default:
             ArrayOf(j, where);
             for (std::size_t i = 0; i < j.size(); ++i)
@@ -597,8 +612,9 @@ PropertyValue Loader::ReadValue(const Json& j, const std::string& where, const P
 
 PropertyDefinition Loader::ReadDefinition(const Json& j, const std::string& ptr)
 {
-    Object(j, ptr, {"guid", "name", "description", "valueType", "collectionType", "measureType", "editable",
-                    "default", "enumValues", "availability"});
+    Object(j, ptr,
+           {"guid", "name", "description", "valueType", "collectionType", "measureType", "editable", "default",
+            "enumValues", "availability"});
     PropertyDefinition d;
     d.guid = NewGuid(j, ptr);
     d.name = Text(j, ptr, "name");
@@ -612,7 +628,8 @@ PropertyDefinition Loader::ReadDefinition(const Json& j, const std::string& ptr)
     std::string ct = Text(j, ptr, "collectionType", "single");
     d.collectionType = CollectionCode(ct);
     if (d.collectionType == 0)
-        Fail(At(ptr, "collectionType"), "unknown collection type \"" + ct + "\" (single, list, singleEnum or multipleEnum)");
+        Fail(At(ptr, "collectionType"),
+             "unknown collection type \"" + ct + "\" (single, list, singleEnum or multipleEnum)");
     d.measureType = Int(j, ptr, "measureType", 0, 0, 1000);
     d.editable = Bool(j, ptr, "editable", true);
     const Json& enums = List(j, ptr, "enumValues");
@@ -634,8 +651,11 @@ PropertyDefinition Loader::ReadDefinition(const Json& j, const std::string& ptr)
     if (const Json* def = Find(j, ptr, "default", false))
         d.defaultValue = ReadValue(*def, At(ptr, "default"), d);
     else if (d.collectionType == SingleCollection)
-        d.defaultValue.items.push_back(ReadScalar(d.valueType == IntegerValue ? Json(0) : d.valueType == RealValue ? Json(0.0)
-                                                  : d.valueType == BooleanValue ? Json(false) : Json(""), ptr, d.valueType));
+        d.defaultValue.items.push_back(ReadScalar(d.valueType == IntegerValue   ? Json(0)
+                                                  : d.valueType == RealValue    ? Json(0.0)
+                                                  : d.valueType == BooleanValue ? Json(false)
+                                                                                : Json(""),
+                                                  ptr, d.valueType));
     else if (d.collectionType == SingleEnumCollection && !d.enumValues.empty())
         d.defaultValue.items.push_back(Variant::Key(d.enumValues.front().key));
     return d;
@@ -672,7 +692,8 @@ void Loader::ReadPropertyGroups(const Json& root)
     }
 }
 
-std::vector<StoredValue> Loader::ReadValues(const Json& list, const std::string& ptr, const std::vector<Guid>& classifications)
+std::vector<StoredValue> Loader::ReadValues(const Json& list, const std::string& ptr,
+                                            const std::vector<Guid>& classifications)
 {
     std::vector<StoredValue> out;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -688,7 +709,8 @@ std::vector<StoredValue> Loader::ReadValues(const Json& list, const std::string&
             for (const Guid& a : def->availability)
                 available = available || a == item;
         if (!available)
-            Fail(At(p, "definition"), "definition \"" + def->name + "\" is not available for this owner's classifications");
+            Fail(At(p, "definition"),
+                 "definition \"" + def->name + "\" is not available for this owner's classifications");
         if (Earlier(out, [&](const StoredValue& o) { return o.definition == v.definition; }))
             Fail(At(p, "definition"), "a second value for definition \"" + def->name + "\"");
         const Json* value = Find(list[i], p, "value", true);
@@ -701,13 +723,14 @@ std::vector<StoredValue> Loader::ReadValues(const Json& list, const std::string&
 Attribute Loader::ReadAttribute(const Json& j, const std::string& ptr, int type)
 {
     switch (type) {
-        case PenType:     Object(j, ptr, {"index", "name", "guid", "color", "width"}); break;
-        case FillType:    Object(j, ptr, {"index", "name", "guid", "pattern"}); break;
+        case PenType: Object(j, ptr, {"index", "name", "guid", "color", "width"}); break;
+        case FillType: Object(j, ptr, {"index", "name", "guid", "pattern"}); break;
         case SurfaceType: Object(j, ptr, {"index", "name", "guid", "color"}); break;
-        case LayerType:   Object(j, ptr, {"index", "name", "guid", "hidden", "locked"}); break;
+        case LayerType: Object(j, ptr, {"index", "name", "guid", "hidden", "locked"}); break;
         default:
-            Object(j, ptr, {"index", "name", "guid", "id", "density", "cutFill", "cutFillPen", "cutFillBackgroundPen",
-                            "surface", "classifications", "properties"});
+            Object(j, ptr,
+                   {"index", "name", "guid", "id", "density", "cutFill", "cutFillPen", "cutFillBackgroundPen",
+                    "surface", "classifications", "properties"});
             break;
     }
     Attribute a;
@@ -722,9 +745,7 @@ Attribute Loader::ReadAttribute(const Json& j, const std::string& ptr, int type)
             a.color = Color(j, ptr, "color");
             a.width = Number(j, ptr, "width", 0.0);
             break;
-        case SurfaceType:
-            a.color = Color(j, ptr, "color");
-            break;
+        case SurfaceType: a.color = Color(j, ptr, "color"); break;
         case FillType: {
             const Json& pattern = List(j, ptr, "pattern");
             if (!pattern.empty() && pattern.size() != 8)
@@ -766,8 +787,11 @@ void Loader::ReadAttributes(const Json& root)
         return;
     Object(*j, "/attributes", {"pens", "fills", "surfaces", "layers", "buildingMaterials"});
     // Building materials refer to pens, fills and surfaces, so those come first.
-    const std::pair<const char*, int> lists[] = {
-        {"pens", PenType}, {"fills", FillType}, {"surfaces", SurfaceType}, {"layers", LayerType}, {"buildingMaterials", BuildingMaterialType}};
+    const std::pair<const char*, int> lists[] = {{"pens", PenType},
+                                                 {"fills", FillType},
+                                                 {"surfaces", SurfaceType},
+                                                 {"layers", LayerType},
+                                                 {"buildingMaterials", BuildingMaterialType}};
     for (const auto& [key, type] : lists) {
         const Json& list = List(*j, "/attributes", key);
         std::string lp = At("/attributes", key);
@@ -809,7 +833,8 @@ Parameter Loader::ReadParameter(const Json& j, const std::string& ptr) const
         ArrayOf(*values, vp);
         std::size_t expected = static_cast<std::size_t>(par.dim1) * static_cast<std::size_t>(std::max(par.dim2, 1));
         if (values->size() != expected)
-            Fail(vp, "expected dim1 x max(dim2, 1) = " + std::to_string(expected) + " values, found " + std::to_string(values->size()));
+            Fail(vp, "expected dim1 x max(dim2, 1) = " + std::to_string(expected) + " values, found " +
+                         std::to_string(values->size()));
         for (std::size_t i = 0; i < values->size(); ++i) {
             const Json& v = (*values)[i];
             if (text) {
@@ -904,8 +929,9 @@ void Loader::ReadDatabases(const Json& root)
         Database d;
         d.guid = NewGuid(list[i], p);
         d.type = Int(list[i], p, "type");
-        static const int known[] = {FloorPlanWindow, SectionWindow, DetailWindow, LayoutWindow, MasterLayoutWindow,
-                                    ElevationWindow, InteriorElevationWindow, WorksheetWindow};
+        static const int known[] = {
+            FloorPlanWindow, SectionWindow,           DetailWindow,   LayoutWindow, MasterLayoutWindow,
+            ElevationWindow, InteriorElevationWindow, WorksheetWindow};
         if (std::find(std::begin(known), std::end(known), d.type) == std::end(known))
             Fail(At(p, "type"), "window type " + std::to_string(d.type) + " has no database");
         if (d.type == FloorPlanWindow && project.FloorPlan() != nullptr)
@@ -977,9 +1003,10 @@ std::vector<ShapePrim> Loader::ReadShape(const Json& element, const std::string&
 void Loader::ReadElement(Json& j, std::size_t i)
 {
     std::string p = At("/elements", i);
-    Object(j, p, {"guid", "type", "database", "layer", "floor", "locked", "shownIn3D", "classifications",
-                  "properties", "quantities", "composites", "owner", "libraryPart", "position", "angle", "parameters",
-                  "shape", ZELVANA_ELEMENT_EXTRA_KEYS});
+    Object(j, p,
+           {"guid", "type", "database", "layer", "floor", "locked", "shownIn3D", "classifications", "properties",
+            "quantities", "composites", "owner", "libraryPart", "position", "angle", "parameters", "shape",
+            ZELVANA_ELEMENT_EXTRA_KEYS});
     Element e;
     e.guid = GuidField(j, p, "guid");
     e.type = Int(j, p, "type", std::nullopt, 1, 200);
@@ -1067,17 +1094,30 @@ bool Loader::ReadPlainElement(const RecordedJson& r, std::size_t i)
         return true;
     };
 
-    Element      e;
-    unsigned     seen = 0;  // one bit a key: a key given twice is ReadElement's
-    std::size_t  propertiesAt = 0;
-    auto         once = [&](unsigned bit) {
+    Element e;
+    unsigned seen = 0;  // one bit a key: a key given twice is ReadElement's
+    std::size_t propertiesAt = 0;
+    auto once = [&](unsigned bit) {
         const bool first = (seen & bit) == 0;
         seen |= bit;
         return first;
     };
-    enum : unsigned { GuidKey = 1, TypeKey = 2, LayerKey = 4, DatabaseKey = 8, FloorKey = 16, LockedKey = 32, ShownKey = 64,
-                      ClassificationsKey = 128, PropertiesKey = 256, QuantitiesKey = 512, CompositesKey = 1024,
-                      OwnerKey = 2048, LibraryPartKey = 4096, AngleKey = 8192 };
+    enum : unsigned {
+        GuidKey = 1,
+        TypeKey = 2,
+        LayerKey = 4,
+        DatabaseKey = 8,
+        FloorKey = 16,
+        LockedKey = 32,
+        ShownKey = 64,
+        ClassificationsKey = 128,
+        PropertiesKey = 256,
+        QuantitiesKey = 512,
+        CompositesKey = 1024,
+        OwnerKey = 2048,
+        LibraryPartKey = 4096,
+        AngleKey = 8192
+    };
     std::size_t at = 1;
     while (ev[at].kind == Kind::Key) {
         const std::string_view key = r.TextOf(ev[at++]);
@@ -1232,7 +1272,8 @@ struct QuickReadDeclined {};
 // `place` spells out where a byte is, and `readProblem` says why the input ended early, if it
 // did (then that is the fault, not the syntax error the cut made). With `quick`, the text is
 // read by the quick reader, and QuickReadDeclined thrown for any text it does not vouch for.
-Project ParseModel(const std::string& fileName, std::istream& in, std::uint64_t size, const std::function<std::uint64_t()>& consumed,
+Project ParseModel(const std::string& fileName, std::istream& in, std::uint64_t size,
+                   const std::function<std::uint64_t()>& consumed,
                    const std::function<std::string(std::uint64_t)>& place,
                    const std::function<std::string()>& readProblem, bool quick)
 {
@@ -1250,7 +1291,7 @@ Project ParseModel(const std::string& fileName, std::istream& in, std::uint64_t 
             return;
         try {
             std::size_t at = 0;
-            Json        document = element.Build(at);
+            Json document = element.Build(at);
             loader.ReadElement(document, index);
         } catch (...) {
             fault = std::current_exception();
@@ -1310,7 +1351,7 @@ Project ModelFile::Parse(const std::string& text, const std::string& fileName)
         std::uint64_t Consumed() const { return static_cast<std::uint64_t>(gptr() - eback()); }
     };
     return QuickOrThorough([&](bool quick) {
-        TextSource   source(text);
+        TextSource source(text);
         std::istream in(&source);
         return ParseModel(
             fileName, in, text.size(), [&] { return source.Consumed(); },
@@ -1332,14 +1373,14 @@ Project ModelFile::Load(const std::filesystem::path& path)
             std::istream in(&file);
             // The place of a syntax error is spelt out from the file again: only a failed load pays.
             auto place = [&](std::uint64_t byte) {
-                InputFile   again(path, MaxFileBytes);
+                InputFile again(path, MaxFileBytes);
                 std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(byte, file.Size())), '\0');
                 const std::streamsize got = again.sgetn(head.data(), static_cast<std::streamsize>(head.size()));
                 head.resize(static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
                 return InputFile::LineAndColumn(head, static_cast<std::size_t>(byte));
             };
-            return ParseModel(name, in, file.Size(), [&] { return file.Consumed(); }, place,
-                              [&] { return file.Problem(); }, quick);
+            return ParseModel(
+                name, in, file.Size(), [&] { return file.Consumed(); }, place, [&] { return file.Problem(); }, quick);
         });
     } catch (const std::bad_alloc&) {
         throw ModelFileError(name, "/", "not enough memory to read the file");

@@ -38,9 +38,9 @@ public:
     // A second top-level "elements" key: as in a document, where the last of equal keys wins,
     // the elements handed out so far are to be forgotten.
     std::function<void()> onElementsReplaced;
-    std::function<std::uint64_t()>                         consumed;
+    std::function<std::uint64_t()> consumed;
 
-    Json          root;
+    Json root;
     std::uint64_t faultByte = 0;  // where the parser stopped on a fault (its byte count)
 
     bool null()
@@ -145,12 +145,12 @@ public:
 
 private:
     std::vector<Json*> stack;
-    Json*              member = nullptr;
-    Json*              elements = nullptr;
-    bool               elementsKey = false;
-    std::size_t        handedOut = 0;
-    RecordedJson       record;
-    std::size_t        recordDepth = 0;  // how deep inside the element being recorded
+    Json* member = nullptr;
+    Json* elements = nullptr;
+    bool elementsKey = false;
+    std::size_t handedOut = 0;
+    RecordedJson record;
+    std::size_t recordDepth = 0;  // how deep inside the element being recorded
 
     void Deeper() const
     {
@@ -213,7 +213,6 @@ private:
             onElement(record, handedOut++);
         return true;
     }
-
 };
 
 }  // namespace Host

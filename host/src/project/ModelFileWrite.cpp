@@ -17,7 +17,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json ColorJson(const Rgb& c) { return Json::array({c.red, c.green, c.blue}); }
+Json ColorJson(const Rgb& c)
+{
+    return Json::array({c.red, c.green, c.blue});
+}
 
 Json GuidList(const std::vector<Guid>& list)
 {
@@ -31,10 +34,10 @@ Json ScalarJson(const Variant& v)
 {
     switch (v.type) {
         case IntegerValue: return v.integer;
-        case RealValue:    return v.real;
+        case RealValue: return v.real;
         case BooleanValue: return v.boolean;
-        case GuidValue:    return v.guid.ToString();
-        default:           return v.text;
+        case GuidValue: return v.guid.ToString();
+        default: return v.text;
     }
 }
 
@@ -52,19 +55,19 @@ const char* ValueTypeName(int type)
 {
     switch (type) {
         case IntegerValue: return "integer";
-        case RealValue:    return "real";
+        case RealValue: return "real";
         case BooleanValue: return "boolean";
-        default:           return "string";
+        default: return "string";
     }
 }
 
 const char* CollectionName(int type)
 {
     switch (type) {
-        case ListCollection:         return "list";
-        case SingleEnumCollection:   return "singleEnum";
+        case ListCollection: return "list";
+        case SingleEnumCollection: return "singleEnum";
         case MultipleEnumCollection: return "multipleEnum";
-        default:                     return "single";
+        default: return "single";
     }
 }
 
@@ -83,7 +86,8 @@ Json DefinitionJson(const PropertyDefinition& d)
         j["editable"] = false;
     // An enumeration without a default has no value to write; the reader gives it none again
     // only when it has no possible values, so write an empty list for the other case.
-    if (!d.defaultValue.items.empty() || d.collectionType == ListCollection || d.collectionType == MultipleEnumCollection)
+    if (!d.defaultValue.items.empty() || d.collectionType == ListCollection ||
+        d.collectionType == MultipleEnumCollection)
         j["default"] = ValueJson(d.defaultValue, d.collectionType);
     if (!d.enumValues.empty()) {
         Json list = Json::array();
@@ -173,9 +177,7 @@ Json AttributeJson(const Project& project, const Attribute& a)
             j["color"] = ColorJson(a.color);
             j["width"] = a.width;
             break;
-        case SurfaceType:
-            j["color"] = ColorJson(a.color);
-            break;
+        case SurfaceType: j["color"] = ColorJson(a.color); break;
         case FillType: {
             Json pattern = Json::array();
             for (auto b : a.pattern)
@@ -192,10 +194,14 @@ Json AttributeJson(const Project& project, const Attribute& a)
         default:
             j["id"] = a.id;
             j["density"] = a.density;
-            if (a.cutFill != 0) j["cutFill"] = a.cutFill;
-            if (a.cutFillPen != 0) j["cutFillPen"] = a.cutFillPen;
-            if (a.cutFillBackgroundPen != 0) j["cutFillBackgroundPen"] = a.cutFillBackgroundPen;
-            if (a.surface != 0) j["surface"] = a.surface;
+            if (a.cutFill != 0)
+                j["cutFill"] = a.cutFill;
+            if (a.cutFillPen != 0)
+                j["cutFillPen"] = a.cutFillPen;
+            if (a.cutFillBackgroundPen != 0)
+                j["cutFillBackgroundPen"] = a.cutFillBackgroundPen;
+            if (a.surface != 0)
+                j["surface"] = a.surface;
             if (!a.classifications.empty())
                 j["classifications"] = GuidList(a.classifications);
             if (!a.properties.empty())
@@ -214,9 +220,12 @@ Json ElementJson(const Project& project, const Element& e)
     if (plan == nullptr || e.database != plan->guid)
         j["database"] = e.database.ToString();
     j["layer"] = e.layer;
-    if (e.floor != 0) j["floor"] = e.floor;
-    if (e.locked) j["locked"] = true;
-    if (!e.shownIn3D) j["shownIn3D"] = false;
+    if (e.floor != 0)
+        j["floor"] = e.floor;
+    if (e.locked)
+        j["locked"] = true;
+    if (!e.shownIn3D)
+        j["shownIn3D"] = false;
     if (!e.classifications.empty())
         j["classifications"] = GuidList(e.classifications);
     if (!e.properties.empty())
@@ -226,14 +235,20 @@ Json ElementJson(const Project& project, const Element& e)
     if (!e.composites.empty()) {
         Json list = Json::array();
         for (const auto& c : e.composites)
-            list.push_back(Json{{"buildingMaterial", c.buildingMaterial}, {"volume", c.volume}, {"projectedArea", c.projectedArea}});
+            list.push_back(Json{
+                {"buildingMaterial", c.buildingMaterial}, {"volume", c.volume}, {"projectedArea", c.projectedArea}});
         j["composites"] = list;
     }
-    if (!e.owner.IsNull()) j["owner"] = e.owner.ToString();
-    if (e.libraryPart != 0) j["libraryPart"] = e.libraryPart;
-    if (e.x != 0.0 || e.y != 0.0) j["position"] = Json::array({e.x, e.y});
-    if (e.angle != 0.0) j["angle"] = e.angle;
-    if (!e.parameters.empty()) j["parameters"] = ParametersJson(e.parameters);
+    if (!e.owner.IsNull())
+        j["owner"] = e.owner.ToString();
+    if (e.libraryPart != 0)
+        j["libraryPart"] = e.libraryPart;
+    if (e.x != 0.0 || e.y != 0.0)
+        j["position"] = Json::array({e.x, e.y});
+    if (e.angle != 0.0)
+        j["angle"] = e.angle;
+    if (!e.parameters.empty())
+        j["parameters"] = ParametersJson(e.parameters);
     if (!e.shape.empty()) {
         Json list = Json::array();
         for (const ShapePrim& prim : e.shape) {
@@ -272,14 +287,21 @@ void WriteProject(const Project& project, std::ostream& out)
     root["version"] = 1;
 
     Json info;
-    if (!project.info.name.empty()) info["name"] = project.info.name;
-    if (!project.info.path.empty()) info["path"] = project.info.path;
-    if (project.info.untitled) info["untitled"] = true;
-    if (project.info.userId != 0) info["userId"] = project.info.userId;
+    if (!project.info.name.empty())
+        info["name"] = project.info.name;
+    if (!project.info.path.empty())
+        info["path"] = project.info.path;
+    if (project.info.untitled)
+        info["untitled"] = true;
+    if (project.info.userId != 0)
+        info["userId"] = project.info.userId;
     const StorySettings& floors = project.storySettings;
-    if (floors.first != 0) info["firstStory"] = floors.first;
-    if (floors.current != floors.first) info["currentStory"] = floors.current;
-    if (floors.numberFromOne) info["storiesFromOne"] = true;
+    if (floors.first != 0)
+        info["firstStory"] = floors.first;
+    if (floors.current != floors.first)
+        info["currentStory"] = floors.current;
+    if (floors.numberFromOne)
+        info["storiesFromOne"] = true;
     if (!floors.stories.empty()) {
         Json list = Json::array();
         for (const Story& story : floors.stories)
@@ -290,7 +312,8 @@ void WriteProject(const Project& project, std::ostream& out)
         info["referenceLevels"] = Json::array({floors.referenceLevel1, floors.referenceLevel2});
     root["project"] = info.is_null() ? Json::object() : info;
 
-    if (project.teamwork.enabled || !project.teamwork.members.empty() || !project.teamwork.lockableSets.empty() || !project.teamwork.online) {
+    if (project.teamwork.enabled || !project.teamwork.members.empty() || !project.teamwork.lockableSets.empty() ||
+        !project.teamwork.online) {
         Json tw;
         tw["enabled"] = project.teamwork.enabled;
         tw["online"] = project.teamwork.online;
@@ -307,8 +330,11 @@ void WriteProject(const Project& project, std::ostream& out)
 
     Json attributes;
     const std::pair<const char*, const std::vector<Attribute>*> lists[] = {
-        {"pens", &project.pens}, {"fills", &project.fills}, {"surfaces", &project.surfaces},
-        {"layers", &project.layers}, {"buildingMaterials", &project.buildingMaterials}};
+        {"pens", &project.pens},
+        {"fills", &project.fills},
+        {"surfaces", &project.surfaces},
+        {"layers", &project.layers},
+        {"buildingMaterials", &project.buildingMaterials}};
     for (const auto& [key, list] : lists) {
         Json out = Json::array();
         for (const auto& a : *list)
@@ -322,8 +348,10 @@ void WriteProject(const Project& project, std::ostream& out)
         Json j;
         j["guid"] = s.guid.ToString();
         j["name"] = s.name;
-        if (!s.description.empty()) j["description"] = s.description;
-        if (!s.source.empty()) j["source"] = s.source;
+        if (!s.description.empty())
+            j["description"] = s.description;
+        if (!s.source.empty())
+            j["source"] = s.source;
         j["editionVersion"] = s.editionVersion;
         char date[32];
         std::snprintf(date, sizeof date, "%04d-%02d-%02d", s.editionDate.year, s.editionDate.month, s.editionDate.day);
@@ -341,7 +369,8 @@ void WriteProject(const Project& project, std::ostream& out)
         Json j;
         j["guid"] = g.guid.ToString();
         j["name"] = g.name;
-        if (!g.description.empty()) j["description"] = g.description;
+        if (!g.description.empty())
+            j["description"] = g.description;
         j["type"] = g.type == CustomGroup ? "custom" : "static";
         Json defs = Json::array();
         for (const auto& d : g.definitions)
@@ -372,8 +401,10 @@ void WriteProject(const Project& project, std::ostream& out)
             Json j;
             j["name"] = f.name;
             j["elementType"] = f.elementType;
-            if (f.libraryPart != 0) j["libraryPart"] = f.libraryPart;
-            if (f.layer != 0) j["layer"] = f.layer;
+            if (f.libraryPart != 0)
+                j["libraryPart"] = f.libraryPart;
+            if (f.layer != 0)
+                j["layer"] = f.layer;
             j["parameters"] = ParametersJson(f.parameters);
             favorites.push_back(j);
         }
@@ -461,12 +492,10 @@ void ModelFile::Save(const Project& project, const std::filesystem::path& path)
         throw ModelFileError(path.string(), "/", std::string("cannot write the project: ") + e.what());
     }
     switch (outcome.step) {
-        case SiblingFile::Outcome::Done:
-            return;
+        case SiblingFile::Outcome::Done: return;
         case SiblingFile::Outcome::Opening:
             throw ModelFileError(path.string(), "/", "cannot open the file for writing");
-        case SiblingFile::Outcome::Writing:
-            throw ModelFileError(path.string(), "/", "cannot write the file");
+        case SiblingFile::Outcome::Writing: throw ModelFileError(path.string(), "/", "cannot write the file");
         case SiblingFile::Outcome::Replacing:
             throw ModelFileError(path.string(), "/", "cannot replace the file: " + outcome.Reason());
     }

@@ -20,9 +20,15 @@ static void Reset(Project project)
     s.zoomBox.reset();
 }
 
-void NewProject() { Reset(NewEmptyProject()); }
+void NewProject()
+{
+    Reset(NewEmptyProject());
+}
 
-void OpenProject(Project project) { Reset(std::move(project)); }
+void OpenProject(Project project)
+{
+    Reset(std::move(project));
+}
 
 void OpenFile(const std::filesystem::path& path)
 {
@@ -30,15 +36,30 @@ void OpenFile(const std::filesystem::path& path)
     Reset(std::move(loaded));
 }
 
-void SaveFile(const std::filesystem::path& path) { ModelFile::Save(CurrentProject(), path); }
+void SaveFile(const std::filesystem::path& path)
+{
+    ModelFile::Save(CurrentProject(), path);
+}
 
-Project& Model() { return CurrentProject(); }
+Project& Model()
+{
+    return CurrentProject();
+}
 
-const std::vector<std::string>& UndoSteps() { return CurrentSession().undoSteps; }
+const std::vector<std::string>& UndoSteps()
+{
+    return CurrentSession().undoSteps;
+}
 
-const std::vector<std::string>& PointPrompts() { return CurrentSession().pointPrompts; }
+const std::vector<std::string>& PointPrompts()
+{
+    return CurrentSession().pointPrompts;
+}
 
-bool InUndoableCommand() { return CurrentSession().inUndoableCommand; }
+bool InUndoableCommand()
+{
+    return CurrentSession().inUndoableCommand;
+}
 
 void SetCurrentWindow(int windowType, const Guid& database)
 {
@@ -50,7 +71,10 @@ void SetCurrentWindow(int windowType, const Guid& database)
         s.currentDatabase = Guid{};
 }
 
-Guid CurrentDatabase() { return CurrentDatabaseGuid(); }
+Guid CurrentDatabase()
+{
+    return CurrentDatabaseGuid();
+}
 
 bool SetLockableOwner(std::string_view setName, int owner)
 {
@@ -70,7 +94,13 @@ bool SetLockableOwner(std::string_view setName, int owner)
     return true;
 }
 
-API_Guid ToApiGuid(const Guid& guid) { return ToApi(guid); }
-Guid FromApiGuid(const API_Guid& guid) { return FromApi(guid); }
+API_Guid ToApiGuid(const Guid& guid)
+{
+    return ToApi(guid);
+}
+Guid FromApiGuid(const API_Guid& guid)
+{
+    return FromApi(guid);
+}
 
 }  // namespace Host::ProjectDriver

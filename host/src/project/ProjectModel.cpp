@@ -42,10 +42,14 @@ std::optional<Guid> Guid::Parse(std::string_view text)
             continue;
         }
         int v;
-        if (c >= '0' && c <= '9') v = c - '0';
-        else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-        else return std::nullopt;
+        if (c >= '0' && c <= '9')
+            v = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            v = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            v = c - 'A' + 10;
+        else
+            return std::nullopt;
         g.bytes[nibble / 2] = static_cast<std::uint8_t>(g.bytes[nibble / 2] | (nibble % 2 == 0 ? v << 4 : v));
         ++nibble;
     }
@@ -68,9 +72,15 @@ Guid Guid::Generate()
     return g;
 }
 
-bool IsTextParameter(int type) { return type == TextParameter || type == TitleParameter; }
+bool IsTextParameter(int type)
+{
+    return type == TextParameter || type == TitleParameter;
+}
 
-bool IsKnownParameterType(int type) { return type >= 1 && type <= 17; }
+bool IsKnownParameterType(int type)
+{
+    return type >= 1 && type <= 17;
+}
 
 // Colours, intensities, light switches, building materials and profiles hold numbers too;
 // a separator holds nothing.
@@ -85,23 +95,23 @@ bool Variant::operator==(const Variant& o) const
         return false;
     switch (type) {
         case IntegerValue: return integer == o.integer;
-        case RealValue:    return real == o.real || (real != real && o.real != o.real);
-        case StringValue:  return text == o.text;
+        case RealValue: return real == o.real || (real != real && o.real != o.real);
+        case StringValue: return text == o.text;
         case BooleanValue: return boolean == o.boolean;
-        case GuidValue:    return guid == o.guid;
-        default:           return true;
+        case GuidValue: return guid == o.guid;
+        default: return true;
     }
 }
 
 std::vector<Attribute>* Project::Attributes(int type)
 {
     switch (type) {
-        case LayerType:            return &layers;
-        case PenType:              return &pens;
-        case FillType:             return &fills;
-        case SurfaceType:          return &surfaces;
+        case LayerType: return &layers;
+        case PenType: return &pens;
+        case FillType: return &fills;
+        case SurfaceType: return &surfaces;
         case BuildingMaterialType: return &buildingMaterials;
-        default:                   return nullptr;
+        default: return nullptr;
     }
 }
 
@@ -116,12 +126,12 @@ namespace {
 int AttributeSlot(int type)
 {
     switch (type) {
-        case LayerType:            return 0;
-        case PenType:              return 1;
-        case FillType:             return 2;
-        case SurfaceType:          return 3;
+        case LayerType: return 0;
+        case PenType: return 1;
+        case FillType: return 2;
+        case SurfaceType: return 3;
         case BuildingMaterialType: return 4;
-        default:                   return -1;
+        default: return -1;
     }
 }
 
@@ -201,7 +211,8 @@ Element* Project::FindElement(const Guid& guid)
         lookup.lastElement = next;
         return &elements[next];
     }
-    Element* e = FindIndexed(lookup.elements, lookup.elementsSeen, elements, guid, [](const Element& x) -> const Guid& { return x.guid; });
+    Element* e = FindIndexed(lookup.elements, lookup.elementsSeen, elements, guid,
+                             [](const Element& x) -> const Guid& { return x.guid; });
     if (e != nullptr)
         lookup.lastElement = static_cast<std::size_t>(e - elements.data());
     return e;
@@ -209,7 +220,8 @@ Element* Project::FindElement(const Guid& guid)
 
 PropertyGroup* Project::FindGroup(const Guid& guid)
 {
-    return FindIndexed(lookup.groups, lookup.groupsSeen, propertyGroups, guid, [](const PropertyGroup& g) -> const Guid& { return g.guid; });
+    return FindIndexed(lookup.groups, lookup.groupsSeen, propertyGroups, guid,
+                       [](const PropertyGroup& g) -> const Guid& { return g.guid; });
 }
 
 PropertyDefinition* Project::FindDefinition(const Guid& guid, PropertyGroup** group)
@@ -221,7 +233,8 @@ PropertyDefinition* Project::FindDefinition(const Guid& guid, PropertyGroup** gr
     };
     if (auto it = lookup.definitions.find(guid); it != lookup.definitions.end()) {
         auto [g, d] = it->second;
-        if (g < propertyGroups.size() && d < propertyGroups[g].definitions.size() && propertyGroups[g].definitions[d].guid == guid)
+        if (g < propertyGroups.size() && d < propertyGroups[g].definitions.size() &&
+            propertyGroups[g].definitions[d].guid == guid)
             return found(g, d);
     }
     std::optional<std::pair<std::size_t, std::size_t>> at;
@@ -260,7 +273,8 @@ static void IndexItems(std::unordered_map<Guid, std::vector<std::size_t>, GuidHa
 
 static ClassificationItem* FindItemIn(std::vector<ClassificationItem>& items, const Guid& guid)
 {
-    return WalkItems(items, [&](const ClassificationItem& item, const std::vector<std::size_t>&) { return item.guid == guid; });
+    return WalkItems(
+        items, [&](const ClassificationItem& item, const std::vector<std::size_t>&) { return item.guid == guid; });
 }
 
 ClassificationItem* Project::FindClassificationItem(const Guid& guid, ClassificationSystem** system)
@@ -299,7 +313,8 @@ ClassificationItem* Project::FindClassificationItem(const Guid& guid, Classifica
 
 LibraryPart* Project::FindLibraryPart(int index)
 {
-    return FindIndexed(lookup.libraryParts, lookup.libraryPartsSeen, libraryParts, index, [](const LibraryPart& p) { return p.index; });
+    return FindIndexed(lookup.libraryParts, lookup.libraryPartsSeen, libraryParts, index,
+                       [](const LibraryPart& p) { return p.index; });
 }
 
 Database* Project::FindDatabase(const Guid& guid)
@@ -328,7 +343,9 @@ LockableSet* Project::FindLockableSet(std::string_view name)
 
 static bool ItemsUse(const std::vector<ClassificationItem>& items, const Guid& g)
 {
-    return WalkItems(items, [&](const ClassificationItem& i, const std::vector<std::size_t>&) { return i.guid == g; }) != nullptr;
+    return WalkItems(items, [&](const ClassificationItem& i, const std::vector<std::size_t>&) {
+               return i.guid == g;
+           }) != nullptr;
 }
 
 bool Project::UsesGuid(const Guid& g) const

@@ -15,7 +15,8 @@ GSErrCode ACAPI_Property_GetPropertyGroups(GS::Array<API_PropertyGroup>& groups)
     return NoError;
 }
 
-GSErrCode ACAPI_Property_GetPropertyDefinitions(const API_Guid& groupGuid, GS::Array<API_PropertyDefinition>& definitions)
+GSErrCode ACAPI_Property_GetPropertyDefinitions(const API_Guid& groupGuid,
+                                                GS::Array<API_PropertyDefinition>& definitions)
 {
     definitions.Clear();
     Project& p = CurrentProject();
@@ -115,7 +116,8 @@ static void DropStaleValues(const PropertyDefinition* def, const Guid& guid)
         prune(a.properties, a.classifications);
     // Elements are kept for undo only when one of them loses a value.
     bool elementsChange = std::any_of(p.elements.begin(), p.elements.end(), [&](const Element& e) {
-        return std::any_of(e.properties.begin(), e.properties.end(), [&](const StoredValue& v) { return stale(v, e.classifications); });
+        return std::any_of(e.properties.begin(), e.properties.end(),
+                           [&](const StoredValue& v) { return stale(v, e.classifications); });
     });
     if (!elementsChange)
         return;
@@ -156,8 +158,9 @@ GSErrCode ACAPI_Property_ChangePropertyDefinition(const API_PropertyDefinition& 
         auto prune = [&](std::vector<StoredValue>& values) { std::erase_if(values, holds); };
         for (Attribute& a : p.buildingMaterials)
             prune(a.properties);
-        if (std::any_of(p.elements.begin(), p.elements.end(),
-                        [&](const Element& e) { return std::any_of(e.properties.begin(), e.properties.end(), holds); })) {
+        if (std::any_of(p.elements.begin(), p.elements.end(), [&](const Element& e) {
+                return std::any_of(e.properties.begin(), e.properties.end(), holds);
+            })) {
             KeepElementsForUndo();
             for (Element& e : p.elements)
                 prune(e.properties);

@@ -22,10 +22,9 @@ template <class Handler>
 class QuickJsonReader {
 public:
     // `bufferBytes`: how much is taken from the source at a time.
-    QuickJsonReader(std::streambuf& from, Handler& to, std::size_t bufferBytes = std::size_t{1} << 16) :
-        source(from), handler(to), buffer(bufferBytes)
-    {
-    }
+    QuickJsonReader(std::streambuf& from, Handler& to, std::size_t bufferBytes = std::size_t{1} << 16)
+        : source(from), handler(to), buffer(bufferBytes)
+    {}
 
     bool Read()
     {
@@ -58,20 +57,20 @@ private:
     static constexpr int End = -1;
     static constexpr std::size_t Unknown = static_cast<std::size_t>(-1);  // what the library gives as a size
 
-    std::streambuf&   source;
-    Handler&          handler;
+    std::streambuf& source;
+    Handler& handler;
     std::vector<char> buffer;
-    const char*       p = nullptr;
-    const char*       end = nullptr;
-    std::string       text;    // the string, key or number being read
-    std::string       open;    // '{' or '[' for each container not yet closed
+    const char* p = nullptr;
+    const char* end = nullptr;
+    std::string text;  // the string, key or number being read
+    std::string open;  // '{' or '[' for each container not yet closed
 
     bool Fill()
     {
         const std::streamsize got = source.sgetn(buffer.data(), static_cast<std::streamsize>(buffer.size()));
         if (got <= 0)
             return false;
-        p   = buffer.data();
+        p = buffer.data();
         end = p + got;
         return true;
     }
@@ -134,7 +133,7 @@ private:
                 case 't': return Literal("rue") && handler.boolean(true);
                 case 'f': return Literal("alse") && handler.boolean(false);
                 case 'n': return Literal("ull") && handler.null();
-                default:  return (c == '-' || (c >= '0' && c <= '9')) && Number(c);
+                default: return (c == '-' || (c >= '0' && c <= '9')) && Number(c);
             }
         }
     }
@@ -168,8 +167,8 @@ private:
         text.clear();
         for (;;) {
             const char* s = p;
-            while (s < end && static_cast<unsigned char>(*s) >= 0x20 && static_cast<unsigned char>(*s) < 0x80 && *s != '"' &&
-                   *s != '\\')
+            while (s < end && static_cast<unsigned char>(*s) >= 0x20 && static_cast<unsigned char>(*s) < 0x80 &&
+                   *s != '"' && *s != '\\')
                 ++s;
             text.append(p, s);
             p = s;
@@ -217,7 +216,10 @@ private:
         int v = 0;
         for (int k = 0; k < 4; ++k) {
             const int c = Next();
-            const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            const int d = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
             if (d < 0)
                 return -1;
             v = v * 16 + d;
@@ -238,7 +240,7 @@ private:
             case 'r': text.push_back('\r'); return true;
             case 't': text.push_back('\t'); return true;
             case 'u': break;
-            default:  return false;
+            default: return false;
         }
         long cp = Hex4();
         if (cp < 0 || (cp >= 0xDC00 && cp <= 0xDFFF))
@@ -294,8 +296,8 @@ private:
         if (text.back() != '0')
             Digits();
         const std::size_t integerDigits = text.size() - (negative ? 1 : 0);
-        std::size_t       fraction = 0;
-        bool              exponent = false;
+        std::size_t fraction = 0;
+        bool exponent = false;
         if (Peek() == '.') {
             text.push_back(static_cast<char>(Next()));
             if ((fraction = Digits()) == 0)
@@ -310,7 +312,7 @@ private:
                 return false;
         }
         const char* const begin = text.data();
-        const char* const stop  = text.data() + text.size();
+        const char* const stop = text.data() + text.size();
         if (fraction == 0 && !exponent) {
             if (negative) {
                 std::int64_t v = 0;
@@ -324,7 +326,7 @@ private:
         }
         // A plain decimal of at most 15 digits is exact as an integer and so is its power of
         // ten: one division, rounded once, is the correctly rounded value every reader gives.
-        static constexpr double Tens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+        static constexpr double Tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
         if (!exponent && integerDigits + fraction <= 15) {
             std::uint64_t digits = 0;

@@ -18,22 +18,34 @@ class RecordedJson {
 public:
     using Json = nlohmann::ordered_json;
 
-    enum class Kind : std::uint8_t { Null, Bool, Integer, Unsigned, Float, String, Key, StartObject, EndObject, StartArray, EndArray };
+    enum class Kind : std::uint8_t {
+        Null,
+        Bool,
+        Integer,
+        Unsigned,
+        Float,
+        String,
+        Key,
+        StartObject,
+        EndObject,
+        StartArray,
+        EndArray
+    };
 
     struct Event {
         Kind kind = Kind::Null;
         bool flag = false;  // a Bool's value
         union {
-            std::int64_t  integer;
+            std::int64_t integer;
             std::uint64_t unsigned_;
-            double        number;
-            std::size_t   textAt;  // a String's or Key's start in `text`
+            double number;
+            std::size_t textAt;  // a String's or Key's start in `text`
         };
         std::size_t textSize = 0;
     };
 
     std::vector<Event> events;
-    std::string        text;
+    std::string text;
 
     void Clear()
     {
@@ -44,7 +56,7 @@ public:
     void Add(Kind kind)
     {
         Event e;
-        e.kind    = kind;
+        e.kind = kind;
         e.integer = 0;
         events.push_back(e);
     }
@@ -71,7 +83,7 @@ public:
     void AddText(Kind kind, const std::string& v)
     {
         Add(kind);
-        events.back().textAt   = text.size();
+        events.back().textAt = text.size();
         events.back().textSize = v.size();
         text += v;
     }
@@ -83,18 +95,18 @@ public:
     {
         const Event& e = events[at++];
         switch (e.kind) {
-            case Kind::Null:     return Json(nullptr);
-            case Kind::Bool:     return Json(e.flag);
-            case Kind::Integer:  return Json(static_cast<Json::number_integer_t>(e.integer));
+            case Kind::Null: return Json(nullptr);
+            case Kind::Bool: return Json(e.flag);
+            case Kind::Integer: return Json(static_cast<Json::number_integer_t>(e.integer));
             case Kind::Unsigned: return Json(static_cast<Json::number_unsigned_t>(e.unsigned_));
-            case Kind::Float:    return Json(static_cast<Json::number_float_t>(e.number));
-            case Kind::String:   return Json(std::string(TextOf(e)));
+            case Kind::Float: return Json(static_cast<Json::number_float_t>(e.number));
+            case Kind::String: return Json(std::string(TextOf(e)));
             case Kind::StartObject: {
                 Json object(Json::value_t::object);
                 while (events[at].kind == Kind::Key) {
                     // As the parser does: a key given twice keeps its place and takes the last value.
                     Json& member = object[std::string(TextOf(events[at++]))];
-                    member       = Build(at);
+                    member = Build(at);
                 }
                 ++at;  // EndObject
                 return object;

@@ -26,9 +26,9 @@ static const char* SetNameOf(ChangeArea area)
 {
     switch (area) {
         case ChangeArea::PropertiesAndClassifications: return "ClassificationsAndProperties";
-        case ChangeArea::BuildingMaterials:            return "BuildingMaterials";
-        case ChangeArea::Layers:                       return "LayerSettings";
-        default:                                       return nullptr;
+        case ChangeArea::BuildingMaterials: return "BuildingMaterials";
+        case ChangeArea::Layers: return "LayerSettings";
+        default: return nullptr;
     }
 }
 
@@ -60,8 +60,8 @@ ChangeArea AreaOf(int attributeType)
 {
     switch (attributeType) {
         case BuildingMaterialType: return ChangeArea::BuildingMaterials;
-        case LayerType:            return ChangeArea::Layers;
-        default:                   return ChangeArea::Model;
+        case LayerType: return ChangeArea::Layers;
+        default: return ChangeArea::Model;
     }
 }
 
@@ -92,8 +92,14 @@ Guid FromApi(const API_Guid& a)
     return g;
 }
 
-GS::UniString ToUni(const std::string& text) { return GS::UniString::FromUtf8(text); }
-std::string FromUni(const GS::UniString& text) { return text.ToUtf8(); }
+GS::UniString ToUni(const std::string& text)
+{
+    return GS::UniString::FromUtf8(text);
+}
+std::string FromUni(const GS::UniString& text)
+{
+    return text.ToUtf8();
+}
 
 void CopyToField(const std::string& text, char* field, std::size_t size)
 {
@@ -139,10 +145,10 @@ static API_Variant ToApi(const Variant& v)
     a.type = static_cast<API_VariantType>(v.type);
     switch (v.type) {
         case IntegerValue: a.intValue = static_cast<Int32>(v.integer); break;
-        case RealValue:    a.doubleValue = v.real; break;
+        case RealValue: a.doubleValue = v.real; break;
         case BooleanValue: a.boolValue = v.boolean; break;
-        case StringValue:  a.uniStringValue = ToUni(v.text); break;
-        case GuidValue:    a.guidValue = ToApi(v.guid); break;
+        case StringValue: a.uniStringValue = ToUni(v.text); break;
+        case GuidValue: a.guidValue = ToApi(v.guid); break;
         default: break;
     }
     return a;
@@ -186,9 +192,9 @@ API_PropertyDefinition ToApi(const PropertyDefinition& def, const Guid& group)
         v.displayVariant.type = static_cast<API_VariantType>(def.valueType);
         switch (def.valueType) {
             case IntegerValue: GS::UniStringToValue(ToUni(e.displayText), v.displayVariant.intValue); break;
-            case RealValue:    GS::UniStringToValue(ToUni(e.displayText), v.displayVariant.doubleValue); break;
+            case RealValue: GS::UniStringToValue(ToUni(e.displayText), v.displayVariant.doubleValue); break;
             case BooleanValue: v.displayVariant.boolValue = e.displayText == "true"; break;
-            default:           v.displayVariant.uniStringValue = ToUni(e.displayText); break;
+            default: v.displayVariant.uniStringValue = ToUni(e.displayText); break;
         }
         a.possibleEnumValues.Push(v);
     }
@@ -206,8 +212,8 @@ static std::optional<Variant> ScalarFromApi(const API_Variant& a, int valueType)
                 return std::nullopt;
             return Variant::Real(a.doubleValue);
         case BooleanValue: return Variant::Boolean(a.boolValue);
-        case StringValue:  return Variant::Text(FromUni(a.uniStringValue));
-        default:           return std::nullopt;
+        case StringValue: return Variant::Text(FromUni(a.uniStringValue));
+        default: return std::nullopt;
     }
 }
 
@@ -266,9 +272,9 @@ static std::string DisplayText(const API_Variant& v)
 {
     switch (v.type) {
         case API_PropertyIntegerValueType: return FromUni(GS::ValueToUniString(v.intValue));
-        case API_PropertyRealValueType:    return FromUni(GS::ValueToUniString(v.doubleValue));
+        case API_PropertyRealValueType: return FromUni(GS::ValueToUniString(v.doubleValue));
         case API_PropertyBooleanValueType: return v.boolValue ? "true" : "false";
-        default:                           return FromUni(v.uniStringValue);
+        default: return FromUni(v.uniStringValue);
     }
 }
 
@@ -316,9 +322,9 @@ GSErrCode FromApi(const API_PropertyDefinition& api, PropertyDefinition& out)
         // A single value always has a default: the type's empty value.
         switch (d.valueType) {
             case IntegerValue: d.defaultValue.items.push_back(Variant::Integer(0)); break;
-            case RealValue:    d.defaultValue.items.push_back(Variant::Real(0.0)); break;
+            case RealValue: d.defaultValue.items.push_back(Variant::Real(0.0)); break;
             case BooleanValue: d.defaultValue.items.push_back(Variant::Boolean(false)); break;
-            default:           d.defaultValue.items.push_back(Variant::Text("")); break;
+            default: d.defaultValue.items.push_back(Variant::Text("")); break;
         }
     } else if (d.collectionType == SingleEnumCollection && !d.enumValues.empty()) {
         d.defaultValue.items.push_back(Variant::Key(d.enumValues.front().key));
@@ -372,7 +378,8 @@ GSErrCode GetValues(const std::vector<Guid>& classifications, const std::vector<
             continue;
         }
         p.status = API_Property_HasValue;
-        auto stored = std::find_if(values.begin(), values.end(), [&](const StoredValue& v) { return v.definition == def->guid; });
+        auto stored =
+            std::find_if(values.begin(), values.end(), [&](const StoredValue& v) { return v.definition == def->guid; });
         if (stored != values.end()) {
             p.value = ToApi(stored->value, *def);
             p.isDefault = false;
@@ -395,7 +402,8 @@ GSErrCode SetValues(PropertyOwner owner, const GS::Array<API_Property>& properti
             return APIERR_BADID;
         if (!IsAvailable(*def, *owner.classifications))
             return APIERR_BADPROPERTY;
-        auto stored = std::find_if(result.begin(), result.end(), [&](const StoredValue& v) { return v.definition == def->guid; });
+        auto stored =
+            std::find_if(result.begin(), result.end(), [&](const StoredValue& v) { return v.definition == def->guid; });
         if (p.isDefault) {
             if (stored != result.end())
                 result.erase(stored);
@@ -482,7 +490,8 @@ API_AddParType** ToHandle(const std::vector<Parameter>& parameters)
             if (IsTextParameter(p.type)) {
                 rec.value.array = TextArrayHandle(p.texts);
             } else {
-                rec.value.array = BMAllocateHandle(static_cast<GSSize>(p.numbers.size() * sizeof(double)), ALLOCATE_CLEAR, 0);
+                rec.value.array =
+                    BMAllocateHandle(static_cast<GSSize>(p.numbers.size() * sizeof(double)), ALLOCATE_CLEAR, 0);
                 if (rec.value.array != nullptr && !p.numbers.empty())
                     std::memcpy(*rec.value.array, p.numbers.data(), p.numbers.size() * sizeof(double));
             }

@@ -25,7 +25,7 @@ namespace Host {
 struct Session {
     Project project = NewEmptyProject();
     int currentWindowType = FloorPlanWindow;
-    Guid currentDatabase;             // null: the floor plan
+    Guid currentDatabase;  // null: the floor plan
     bool inUndoableCommand = false;
     // The elements as they were when the running command first changed one. The rest of the
     // project is kept whole for every command; the elements, by far its largest part, only
@@ -47,7 +47,10 @@ struct Session {
 };
 
 Session& CurrentSession();
-inline Project& CurrentProject() { return CurrentSession().project; }
+inline Project& CurrentProject()
+{
+    return CurrentSession().project;
+}
 // The current database, falling back to the floor plan.
 Guid CurrentDatabaseGuid();
 

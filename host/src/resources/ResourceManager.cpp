@@ -20,15 +20,15 @@ namespace {
 struct Module {
     std::string name;
     std::map<std::string, std::string_view, std::less<>> files;
-    std::vector<std::unique_ptr<std::string>>             ownedBytes;  // for folders read from disk
-    std::map<int, HostResources::StringList>              lists;
-    std::vector<std::string>                              problems;
+    std::vector<std::unique_ptr<std::string>> ownedBytes;  // for folders read from disk
+    std::map<int, HostResources::StringList> lists;
+    std::vector<std::string> problems;
 };
 
 struct Registry {
-    std::mutex                                        lock;
-    std::map<GSResModule, std::unique_ptr<Module>>    modules;
-    GSResModule                                       next = 1;
+    std::mutex lock;
+    std::map<GSResModule, std::unique_ptr<Module>> modules;
+    GSResModule next = 1;
 };
 
 // Never destroyed: add-ons unregister from their own static destructors, which may run after
@@ -109,7 +109,8 @@ GSResModule ACAPI_Resource_RegisterModule(const char* moduleName, const API_Reso
     for (std::size_t i = 0; files != nullptr && i < fileCount; ++i) {
         if (files[i].path == nullptr)
             continue;
-        module->files[files[i].path] = std::string_view(reinterpret_cast<const char*>(files[i].data), files[i].data != nullptr ? files[i].size : 0);
+        module->files[files[i].path] = std::string_view(reinterpret_cast<const char*>(files[i].data),
+                                                        files[i].data != nullptr ? files[i].size : 0);
     }
     return Register(std::move(module));
 }

@@ -59,11 +59,11 @@ std::optional<std::string> ReadQuoted(std::string_view s, std::string_view& rest
         char e = s[i + 1];
         i += 2;
         switch (e) {
-            case 'n':  out += '\n'; break;
-            case 'r':  out += '\r'; break;
-            case 't':  out += '\t'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
             case '\\': out += '\\'; break;
-            case '"':  out += '"'; break;
+            case '"': out += '"'; break;
             case 'u':
             case 'U': {
                 std::size_t digits = e == 'u' ? 4 : 8;
@@ -81,9 +81,7 @@ std::optional<std::string> ReadQuoted(std::string_view s, std::string_view& rest
                 i += digits;
                 break;
             }
-            default:
-                error = std::string("unknown escape \\") + e;
-                return std::nullopt;
+            default: error = std::string("unknown escape \\") + e; return std::nullopt;
         }
     }
     error = "the text has no closing double quote";
@@ -92,8 +90,8 @@ std::optional<std::string> ReadQuoted(std::string_view s, std::string_view& rest
 
 }  // namespace
 
-void ParseStringListFile(std::string_view fileName, std::string_view content,
-                         std::map<int, StringList>& lists, std::vector<std::string>& problems)
+void ParseStringListFile(std::string_view fileName, std::string_view content, std::map<int, StringList>& lists,
+                         std::vector<std::string>& problems)
 {
     auto report = [&](int line, const std::string& what) {
         problems.push_back(std::string(fileName) + ":" + std::to_string(line) + ": " + what);

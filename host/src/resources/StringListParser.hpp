@@ -16,7 +16,7 @@ using StringList = std::vector<std::optional<GS::UniString>>;
 
 // Adds the lists of one file to `lists`. Faults are appended to `problems` as
 // "<fileName>:<line>: <what>"; a faulty line is skipped and reading goes on.
-void ParseStringListFile(std::string_view fileName, std::string_view content,
-                         std::map<int, StringList>& lists, std::vector<std::string>& problems);
+void ParseStringListFile(std::string_view fileName, std::string_view content, std::map<int, StringList>& lists,
+                         std::vector<std::string>& problems);
 
 }  // namespace HostResources

@@ -214,10 +214,12 @@ TEST_F(UACPlusModel, ChangesParametersPastALockedLayerAndLocksItAgain)
 
     bool unlocked = false;
     bool changed = false;
-    ASSERT_EQ(ACAPI_CallUndoableCommand("refresh", [&] {
-                  changed = UACPlus::ForceChangeParameters(&report, &memo, 0, true, &unlocked);
-                  return NoError;
-              }),
+    ASSERT_EQ(ACAPI_CallUndoableCommand("refresh",
+                                        [&] {
+                                            changed =
+                                                UACPlus::ForceChangeParameters(&report, &memo, 0, true, &unlocked);
+                                            return NoError;
+                                        }),
               NoError);
     EXPECT_TRUE(changed);
     EXPECT_TRUE(unlocked);

@@ -10,10 +10,10 @@
 #include <functional>
 #include <vector>
 
-inline GSResModule ToolkitTestModule ()
+inline GSResModule ToolkitTestModule()
 {
     static const GSResModule module =
-        HostDriver::LoadResourceFolder (ZELVANA_SOURCE_DIR "/tests/General/dialog/resources", "toolkit-test");
+        HostDriver::LoadResourceFolder(ZELVANA_SOURCE_DIR "/tests/General/dialog/resources", "toolkit-test");
     return module;
 }
 
@@ -27,48 +27,48 @@ class TestDialog : public CDialogBase {
 public:
     struct Message {
         short message = 0, dialId = 0, item = 0;
-        bool  operator== (const Message&) const = default;
+        bool operator==(const Message&) const = default;
     };
 
-    explicit TestDialog (short layoutId, const char* guid = nullptr)
+    explicit TestDialog(short layoutId, const char* guid = nullptr)
     {
         dialogId = layoutId;
         if (guid != nullptr)
-            paletteGuid = APIGuidFromString (guid);
-        SetResModule (ToolkitTestModule (), 0);
+            paletteGuid = APIGuidFromString(guid);
+        SetResModule(ToolkitTestModule(), 0);
     }
     // As the add-on's classes do, the derived object closes its window while it is complete.
-    ~TestDialog () override
+    ~TestDialog() override
     {
         if (closeInDestructor)
-            Close ();
+            Close();
     }
 
-    short DialogHandler (short message, short dialId, short item, long long msgData) override
+    short DialogHandler(short message, short dialId, short item, long long msgData) override
     {
-        log.push_back ({message, dialId, item});
+        log.push_back({message, dialId, item});
         if (message == DG_MSG_INIT)
-            idAtInit = GetDialogID ();
+            idAtInit = GetDialogID();
         if (onMessage)
-            return onMessage (message, dialId, item, msgData);
+            return onMessage(message, dialId, item, msgData);
         if (message == DG_MSG_CLICK && (item == DG_OK || item == DG_CANCEL))
             return item;
         return 0;
     }
 
-    std::vector<short> Codes () const
+    std::vector<short> Codes() const
     {
         std::vector<short> codes;
         for (const Message& m : log)
-            codes.push_back (m.message);
+            codes.push_back(m.message);
         return codes;
     }
 
-    void SetId (short id) { dialogId = id; }
-    void SetGuid (const API_Guid& guid) { paletteGuid = guid; }
+    void SetId(short id) { dialogId = id; }
+    void SetGuid(const API_Guid& guid) { paletteGuid = guid; }
 
     std::vector<Message> log;
-    std::function<short (short, short, short, long long)> onMessage;
+    std::function<short(short, short, short, long long)> onMessage;
     short idAtInit = 0;
-    bool  closeInDestructor = true;
+    bool closeInDestructor = true;
 };

@@ -67,10 +67,11 @@ protected:
     static auto Undoable(F body)
     {
         std::optional<decltype(body())> result;
-        EXPECT_EQ(ACAPI_CallUndoableCommand("edit", [&] {
-                      result = body();
-                      return NoError;
-                  }),
+        EXPECT_EQ(ACAPI_CallUndoableCommand("edit",
+                                            [&] {
+                                                result = body();
+                                                return NoError;
+                                            }),
                   NoError);
         return *result;
     }
@@ -267,7 +268,8 @@ TEST(ElemEditTables, TransformationsAsEdits)
         UACPlus::TranToEdit(&tran, &edit);
         EXPECT_EQ(edit.typeID, c.type);
         EXPECT_TRUE(edit.withDelete);
-        for (auto [got, want] : {std::pair{edit.origC, c.orig}, std::pair{edit.begC, c.beg}, std::pair{edit.endC, c.end}}) {
+        for (auto [got, want] :
+             {std::pair{edit.origC, c.orig}, std::pair{edit.begC, c.beg}, std::pair{edit.endC, c.end}}) {
             EXPECT_DOUBLE_EQ(got.x, want.x);
             EXPECT_DOUBLE_EQ(got.y, want.y);
             EXPECT_DOUBLE_EQ(got.z, want.z);
@@ -290,11 +292,15 @@ TEST(ElemEditTables, UndoableSessionDepthNeverGoesBelowZero)
     EXPECT_EQ(UACPlus::CloseUndoableSession(), 0);
 }
 
-API_ElemTypeID Type(int t) { return static_cast<API_ElemTypeID>(t); }
+API_ElemTypeID Type(int t)
+{
+    return static_cast<API_ElemTypeID>(t);
+}
 
 TEST(ElemEditTables, NeighbourKindsByType)
 {
-    const int expected[] = {1, 5, 6, 9, 11, 13, 14, 15, 17, 21, 26, 28, 29, 30, 32, 33, 34, 38, 40, 0, 44, 46, 48, 50, 51, 53, 54};
+    const int expected[] = {1,  5,  6,  9,  11, 13, 14, 15, 17, 21, 26, 28, 29, 30,
+                            32, 33, 34, 38, 40, 0,  44, 46, 48, 50, 51, 53, 54};
     for (int t = 1; t <= 27; ++t)
         EXPECT_EQ(UACPlus::ElemID_To_NeigID(Type(t)), expected[t - 1]) << t;
     for (int t : {-1, 0, 28, 44, 100})
@@ -306,8 +312,9 @@ TEST(ElemEditTables, ConvertsTypeCodesToTheirFirstPosition)
     struct Case {
         short code, position;
     };
-    for (Case c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{4, 3}, Case{14, 13}, Case{15, 15}, Case{21, 20}, Case{28, 26},
-                   Case{30, 27}, Case{29, 28}, Case{3, 29}, Case{31, 30}, Case{27, 31}, Case{20, 0}, Case{32, 0}, Case{-5, 0}})
+    for (Case c :
+         {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{4, 3}, Case{14, 13}, Case{15, 15}, Case{21, 20}, Case{28, 26},
+          Case{30, 27}, Case{29, 28}, Case{3, 29}, Case{31, 30}, Case{27, 31}, Case{20, 0}, Case{32, 0}, Case{-5, 0}})
         EXPECT_EQ(UACPlus::ConvertElemType(c.code), c.position) << c.code;
 }
 
@@ -317,7 +324,7 @@ TEST(ElemEditTables, DefaultDrawIndexes)
         int first, last;
         short index;
     };
-    const Case runs[] = {{1, 5, 7},   {6, 7, 8},   {8, 10, 7},  {11, 16, 10}, {17, 17, 5}, {18, 18, 6},
+    const Case runs[] = {{1, 5, 7},   {6, 7, 8},    {8, 10, 7},  {11, 16, 10}, {17, 17, 5}, {18, 18, 6},
                          {19, 22, 9}, {23, 23, 10}, {24, 26, 9}, {27, 27, 10}, {28, 28, 9}, {29, 30, 4},
                          {31, 36, 9}, {37, 45, 7},  {46, 46, 9}, {47, 50, 8},  {51, 72, 7}};
     for (const Case& r : runs)
@@ -394,8 +401,8 @@ TEST_F(ElemEdit, FindsTheOwner)
     UACPlus::GetElementOwner(API_ZombieElemID, door, owner);
     EXPECT_EQ(owner, walls[0]);
     // Types without an owner, a wrong type, a missing element: the zero guid.
-    for (auto [type, guid] : {std::pair{API_WallID, walls[0]}, std::pair{API_WindowID, door},
-                              std::pair{API_ZombieElemID, APINULLGuid}}) {
+    for (auto [type, guid] :
+         {std::pair{API_WallID, walls[0]}, std::pair{API_WindowID, door}, std::pair{API_ZombieElemID, APINULLGuid}}) {
         owner = door;
         UACPlus::GetElementOwner(type, guid, owner);
         EXPECT_EQ(owner, APINULLGuid);

@@ -18,10 +18,11 @@ TEST(Hotspots, PlacedOnTheToolsLayer)
 {
     ProjectDriver::NewProject();
     API_Guid placed;
-    ASSERT_EQ(ACAPI_CallUndoableCommand("hotspot", [&] {
-                  placed = UACPlus::CreateHotspot(1.25, -2.5);
-                  return NoError;
-              }),
+    ASSERT_EQ(ACAPI_CallUndoableCommand("hotspot",
+                                        [&] {
+                                            placed = UACPlus::CreateHotspot(1.25, -2.5);
+                                            return NoError;
+                                        }),
               NoError);
     ASSERT_NE(placed, APINULLGuid);
     const Element* e = ProjectDriver::Model().FindElement(ProjectDriver::FromApiGuid(placed));

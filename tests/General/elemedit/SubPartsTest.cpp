@@ -47,9 +47,12 @@ TEST_F(SubParts, AppendedListByListAfterWhatTheArrayHeld)
         std::size_t listsRead;
     };
     const Case cases[] = {
-        {"column segments", API_ColumnID, 1, 1}, {"beam segments", API_BeamID, 1, 1},
-        {"curtain wall", API_CurtainWallID, 5, 5}, {"stair", API_StairID, 3, 3},
-        {"railing", API_RailingID, 17, 17}, {"curtain wall with a list too many", API_CurtainWallID, 6, 5},
+        {"column segments", API_ColumnID, 1, 1},
+        {"beam segments", API_BeamID, 1, 1},
+        {"curtain wall", API_CurtainWallID, 5, 5},
+        {"stair", API_StairID, 3, 3},
+        {"railing", API_RailingID, 17, 17},
+        {"curtain wall with a list too many", API_CurtainWallID, 6, 5},
         {"wall", API_WallID, 2, 0},
     };
     for (const Case& c : cases) {
@@ -114,9 +117,9 @@ TEST(AddOnObjectStatus, OwnerAgainstTheUser)
 {
     struct Case {
         const char* name;
-        bool unique;       // the object
+        bool unique;  // the object
         int owner;
-        bool lookUnique;   // the lookup
+        bool lookUnique;  // the lookup
         const char* lookName;
         std::optional<short> userId;  // given by the caller
         short expected;

@@ -63,7 +63,8 @@ protected:
         API_ElementMemo memo;
         EXPECT_EQ(UACPlus::GetDefaultElement(&e, &memo), NoError);
         Default d{e.header.layer, -1.0};
-        if (memo.params != nullptr && BMGetHandleSize(reinterpret_cast<GSHandle>(memo.params)) >= GSSize(sizeof(API_AddParType)))
+        if (memo.params != nullptr &&
+            BMGetHandleSize(reinterpret_cast<GSHandle>(memo.params)) >= GSSize(sizeof(API_AddParType)))
             d.height = (*memo.params)[0].value.real;
         ACAPI_DisposeElemMemoHdls(&memo);
         return d;
@@ -136,7 +137,7 @@ TEST_F(ToolDefaults, ObjectDefaultStartsAsItsPartIsDrawn)
     EXPECT_EQ(o.offsetY, 0.0);
     EXPECT_FALSE(o.reflected);
     EXPECT_TRUE(o.fixedSize);
-    EXPECT_EQ(o.libInd, 1);     // the tool's own choices stay
+    EXPECT_EQ(o.libInd, 1);  // the tool's own choices stay
     EXPECT_EQ(o.angle, 0.25);
 
     // Other tools' defaults come as the host gives them.

@@ -68,10 +68,11 @@ protected:
     static API_Guid Undo(const API_NotifyElementType& note)
     {
         API_Guid result = APINULLGuid;
-        EXPECT_EQ(ACAPI_CallUndoableCommand("undo", [&] {
-                      result = UACPlus::UndoElemChange(&note, nullptr, nullptr, nullptr);
-                      return NoError;
-                  }),
+        EXPECT_EQ(ACAPI_CallUndoableCommand("undo",
+                                            [&] {
+                                                result = UACPlus::UndoElemChange(&note, nullptr, nullptr, nullptr);
+                                                return NoError;
+                                            }),
                   NoError);
         return result;
     }
@@ -160,8 +161,10 @@ TEST_F(UndoElemChange, ElementOnALockedLayerIsPutBackAndTheLayerStaysLocked)
 {
     const Guid locked = Add(2);
     const Element before = Model(locked);
-    const API_NotifyElementType note =
-        EditDriver::UserChanges(locked, [](Element& e) { e.parameters[0].number = 2.0; e.z = 7.0; });
+    const API_NotifyElementType note = EditDriver::UserChanges(locked, [](Element& e) {
+        e.parameters[0].number = 2.0;
+        e.z = 7.0;
+    });
     ProjectDriver::Model().FindAttribute(LayerType, 2)->locked = true;
     EXPECT_EQ(Undo(note), ProjectDriver::ToApiGuid(locked));
     EXPECT_EQ(Model(locked).parameters, before.parameters);

@@ -69,7 +69,7 @@ TEST(FloorHelpers, NamesFitTheCallersBuffer)
     char small[14];
     std::memset(small, '#', sizeof small);
     UACPlus::GetFloorName(0, small, 13);
-    EXPECT_STREQ(small, "Erdgeschoss ");    // "ü" would need bytes 12 and 13
+    EXPECT_STREQ(small, "Erdgeschoss ");  // "ü" would need bytes 12 and 13
     EXPECT_EQ(small[13], '#');
     char full[8];
     UACPlus::GetFloorFullName(0, full, sizeof full);

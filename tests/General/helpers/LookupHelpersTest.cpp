@@ -14,8 +14,14 @@ using namespace Host;
 
 namespace {
 
-Guid G(const char* text) { return *Guid::Parse(text); }
-API_Guid A(const char* text) { return ProjectDriver::ToApiGuid(G(text)); }
+Guid G(const char* text)
+{
+    return *Guid::Parse(text);
+}
+API_Guid A(const char* text)
+{
+    return ProjectDriver::ToApiGuid(G(text));
+}
 
 Attribute Pen(int index, int r, int g, int b)
 {
@@ -92,13 +98,10 @@ TEST_F(Lookups, ClosestPenByTheLargestComponentDifference)
         double r, g, b;
         short pen;
     } cases[] = {
-        {0, 0, 0, 1},
-        {1, 0, 0, 2},
-        {0.97, 0, 0, 3},          // pen 3 is 250/255
-        {0, 0, 1, 4},             // an equal pen later does not replace it
-        {0.5, 0.5, 0.5, 1},       // 0.5 away from black, 0.5 from red and blue alike: the first
-        {0.9, 0.05, 0.0, 3},
-        {0.9, 0.1, 0.0, 2},       // 0.1 from pen 2 and from pen 3: the first
+        {0, 0, 0, 1},        {1, 0, 0, 2},       {0.97, 0, 0, 3},  // pen 3 is 250/255
+        {0, 0, 1, 4},                                              // an equal pen later does not replace it
+        {0.5, 0.5, 0.5, 1},                       // 0.5 away from black, 0.5 from red and blue alike: the first
+        {0.9, 0.05, 0.0, 3}, {0.9, 0.1, 0.0, 2},  // 0.1 from pen 2 and from pen 3: the first
     };
     for (const Case& c : cases)
         EXPECT_EQ(UACPlus::SearchPen(c.r, c.g, c.b), c.pen) << c.r << " " << c.g << " " << c.b;
@@ -110,11 +113,12 @@ TEST_F(Lookups, ClosestPenByTheLargestComponentDifference)
 TEST_F(Lookups, PropertyGroupsAndDefinitionsByName)
 {
     const API_Guid lca = UACPlus::FindPropertyGroup(GS::UniString("LCA"));
-    EXPECT_EQ(lca, A("11111111-0000-4000-8000-000000000001"));    // the first of that name
+    EXPECT_EQ(lca, A("11111111-0000-4000-8000-000000000001"));  // the first of that name
     EXPECT_EQ(UACPlus::FindPropertyGroup(GS::UniString("lca")), APINULLGuid);
     EXPECT_EQ(UACPlus::FindPropertyGroup(GS::UniString("")), APINULLGuid);
 
-    EXPECT_EQ(UACPlus::FindPropertyDefinition(lca, GS::UniString("Include")), A("11111111-0000-4000-8000-0000000000A2"));
+    EXPECT_EQ(UACPlus::FindPropertyDefinition(lca, GS::UniString("Include")),
+              A("11111111-0000-4000-8000-0000000000A2"));
     EXPECT_EQ(UACPlus::FindPropertyDefinition(lca, GS::UniString("GWP")), A("11111111-0000-4000-8000-0000000000A1"));
     const API_Guid other = UACPlus::FindPropertyGroup(GS::UniString("Other"));
     EXPECT_EQ(UACPlus::FindPropertyDefinition(other, GS::UniString("GWP")), A("11111111-0000-4000-8000-0000000000B1"));
@@ -132,16 +136,15 @@ TEST_F(Lookups, ClassificationItemsDepthFirst)
         const char* id;
         const char* guid;
     } cases[] = {
-        {"A", "22222222-0000-4000-8000-0000000000A0"},
-        {"A.1.x", "22222222-0000-4000-8000-0000000000A2"},
-        {"A.1.X", "22222222-0000-4000-8000-0000000000A2"},    // ids compare without case
-        {"A.2", "22222222-0000-4000-8000-0000000000A3"},
-        {"B.1", "22222222-0000-4000-8000-0000000000B1"},
+        {"A", "22222222-0000-4000-8000-0000000000A0"},     {"A.1.x", "22222222-0000-4000-8000-0000000000A2"},
+        {"A.1.X", "22222222-0000-4000-8000-0000000000A2"},  // ids compare without case
+        {"A.2", "22222222-0000-4000-8000-0000000000A3"},   {"B.1", "22222222-0000-4000-8000-0000000000B1"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(UACPlus::FindClassificationItem(system, GS::UniString(c.id)), A(c.guid)) << c.id;
     EXPECT_EQ(UACPlus::FindClassificationItem(system, GS::UniString("C")), APINULLGuid);
-    EXPECT_EQ(UACPlus::FindClassificationItem(A("22222222-0000-4000-8000-0000000000FF"), GS::UniString("A")), APINULLGuid);
+    EXPECT_EQ(UACPlus::FindClassificationItem(A("22222222-0000-4000-8000-0000000000FF"), GS::UniString("A")),
+              APINULLGuid);
 
     // From one item: its own subtree only.
     API_ClassificationItem b;

@@ -52,15 +52,9 @@ TEST(TextHelpers, ColumnsOfCharacterText)
         bool found;
         const char* column_text;
     } cases[] = {
-        {"a;b;c", 0, ';', true, "a"},
-        {"a;b;c", 1, ';', true, "b"},
-        {"a;b;c", 2, ';', true, "c"},
-        {"a;b;c", 3, ';', false, ""},
-        {"a;;c", 1, ';', true, ""},
-        {"a;b;", 2, ';', true, ""},
-        {"", 0, ';', true, ""},
-        {"", 1, ';', false, ""},
-        {"one\ttwo", 1, '\t', true, "two"},
+        {"a;b;c", 0, ';', true, "a"}, {"a;b;c", 1, ';', true, "b"}, {"a;b;c", 2, ';', true, "c"},
+        {"a;b;c", 3, ';', false, ""}, {"a;;c", 1, ';', true, ""},   {"a;b;", 2, ';', true, ""},
+        {"", 0, ';', true, ""},       {"", 1, ';', false, ""},      {"one\ttwo", 1, '\t', true, "two"},
         {"a;b", -1, ';', false, ""},
     };
     for (const Case& c : cases) {
@@ -100,11 +94,11 @@ TEST(TextHelpers, TextBetweenDelimiters)
     } cases[] = {
         {"LCAID=\"GWP\" rest", "LCAID=\"", "\"", true, "GWP"},
         {"a[b]c[d]", "[", "]", true, "b"},
-        {"a[bcd", "[", "]", true, "bcd"},       // no close: the rest
+        {"a[bcd", "[", "]", true, "bcd"},  // no close: the rest
         {"a[]", "[", "]", true, ""},
         {"abc", "[", "]", false, "untouched"},
         {"<<x>>", "<<", ">>", true, "x"},
-        {"]a[b", "[", "]", true, "b"},          // a close before the open does not count
+        {"]a[b", "[", "]", true, "b"},  // a close before the open does not count
     };
     for (const Case& c : cases) {
         char out[32] = "untouched";
@@ -123,7 +117,7 @@ TEST(TextHelpers, ZoneNumbersInFourParts)
         {"1", {"1", "", "", ""}},
         {"", {"", "", "", ""}},
         {"1.2.3.4", {"1", "2", "3", "4"}},
-        {"1.2.3.4.5", {"1", "2", "3", "4"}},   // the fifth piece has no part
+        {"1.2.3.4.5", {"1", "2", "3", "4"}},  // the fifth piece has no part
         {"A.", {"A", "", "", ""}},
         {".B", {"", "B", "", ""}},
         {"10.20.30", {"10", "20", "30", ""}},
@@ -161,7 +155,7 @@ TEST(TextHelpers, DecimalSeparatorsAndTrailingZeros)
         {"100", "100"},
         {"1,000.00", "1,000"},
         {"-20.0", "-20"},
-        {"1.5e10", "1.5e10"},    // an exponent is not decimals
+        {"1.5e10", "1.5e10"},  // an exponent is not decimals
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -179,15 +173,8 @@ TEST(TextHelpers, NumbersOutOfText)
         bool read;
         double value;
     } cases[] = {
-        {"1 234,5 kg", true, 1234.5},
-        {"kg", false, 0},
-        {"", false, 0},
-        {"-3.25", true, -3.25},
-        {"+7", true, 7},
-        {"approx 0,5", true, 0.5},
-        {"12 %", true, 12},
-        {"-", false, 0},
-        {",", false, 0},
+        {"1 234,5 kg", true, 1234.5}, {"kg", false, 0},   {"", false, 0},  {"-3.25", true, -3.25}, {"+7", true, 7},
+        {"approx 0,5", true, 0.5},    {"12 %", true, 12}, {"-", false, 0}, {",", false, 0},
     };
     for (const Case& c : cases) {
         double value = -99;
@@ -241,7 +228,7 @@ TEST(TextHelpers, PercentagesAddUpToOneHundred)
         {{1, 1, 1}, 1, {33.4, 33.3, 33.3}},
         {{1, 1, 1}, -2, {34, 33, 33}},
         {{1, 3}, 0, {25, 75}},
-        {{0, 1, 1, 1}, 0, {0, 34, 33, 33}},    // a zero share gets no correction
+        {{0, 1, 1, 1}, 0, {0, 34, 33, 33}},  // a zero share gets no correction
         {{0, 0}, 0, {0, 0}},
         {{5}, 2, {100}},
         {{2, 2, 2, 2, 2, 2, 2}, 0, {15, 15, 14, 14, 14, 14, 14}},
@@ -254,7 +241,8 @@ TEST(TextHelpers, PercentagesAddUpToOneHundred)
         UACPlus::GetPercentsFromValues(in, out, c.decimals);
         ASSERT_EQ(out.GetSize(), c.percents.size());
         for (std::size_t i = 0; i < c.percents.size(); ++i)
-            EXPECT_NEAR(out[static_cast<UIndex>(i)], c.percents[i], 1e-9) << "value " << i << " decimals " << c.decimals;
+            EXPECT_NEAR(out[static_cast<UIndex>(i)], c.percents[i], 1e-9)
+                << "value " << i << " decimals " << c.decimals;
     }
     EXPECT_TRUE(Percents({}, 0).empty());
 }
@@ -300,7 +288,7 @@ TEST(TextHelpers, PartsSplitsAndWhiteSpace)
     UACPlus::SplitString(GS::UniString("a::b::::c"), GS::UniString("::"), split);
     EXPECT_EQ(Utf8Of(split), (std::vector<std::string>{"kept", "a", "b", "", "c"}));
     split.Clear();
-    UACPlus::SplitString(GS::UniString("aaa"), GS::UniString("aa"), split);    // not overlapping
+    UACPlus::SplitString(GS::UniString("aaa"), GS::UniString("aa"), split);  // not overlapping
     EXPECT_EQ(Utf8Of(split), (std::vector<std::string>{"", "a"}));
     split.Clear();
     UACPlus::SplitString(GS::UniString("abc"), GS::UniString(""), split);
@@ -343,7 +331,7 @@ TEST(TextHelpers, AutoTextIndexByFirstOrSecond)
 {
     GS::Array<GS::ArrayFB<GS::UniString, 3>> autoTexts;
     autoTexts.Push(GS::ArrayFB<GS::UniString, 3>{GS::UniString("<#A>"), GS::UniString("Author")});
-    autoTexts.Push(GS::ArrayFB<GS::UniString, 3>{GS::UniString("<#B>")});    // no second string
+    autoTexts.Push(GS::ArrayFB<GS::UniString, 3>{GS::UniString("<#B>")});  // no second string
     autoTexts.Push(GS::ArrayFB<GS::UniString, 3>{GS::UniString("<#C>"), GS::UniString("Company")});
     autoTexts.Push(GS::ArrayFB<GS::UniString, 3>{GS::UniString("<#D>"), GS::UniString("Company")});
     EXPECT_EQ(UACPlus::GetAutoTextIndex(autoTexts, GS::UniString("<#C>"), true), 2);
@@ -366,27 +354,29 @@ TEST(TextHelpers, TextWidthsInTheHostsFonts)
 
 TEST(TextHelpers, TextsCutToFitAWidth)
 {
-    const auto width = [](const char* text) { return UACPlus::DetermineTextWidth(APIFont_Sans, 10.0, APIFace_Plain, text); };
+    const auto width = [](const char* text) {
+        return UACPlus::DetermineTextWidth(APIFont_Sans, 10.0, APIFace_Plain, text);
+    };
     const auto cut = [](const char* in, double maxWidth) {
         std::vector<char> buffer(in, in + std::strlen(in) + 1);
         UACPlus::CutLeftTextInto(APIFont_Sans, 10.0, APIFace_Plain, maxWidth, buffer.data());
         return std::string(buffer.data());
     };
     const char* text = "Building components";
-    EXPECT_EQ(cut(text, width(text) + 1), text);                 // fits already
+    EXPECT_EQ(cut(text, width(text) + 1), text);  // fits already
     const std::string shorter = cut(text, width("Building comp..."));
     // The longest start with "..." that is narrower than the width.
     EXPECT_EQ(shorter, "Building com...");
     EXPECT_LT(width(shorter.c_str()), width("Building comp..."));
     EXPECT_EQ(cut(text, width("Bu...") + 0.01), "Bu...");
-    EXPECT_EQ(cut(text, width("B...") - 0.01), ".");              // even one letter is too wide
+    EXPECT_EQ(cut(text, width("B...") - 0.01), ".");  // even one letter is too wide
     EXPECT_EQ(cut("ab", 0.1), ".");
     EXPECT_EQ(cut("", 0.1), "");
     UACPlus::CutLeftTextInto(APIFont_Sans, 10.0, APIFace_Plain, 1.0, nullptr);
 
     // Never ends inside a character.
-    const std::string umlauts = cut("\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4",
-                                    width("\xc3\xa4\xc3\xa4\xc3\xa4..."));
+    const std::string umlauts =
+        cut("\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4", width("\xc3\xa4\xc3\xa4\xc3\xa4..."));
     EXPECT_EQ(umlauts.substr(umlauts.size() - 3), "...");
     EXPECT_EQ(GS::UniString(umlauts.c_str()).ToUtf8(), umlauts);
     EXPECT_EQ(umlauts.find("\xef\xbf\xbd"), std::string::npos);

@@ -125,7 +125,8 @@ TEST_F(ElementParams, ReadsThePartsIdInTheFloorPlan)
     struct Case {
         const char* what;
         API_Guid guid;
-    } failures[] = {{"wall", wallGuid}, {"part not in the library", orphanGuid},
+    } failures[] = {{"wall", wallGuid},
+                    {"part not in the library", orphanGuid},
                     {"no such element", ProjectDriver::ToApiGuid(Guid::Generate())}};
     for (const Case& c : failures) {
         std::strcpy(unId, "stale");
@@ -138,12 +139,16 @@ TEST_F(ElementParams, ReadsThePartsIdInTheFloorPlan)
 
 namespace {
 
-std::u16string TextOf(const API_AddParType& p) { return std::u16string(reinterpret_cast<const char16_t*>(p.value.uStr)); }
+std::u16string TextOf(const API_AddParType& p)
+{
+    return std::u16string(reinterpret_cast<const char16_t*>(p.value.uStr));
+}
 
 // A stored list of part 5 from before the part gained its label.
 API_AddParType** StoredList(double width)
 {
-    API_AddParType** list = reinterpret_cast<API_AddParType**>(BMAllocateHandle(sizeof(API_AddParType), ALLOCATE_CLEAR, 0));
+    API_AddParType** list =
+        reinterpret_cast<API_AddParType**>(BMAllocateHandle(sizeof(API_AddParType), ALLOCATE_CLEAR, 0));
     API_AddParType& a = (*list)[0];
     a = API_AddParType{};
     std::strcpy(a.name, "A");

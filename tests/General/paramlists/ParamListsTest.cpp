@@ -111,7 +111,10 @@ std::u16string Units(GSConstHandle h)
     return std::u16string(reinterpret_cast<const char16_t*>(*h), count);
 }
 
-std::u16string Text(const GS::uchar_t* field) { return std::u16string(reinterpret_cast<const char16_t*>(field)); }
+std::u16string Text(const GS::uchar_t* field)
+{
+    return std::u16string(reinterpret_cast<const char16_t*>(field));
+}
 
 // Every test must give back every handle it takes.
 class ParamLists : public ::testing::Test {
@@ -121,8 +124,14 @@ protected:
     Int64 handlesBefore = 0;
 };
 
-Rec Num(const char* name, double v) { return Rec{.name = name, .number = v}; }
-Rec Txt(const char* name, const char16_t* v) { return Rec{.name = name, .type = APIParT_CString, .text = v}; }
+Rec Num(const char* name, double v)
+{
+    return Rec{.name = name, .number = v};
+}
+Rec Txt(const char* name, const char16_t* v)
+{
+    return Rec{.name = name, .type = APIParT_CString, .text = v};
+}
 Rec NumArray(const char* name, Int32 dim1, Int32 dim2, std::vector<double> v)
 {
     return Rec{.name = name, .array = true, .dim1 = dim1, .dim2 = dim2, .numbers = std::move(v)};
@@ -144,10 +153,9 @@ TEST_F(ParamLists, LooksUpNamesInMemosAndBareLists)
         int count;
         int expected;
     } cases[] = {
-        {"A", 4, 0}, {"B", 4, 1}, {"c", 4, 3}, {"C", 4, -1},  // exact case
-        {"c", 3, -1},                                          // outside the first three
-        {"B", 0, -1}, {"B", -2, -1},
-        {"c", 100, 3},                                         // a count beyond the list stays in it
+        {"A", 4, 0},  {"B", 4, 1},   {"c", 4, 3},   {"C", 4, -1},  // exact case
+        {"c", 3, -1},                                              // outside the first three
+        {"B", 0, -1}, {"B", -2, -1}, {"c", 100, 3},                // a count beyond the list stays in it
         {"", 4, -1},
     };
     for (const Case& c : cases)
@@ -217,10 +225,8 @@ TEST_F(ParamLists, ReadsArrayElementsInsideTheArrayOnly)
         int par, i, j;
         double expected;
     } reals[] = {
-        {0, 0, 0, 1}, {0, 0, 2, 3}, {0, 1, 0, 4}, {0, 1, 2, 6},
-        {1, 2, 0, 9},                          // dimension 2 of 0 is one value per row
-        {0, 0, 3, 0}, {0, -1, 0, 0}, {0, 2, 0, 0},
-        {3, 2, 1, 0},                          // past a handle shorter than its dimensions
+        {0, 0, 0, 1}, {0, 0, 2, 3},  {0, 1, 0, 4}, {0, 1, 2, 6}, {1, 2, 0, 9},  // dimension 2 of 0 is one value per row
+        {0, 0, 3, 0}, {0, -1, 0, 0}, {0, 2, 0, 0}, {3, 2, 1, 0},  // past a handle shorter than its dimensions
     };
     for (const Case& c : reals)
         EXPECT_EQ(UACPlus::GetDimReal(&list[static_cast<std::size_t>(c.par)], c.i, c.j), c.expected)
@@ -288,19 +294,26 @@ TEST_F(ParamLists, DeepCopiesAList)
 
 TEST_F(ParamLists, TransfersValuesToSameNamedParameters)
 {
-    List src{Num("a", 1.0), Txt("s", u"new"), Num("same", 2.0), NumArray("arr", 1, 2, {5, 6}),
-             Rec{.name = "hidden", .number = 9, .flags = 0x80}, Rec{.name = "title", .type = APIParT_Title},
-             Num("onlySrc", 3), Txt("kind", u"x")};
-    List dst{Num("a", 0.0), Txt("s", u"old"), Num("same", 2.000001), NumArray("arr", 1, 1, {0}), Num("hidden", 0),
-             Rec{.name = "title", .type = APIParT_Title}, Num("kind", 4)};
+    List src{Num("a", 1.0),
+             Txt("s", u"new"),
+             Num("same", 2.0),
+             NumArray("arr", 1, 2, {5, 6}),
+             Rec{.name = "hidden", .number = 9, .flags = 0x80},
+             Rec{.name = "title", .type = APIParT_Title},
+             Num("onlySrc", 3),
+             Txt("kind", u"x")};
+    List dst{Num("a", 0.0),         Txt("s", u"old"),
+             Num("same", 2.000001), NumArray("arr", 1, 1, {0}),
+             Num("hidden", 0),      Rec{.name = "title", .type = APIParT_Title},
+             Num("kind", 4)};
 
     EXPECT_TRUE(UACPlus::TransferParameters(src.handle, dst.handle, false, false));
     EXPECT_EQ(dst[0].value.real, 1.0);
     EXPECT_EQ(Text(dst[1].value.uStr), u"new");
-    EXPECT_EQ(dst[2].value.real, 2.000001);          // within the tolerance: left alone
+    EXPECT_EQ(dst[2].value.real, 2.000001);                // within the tolerance: left alone
     EXPECT_EQ(Numbers(dst[3]), (std::vector<double>{0}));  // arrays not asked for
-    EXPECT_EQ(dst[4].value.real, 0);                 // flagged not asked for
-    EXPECT_EQ(dst[6].value.real, 4);                 // other type
+    EXPECT_EQ(dst[4].value.real, 0);                       // flagged not asked for
+    EXPECT_EQ(dst[6].value.real, 4);                       // other type
 
     // Nothing left to change: false; with flagged and arrays included the array is copied
     // but only the flagged number counts as a change.
@@ -323,8 +336,13 @@ TEST_F(ParamLists, ACopiedArrayAloneIsNotAChange)
 
 TEST_F(ParamLists, SetsOneValueFromAnother)
 {
-    List list{Num("a", 1), Num("b", 2), Txt("t", u"x"), Txt("u", u"y"), NumArray("arr", 1, 2, {1, 2}),
-              NumArray("arr2", 2, 1, {7, 8}), Rec{.name = "i", .type = APIParT_Integer, .number = 3}};
+    List list{Num("a", 1),
+              Num("b", 2),
+              Txt("t", u"x"),
+              Txt("u", u"y"),
+              NumArray("arr", 1, 2, {1, 2}),
+              NumArray("arr2", 2, 1, {7, 8}),
+              Rec{.name = "i", .type = APIParT_Integer, .number = 3}};
     list[1].flags = 0x40;
     list[1].valueDescription[0] = u'v';
     UACPlus::SetParamValue(&list[0], &list[1], false);
@@ -352,7 +370,11 @@ TEST_F(ParamLists, SetsOneValueFromAnother)
 
 TEST_F(ParamLists, SetsAValueIntoTheListByName)
 {
-    List list{Num("a", 0), Num("b", 0), Num("a", 0), Txt("t", u"old"), Rec{.name = "sep", .type = APIParT_Separator},
+    List list{Num("a", 0),
+              Num("b", 0),
+              Num("a", 0),
+              Txt("t", u"old"),
+              Rec{.name = "sep", .type = APIParT_Separator},
               Rec{.name = "mat", .type = APIParT_BuildingMaterial, .number = 1}};
     struct Case {
         Rec src;
@@ -365,7 +387,7 @@ TEST_F(ParamLists, SetsAValueIntoTheListByName)
         {Txt("a", u"x"), 0, -1},  // other type
         {Txt("t", u"new"), 0, 3},
         {Num("none", 1), 0, -1},
-        {Rec{.name = "sep", .type = APIParT_Separator, .number = 7}, 0, 4},       // matched, nothing copied
+        {Rec{.name = "sep", .type = APIParT_Separator, .number = 7}, 0, 4},         // matched, nothing copied
         {Rec{.name = "mat", .type = APIParT_BuildingMaterial, .number = 9}, 0, 5},  // matched, nothing copied
     };
     for (const Case& c : cases) {
@@ -433,23 +455,30 @@ TEST_F(ParamLists, ComparesListsRecordByRecord)
 
 TEST_F(ParamLists, ComparesValues)
 {
-    List list{Num("a", 1.0), Num("b", 1.000009), Num("c", 1.00002), Txt("s", u"x"), Txt("t", u"X"), Txt("u", u"x"),
-              NumArray("r2", 2, 2, {1, 2, 3, 4}), NumArray("r3", 2, 3, {1, 2, 99, 3, 4, 99}),
-              NumArray("r3b", 2, 3, {1, 2, 99, 3, 5, 99}), NumArray("d1", 3, 2, {1, 2, 3, 4, 5, 6}),
-              TxtArray("ta", 1, 2, {u"p", u"q"}), TxtArray("tb", 1, 2, {u"p", u"Q"}),
+    List list{Num("a", 1.0),
+              Num("b", 1.000009),
+              Num("c", 1.00002),
+              Txt("s", u"x"),
+              Txt("t", u"X"),
+              Txt("u", u"x"),
+              NumArray("r2", 2, 2, {1, 2, 3, 4}),
+              NumArray("r3", 2, 3, {1, 2, 99, 3, 4, 99}),
+              NumArray("r3b", 2, 3, {1, 2, 99, 3, 5, 99}),
+              NumArray("d1", 3, 2, {1, 2, 3, 4, 5, 6}),
+              TxtArray("ta", 1, 2, {u"p", u"q"}),
+              TxtArray("tb", 1, 2, {u"p", u"Q"}),
               NumArray("shortHandle", 2, 2, {1, 2})};
     struct Case {
         int a, b;
         bool allowOtherRowLength;
         bool same;
     } cases[] = {
-        {0, 1, false, true},   {0, 2, false, false}, {3, 5, false, true},  {3, 4, false, false},
-        {6, 7, false, false},  // other row length not allowed
-        {6, 7, true, true},    // only the first two of each row compared
+        {0, 1, false, true},   {0, 2, false, false},   {3, 5, false, true},   {3, 4, false, false},
+        {6, 7, false, false},                        // other row length not allowed
+        {6, 7, true, true},                          // only the first two of each row compared
         {6, 8, true, false},   {6, 9, true, false},  // other dimension 1
-        {10, 10, false, true}, {10, 11, false, false},
-        {6, 12, false, false},  // a handle missing elements is not the same
-        {0, 6, true, false},   // single against array
+        {10, 10, false, true}, {10, 11, false, false}, {6, 12, false, false},  // a handle missing elements is not the same
+        {0, 6, true, false},                                                   // single against array
     };
     for (const Case& c : cases)
         EXPECT_EQ(UACPlus::IsSameParamValue(&list[static_cast<std::size_t>(c.a)], &list[static_cast<std::size_t>(c.b)],
@@ -460,10 +489,25 @@ TEST_F(ParamLists, ComparesValues)
 
 TEST_F(ParamLists, GivesNumberArraysOneDescriptionPerElement)
 {
-    List list{Rec{.name = "ok", .array = true, .dim1 = 2, .dim2 = 1, .numbers = {1, 2}, .descriptions = std::u16string(u"a\0b\0", 4)},
-              Rec{.name = "few", .array = true, .dim1 = 2, .dim2 = 2, .numbers = {1, 2, 3, 4}, .descriptions = std::u16string(u"a\0", 2)},
+    List list{Rec{.name = "ok",
+                  .array = true,
+                  .dim1 = 2,
+                  .dim2 = 1,
+                  .numbers = {1, 2},
+                  .descriptions = std::u16string(u"a\0b\0", 4)},
+              Rec{.name = "few",
+                  .array = true,
+                  .dim1 = 2,
+                  .dim2 = 2,
+                  .numbers = {1, 2, 3, 4},
+                  .descriptions = std::u16string(u"a\0", 2)},
               Rec{.name = "none", .array = true, .dim1 = 3, .dim2 = 0, .numbers = {1, 2, 3}},
-              Rec{.name = "oneDim", .array = true, .dim1 = 2, .dim2 = 0, .numbers = {1, 2}, .descriptions = std::u16string(u"a\0b\0", 4)},
+              Rec{.name = "oneDim",
+                  .array = true,
+                  .dim1 = 2,
+                  .dim2 = 0,
+                  .numbers = {1, 2},
+                  .descriptions = std::u16string(u"a\0b\0", 4)},
               Rec{.name = "text",
                   .type = APIParT_CString,
                   .array = true,
@@ -486,8 +530,8 @@ TEST_F(ParamLists, MapsElementTypesToLibraryParts)
         Int32 libType;
         bool hasParameters;
     } cases[] = {
-        {API_WallID, 0, false},  {API_WindowID, 2, true}, {API_DoorID, 3, true},  {API_ObjectID, 4, true},
-        {API_LampID, 5, true},   {API_SlabID, 0, false},  {API_ZoneID, 6, true},  {API_HotspotID, 0, false},
+        {API_WallID, 0, false}, {API_WindowID, 2, true}, {API_DoorID, 3, true}, {API_ObjectID, 4, true},
+        {API_LampID, 5, true},  {API_SlabID, 0, false},  {API_ZoneID, 6, true}, {API_HotspotID, 0, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(UACPlus::GetLibType(c.type), c.libType) << c.type;

@@ -21,7 +21,8 @@ constexpr double Pi = 3.14159265358979323846;
 template <typename T>
 T** HandleOf(const std::vector<T>& items)
 {
-    auto** h = reinterpret_cast<T**>(BMAllocateHandle(static_cast<GSSize>(items.size() * sizeof(T)), ALLOCATE_CLEAR, 0));
+    auto** h =
+        reinterpret_cast<T**>(BMAllocateHandle(static_cast<GSSize>(items.size() * sizeof(T)), ALLOCATE_CLEAR, 0));
     for (std::size_t i = 0; i < items.size(); ++i)
         (*h)[i] = items[i];
     return h;
@@ -38,7 +39,8 @@ std::vector<T> Items(T** h)
 
 // An element memo holding a polygon, released at the end of the test.
 struct MemoPolygon {
-    MemoPolygon(const std::vector<API_Coord>& coords, const std::vector<Int32>& ends, const std::vector<API_PolyArc>& arcs = {})
+    MemoPolygon(const std::vector<API_Coord>& coords, const std::vector<Int32>& ends,
+                const std::vector<API_PolyArc>& arcs = {})
     {
         memo.coords = HandleOf(coords);
         memo.pends = HandleOf(ends);
@@ -51,12 +53,13 @@ struct MemoPolygon {
 };
 
 // 10 x 10 square with a 2 x 2 hole around its centre.
-const std::vector<API_Coord> holedCoords{{}, {0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {4, 4}, {4, 6}, {6, 6}, {6, 4}, {4, 4}};
-const std::vector<Int32>     holedEnds{0, 5, 10};
+const std::vector<API_Coord> holedCoords{{},     {0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0},
+                                         {4, 4}, {4, 6}, {6, 6},  {6, 4},   {4, 4}};
+const std::vector<Int32> holedEnds{0, 5, 10};
 
 // The unit half disc: the edge from (1,0) to (-1,0) turns half a circle.
-const std::vector<API_Coord>   discCoords{{}, {-1, 0}, {1, 0}, {-1, 0}};
-const std::vector<Int32>       discEnds{0, 3};
+const std::vector<API_Coord> discCoords{{}, {-1, 0}, {1, 0}, {-1, 0}};
+const std::vector<Int32> discEnds{0, 3};
 const std::vector<API_PolyArc> discArcs{{2, 3, Pi}};
 
 Geometry::CustomIrregularPolygon2D Polygon(const std::vector<API_Coord>& coords, const std::vector<Int32>& ends,
@@ -112,7 +115,8 @@ TEST_F(PolygonHelpers, MemoToPolygonAndBack)
     EXPECT_EQ(again.GetVertexNum(), static_cast<UInt32>(header.nCoords));
     EXPECT_EQ(again.GetContourNum(), static_cast<UInt32>(header.nSubPolys));
 
-    const Geometry::CustomPolygon2D straight(0x3D, 4, std::vector<Geometry::Coord>{{}, {0, 0}, {1, 0}, {1, 1}, {0, 0}}.data(), 1,
+    const Geometry::CustomPolygon2D straight(0x3D, 4,
+                                             std::vector<Geometry::Coord>{{}, {0, 0}, {1, 0}, {1, 1}, {0, 0}}.data(), 1,
                                              std::vector<std::uint32_t>{0, 4}.data());
     UACPlus::ConvertPolygon2DToMemoPolygon(straight, target.memo, nullptr);
     EXPECT_EQ(Items(target.memo.coords).size(), 5u);
@@ -122,9 +126,9 @@ TEST_F(PolygonHelpers, MemoToPolygonAndBack)
 TEST_F(PolygonHelpers, MemosThatDoNotMakeAPolygon)
 {
     struct Case {
-        const char*              name;
-        std::vector<API_Coord>   coords;
-        std::vector<Int32>       ends;
+        const char* name;
+        std::vector<API_Coord> coords;
+        std::vector<Int32> ends;
         std::vector<API_PolyArc> arcs;
     } cases[] = {
         {"no coordinates", {}, {0, 3}, {}},
@@ -164,17 +168,21 @@ TEST_F(PolygonHelpers, MemoToDataComputesBoxAndNormalises)
 TEST_F(PolygonHelpers, InsidePoint)
 {
     struct Case {
-        const char*            name;
+        const char* name;
         std::vector<API_Coord> coords;
-        std::vector<Int32>     ends;
-        double                 x, y;
+        std::vector<Int32> ends;
+        double x, y;
     } cases[] = {
         {"box centre", {{}, {0, 0}, {4, 0}, {4, 2}, {0, 2}, {0, 0}}, {0, 5}, 2.0, 1.0},
         // The centre lies in the hole: the middle of the first inside run of the horizontal line.
         {"centre in a hole", holedCoords, holedEnds, 2.0, 5.0},
         // A C shape opening to the right whose horizontal line through the centre finds the
         // back of the C, which is inside.
-        {"C shape", {{}, {0, 0}, {10, 0}, {10, 2}, {2, 2}, {2, 8}, {10, 8}, {10, 10}, {0, 10}, {0, 0}}, {0, 9}, 1.0, 5.0},
+        {"C shape",
+         {{}, {0, 0}, {10, 0}, {10, 2}, {2, 2}, {2, 8}, {10, 8}, {10, 10}, {0, 10}, {0, 0}},
+         {0, 9},
+         1.0,
+         5.0},
     };
     for (const Case& c : cases) {
         const Geometry::CustomIrregularPolygon2D poly = Polygon(c.coords, c.ends);
@@ -207,9 +215,9 @@ TEST_F(PolygonHelpers, LargestPolygon)
     };
     const auto flat = Polygon({{}, {0, 0}, {1, 0}, {2, 0}, {0, 0}}, {0, 4});
     struct Case {
-        const char*                                     name;
+        const char* name;
         std::vector<Geometry::CustomIrregularPolygon2D> polys;
-        int                                             expected;
+        int expected;
     } cases[] = {
         {"empty", {}, -1},
         {"all zero", {flat, flat}, 0},
@@ -232,12 +240,12 @@ TEST_F(PolygonHelpers, PolygonArea)
     MemoPolygon disc(discCoords, discEnds, discArcs);
     MemoPolygon square({{}, {0, 0}, {0, 3}, {3, 3}, {3, 0}, {0, 0}}, {0, 5});  // clockwise
     struct Case {
-        const char*      name;
+        const char* name;
         API_ElementMemo* memo;
-        int              nCoords, nSubPolys, nArcs;
-        bool             withArcs;
-        PolyCalc         mode;
-        double           expected;
+        int nCoords, nSubPolys, nArcs;
+        bool withArcs;
+        PolyCalc mode;
+        double expected;
     } cases[] = {
         {"outer", &holed.memo, 10, 2, 0, false, PolyCalc_Outer, 100.0},
         {"outer less holes", &holed.memo, 10, 2, 0, false, PolyCalc_OuterMinusHoles, 96.0},
@@ -268,9 +276,9 @@ TEST_F(PolygonHelpers, PolyNodesOfStraightContours)
     ASSERT_TRUE(UACPlus::ConvertMemoToPolygon2D(m.memo, data));
     double** xs = nullptr;
     double** ys = nullptr;
-    short**  kinds = nullptr;
-    int**    ends = nullptr;
-    int      count = -1, nEnds = -1;
+    short** kinds = nullptr;
+    int** ends = nullptr;
+    int count = -1, nEnds = -1;
     EXPECT_EQ(UACPlus::GetPolyNodes(&data, &xs, &ys, &kinds, &count, &ends, &nEnds), 8);
     EXPECT_EQ(count, 8);
     ASSERT_EQ(nEnds, 2);
@@ -281,8 +289,8 @@ TEST_F(PolygonHelpers, PolyNodesOfStraightContours)
     EXPECT_EQ((*kinds)[4], PolyNode_ContourStart);
     EXPECT_EQ((*xs)[1], 10.0);
     EXPECT_EQ((*ys)[2], 10.0);
-    for (auto h : {reinterpret_cast<GSHandle*>(&xs), reinterpret_cast<GSHandle*>(&ys), reinterpret_cast<GSHandle*>(&kinds),
-                   reinterpret_cast<GSHandle*>(&ends)})
+    for (auto h : {reinterpret_cast<GSHandle*>(&xs), reinterpret_cast<GSHandle*>(&ys),
+                   reinterpret_cast<GSHandle*>(&kinds), reinterpret_cast<GSHandle*>(&ends)})
         BMKillHandle(h);
 
     EXPECT_EQ(UACPlus::GetPolyNodes(nullptr, &xs, &ys, &kinds, &count, &ends, &nEnds), 0);
@@ -294,11 +302,11 @@ TEST_F(PolygonHelpers, PolyNodesLayArcsDownAsChords)
 {
     struct Case {
         double radius;
-        int    steps;  // per full circle
+        int steps;  // per full circle
     } cases[] = {
-        {1.0, 0},       // steps computed below from the chord rule
-        {0.001, 0},     // small radii keep the least number of steps
-        {1000.0, 0},    // large ones the most
+        {1.0, 0},     // steps computed below from the chord rule
+        {0.001, 0},   // small radii keep the least number of steps
+        {1000.0, 0},  // large ones the most
     };
     for (Case& c : cases)
         c.steps = std::clamp(static_cast<int>(2 * Pi / std::acos(c.radius / (c.radius + 0.005))), 36, 1440);
@@ -312,9 +320,9 @@ TEST_F(PolygonHelpers, PolyNodesLayArcsDownAsChords)
         ASSERT_TRUE(UACPlus::ConvertMemoToPolygon2D(m.memo, data));
         double** xs = nullptr;
         double** ys = nullptr;
-        short**  kinds = nullptr;
-        int**    ends = nullptr;
-        int      count = 0, nEnds = 0;
+        short** kinds = nullptr;
+        int** ends = nullptr;
+        int count = 0, nEnds = 0;
         const int n = UACPlus::GetPolyNodes(&data, &xs, &ys, &kinds, &count, &ends, &nEnds);
         // Two vertices and the intermediate points strictly inside the half turn.
         const int inner = (c.steps % 2 == 0) ? c.steps / 2 - 1 : c.steps / 2;
@@ -348,13 +356,13 @@ TEST_F(PolygonHelpers, ArcAfterASmoothEdgeIsNotMarked)
     ASSERT_TRUE(UACPlus::ConvertMemoToPolygon2D(m.memo, data));
     double** xs = nullptr;
     double** ys = nullptr;
-    short**  kinds = nullptr;
-    int**    ends = nullptr;
-    int      count = 0, nEnds = 0;
+    short** kinds = nullptr;
+    int** ends = nullptr;
+    int count = 0, nEnds = 0;
     ASSERT_GT(UACPlus::GetPolyNodes(&data, &xs, &ys, &kinds, &count, &ends, &nEnds), 4);
     EXPECT_EQ((*kinds)[2], PolyNode_ArcInter);
-    for (auto h : {reinterpret_cast<GSHandle*>(&xs), reinterpret_cast<GSHandle*>(&ys), reinterpret_cast<GSHandle*>(&kinds),
-                   reinterpret_cast<GSHandle*>(&ends)})
+    for (auto h : {reinterpret_cast<GSHandle*>(&xs), reinterpret_cast<GSHandle*>(&ys),
+                   reinterpret_cast<GSHandle*>(&kinds), reinterpret_cast<GSHandle*>(&ends)})
         BMKillHandle(h);
 }
 
@@ -362,8 +370,8 @@ TEST_F(PolygonHelpers, StorePolyPointGrowsByTwenty)
 {
     double** xs = nullptr;
     double** ys = nullptr;
-    short**  kinds = nullptr;
-    int      capacity = 0;
+    short** kinds = nullptr;
+    int capacity = 0;
     struct Step {
         int n;
         int capacityAfter;
@@ -374,19 +382,21 @@ TEST_F(PolygonHelpers, StorePolyPointGrowsByTwenty)
         EXPECT_EQ((*xs)[s.n], s.n);
         EXPECT_EQ((*ys)[s.n], -s.n);
         EXPECT_EQ((*kinds)[s.n], 7);
-        EXPECT_GE(BMGetHandleSize(reinterpret_cast<GSConstHandle>(kinds)), static_cast<GSSize>(capacity * sizeof(short)));
+        EXPECT_GE(BMGetHandleSize(reinterpret_cast<GSConstHandle>(kinds)),
+                  static_cast<GSSize>(capacity * sizeof(short)));
     }
     EXPECT_EQ((*xs)[0], 0.0);
     EXPECT_EQ((*xs)[17], 17.0);
     EXPECT_FALSE(UACPlus::StorePolyPoint(1, 1, 1, -1, &xs, &ys, &kinds, &capacity));
-    for (auto h : {reinterpret_cast<GSHandle*>(&xs), reinterpret_cast<GSHandle*>(&ys), reinterpret_cast<GSHandle*>(&kinds)})
+    for (auto h :
+         {reinterpret_cast<GSHandle*>(&xs), reinterpret_cast<GSHandle*>(&ys), reinterpret_cast<GSHandle*>(&kinds)})
         BMKillHandle(h);
 }
 
 TEST_F(PolygonHelpers, COBendInterSteps)
 {
     struct Case {
-        int    i;
+        int i;
         double start, step, radius, x, y;
     } cases[] = {
         {0, 0.0, Pi / 4, 2.0, 2.0, 0.0},
@@ -454,7 +464,8 @@ namespace {
 // The example house whose first wall draws `shape`.
 void OpenHouseWithShape(const std::string& shape)
 {
-    std::string text = zelvana_test::ReadFile(std::filesystem::path(ZELVANA_SOURCE_DIR) / "examples" / "lca-house.json");
+    std::string text =
+        zelvana_test::ReadFile(std::filesystem::path(ZELVANA_SOURCE_DIR) / "examples" / "lca-house.json");
     const std::string wall = "\"guid\": \"58D5563D-AB2C-431E-A315-128862C33A4F\",";
     const std::size_t at = text.find(wall);
     ASSERT_NE(at, std::string::npos);

@@ -73,13 +73,13 @@ Body BlockWithHole(double x, double y, double z)
     const double inner[4][2] = {{1, 1}, {3, 1}, {3, 3}, {1, 3}};
     for (double h : {0.0, 1.0})
         for (const auto& p : outer)
-            b.vertices.push_back({x + p[0], y + p[1], z + h});     // 1-4 bottom, 5-8 top
+            b.vertices.push_back({x + p[0], y + p[1], z + h});  // 1-4 bottom, 5-8 top
     for (double h : {0.0, 1.0})
         for (const auto& p : inner)
-            b.vertices.push_back({x + p[0], y + p[1], z + h});     // 9-12 bottom, 13-16 top
+            b.vertices.push_back({x + p[0], y + p[1], z + h});  // 9-12 bottom, 13-16 top
     const auto& v = b.vertices;
-    b.polygons.push_back(Face(v, {{1, 4, 3, 2}, {9, 10, 11, 12}}));    // bottom, facing down
-    b.polygons.push_back(Face(v, {{5, 6, 7, 8}, {13, 16, 15, 14}}));   // top, facing up
+    b.polygons.push_back(Face(v, {{1, 4, 3, 2}, {9, 10, 11, 12}}));   // bottom, facing down
+    b.polygons.push_back(Face(v, {{5, 6, 7, 8}, {13, 16, 15, 14}}));  // top, facing up
     for (int i = 1; i <= 4; ++i) {
         const int j = i % 4 + 1;
         b.polygons.push_back(Face(v, {{i, j, 4 + j, 4 + i}}));            // outer walls

@@ -25,11 +25,15 @@ TEST(LCAProjectData, NewObjectHoldsTheDefaults)
     EXPECT_TRUE(d.floorSettingsManualValues.IsEmpty());
     EXPECT_TRUE(d.elemGWPs.IsEmpty());
 
-    EXPECT_EQ(Entries(d.elemIncluded), (std::vector<std::pair<LCAElemType, bool>>{{Inventory, true}, {Installations, true}, {BuildingProcess, true}}));
-    EXPECT_EQ(Entries(d.elemContributions), (std::vector<std::pair<LCAElemType, double>>{{Inventory, 5.0}, {Installations, 10.0}, {BuildingProcess, 10.0}}));
+    EXPECT_EQ(Entries(d.elemIncluded), (std::vector<std::pair<LCAElemType, bool>>{
+                                           {Inventory, true}, {Installations, true}, {BuildingProcess, true}}));
+    EXPECT_EQ(Entries(d.elemContributions), (std::vector<std::pair<LCAElemType, double>>{
+                                                {Inventory, 5.0}, {Installations, 10.0}, {BuildingProcess, 10.0}}));
     // Stored in this order, so the order is part of the default.
-    EXPECT_EQ(Entries(d.elemServiceLives), (std::vector<std::pair<LCAElemType, int>>{{Inventory, 30}, {Installations, 25}, {Windows, 25}, {Doors, 25}}));
-    const Gfx::Color colours[] = {{77, 109, 179}, {226, 130, 43}, {127, 127, 127}, {244, 198, 38}, {102, 152, 210}, {121, 173, 70}, {48, 72, 127}};
+    EXPECT_EQ(Entries(d.elemServiceLives), (std::vector<std::pair<LCAElemType, int>>{
+                                               {Inventory, 30}, {Installations, 25}, {Windows, 25}, {Doors, 25}}));
+    const Gfx::Color colours[] = {{77, 109, 179},  {226, 130, 43}, {127, 127, 127}, {244, 198, 38},
+                                  {102, 152, 210}, {121, 173, 70}, {48, 72, 127}};
     ASSERT_EQ(d.elemColors.GetSize(), 7u);
     int i = 0;
     for (const auto& [type, colour] : d.elemColors) {
@@ -51,9 +55,11 @@ TEST(LCAProjectData, CategoryGettersFallBackWhenEntryMissing)
     EXPECT_EQ(d.GetContribution(Doors), 0.0);
     EXPECT_EQ(d.GetColor(static_cast<LCAElemType>(-1)), Gfx::Color::White);
 
-    d.SetServiceLife(Inventory, 40);  // overwrite in place
+    d.SetServiceLife(Inventory, 40);           // overwrite in place
     d.SetServiceLife(BuildingComponents, 60);  // new: at the end
-    EXPECT_EQ(Entries(d.elemServiceLives), (std::vector<std::pair<LCAElemType, int>>{{Inventory, 40}, {Installations, 25}, {Windows, 25}, {Doors, 25}, {BuildingComponents, 60}}));
+    EXPECT_EQ(Entries(d.elemServiceLives),
+              (std::vector<std::pair<LCAElemType, int>>{
+                  {Inventory, 40}, {Installations, 25}, {Windows, 25}, {Doors, 25}, {BuildingComponents, 60}}));
     d.ChangeCheckBoxStatus(Inventory, false);
     EXPECT_FALSE(d.GetCheckBoxStatus(Inventory));
 }
@@ -92,13 +98,13 @@ TEST(LCAProjectData, PhaseUse)
 TEST(LCAProjectData, FloorSettingLookups)
 {
     struct Case {
-        const char*  name;
+        const char* name;
         FloorSetting setting;
-        bool         eco;
-        bool         grossAreaEcoFlag;
-        bool         manualHasKey0;
-        bool         ecoHasKey0;
-        double       expected;
+        bool eco;
+        bool grossAreaEcoFlag;
+        bool manualHasKey0;
+        bool ecoHasKey0;
+        double expected;
     } cases[] = {
         {"reference in eco mode, gross area manual", ReferenceFloorArea, true, false, true, true, 100},
         {"reference in eco mode, gross area from eco", ReferenceFloorArea, true, true, true, true, 120},
@@ -156,17 +162,19 @@ TEST(LCAProjectData, EcoFlags)
     EXPECT_TRUE(d.IsFloorSettingsEco(SolarPanels));
     EXPECT_TRUE(d.IsMaxSolarContribution());
     EXPECT_FALSE(d.IsElectricityEco());
-    EXPECT_EQ(Entries(d.floorSettingsEco), (std::vector<std::pair<FloorSetting, bool>>{{SolarPanels, true}, {MaxSolarContribution, true}, {ElectricityFactor, false}}));
+    EXPECT_EQ(Entries(d.floorSettingsEco),
+              (std::vector<std::pair<FloorSetting, bool>>{
+                  {SolarPanels, true}, {MaxSolarContribution, true}, {ElectricityFactor, false}}));
 }
 
 TEST(LCAProjectData, SolarCreditInBothModes)
 {
     LCAProjectData d;
     d.serviceLife = 60;
-    d.floorSettings[GrossFloorArea] = 200;        // m2
-    d.floorSettings[SolarPanels] = 5000;          // kWh/a
-    d.floorSettings[MaxSolarContribution] = 15;   // kWh/m2/a
-    d.floorSettings[ElectricityFactor] = 0.4;     // kg CO2/kWh
+    d.floorSettings[GrossFloorArea] = 200;                  // m2
+    d.floorSettings[SolarPanels] = 5000;                    // kWh/a
+    d.floorSettings[MaxSolarContribution] = 15;             // kWh/m2/a
+    d.floorSettings[ElectricityFactor] = 0.4;               // kg CO2/kWh
     EXPECT_DOUBLE_EQ(d.GetSolarGWP(), -(5000 * 0.4 * 60));  // production x factor x years
     d.SetMaxSolarContribution(true);
     EXPECT_DOUBLE_EQ(d.GetSolarGWP(), -(15 * 200 * 0.4 * 60));  // limit x area x factor x years

@@ -13,14 +13,14 @@ TEST(LCAProperties, RecognisesOnlyTheFirstWellFormedMarker)
 {
     struct Case {
         const char16_t* description;
-        int             id;
+        int id;
     } cases[] = {
         {u"LCAID=\"GWP\"", 3},
-        {u"LCAID=\"gwp\"", -1},                      // keys are case-sensitive
-        {u"LCAID=\"GWP", -1},                        // no closing quote
+        {u"LCAID=\"gwp\"", -1},  // keys are case-sensitive
+        {u"LCAID=\"GWP", -1},    // no closing quote
         {u"x LCAID=\"PHASES\" y", 7},
-        {u"LCAID=\"GWP\" LCAID=\"PHASES\"", 3},      // the first marker only
-        {u"LCAID=\"NOPE\" LCAID=\"PHASES\"", -1},    // ... even when it names no key
+        {u"LCAID=\"GWP\" LCAID=\"PHASES\"", 3},    // the first marker only
+        {u"LCAID=\"NOPE\" LCAID=\"PHASES\"", -1},  // ... even when it names no key
         {u"LCAID=\"GWP\"LCAID=\"PHASES\"", 3},
         {u"LCAID=\"GWP/UNIT\"", 0},
         {u"LCAID=\"ELECTRICITY_S_FACTOR\"", 18},
@@ -50,8 +50,8 @@ TEST(LCAProperties, KeysMatchExactly)
 }
 
 struct Expected {
-    const char*     key;
-    int             scope;
+    const char* key;
+    int scope;
     API_VariantType type;
     const char16_t* displayName;
 };
@@ -98,7 +98,7 @@ TEST(LCAProperties, EveryIdRoundTripsThroughItsDefinition)
         EXPECT_EQ(def.name.GetUnits(), Table[i].displayName);
         EXPECT_EQ(def.valueType, Table[i].type);
         EXPECT_TRUE(def.canValueBeEditable);
-        EXPECT_TRUE(def.guid.IsNull());       // the caller's to set
+        EXPECT_TRUE(def.guid.IsNull());  // the caller's to set
         EXPECT_TRUE(def.groupGuid.IsNull());
         if (id == UnitType) {
             EXPECT_EQ(def.collectionType, API_PropertySingleChoiceEnumerationCollectionType);
@@ -162,7 +162,8 @@ TEST(LCAProperties, UnitTypeGetsFreshKeysAndNoDuplicatesOnRefill)
             EXPECT_EQ(v.displayVariant.uniStringValue, texts[i]);
         }
         // The default is "m3".
-        EXPECT_EQ(def->defaultValue.basicValue.singleVariant.variant.guidValue, def->possibleEnumValues[0].keyVariant.guidValue);
+        EXPECT_EQ(def->defaultValue.basicValue.singleVariant.variant.guidValue,
+                  def->possibleEnumValues[0].keyVariant.guidValue);
         EXPECT_EQ(def->defaultValue.basicValue.variantStatus, API_VariantStatusNormal);
     }
 
@@ -194,7 +195,8 @@ TEST(LCAProperties, IdsOutsideTheTableAreRejectedAtBothEnds)
 
 TEST(LCAProperties, CategoryNames)
 {
-    const char* names[] = {"OperatingEmission", "BuildingComponents", "Doors", "Windows", "Inventory", "Installations", "BuildingProcess"};
+    const char* names[] = {"OperatingEmission", "BuildingComponents", "Doors",          "Windows",
+                           "Inventory",         "Installations",      "BuildingProcess"};
     for (int i = 0; i < LCAElemTypeCount; ++i)
         EXPECT_EQ(GetElemTypeID(static_cast<LCAElemType>(i)), names[i]);
     EXPECT_TRUE(GetElemTypeID(static_cast<LCAElemType>(7)).IsEmpty());

@@ -39,7 +39,7 @@ TEST_F(EnergyCommand, UnusableResultFilesAreNamedAndNothingIsWritten)
 {
     struct Case {
         std::string file;
-        int         status;
+        int status;
         std::string message;
     };
     const Case cases[] = {
@@ -76,7 +76,8 @@ std::string OperationalRow(const std::string& workbook)
 
 TEST_F(EnergyCommand, TheReportShowsTheDeliveredOperationalFigures)
 {
-    CommandResult r = Zelvana({"report", Model, "-o", Path("with.xlsx"), "--energy", Energy, "--save", Path("saved.json")});
+    CommandResult r =
+        Zelvana({"report", Model, "-o", Path("with.xlsx"), "--energy", Energy, "--save", Path("saved.json")});
     ASSERT_EQ(r.status, 0) << r.output;
     CommandResult check = RunProgram({ZELVANA_CHECK_XLSX, Path("with.xlsx")});
     EXPECT_EQ(check.status, 0) << check.output;
@@ -92,10 +93,13 @@ TEST_F(EnergyCommand, TheReportShowsTheDeliveredOperationalFigures)
 
     // The values were stored in the project: the saved model holds them.
     const std::string saved = zelvana_test::ReadFile(Path("saved.json"));
-    EXPECT_NE(saved.find("FLOORAREA_E=151;OPERATIONAL_EMISSION_E=1620;SOLAR_PANELS_E=3150;ELECTRICITY_S_FACTOR_E=0.366;"),
-              std::string::npos);
-    EXPECT_NE(saved.find("FLOORAREA_C=1;ELECTRICITY_S_FACTOR_C=1;OPERATIONAL_EMISSION_C=1;SOLAR_PANELS_C=1;MAX_SOLAR_CONT_C=0"),
-              std::string::npos);
+    EXPECT_NE(
+        saved.find("FLOORAREA_E=151;OPERATIONAL_EMISSION_E=1620;SOLAR_PANELS_E=3150;ELECTRICITY_S_FACTOR_E=0.366;"),
+        std::string::npos);
+    EXPECT_NE(
+        saved.find(
+            "FLOORAREA_C=1;ELECTRICITY_S_FACTOR_C=1;OPERATIONAL_EMISSION_C=1;SOLAR_PANELS_C=1;MAX_SOLAR_CONT_C=0"),
+        std::string::npos);
 
     // Without the results the row holds the model's own figures.
     ASSERT_EQ(Zelvana({"report", Model, "-o", Path("without.xlsx")}).status, 0);

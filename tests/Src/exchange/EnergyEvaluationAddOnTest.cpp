@@ -21,7 +21,7 @@ namespace {
 
 // The id in the add-on's mdid.txt: the host reads it from the module's resources when it loads it,
 // and the add-on registers under it.
-const API_ModulID AddOnId {0x5A656C76u, 0x4C434131u};
+const API_ModulID AddOnId{0x5A656C76u, 0x4C434131u};
 constexpr GSType GRSC = 0x47525343u;
 constexpr GSType SRDT = 0x53524454u;
 
@@ -50,8 +50,8 @@ protected:
         return stored;
     }
 
-    Host::EnergyEvaluation eds {false};
-    Host::AddOnLoader      addOn {ZELVANA_BINARY_DIR "/Zelvana.so"};
+    Host::EnergyEvaluation eds{false};
+    Host::AddOnLoader addOn{ZELVANA_BINARY_DIR "/Zelvana.so"};
 };
 
 TEST_F(EnergyEvaluationAddOn, RegistersOnceAtTheFirstAllInputFinishedAndWithdrawsAtQuit)
@@ -102,7 +102,8 @@ TEST_F(EnergyEvaluationAddOn, HandlersRefuseMissingHandlesAndObjects)
     GS::ObjectState answer;
     GSHandle empty = BMAllocateHandle(sizeof(void*), ALLOCATE_CLEAR, 0);
     int keeps = addOn.KeepInMemoryRequests();
-    EXPECT_EQ(addOn.CallModuleCommand(GRSC, 1, nullptr, reinterpret_cast<GSPtr>(&answer)), static_cast<GSErrCode>(0x81060068u));
+    EXPECT_EQ(addOn.CallModuleCommand(GRSC, 1, nullptr, reinterpret_cast<GSPtr>(&answer)),
+              static_cast<GSErrCode>(0x81060068u));
     EXPECT_EQ(addOn.CallModuleCommand(SRDT, 1, nullptr, nullptr), static_cast<GSErrCode>(0x81060068u));
     EXPECT_EQ(addOn.KeepInMemoryRequests(), keeps);
     EXPECT_EQ(addOn.CallModuleCommand(GRSC, 1, empty, reinterpret_cast<GSPtr>(&answer)), -7003);

@@ -19,7 +19,7 @@ namespace {
 static_assert(EDSGetResultSchemaCmd == 0x47525343u && EDSSetResultDataCmd == 0x53524454u);
 static_assert(EDSDisableDefaultSimCmd == 0x44445320u && EDSRegisterExportCmd == 0x4C455352u);
 
-const API_ModulID OwnId {0x5A454C56u, 0x00000001u};
+const API_ModulID OwnId{0x5A454C56u, 0x00000001u};
 const API_ModulID EdsId = Host::EnergyEvaluation::ModuleId;
 
 TEST(EnergyEvaluationCalls, RegistrationEnablesTheModuleFirstAndOffersTheMenuText)
@@ -115,12 +115,20 @@ TEST(EnergyEvaluationSchema, MissingHandleObjectOrResultIsAnErrorNotACrash)
 class RecordingTarget : public EDSResultTarget {
 public:
     std::optional<double> electricity, area, emission, solar;
-    int                   stores = 0;
-    GSErrCode             storeAnswer = NoError;
+    int stores = 0;
+    GSErrCode storeAnswer = NoError;
     void TakeElectricityFactor(double v) override { electricity = v; }
-    void TakeAreaAndEmission(double a, double e) override { area = a; emission = e; }
+    void TakeAreaAndEmission(double a, double e) override
+    {
+        area = a;
+        emission = e;
+    }
     void TakeSolarProduction(double v) override { solar = v; }
-    GSErrCode Store() override { ++stores; return storeAnswer; }
+    GSErrCode Store() override
+    {
+        ++stores;
+        return storeAnswer;
+    }
 };
 
 GS::ObjectState Source(const char* name, std::optional<double> factor)
@@ -144,7 +152,8 @@ GS::ObjectState Data(bool electricity, bool keyValues, std::optional<GS::Array<G
 {
     GS::ObjectState data;
     if (electricity)
-        data.AddObject("energySourcesFactor").Add("dataArray", GS::Array<GS::ObjectState>{Source("Gas", 0.2), Source("Electricity", 0.35)});
+        data.AddObject("energySourcesFactor")
+            .Add("dataArray", GS::Array<GS::ObjectState>{Source("Gas", 0.2), Source("Electricity", 0.35)});
     if (keyValues) {
         GS::ObjectState& kv = data.AddObject("projectKeyValuesData");
         kv.Add("grossFloorArea", 250);
@@ -162,22 +171,26 @@ TEST(EnergyEvaluationData, ValuesTakenStoresAndResultPerDelivery)
 {
     using Q = GS::Array<GS::ObjectState>;
     struct Case {
-        const char*           what;
-        GS::ObjectState       data;
+        const char* what;
+        GS::ObjectState data;
         std::optional<double> electricity, area, solar;
-        int                   stores;
-        GSErrCode             result;
+        int stores;
+        GSErrCode result;
     };
     GS::ObjectState noElectricity;
-    noElectricity.AddObject("energySourcesFactor").Add("dataArray", GS::Array<GS::ObjectState>{Source("Gas", 0.2), Source("electricity", 9.0)});
+    noElectricity.AddObject("energySourcesFactor")
+        .Add("dataArray", GS::Array<GS::ObjectState>{Source("Gas", 0.2), Source("electricity", 9.0)});
     GS::ObjectState noFactor;
-    noFactor.AddObject("energySourcesFactor").Add("dataArray", GS::Array<GS::ObjectState>{Source("Electricity", std::nullopt)});
+    noFactor.AddObject("energySourcesFactor")
+        .Add("dataArray", GS::Array<GS::ObjectState>{Source("Electricity", std::nullopt)});
     GS::ObjectState noBlock;
     noBlock.AddObject("xlsValues").Add("multiThermalBlockXLSData", Q{});
 
     const Case cases[] = {
-        {"key values only", Data(false, true, std::nullopt), std::nullopt, 250.0, std::nullopt, 1, GSXML::ErrNoSuchElement},
-        {"everything", Data(true, true, Q{Quantity("Heating", 10), Quantity("SolarPhotovoltaic", 3500)}), 0.35, 250.0, 3500.0, 3, NoError},
+        {"key values only", Data(false, true, std::nullopt), std::nullopt, 250.0, std::nullopt, 1,
+         GSXML::ErrNoSuchElement},
+        {"everything", Data(true, true, Q{Quantity("Heating", 10), Quantity("SolarPhotovoltaic", 3500)}), 0.35, 250.0,
+         3500.0, 3, NoError},
         {"without a solar entry", Data(true, true, Q{Quantity("Heating", 10)}), 0.35, 250.0, std::nullopt, 2, NoError},
         {"no quantities at all", Data(true, false, Q{}), 0.35, std::nullopt, std::nullopt, 1, NoError},
         {"no electricity source", noElectricity, std::nullopt, std::nullopt, std::nullopt, 0, GSXML::ErrNoSuchElement},
@@ -202,7 +215,8 @@ TEST(EnergyEvaluationData, ADeliveryThatCannotBeStoredReportsTheStoreError)
 {
     RecordingTarget target;
     target.storeAnswer = APIERR_NOTMINE;
-    EXPECT_EQ(EDSReadResultData(Data(true, true, GS::Array<GS::ObjectState>{Quantity("SolarPhotovoltaic", 1)}), target), APIERR_NOTMINE);
+    EXPECT_EQ(EDSReadResultData(Data(true, true, GS::Array<GS::ObjectState>{Quantity("SolarPhotovoltaic", 1)}), target),
+              APIERR_NOTMINE);
     EXPECT_EQ(target.stores, 3);
 }
 
@@ -233,7 +247,8 @@ TEST(EnergyEvaluationProjectData, ADeliveryBecomesStoredEcoValues)
         EXPECT_DOUBLE_EQ(d.floorSettings[ReferenceFloorArea], 250.0);
         EXPECT_DOUBLE_EQ(d.GetFloorSettingsValue(OperationalCO2Emission, true), 1200.0);
         EXPECT_DOUBLE_EQ(d.GetFloorSettingsValue(SolarPanels, true), 3500.0);
-        EXPECT_TRUE(d.IsElectricityEco() && d.IsGrossFloorAreaEco() && d.IsOperationalCO2EmissionEco() && d.IsSolarPanelsEco());
+        EXPECT_TRUE(d.IsElectricityEco() && d.IsGrossFloorAreaEco() && d.IsOperationalCO2EmissionEco() &&
+                    d.IsSolarPanelsEco());
         EXPECT_FALSE(d.IsMaxSolarContribution());
     }
     // One store, each in its own undoable command, per value taken.
@@ -246,11 +261,11 @@ TEST(EnergyEvaluationProjectData, ValuesAndFlagsEnterTheTablesInDeliveryOrder)
 {
     using Keys = GS::Array<FloorSetting>;
     struct Case {
-        const char*     what;
+        const char* what;
         GS::ObjectState delivery;
-        GSErrCode       result;
-        Keys            ecoValues, ecoFlags;
-        std::size_t     stores;
+        GSErrCode result;
+        Keys ecoValues, ecoFlags;
+        std::size_t stores;
     };
     const Case cases[] = {
         {"key values only", Data(false, true, std::nullopt), GSXML::ErrNoSuchElement,
@@ -296,10 +311,11 @@ TEST(EnergyEvaluationProjectData, ARefusedStoreIsReportedAndNothingChangesInMemo
     GSHandle params = HandleHolding(&delivery);
     GSErrCode result = NoError;
     // The host refuses a store while another command runs: the delivery must not look stored.
-    ASSERT_EQ(ACAPI_CallUndoableCommand("other", [&]() -> GSErrCode {
-                  result = EDSTakeResultData(params, data);
-                  return NoError;
-              }),
+    ASSERT_EQ(ACAPI_CallUndoableCommand("other",
+                                        [&]() -> GSErrCode {
+                                            result = EDSTakeResultData(params, data);
+                                            return NoError;
+                                        }),
               NoError);
     BMKillHandle(&params);
     EXPECT_EQ(result, APIERR_REFUSEDCMD);
@@ -314,7 +330,7 @@ TEST(EnergyEvaluationProjectData, ARefusedStoreIsReportedAndNothingChangesInMemo
 TEST(EnergyEvaluationExport, SchemaFirstThenOnlyTheWantedLists)
 {
     Host::EnergyEvaluation eds(true);
-    const API_ModulID addOnId {0x5A454C56u, 2};
+    const API_ModulID addOnId{0x5A454C56u, 2};
     RecordingTarget target;
     std::vector<std::string> received;
     Host::InstallForeignAddOn(addOnId, [&](GSType cmd, Int32, GSHandle params, GSPtr result, bool) -> GSErrCode {

@@ -35,7 +35,7 @@ protected:
     static std::string Content(const fs::path& path) { return zelvana_test::ReadFile(path); }
 
     zelvana_test::ScratchFolder scratch{"objectstate-files"};
-    const fs::path&             folder = scratch.folder;
+    const fs::path& folder = scratch.folder;
 };
 
 TEST_F(ObjectStateFiles, JSONThroughTheChosenFileAndBack)
@@ -126,7 +126,8 @@ TEST_F(ObjectStateFiles, AFailedWriteKeepsTheOldFileAndLeavesNoTraces)
     fs::path blocked = folder / "blocked";
     fs::create_directories(blocked / "inside");
     EXPECT_NE(WriteObjectStateToJSONFile(Sample(), IO::Location(blocked.string().c_str())), NoError);
-    EXPECT_NE(WriteObjectStateToJSONFile(Sample(), IO::Location((folder / "missing" / "x.json").string().c_str())), NoError);
+    EXPECT_NE(WriteObjectStateToJSONFile(Sample(), IO::Location((folder / "missing" / "x.json").string().c_str())),
+              NoError);
     EXPECT_EQ(Content(path), "{\"old\": 1}");
     size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))

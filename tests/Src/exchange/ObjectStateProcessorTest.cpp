@@ -40,24 +40,49 @@ TEST(ObjectStateCopier, KeepsTheShapeOfListsWhateverTheirItems)
     a.Add("x", 1);
     b.Add("y", 1);
 
-    struct Case { const char* what; std::function<void(GS::ObjectState&)> build; };
+    struct Case {
+        const char* what;
+        std::function<void(GS::ObjectState&)> build;
+    };
     const Case cases[] = {
         {"objects of one field each stay objects",
-         [&](GS::ObjectState& s) { s.Add("list", GS::Array<GS::ObjectState>{oneField, oneField, oneField}); }},
+         [&](GS::ObjectState& s) {
+             s.Add("list", GS::Array<GS::ObjectState>{oneField, oneField, oneField});
+         }},
         {"a single one-field object stays an object",
          [&](GS::ObjectState& s) { s.Add("list", GS::Array<GS::ObjectState>{oneField}); }},
         {"three numbers in a list in a list",
-         [&](GS::ObjectState& s) { s.Add("outer", GS::Array<GS::Array<double>>{{1.0, 2.0, 3.0}}); }},
+         [&](GS::ObjectState& s) {
+             s.Add("outer", GS::Array<GS::Array<double>>{{1.0, 2.0, 3.0}});
+         }},
         {"objects of different fields",
-         [&](GS::ObjectState& s) { s.Add("list", GS::Array<GS::ObjectState>{a, b}); }},
+         [&](GS::ObjectState& s) {
+             s.Add("list", GS::Array<GS::ObjectState>{a, b});
+         }},
         {"empty lists, alone and nested",
-         [&](GS::ObjectState& s) { s.AddList("empty"); s.Add("nested", GS::Array<GS::Array<bool>>{{}, {}}); }},
+         [&](GS::ObjectState& s) {
+             s.AddList("empty");
+             s.Add("nested", GS::Array<GS::Array<bool>>{{}, {}});
+         }},
         {"empty objects in a list",
-         [&](GS::ObjectState& s) { s.Add("list", GS::Array<GS::ObjectState>{GS::ObjectState(), GS::ObjectState()}); }},
+         [&](GS::ObjectState& s) {
+             s.Add("list", GS::Array<GS::ObjectState>{GS::ObjectState(), GS::ObjectState()});
+         }},
         {"values and objects mixed",
-         [&](GS::ObjectState& s) { auto& l = s.AddList("mixed"); l.Push(1); l.Push(oneField); l.Push("t"); }},
+         [&](GS::ObjectState& s) {
+             auto& l = s.AddList("mixed");
+             l.Push(1);
+             l.Push(oneField);
+             l.Push("t");
+         }},
         {"lists of the same name one inside the other",
-         [&](GS::ObjectState& s) { auto& l = s.AddList("l"); GS::ObjectState inner; inner.Add("l", GS::Array<Int64>{1}); l.Push(inner); l.Push(inner); }},
+         [&](GS::ObjectState& s) {
+             auto& l = s.AddList("l");
+             GS::ObjectState inner;
+             inner.Add("l", GS::Array<Int64>{1});
+             l.Push(inner);
+             l.Push(inner);
+         }},
     };
     for (const Case& c : cases) {
         GS::ObjectState source;
@@ -103,41 +128,73 @@ bool FlagAt(const GS::ObjectState& state, std::initializer_list<const char*> pat
 
 TEST(ObjectStateCopier, ReplacementRules)
 {
-    struct Registration { const char* value; const char* parent; std::variant<bool, GS::UniString, Int64> replacement; };
+    struct Registration {
+        const char* value;
+        const char* parent;
+        std::variant<bool, GS::UniString, Int64> replacement;
+    };
     struct Case {
-        const char*                             what;
-        std::vector<Registration>               registrations;
+        const char* what;
+        std::vector<Registration> registrations;
         std::function<bool(const GS::ObjectState&)> check;
     };
     const Case cases[] = {
-        {"directly in the parent", {{"enableExport", "xlsValues", true}},
-         [](const GS::ObjectState& c) { return FlagAt(c, {"xlsValues", "enableExport"}); }},
-        {"in an object nested in the parent", {{"enableExport", "xlsValues", true}},
-         [](const GS::ObjectState& c) { return FlagAt(c, {"xlsValues", "details", "enableExport"}); }},
-        {"in an object inside a list nested in the parent", {{"enableExport", "xlsValues", true}},
+        {"directly in the parent",
+         {{"enableExport", "xlsValues", true}},
+         [](const GS::ObjectState& c) {
+             return FlagAt(c, {"xlsValues", "enableExport"});
+         }},
+        {"in an object nested in the parent",
+         {{"enableExport", "xlsValues", true}},
+         [](const GS::ObjectState& c) {
+             return FlagAt(c, {"xlsValues", "details", "enableExport"});
+         }},
+        {"in an object inside a list nested in the parent",
+         {{"enableExport", "xlsValues", true}},
          [](const GS::ObjectState& c) {
              GS::Array<GS::ObjectState> items;
              c.GetObject("xlsValues")->GetObject("details")->Get("items", items);
              bool v = false;
              return items.GetSize() == 1 && items[0].Get("enableExport", v) && v;
          }},
-        {"under another parent unchanged", {{"enableExport", "xlsValues", true}},
-         [](const GS::ObjectState& c) { return !FlagAt(c, {"otherResults", "enableExport"}); }},
-        {"at the root unchanged", {{"enableExport", "xlsValues", true}},
+        {"under another parent unchanged",
+         {{"enableExport", "xlsValues", true}},
+         [](const GS::ObjectState& c) {
+             return !FlagAt(c, {"otherResults", "enableExport"});
+         }},
+        {"at the root unchanged",
+         {{"enableExport", "xlsValues", true}},
          [](const GS::ObjectState& c) { return !FlagAt(c, {"enableExport"}); }},
-        {"first registration wins", {{"enableExport", "xlsValues", true}, {"enableExport", "xlsValues", false}},
-         [](const GS::ObjectState& c) { return FlagAt(c, {"xlsValues", "enableExport"}); }},
-        {"first registration wins across types", {{"enableExport", "xlsValues", GS::UniString("yes")}, {"enableExport", "xlsValues", true}},
-         [](const GS::ObjectState& c) { return !FlagAt(c, {"xlsValues", "enableExport"}); }},
-        {"empty parent name ignored", {{"enableExport", "", true}},
-         [](const GS::ObjectState& c) { return !FlagAt(c, {"xlsValues", "enableExport"}); }},
-        {"empty value name ignored", {{"", "xlsValues", true}},
-         [](const GS::ObjectState& c) { return c == Schema(); }},
-        {"outer parent wins over inner", {{"enableExport", "details", false}, {"enableExport", "xlsValues", true}},
-         [](const GS::ObjectState& c) { return FlagAt(c, {"xlsValues", "details", "enableExport"}); }},
-        {"a value of another type is not replaced", {{"levelOfDetail", "xlsValues", true}},
-         [](const GS::ObjectState& c) { GS::UniString s; c.GetObject("xlsValues")->Get("levelOfDetail", s); return s == "Monthly"; }},
-        {"text replacement", {{"levelOfDetail", "xlsValues", GS::UniString("Yearly")}},
+        {"first registration wins",
+         {{"enableExport", "xlsValues", true}, {"enableExport", "xlsValues", false}},
+         [](const GS::ObjectState& c) {
+             return FlagAt(c, {"xlsValues", "enableExport"});
+         }},
+        {"first registration wins across types",
+         {{"enableExport", "xlsValues", GS::UniString("yes")}, {"enableExport", "xlsValues", true}},
+         [](const GS::ObjectState& c) {
+             return !FlagAt(c, {"xlsValues", "enableExport"});
+         }},
+        {"empty parent name ignored",
+         {{"enableExport", "", true}},
+         [](const GS::ObjectState& c) {
+             return !FlagAt(c, {"xlsValues", "enableExport"});
+         }},
+        {"empty value name ignored", {{"", "xlsValues", true}}, [](const GS::ObjectState& c) { return c == Schema(); }},
+        {"outer parent wins over inner",
+         {{"enableExport", "details", false}, {"enableExport", "xlsValues", true}},
+         [](const GS::ObjectState& c) {
+             return FlagAt(c, {"xlsValues", "details", "enableExport"});
+         }},
+        {"a value of another type is not replaced",
+         {{"levelOfDetail", "xlsValues", true}},
+         [](const GS::ObjectState& c) {
+             GS::UniString s;
+             c.GetObject("xlsValues")->Get("levelOfDetail", s);
+             return s == "Monthly";
+         }},
+        {"text replacement",
+         {{"levelOfDetail", "xlsValues", GS::UniString("Yearly")}},
          [](const GS::ObjectState& c) {
              GS::UniString x, p;
              c.GetObject("xlsValues")->Get("levelOfDetail", x);

@@ -155,8 +155,8 @@ TEST_F(Calculation, ReplacementsRoundThePeriodOverTheServiceLifeUp)
         int period, serviceLife, replacements;
     };
     const Case cases[] = {
-        {50, 30, 2}, {50, 50, 1}, {50, 60, 1}, {50, 25, 2}, {50, 1, 50}, {100, 30, 4}, {49, 50, 1},
-        {1, 1, 1},   {51, 25, 3}, {0, 30, 0},  {-10, 30, 0}, {-60, 50, 0}, {50, 0, 0}, {50, -5, 0},
+        {50, 30, 2}, {50, 50, 1}, {50, 60, 1}, {50, 25, 2},  {50, 1, 50},  {100, 30, 4}, {49, 50, 1},
+        {1, 1, 1},   {51, 25, 3}, {0, 30, 0},  {-10, 30, 0}, {-60, 50, 0}, {50, 0, 0},   {50, -5, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MainPalette::Replacements(c.period, c.serviceLife), c.replacements)
@@ -174,16 +174,16 @@ TEST_F(Calculation, LayerGWPFollowsUnitQuantityAndServiceLife)
         double expected;
     };
     const Case cases[] = {
-        {"m3", 30, 3.0, 40.0},           // 10 * 2 * 2 replacements
-        {"m3", 50, 3.0, 20.0},           // one
-        {"m3", 60, 3.0, 20.0},           // outlives the period: once
-        {"m3", 0, 3.0, 20.0},            // no service life: no factor
+        {"m3", 30, 3.0, 40.0},  // 10 * 2 * 2 replacements
+        {"m3", 50, 3.0, 20.0},  // one
+        {"m3", 60, 3.0, 20.0},  // outlives the period: once
+        {"m3", 0, 3.0, 20.0},   // no service life: no factor
         {"m3", std::nullopt, 3.0, 20.0},
-        {"m2", 50, 3.0, 80.0},           // 10 * 8 m2
-        {"kg", 50, 3.0, 60.0},           // 10 * 2 m3 * 3 kg/m3
-        {"kg", 50, 0.0, 0.0},            // no density: nothing
-        {"M3", 50, 3.0, 60.0},           // not "m3": counted by weight
-        {"", 50, 3.0, 20.0},             // no unit stored: m3
+        {"m2", 50, 3.0, 80.0},  // 10 * 8 m2
+        {"kg", 50, 3.0, 60.0},  // 10 * 2 m3 * 3 kg/m3
+        {"kg", 50, 0.0, 0.0},   // no density: nothing
+        {"M3", 50, 3.0, 60.0},  // not "m3": counted by weight
+        {"", 50, 3.0, 20.0},    // no unit stored: m3
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("unit ") + c.unit);
@@ -440,7 +440,7 @@ TEST_F(Rows, NearlyZeroFloorAreasShowDashesAndCountZero)
         double referenceArea;
         bool divides;
     };
-    for (const Case c : {Case {0.0, false}, Case {0.000005, false}, Case {-0.000005, false}, Case {0.00002, true}}) {
+    for (const Case c : {Case{0.0, false}, Case{0.000005, false}, Case{-0.000005, false}, Case{0.00002, true}}) {
         SCOPED_TRACE("reference floor area " + std::to_string(c.referenceArea));
         Calculate([&](LCAProjectData& data) {
             HandSettings(data);

@@ -16,12 +16,12 @@ namespace LCAModel {
 // An LCA value an element may carry; absent ones read as the definition's default.
 struct ElementValues {
     std::optional<double> gwp;
-    std::optional<bool>   include;
+    std::optional<bool> include;
     std::optional<double> percentage;
 };
 
 struct Skin {
-    int    material = 0;
+    int material = 0;
     double volume = 0.0;
     double projectedArea = 0.0;
 };

@@ -14,7 +14,7 @@
 
 namespace {
 
-const API_ModulID EcoDesignerStar {0x47732F64, 0x4A819AE7};
+const API_ModulID EcoDesignerStar{0x47732F64, 0x4A819AE7};
 
 // The call-log entries of registrations and entry functions, without the other host calls
 // the add-on makes on the way.
@@ -22,9 +22,9 @@ std::vector<std::string> StartUpCalls()
 {
     std::vector<std::string> calls;
     for (const std::string& entry : Host::AddOnCallLog())
-        for (const char* prefix : {"CheckEnvironment", "RegisterInterface", "Initialize", "FreeData", "RegisterMenu",
-                                   "RegisterSupportedService", "InstallMenuHandler", "CatchProjectEvent",
-                                   "InstallModulCommandHandler"})
+        for (const char* prefix :
+             {"CheckEnvironment", "RegisterInterface", "Initialize", "FreeData", "RegisterMenu",
+              "RegisterSupportedService", "InstallMenuHandler", "CatchProjectEvent", "InstallModulCommandHandler"})
             if (entry.rfind(prefix, 0) == 0)
                 calls.push_back(entry);
     return calls;
@@ -121,7 +121,7 @@ TEST_F(Module, OutsideArchicadItDoesNotRegister)
     EXPECT_EQ(loader.Load(options), Host::AddOnState::Refused);
     EXPECT_EQ(loader.CheckEnvironmentResult(), APIAddon_DontRegister);
     EXPECT_TRUE(loader.Environment().addOnInfo.name.IsEmpty());
-    EXPECT_EQ(StartUpCalls(), std::vector<std::string> {"CheckEnvironment"});
+    EXPECT_EQ(StartUpCalls(), std::vector<std::string>{"CheckEnvironment"});
 }
 
 TEST_F(Module, ServesMenusAndProjectEventsThroughTheHost)
@@ -146,8 +146,8 @@ TEST_F(Module, ServesMenusAndProjectEventsThroughTheHost)
     EXPECT_EQ(loader.InvokeMenuItem(32500, 1), NoError);
     EXPECT_EQ(DialogDriver::FindDialog(32406), 0);
 
-    for (API_NotifyEventID event : {APINotify_Open, APINotify_NewAndReset, APINotify_AllInputFinished,
-                                    APINotify_AllInputFinished})
+    for (API_NotifyEventID event :
+         {APINotify_Open, APINotify_NewAndReset, APINotify_AllInputFinished, APINotify_AllInputFinished})
         EXPECT_EQ(loader.FireProjectEvent(event), NoError);
     EXPECT_EQ(CallsTo("LESR"), 1);
     EXPECT_EQ(loader.FireProjectEvent(APINotify_Quit), NoError);
@@ -187,14 +187,16 @@ TEST(ModuleFile, CarriesNoThreadLocalStorage)
 {
     std::FILE* file = std::fopen(ZELVANA_MODULE_PATH, "rb");
     ASSERT_NE(file, nullptr);
-    Elf64_Ehdr header {};
+    Elf64_Ehdr header{};
     ASSERT_EQ(std::fread(&header, sizeof header, 1, file), 1u);
     ASSERT_EQ(std::memcmp(header.e_ident, ELFMAG, SELFMAG), 0);
     ASSERT_EQ(header.e_ident[EI_CLASS], ELFCLASS64);
     int loadSegments = 0;
     for (int i = 0; i < header.e_phnum; ++i) {
-        Elf64_Phdr segment {};
-        ASSERT_EQ(std::fseek(file, static_cast<long>(header.e_phoff + static_cast<Elf64_Off>(i) * header.e_phentsize), SEEK_SET), 0);
+        Elf64_Phdr segment{};
+        ASSERT_EQ(std::fseek(file, static_cast<long>(header.e_phoff + static_cast<Elf64_Off>(i) * header.e_phentsize),
+                             SEEK_SET),
+                  0);
         ASSERT_EQ(std::fread(&segment, sizeof segment, 1, file), 1u);
         EXPECT_NE(segment.p_type, static_cast<Elf64_Word>(PT_TLS)) << "program header " << i;
         loadSegments += segment.p_type == PT_LOAD;

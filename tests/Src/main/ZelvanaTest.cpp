@@ -16,7 +16,7 @@
 
 namespace {
 
-const API_ModulID EcoDesignerStar {0x47732F64, 0x4A819AE7};
+const API_ModulID EcoDesignerStar{0x47732F64, 0x4A819AE7};
 
 // Stands in for the energy-evaluation add-on and records the commands it receives.
 class EnergyEvaluationStandIn {
@@ -222,7 +222,7 @@ TEST_F(MainObject, BuildingMaterialsCommandOpensOneUndoStepOnlyOnOK)
         dialog.materialProperties.Clear();
         dialog.modifiedMaterials.Clear();
         for (API_AttributeIndex index : {1, 1}) {
-            API_Attribute material {};
+            API_Attribute material{};
             material.header.typeID = API_BuildingMaterialID;
             material.header.index = index;
             ACAPI_Attribute_Get(&material);
@@ -253,8 +253,8 @@ TEST_F(MainObject, MenuItemsOtherThanTheFirstDoNothing)
 {
     StartStored(50);
     const size_t steps = UndoSteps();
-    for (short menu : {Zelvana::PaletteMenu, Zelvana::BuildingMaterialsMenu, Zelvana::SettingsMenu,
-                       Zelvana::InfoMenu, Zelvana::MaterialCO2ReportMenu})
+    for (short menu : {Zelvana::PaletteMenu, Zelvana::BuildingMaterialsMenu, Zelvana::SettingsMenu, Zelvana::InfoMenu,
+                       Zelvana::MaterialCO2ReportMenu})
         for (short item : {0, 2, 3})
             EXPECT_EQ(Menu(menu, item), NoError);
     EXPECT_EQ(UndoSteps(), steps);

@@ -22,12 +22,23 @@ using namespace DialogDriver;
 namespace {
 
 enum : short {
-    OK = 1, Cancel = 2, Search = 3, ClearSearch = 4, Materials = 5, Editable = 6, ValueEdit = 8, Phases = 9,
-    TWButton = 10, TWIcon = 11, TWText = 12, ServiceLife = 18, Unit = 21
+    OK = 1,
+    Cancel = 2,
+    Search = 3,
+    ClearSearch = 4,
+    Materials = 5,
+    Editable = 6,
+    ValueEdit = 8,
+    Phases = 9,
+    TWButton = 10,
+    TWIcon = 11,
+    TWText = 12,
+    ServiceLife = 18,
+    Unit = 21
 };
 
 constexpr short Layout = 32407;
-constexpr int   Me = zelvana_test::TeamworkMe, Anna = zelvana_test::TeamworkAnna, Ben = zelvana_test::TeamworkBen;
+constexpr int Me = zelvana_test::TeamworkMe, Anna = zelvana_test::TeamworkAnna, Ben = zelvana_test::TeamworkBen;
 
 // The example's materials by attribute index.
 constexpr API_AttributeIndex Concrete = 1, Brick = 2, MineralWool = 3, Timber = 4, Gypsum = 5;
@@ -255,8 +266,7 @@ TEST_F(MaterialsDialog, OkStoresTheEditsInOneUndoStepAndTheSavedModelKeepsThem)
     };
     check("in the project");
 
-    const std::filesystem::path saved =
-        std::filesystem::path(ZELVANA_BINARY_DIR) / "materials-dialog-saved.json";
+    const std::filesystem::path saved = std::filesystem::path(ZELVANA_BINARY_DIR) / "materials-dialog-saved.json";
     Host::ProjectDriver::SaveFile(saved);
     Host::ProjectDriver::NewProject();
     Host::ProjectDriver::OpenFile(saved);
@@ -423,8 +433,8 @@ TEST_F(MaterialsDialog, TheUsersOwnPropertiesOfAMaterialAreLeftAlone)
     own.defaultValue.items = {Host::Variant::Text("")};
     own.availability = {*Host::Guid::Parse("D23F0824-128B-4F33-8C5C-7FD0A6A3A450")};
     project.propertyGroups[0].definitions.push_back(own);
-    project.FindAttribute(Host::BuildingMaterialType, Brick)->properties.push_back(
-        {own.guid, Host::PropertyValue{{Host::Variant::Text("A1-A3=999")}}});
+    project.FindAttribute(Host::BuildingMaterialType, Brick)
+        ->properties.push_back({own.guid, Host::PropertyValue{{Host::Variant::Text("A1-A3=999")}}});
     const Host::Project before = project;
 
     EXPECT_TRUE(Run([&](short id) {

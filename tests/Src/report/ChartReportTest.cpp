@@ -23,7 +23,7 @@ protected:
         DialogDriverTest::SetUp();
         Host::ProjectDriver::OpenProject(Host::NewEmptyProject());
         zelvana = std::make_unique<Zelvana>();
-        addOn   = zelvana.get();
+        addOn = zelvana.get();
     }
     void TearDown() override
     {
@@ -36,11 +36,12 @@ protected:
     // adds the two charts and saves the workbook to `path`.
     bool WriteWorkbook(const std::string& path)
     {
-        MainPalette&    p = addOn->palette;
+        MainPalette& p = addOn->palette;
         Xlsx::CWorkbook book(Xlsx::UniString("Tester"));
         Xlsx::CWorksheet* sheet = book.AddSheet("Zelvana report", {}, false);
         sheet->BeginRow().AddCell("").AddCell("Type").EndRow();
-        const char* types[] = {"Operational", "Components", "Doors", "Windows", "Inventory", "Installations", "Process"};
+        const char* types[] = {"Operational", "Components",    "Doors",  "Windows",
+                               "Inventory",   "Installations", "Process"};
         for (int c = 0; c < 7; ++c) {
             sheet->BeginRow().AddCell("").AddCell(types[c]);
             sheet->currentColumn = 6;
@@ -63,8 +64,9 @@ protected:
 int Python(const Scratch& scratch, const std::string& file, const std::string& body, std::string* out)
 {
     const std::string script = scratch.Path("check.py");
-    std::ofstream(script) << "import sys, openpyxl\nwb = openpyxl.load_workbook(sys.argv[1])\nws = wb['Zelvana report']\n"
-                          << body << "\nprint('ok')\n";
+    std::ofstream(script)
+        << "import sys, openpyxl\nwb = openpyxl.load_workbook(sys.argv[1])\nws = wb['Zelvana report']\n"
+        << body << "\nprint('ok')\n";
     return RunStatus({ZELVANA_PYTHON, script, file}, out);
 }
 
@@ -102,7 +104,10 @@ assert [ws.cell(r, 1).value for r in range(40, 44)] == ['Passivhaus – Süd', '
 assert bar.dataLabels.showVal
 assert bar.x_axis.delete and bar.y_axis.delete
 assert ws['A40'].value == 'Passivhaus – Süd', repr([ws.cell(r, 1).value for r in range(38, 44)])
-)PY", &out), 0) << out;
+)PY",
+                     &out),
+              0)
+        << out;
 }
 
 // The unit of the standards names the pie's series; an unknown unit leaves it unnamed. No
@@ -110,7 +115,7 @@ assert ws['A40'].value == 'Passivhaus – Süd', repr([ws.cell(r, 1).value for r
 TEST_F(ChartReport, PieTitleByUnitAndEmptyBarData)
 {
     const struct {
-        int         unit;
+        int unit;
         const char* title;
     } cases[] = {{0, "'kg CO2eq'"}, {1, "'kg CO2eq/m2'"}, {2, "'kg CO2eq/m2/a'"}, {3, "None"}, {-1, "None"}};
     for (const auto& c : cases) {
@@ -121,13 +126,18 @@ TEST_F(ChartReport, PieTitleByUnitAndEmptyBarData)
         ASSERT_TRUE(WriteWorkbook(file)) << c.unit;
         std::string out;
         EXPECT_EQ(RunStatus({ZELVANA_CHECK_XLSX, "--quiet", file}, &out), 0) << c.unit << out;
-        EXPECT_EQ(Python(scratch, file, std::string(R"PY(
+        EXPECT_EQ(Python(scratch, file,
+                         std::string(R"PY(
 pie, bar = ws._charts
 tx = pie.series[0].tx
-assert (tx.v if tx is not None else None) == )PY") + c.title + R"PY(, tx
+assert (tx.v if tx is not None else None) == )PY") +
+                             c.title + R"PY(, tx
 assert [x.val.numRef.f for x in bar.series] == ["'Zelvana report'!$D40:$D40", "'Zelvana report'!$C40:$C40"]
 assert bar.series[0].cat.numRef.f == "'Zelvana report'!$A40:$A40"
-)PY", &out), 0) << c.unit << out;
+)PY",
+                         &out),
+                  0)
+            << c.unit << out;
     }
 }
 

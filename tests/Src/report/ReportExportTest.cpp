@@ -19,7 +19,7 @@ using namespace ReportTest;
 
 namespace {
 
-const char* const LayerName    = "Außenwände – Süd";
+const char* const LayerName = "Außenwände – Süd";
 const char* const ConcreteName = "Béton C30/37 – 日本";
 
 // Two layers and two building materials with names outside ASCII, so that any text that
@@ -29,17 +29,17 @@ Host::Project FixtureProject()
     Host::Project project = Host::NewEmptyProject();
     project.layers[0].name = LayerName;
     Host::Attribute empty;
-    empty.type  = Host::LayerType;
+    empty.type = Host::LayerType;
     empty.index = 2;
-    empty.name  = "Empty layer";
-    empty.guid  = Host::Guid::Generate();
+    empty.name = "Empty layer";
+    empty.guid = Host::Guid::Generate();
     project.layers.push_back(empty);
-    for (const auto& [index, name] : {std::pair<int, const char*> {1, ConcreteName}, {2, "Ziegel"}}) {
+    for (const auto& [index, name] : {std::pair<int, const char*>{1, ConcreteName}, {2, "Ziegel"}}) {
         Host::Attribute m;
-        m.type    = Host::BuildingMaterialType;
-        m.index   = index;
-        m.name    = name;
-        m.guid    = Host::Guid::Generate();
+        m.type = Host::BuildingMaterialType;
+        m.index = index;
+        m.name = name;
+        m.guid = Host::Guid::Generate();
         m.density = 2000;
         project.buildingMaterials.push_back(m);
     }
@@ -55,7 +55,7 @@ protected:
         DialogDriverTest::SetUp();
         Host::ProjectDriver::OpenProject(FixtureProject());
         zelvana = std::make_unique<Zelvana>();
-        addOn   = zelvana.get();
+        addOn = zelvana.get();
     }
 
     void TearDown() override
@@ -70,7 +70,7 @@ protected:
     static void FillResults()
     {
         LCAProjectData& data = addOn->projectData;
-        data.serviceLife     = 50;
+        data.serviceLife = 50;
         data.SetServiceLife(Doors, 30);
         data.SetServiceLife(Windows, 0);
         data.SetServiceLife(Inventory, 20);
@@ -78,22 +78,22 @@ protected:
         data.SetContribution(Inventory, 10);
         data.SetContribution(Installations, 0);
         data.SetContribution(BuildingProcess, 5);
-        data.floorSettings[GrossFloorArea]         = 160;
+        data.floorSettings[GrossFloorArea] = 160;
         data.floorSettings[OperationalCO2Emission] = 1450;
 
-        MainPalette& p  = addOn->palette;
+        MainPalette& p = addOn->palette;
         p.componentsSum = 1000.5;
-        p.doorsSum      = 100;
-        p.windowsSum    = -5;
-        p.rowBaseGWP[Inventory]       = 110.05;
-        p.rowBaseGWP[Installations]   = 0;
+        p.doorsSum = 100;
+        p.windowsSum = -5;
+        p.rowBaseGWP[Inventory] = 110.05;
+        p.rowBaseGWP[Installations] = 0;
         p.rowBaseGWP[BuildingProcess] = 55.025;
-        const double gwp[]     = {28580.25, 1000.5, 200, 0, 275.125, 0, 55.025};
+        const double gwp[] = {28580.25, 1000.5, 200, 0, 275.125, 0, 55.025};
         const double perArea[] = {178.6265625, 7.05, 1.41, 0, 1.9375, 0, 0.3875};
         const double perYear[] = {3.5725, 0.141, 0.0282, NaN, 0.03875, 0, 0.00775};
         for (int c = 0; c < LCAElemTypeCount; ++c) {
-            p.rowGWP[c]            = gwp[c];
-            p.rowGWPPerArea[c]     = perArea[c];
+            p.rowGWP[c] = gwp[c];
+            p.rowGWPPerArea[c] = perArea[c];
             p.rowGWPPerAreaYear[c] = perYear[c];
         }
         p.columnSums[0] = 30110.9;
@@ -133,24 +133,24 @@ struct Look {
     const char* format;
 };
 const char* const Grey = "solid:FFE7E6E6";
-const Look        Styles[10] = {
-    {"0", "-", "-", "-", "0", "General"},        // 0 plain
-    {"1", "LRTB", "-", "-", "0", "General"},     // 1 bold bordered
-    {"1", "-", "-", "-", "0", "General"},        // 2 bold
-    {"0", "LRTB", "-", "right", "0", "0"},       // 3 number
-    {"1", "LRTB", "-", "right", "0", "0"},       // 4 total
-    {"1", "LRTB", "-", "right", "0", "0.0"},     // 5 total per year
-    {"0", "LRTB", Grey, "-", "1", "General"},    // 6 header
-    {"0", "LR", Grey, "-", "0", "General"},      // 7 stage
-    {"0", "-", "-", "right", "0", "#,##0.0000"}, // 8 material
-    {"1", "-", "-", "right", "0", "#,##0.0000"}, // 9 material sum
+const Look Styles[10] = {
+    {"0", "-", "-", "-", "0", "General"},         // 0 plain
+    {"1", "LRTB", "-", "-", "0", "General"},      // 1 bold bordered
+    {"1", "-", "-", "-", "0", "General"},         // 2 bold
+    {"0", "LRTB", "-", "right", "0", "0"},        // 3 number
+    {"1", "LRTB", "-", "right", "0", "0"},        // 4 total
+    {"1", "LRTB", "-", "right", "0", "0.0"},      // 5 total per year
+    {"0", "LRTB", Grey, "-", "1", "General"},     // 6 header
+    {"0", "LR", Grey, "-", "0", "General"},       // 7 stage
+    {"0", "-", "-", "right", "0", "#,##0.0000"},  // 8 material
+    {"1", "-", "-", "right", "0", "#,##0.0000"},  // 9 material sum
 };
 
 struct Expected {
     const char* where;  // "sheet!cell"
-    int         style;
-    const char* text;   // a text cell with this text, or null for a number
-    double      number;
+    int style;
+    const char* text;  // a text cell with this text, or null for a number
+    double number;
 };
 
 void ExpectCells(const Workbook& book, const std::vector<Expected>& cells)
@@ -182,8 +182,14 @@ void ExpectCells(const Workbook& book, const std::vector<Expected>& cells)
     }
 }
 
-Expected T(const char* where, int style, const char* text) { return {where, style, text, 0.0}; }
-Expected N(const char* where, int style, double number) { return {where, style, nullptr, number}; }
+Expected T(const char* where, int style, const char* text)
+{
+    return {where, style, text, 0.0};
+}
+Expected N(const char* where, int style, double number)
+{
+    return {where, style, nullptr, number};
+}
 
 }  // namespace
 
@@ -201,16 +207,16 @@ TEST_F(ReportExport, BothSheetsCellByCellAsReadersSeeThem)
     EXPECT_EQ(alerts[0].largeText, "Saved!");
     EXPECT_EQ(alerts[0].buttons[0], "Open Now");
     EXPECT_EQ(alerts[0].buttons[1], "Close");
-    ASSERT_EQ(DialogDriver::FileDialogTitles(), std::vector<std::string> {"Zelvana report"});
+    ASSERT_EQ(DialogDriver::FileDialogTitles(), std::vector<std::string>{"Zelvana report"});
     EXPECT_TRUE(s.TmpEmpty());
-    EXPECT_EQ(s.Names(), std::vector<std::string> {"LCA report.xlsx"});
+    EXPECT_EQ(s.Names(), std::vector<std::string>{"LCA report.xlsx"});
 
     std::string checker;
     EXPECT_EQ(RunStatus({ZELVANA_CHECK_XLSX, path}, &checker), 0) << checker;
 
     const Workbook book = Read(path);
     ASSERT_EQ(book.problem, "");
-    EXPECT_EQ(book.sheets, (std::vector<std::string> {"Zelvana report", "Material CO2 report"}));
+    EXPECT_EQ(book.sheets, (std::vector<std::string>{"Zelvana report", "Material CO2 report"}));
     std::map<std::string, std::string> widths;
     for (const char* column : {"A", "B", "C", "D", "E", "F", "G", "H", "I"})
         widths[std::string("1!") + column] = "30";
@@ -219,71 +225,140 @@ TEST_F(ReportExport, BothSheetsCellByCellAsReadersSeeThem)
     EXPECT_EQ(book.widths, widths);
     // Rows keep the default height, and the stage column reads as blocks by its fills and
     // side borders, not by merged cells.
-    EXPECT_EQ(book.heights, std::vector<std::string> {});
-    EXPECT_EQ(book.merged, std::vector<std::string> {});
+    EXPECT_EQ(book.heights, std::vector<std::string>{});
+    EXPECT_EQ(book.merged, std::vector<std::string>{});
 
     const double P = 50;
     ExpectCells(book, {
-        // header
-        T("1!A1", 0, ""), T("1!B1", 6, "Type"), T("1!C1", 6, "Embodied Carbon\\r[kg CO2e]"),
-        T("1!D1", 6, "Percentage stage\\r[%]"), T("1!E1", 6, "Service Life\\r[year]"), T("1!F1", 6, "Replacement"),
-        T("1!G1", 6, "GWP\\r[kg CO2eq]"), T("1!H1", 6, "GWP per area\\r[kg CO2eq/m2]"),
-        T("1!I1", 6, "GWP per area per year\\r[kg CO2eq/m2/a]"),
-        // operational energy use: the yearly emission, no percentage, life or replacement
-        T("1!A2", 6, "Use stage (B6)"), T("1!B2", 1, "Operational energy use"), N("1!C2", 3, 1450),
-        T("1!D2", 1, ""), T("1!E2", 1, ""), T("1!F2", 1, ""),
-        N("1!G2", 3, 28580.25), N("1!H2", 3, 178.6265625), N("1!I2", 3, 3.5725),
-        // building components: the period as life, exactly one replacement
-        T("1!A3", 7, "Product stage and EOL"), T("1!B3", 1, "Building components"), N("1!C3", 3, 1000.5),
-        T("1!D3", 1, ""), N("1!E3", 3, P), N("1!F3", 3, 1.0), N("1!G3", 3, 1000.5), N("1!H3", 3, 7.05),
-        N("1!I3", 3, 0.141),
-        // doors: the replacement keeps its fraction
-        T("1!A4", 7, "(A1-A3, C3, C4)"), T("1!B4", 1, "Doors"), N("1!C4", 3, 100), T("1!D4", 1, ""),
-        N("1!E4", 3, 30), N("1!F4", 3, P / 30), N("1!G4", 3, 200), N("1!H4", 3, 1.41), N("1!I4", 3, 0.0282),
-        // windows: a negative sum, a life of 0 (no quotient) and a per-year value that is not
-        // finite are all blank bordered cells
-        T("1!A5", 7, ""), T("1!B5", 1, "Windows"), T("1!C5", 1, ""), T("1!D5", 1, ""), T("1!E5", 1, ""),
-        T("1!F5", 1, ""), N("1!G5", 3, 0), N("1!H5", 3, 0), T("1!I5", 3, ""),
-        // inventory
-        T("1!A6", 7, ""), T("1!B6", 1, "Inventory"), N("1!C6", 3, 110.05), N("1!D6", 3, 10), N("1!E6", 3, 20),
-        N("1!F6", 3, 2.5), N("1!G6", 3, 275.125), N("1!H6", 3, 1.9375), N("1!I6", 3, 0.03875),
-        // installations: nothing embodied and no contribution
-        T("1!A7", 7, ""), T("1!B7", 1, "Installations"), T("1!C7", 1, ""), T("1!D7", 1, ""), N("1!E7", 3, 25),
-        N("1!F7", 3, 2.0), N("1!G7", 3, 0), N("1!H7", 3, 0), N("1!I7", 3, 0),
-        // construction process: its own contribution, no life
-        T("1!A8", 6, "Construction process (A4, A5)"), T("1!B8", 1, "Construction process"), N("1!C8", 3, 55.025),
-        N("1!D8", 3, 5), T("1!E8", 1, ""), T("1!F8", 1, ""), N("1!G8", 3, 55.025), N("1!H8", 3, 0.3875),
-        N("1!I8", 3, 0.00775),
-        // total
-        T("1!A9", 0, ""), T("1!B9", 1, "TOTAL"), T("1!C9", 1, ""), T("1!D9", 1, ""), T("1!E9", 1, ""),
-        T("1!F9", 1, ""), N("1!G9", 4, 30110.9), N("1!H9", 4, 189.4), N("1!I9", 5, 3.787),
-        // summary below an empty row
-        T("1!B11", 6, "Considered period [years]"), N("1!C11", 3, P), T("1!B12", 6, "Gross floor area [m2]"),
-        N("1!C12", 3, 160),
-        // sheet 2: layer, its materials, its sum; an empty layer; a layer that cannot be read
-        T("2!A1", 6, "Layer"), T("2!B1", 6, "Name"), T("2!C1", 6, "GWP (kg CO2-eq)"),
-        T("2!A2", 0, LayerName),
-        T("2!B3", 0, ConcreteName), N("2!C3", 8, 1234.5678),
-        T("2!B4", 0, "Ziegel"), N("2!C4", 8, 0.25),
-        N("2!C5", 9, 1234.8178),
-        T("2!A6", 0, "Empty layer"), N("2!C7", 9, 0),
-        T("2!A8", 0, ""), T("2!B9", 0, ConcreteName), N("2!C9", 8, 3), N("2!C10", 9, 3),
-        T("2!A11", 2, "Total: "), N("2!C11", 9, 1237.8178),
-    });
+                          // header
+                          T("1!A1", 0, ""),
+                          T("1!B1", 6, "Type"),
+                          T("1!C1", 6, "Embodied Carbon\\r[kg CO2e]"),
+                          T("1!D1", 6, "Percentage stage\\r[%]"),
+                          T("1!E1", 6, "Service Life\\r[year]"),
+                          T("1!F1", 6, "Replacement"),
+                          T("1!G1", 6, "GWP\\r[kg CO2eq]"),
+                          T("1!H1", 6, "GWP per area\\r[kg CO2eq/m2]"),
+                          T("1!I1", 6, "GWP per area per year\\r[kg CO2eq/m2/a]"),
+                          // operational energy use: the yearly emission, no percentage, life or replacement
+                          T("1!A2", 6, "Use stage (B6)"),
+                          T("1!B2", 1, "Operational energy use"),
+                          N("1!C2", 3, 1450),
+                          T("1!D2", 1, ""),
+                          T("1!E2", 1, ""),
+                          T("1!F2", 1, ""),
+                          N("1!G2", 3, 28580.25),
+                          N("1!H2", 3, 178.6265625),
+                          N("1!I2", 3, 3.5725),
+                          // building components: the period as life, exactly one replacement
+                          T("1!A3", 7, "Product stage and EOL"),
+                          T("1!B3", 1, "Building components"),
+                          N("1!C3", 3, 1000.5),
+                          T("1!D3", 1, ""),
+                          N("1!E3", 3, P),
+                          N("1!F3", 3, 1.0),
+                          N("1!G3", 3, 1000.5),
+                          N("1!H3", 3, 7.05),
+                          N("1!I3", 3, 0.141),
+                          // doors: the replacement keeps its fraction
+                          T("1!A4", 7, "(A1-A3, C3, C4)"),
+                          T("1!B4", 1, "Doors"),
+                          N("1!C4", 3, 100),
+                          T("1!D4", 1, ""),
+                          N("1!E4", 3, 30),
+                          N("1!F4", 3, P / 30),
+                          N("1!G4", 3, 200),
+                          N("1!H4", 3, 1.41),
+                          N("1!I4", 3, 0.0282),
+                          // windows: a negative sum, a life of 0 (no quotient) and a per-year value that is not
+                          // finite are all blank bordered cells
+                          T("1!A5", 7, ""),
+                          T("1!B5", 1, "Windows"),
+                          T("1!C5", 1, ""),
+                          T("1!D5", 1, ""),
+                          T("1!E5", 1, ""),
+                          T("1!F5", 1, ""),
+                          N("1!G5", 3, 0),
+                          N("1!H5", 3, 0),
+                          T("1!I5", 3, ""),
+                          // inventory
+                          T("1!A6", 7, ""),
+                          T("1!B6", 1, "Inventory"),
+                          N("1!C6", 3, 110.05),
+                          N("1!D6", 3, 10),
+                          N("1!E6", 3, 20),
+                          N("1!F6", 3, 2.5),
+                          N("1!G6", 3, 275.125),
+                          N("1!H6", 3, 1.9375),
+                          N("1!I6", 3, 0.03875),
+                          // installations: nothing embodied and no contribution
+                          T("1!A7", 7, ""),
+                          T("1!B7", 1, "Installations"),
+                          T("1!C7", 1, ""),
+                          T("1!D7", 1, ""),
+                          N("1!E7", 3, 25),
+                          N("1!F7", 3, 2.0),
+                          N("1!G7", 3, 0),
+                          N("1!H7", 3, 0),
+                          N("1!I7", 3, 0),
+                          // construction process: its own contribution, no life
+                          T("1!A8", 6, "Construction process (A4, A5)"),
+                          T("1!B8", 1, "Construction process"),
+                          N("1!C8", 3, 55.025),
+                          N("1!D8", 3, 5),
+                          T("1!E8", 1, ""),
+                          T("1!F8", 1, ""),
+                          N("1!G8", 3, 55.025),
+                          N("1!H8", 3, 0.3875),
+                          N("1!I8", 3, 0.00775),
+                          // total
+                          T("1!A9", 0, ""),
+                          T("1!B9", 1, "TOTAL"),
+                          T("1!C9", 1, ""),
+                          T("1!D9", 1, ""),
+                          T("1!E9", 1, ""),
+                          T("1!F9", 1, ""),
+                          N("1!G9", 4, 30110.9),
+                          N("1!H9", 4, 189.4),
+                          N("1!I9", 5, 3.787),
+                          // summary below an empty row
+                          T("1!B11", 6, "Considered period [years]"),
+                          N("1!C11", 3, P),
+                          T("1!B12", 6, "Gross floor area [m2]"),
+                          N("1!C12", 3, 160),
+                          // sheet 2: layer, its materials, its sum; an empty layer; a layer that cannot be read
+                          T("2!A1", 6, "Layer"),
+                          T("2!B1", 6, "Name"),
+                          T("2!C1", 6, "GWP (kg CO2-eq)"),
+                          T("2!A2", 0, LayerName),
+                          T("2!B3", 0, ConcreteName),
+                          N("2!C3", 8, 1234.5678),
+                          T("2!B4", 0, "Ziegel"),
+                          N("2!C4", 8, 0.25),
+                          N("2!C5", 9, 1234.8178),
+                          T("2!A6", 0, "Empty layer"),
+                          N("2!C7", 9, 0),
+                          T("2!A8", 0, ""),
+                          T("2!B9", 0, ConcreteName),
+                          N("2!C9", 8, 3),
+                          N("2!C10", 9, 3),
+                          T("2!A11", 2, "Total: "),
+                          N("2!C11", 9, 1237.8178),
+                      });
     // Nothing else: no stray cells in the rows left empty.
-    for (const char* absent : {"1!A10", "1!B10", "1!A11", "1!A12", "1!J1", "2!A3", "2!B2", "2!C2", "2!B5", "2!B11",
-                               "2!A12"})
+    for (const char* absent :
+         {"1!A10", "1!B10", "1!A11", "1!A12", "1!J1", "2!A3", "2!B2", "2!C2", "2!B5", "2!B11", "2!A12"})
         EXPECT_EQ(book.cells.count(absent), 0u) << absent;
 
     // As LibreOffice shows the numbers: no decimals but on the TOTAL row's last column, four
     // with grouping on sheet 2.
     std::string problem;
-    const auto  shown = ShownByLibreOffice(path, &problem);
+    const auto shown = ShownByLibreOffice(path, &problem);
     ASSERT_EQ(shown.count("Zelvana report"), 1u) << problem;
     ASSERT_EQ(shown.count("Material CO2 report"), 1u) << problem;
     const ShownSheet& one = shown.at("Zelvana report");
     const ShownSheet& two = shown.at("Material CO2 report");
-    EXPECT_EQ(ShownAt(one, 4, 5), "2");        // 1.666... doors replacements
+    EXPECT_EQ(ShownAt(one, 4, 5), "2");  // 1.666... doors replacements
     EXPECT_EQ(ShownAt(one, 2, 6), "28580");
     EXPECT_EQ(ShownAt(one, 9, 6), "30111");
     EXPECT_EQ(ShownAt(one, 9, 8), "3.8");
@@ -299,7 +374,7 @@ TEST_F(ReportExport, BothSheetsCellByCellAsReadersSeeThem)
 
 TEST_F(ReportExport, EmptyMaterialTableGivesHeaderAndZeroTotal)
 {
-    Scratch           s;
+    Scratch s;
     const std::string path = s.Path("empty.xlsx");
     Export(path);
     const Workbook book = Read(path);
@@ -312,10 +387,10 @@ TEST_F(ReportExport, FileNamesShorterThanSixCharactersAreRefused)
 {
     struct Case {
         const char* name;
-        bool        saved;
+        bool saved;
     };
-    for (const Case c : {Case {"b.xls", false}, Case {"a.xlsx", true}, Case {"x", false}, Case {"ab.xlsx", true}}) {
-        Scratch           s;
+    for (const Case c : {Case{"b.xls", false}, Case{"a.xlsx", true}, Case{"x", false}, Case{"ab.xlsx", true}}) {
+        Scratch s;
         const std::string path = s.Path(c.name);
         DialogDriver::Reset();
         // The warning has a single button; the answer is queued only for the result alert.
@@ -336,8 +411,8 @@ TEST_F(ReportExport, FileNamesShorterThanSixCharactersAreRefused)
             EXPECT_EQ(alerts[0].title, "Warning");
             EXPECT_EQ(alerts[0].largeText, "The file could not be saved. \nPlease enter the file name.");
             EXPECT_EQ(alerts[0].smallText, "");
-            EXPECT_EQ(alerts[0].buttons, (std::array<std::string, 3> {"OK", "", ""}));
-            EXPECT_EQ(s.Names(), std::vector<std::string> {}) << c.name;
+            EXPECT_EQ(alerts[0].buttons, (std::array<std::string, 3>{"OK", "", ""}));
+            EXPECT_EQ(s.Names(), std::vector<std::string>{}) << c.name;
         }
     }
 }
@@ -359,11 +434,11 @@ TEST_F(ReportExport, FailedSaveKeepsTheEarlierFileAndLeavesNothingBehind)
 {
     struct Case {
         const char* what;
-        bool        targetIsFolder;
-        bool        brokenTempFolder;
+        bool targetIsFolder;
+        bool brokenTempFolder;
     };
-    for (const Case c : {Case {"no temporary folder", false, true}, Case {"target is a folder", true, false}}) {
-        Scratch           s;
+    for (const Case c : {Case{"no temporary folder", false, true}, Case{"target is a folder", true, false}}) {
+        Scratch s;
         const std::string path = s.Path("report.xlsx");
         if (c.targetIsFolder)
             fs::create_directory(path);
@@ -381,8 +456,8 @@ TEST_F(ReportExport, FailedSaveKeepsTheEarlierFileAndLeavesNothingBehind)
         EXPECT_EQ(alerts[0].type, -1) << c.what;
         EXPECT_EQ(alerts[0].title, "Zelvana report") << c.what;
         EXPECT_EQ(alerts[0].largeText, "The Save faild!") << c.what;
-        EXPECT_EQ(alerts[0].buttons, (std::array<std::string, 3> {"OK", "", ""})) << c.what;
-        EXPECT_EQ(s.Names(), std::vector<std::string> {"report.xlsx"}) << c.what;
+        EXPECT_EQ(alerts[0].buttons, (std::array<std::string, 3>{"OK", "", ""})) << c.what;
+        EXPECT_EQ(s.Names(), std::vector<std::string>{"report.xlsx"}) << c.what;
         EXPECT_TRUE(s.TmpEmpty()) << c.what;
         if (c.targetIsFolder) {
             EXPECT_TRUE(fs::is_directory(path));
@@ -412,7 +487,8 @@ TEST_F(ReportExport, TooManyRowsForASheetIsNamedInTheFailureAlert)
     const auto alerts = DialogDriver::Alerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].largeText, "The Save faild!");
-    EXPECT_EQ(alerts[0].smallText, "The sheet \"Material CO2 report\" needs more rows than a worksheet holds (1,048,576).");
+    EXPECT_EQ(alerts[0].smallText,
+              "The sheet \"Material CO2 report\" needs more rows than a worksheet holds (1,048,576).");
     EXPECT_FALSE(fs::exists(path));
     EXPECT_TRUE(s.TmpEmpty());
 }
@@ -420,7 +496,7 @@ TEST_F(ReportExport, TooManyRowsForASheetIsNamedInTheFailureAlert)
 // A second export over an earlier report replaces it whole.
 TEST_F(ReportExport, SavingOverAnEarlierReportReplacesIt)
 {
-    Scratch           s;
+    Scratch s;
     const std::string path = s.Path("again.xlsx");
     std::ofstream(path) << "old";
     FillResults();
@@ -429,16 +505,16 @@ TEST_F(ReportExport, SavingOverAnEarlierReportReplacesIt)
     const Workbook book = Read(path);
     ASSERT_EQ(book.problem, "");
     ExpectCells(book, {N("1!C2", 3, 1450)});
-    EXPECT_EQ(s.Names(), std::vector<std::string> {"again.xlsx"});
+    EXPECT_EQ(s.Names(), std::vector<std::string>{"again.xlsx"});
 }
 
 // "Open Now" hands the report to the system's default application, without a shell, so a
 // path with blanks and quotes arrives as one argument.
 TEST_F(ReportExport, OpenNowHandsTheReportToTheDefaultApplication)
 {
-    Scratch                               s;
+    Scratch s;
     std::vector<std::vector<std::string>> started;
-    const USystem::ProgramStarter         previous = USystem::SetProgramStarter([&](const std::vector<std::string>& argv) {
+    const USystem::ProgramStarter previous = USystem::SetProgramStarter([&](const std::vector<std::string>& argv) {
         started.push_back(argv);
         return true;
     });
@@ -447,7 +523,7 @@ TEST_F(ReportExport, OpenNowHandsTheReportToTheDefaultApplication)
     USystem::SetProgramStarter(previous);
 
     ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0], (std::vector<std::string> {USystem::DefaultOpener(), path}));
+    EXPECT_EQ(started[0], (std::vector<std::string>{USystem::DefaultOpener(), path}));
     EXPECT_TRUE(fs::exists(path));
 
     // "Close" opens nothing.
@@ -466,8 +542,8 @@ TEST_F(ReportExport, OpenNowHandsTheReportToTheDefaultApplication)
 // column outside the table writes nothing.
 TEST_F(ReportExport, DrawLinesWritesOneCellPerColumnAndNothingElsewhere)
 {
-    Scratch           s;
-    Xlsx::CWorkbook   workbook {Xlsx::UniString()};
+    Scratch s;
+    Xlsx::CWorkbook workbook{Xlsx::UniString()};
     const ExcelStyles styles(workbook);
     Xlsx::CWorksheet* sheet = workbook.AddSheet("Sheet", {}, false);
     sheet->BeginRow(0.0);
@@ -492,7 +568,7 @@ TEST_F(ReportExport, NamesHoldingANulCharacterArriveWhole)
     Host::ProjectDriver::Model().layers[0].name = layer;
     Host::ProjectDriver::Model().buildingMaterials[0].name = material;
     FillResults();
-    Scratch           s;
+    Scratch s;
     const std::string path = s.Path("nul.xlsx");
     Export(path);
     const Workbook book = Read(path);

@@ -17,7 +17,7 @@ protected:
         DialogDriverTest::SetUp();
         Host::ProjectDriver::OpenProject(Host::NewEmptyProject());
         zelvana = std::make_unique<Zelvana>();
-        addOn   = zelvana.get();
+        addOn = zelvana.get();
     }
 
     void TearDown() override

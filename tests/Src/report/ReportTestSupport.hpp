@@ -32,12 +32,12 @@ struct Cell {
 };
 
 struct Workbook {
-    std::vector<std::string>           sheets;
+    std::vector<std::string> sheets;
     std::map<std::string, std::string> widths;  // "1!A" -> "30"
-    std::map<std::string, Cell>        cells;   // "1!A1" -> cell
-    std::vector<std::string>           heights; // "1!3=24": rows with a height of their own
-    std::vector<std::string>           merged;  // "1!A3:A7"
-    std::string                        problem; // what went wrong reading it
+    std::map<std::string, Cell> cells;          // "1!A1" -> cell
+    std::vector<std::string> heights;           // "1!3=24": rows with a height of their own
+    std::vector<std::string> merged;            // "1!A3:A7"
+    std::string problem;                        // what went wrong reading it
 };
 
 inline std::vector<std::string> SplitTabs(const std::string& line)
@@ -56,14 +56,14 @@ inline std::vector<std::string> SplitTabs(const std::string& line)
 // passed it: a workbook that only openpyxl tolerates is not a report anyone can open.
 inline Workbook Read(const std::string& path)
 {
-    Workbook    book;
+    Workbook book;
     std::string output;
     if (RunStatus({ZELVANA_CHECK_XLSX, path}, &output) != 0) {
         book.problem = output;
         return book;
     }
-    const int status =
-        RunStatus({ZELVANA_PYTHON, std::string(ZELVANA_SOURCE_DIR) + "/tests/Src/report/dump_workbook.py", path}, &output);
+    const int status = RunStatus(
+        {ZELVANA_PYTHON, std::string(ZELVANA_SOURCE_DIR) + "/tests/Src/report/dump_workbook.py", path}, &output);
     if (status != 0) {
         book.problem = output;
         return book;
@@ -84,7 +84,7 @@ inline Workbook Read(const std::string& path)
         else if (p[0] == "MERGED" && p.size() == 3)
             book.merged.push_back(p[1] + "!" + p[2]);
         else if (p[0] == "CELL" && p.size() == 13)
-            book.cells[p[1] + "!" + p[2]] = Cell {p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10], p[11], p[12]};
+            book.cells[p[1] + "!" + p[2]] = Cell{p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10], p[11], p[12]};
     }
     return book;
 }
@@ -96,8 +96,8 @@ using ShownSheet = std::vector<std::vector<std::string>>;
 inline std::vector<std::vector<std::string>> ParseCsv(const std::string& text)
 {
     std::vector<std::vector<std::string>> rows;
-    std::vector<std::string>              row(1);
-    bool                                  quoted = false;
+    std::vector<std::string> row(1);
+    bool quoted = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (quoted) {
@@ -131,15 +131,16 @@ inline std::map<std::string, ShownSheet> ShownByLibreOffice(const std::string& p
     std::string output;
     // Token 9 "true": cell contents as shown; the last token -1: every sheet to its own file.
     RunStatus({"soffice", "-env:UserInstallation=file://" + (out / "profile").string(), "--headless", "--norestore",
-         "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1", "--outdir",
-         out.string(), path},
-        &output);
+               "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1",
+               "--outdir", out.string(), path},
+              &output);
     const std::string stem = fs::path(path).stem().string();
     for (const auto& e : fs::directory_iterator(out)) {
         const std::string name = e.path().filename().string();
         if (e.path().extension() != ".csv" || name.rfind(stem + "-", 0) != 0)
             continue;
-        sheets[name.substr(stem.size() + 1, name.size() - stem.size() - 5)] = ParseCsv(zelvana_test::ReadFile(e.path()));
+        sheets[name.substr(stem.size() + 1, name.size() - stem.size() - 5)] =
+            ParseCsv(zelvana_test::ReadFile(e.path()));
     }
     if (sheets.empty() && problem != nullptr)
         *problem = output;

@@ -19,13 +19,30 @@ class ResourceIdsInResources : public DialogDriverTest {};
 TEST_F(ResourceIdsInResources, StringListsAndMenusHaveTexts)
 {
     const GSResModule own = ACAPI_GetOwnResModule();
-    for (short list : {short(PaletteMenu), short(BuildingMaterialsMenu), short(SettingsMenu), short(InfoMenu),
-                       short(MaterialCO2ReportMenu), short(PaletteMenuPrompt), short(BuildingMaterialsMenuPrompt),
-                       short(SettingsMenuPrompt), short(InfoMenuPrompt), short(MaterialCO2ReportMenuPrompt),
-                       PaletteMenuTextStringList, AddOnNameStringList, AlertStringList, ExportTargetStringList,
-                       PropertyNameStringList, ReportStringList, PhasesStringList, PaletteStringList,
-                       MaterialsDialogStringList, ReportHeaderStringList, TeamworkStringList, WebPageStringList,
-                       MaterialReportStringList, MaterialHeaderStringList})
+    for (short list : {short(PaletteMenu),
+                       short(BuildingMaterialsMenu),
+                       short(SettingsMenu),
+                       short(InfoMenu),
+                       short(MaterialCO2ReportMenu),
+                       short(PaletteMenuPrompt),
+                       short(BuildingMaterialsMenuPrompt),
+                       short(SettingsMenuPrompt),
+                       short(InfoMenuPrompt),
+                       short(MaterialCO2ReportMenuPrompt),
+                       PaletteMenuTextStringList,
+                       AddOnNameStringList,
+                       AlertStringList,
+                       ExportTargetStringList,
+                       PropertyNameStringList,
+                       ReportStringList,
+                       PhasesStringList,
+                       PaletteStringList,
+                       MaterialsDialogStringList,
+                       ReportHeaderStringList,
+                       TeamworkStringList,
+                       WebPageStringList,
+                       MaterialReportStringList,
+                       MaterialHeaderStringList})
         EXPECT_GT(RSGetIndStringCount(list, own), 0) << "list " << list;
 }
 
@@ -35,7 +52,7 @@ TEST_F(ResourceIdsInResources, IconsHaveTheirFiles)
     for (short icon : {TeamworkReservedByOtherIcon, TeamworkFreeIcon, TeamworkEditableIcon, SettingsLockedIcon,
                        SettingsFreeIcon, SettingsEditableIcon, UpdateIcon}) {
         const unsigned char* data = nullptr;
-        std::size_t          size = 0;
+        std::size_t size = 0;
         EXPECT_TRUE(RSGetResourceFile(own, ("icons/" + std::to_string(icon) + ".png").c_str(), &data, &size))
             << "icon " << icon;
     }
@@ -44,36 +61,59 @@ TEST_F(ResourceIdsInResources, IconsHaveTheirFiles)
 TEST_F(ResourceIdsInResources, EveryNamedItemIsInItsLayout)
 {
     struct Window {
-        short              layout;
-        bool               palette;
+        short layout;
+        bool palette;
         std::vector<short> items;
     };
     const Window windows[] = {
-        {Palette::Layout, true,
+        {Palette::Layout,
+         true,
          {Palette::ServiceLifeEdit, Palette::ContributionEdit, Palette::GWPEdit, Palette::GWPPerAreaYearEdit,
           Palette::ElementListItem, Palette::ThresholdText, Palette::SettingsButton, Palette::UpdateButton,
           Palette::ReportButton, Palette::HiddenIcon, Palette::LastUpdateLabel, Palette::LastUpdateTextItem,
           Palette::PieChartItem, Palette::BarChartItem, Palette::MaterialReportButton, Palette::PlaceButtonItem}},
-        {MaterialsDialog::Layout, false,
-         {MaterialsDialog::OKButton, MaterialsDialog::CancelButton, MaterialsDialog::SearchEdit,
-          MaterialsDialog::ClearSearchButton, MaterialsDialog::MaterialList, MaterialsDialog::EditableText,
-          MaterialsDialog::PhasesLabel, MaterialsDialog::PhaseValueEdit, MaterialsDialog::PhaseList,
-          MaterialsDialog::TeamworkButton, MaterialsDialog::TeamworkIcon, MaterialsDialog::TeamworkText,
-          MaterialsDialog::TeamworkLabel, MaterialsDialog::TeamworkGroup, MaterialsDialog::VerticalSeparator,
-          MaterialsDialog::HorizontalSeparator, MaterialsDialog::ServiceLifeLabel, MaterialsDialog::ServiceLifeEdit,
-          MaterialsDialog::YearsLabel, MaterialsDialog::UnitLabel, MaterialsDialog::UnitPopUp}},
-        {SettingsDialog::Layout, false,
-         {SettingsDialog::OKButton, SettingsDialog::CancelButton, SettingsDialog::StandardNameEdit,
-          SettingsDialog::StandardValueEdit, SettingsDialog::PhasesList, SettingsDialog::StandardsList,
-          SettingsDialog::PeriodEdit, SettingsDialog::GrossFloorAreaEdit, SettingsDialog::OperationalCO2Edit,
-          SettingsDialog::ReferenceFloorAreaEdit, SettingsDialog::UnitPopUp, SettingsDialog::AddButton,
-          SettingsDialog::RemoveButton, SettingsDialog::TeamworkIcon, SettingsDialog::TeamworkText,
-          SettingsDialog::TeamworkButton, SettingsDialog::TeamworkLabel, SettingsDialog::TeamworkGroup,
-          SettingsDialog::GrossFloorAreaCheck, SettingsDialog::OperationalCO2Check,
-          SettingsDialog::ReferenceFloorAreaCheck, SettingsDialog::SolarPanelsCheck, SettingsDialog::MaxSolarCheck,
-          SettingsDialog::ElectricityCheck, SettingsDialog::SolarPanelsEdit, SettingsDialog::MaxSolarEdit,
+        {MaterialsDialog::Layout, false, {MaterialsDialog::OKButton,          MaterialsDialog::CancelButton,
+                                          MaterialsDialog::SearchEdit,        MaterialsDialog::ClearSearchButton,
+                                          MaterialsDialog::MaterialList,      MaterialsDialog::EditableText,
+                                          MaterialsDialog::PhasesLabel,       MaterialsDialog::PhaseValueEdit,
+                                          MaterialsDialog::PhaseList,         MaterialsDialog::TeamworkButton,
+                                          MaterialsDialog::TeamworkIcon,      MaterialsDialog::TeamworkText,
+                                          MaterialsDialog::TeamworkLabel,     MaterialsDialog::TeamworkGroup,
+                                          MaterialsDialog::VerticalSeparator, MaterialsDialog::HorizontalSeparator,
+                                          MaterialsDialog::ServiceLifeLabel,  MaterialsDialog::ServiceLifeEdit,
+                                          MaterialsDialog::YearsLabel,        MaterialsDialog::UnitLabel,
+                                          MaterialsDialog::UnitPopUp}},
+        {SettingsDialog::Layout,
+         false,
+         {SettingsDialog::OKButton,
+          SettingsDialog::CancelButton,
+          SettingsDialog::StandardNameEdit,
+          SettingsDialog::StandardValueEdit,
+          SettingsDialog::PhasesList,
+          SettingsDialog::StandardsList,
+          SettingsDialog::PeriodEdit,
+          SettingsDialog::GrossFloorAreaEdit,
+          SettingsDialog::OperationalCO2Edit,
+          SettingsDialog::ReferenceFloorAreaEdit,
+          SettingsDialog::UnitPopUp,
+          SettingsDialog::AddButton,
+          SettingsDialog::RemoveButton,
+          SettingsDialog::TeamworkIcon,
+          SettingsDialog::TeamworkText,
+          SettingsDialog::TeamworkButton,
+          SettingsDialog::TeamworkLabel,
+          SettingsDialog::TeamworkGroup,
+          SettingsDialog::GrossFloorAreaCheck,
+          SettingsDialog::OperationalCO2Check,
+          SettingsDialog::ReferenceFloorAreaCheck,
+          SettingsDialog::SolarPanelsCheck,
+          SettingsDialog::MaxSolarCheck,
+          SettingsDialog::ElectricityCheck,
+          SettingsDialog::SolarPanelsEdit,
+          SettingsDialog::MaxSolarEdit,
           SettingsDialog::ElectricityEdit}},
-        {MaterialReport::Layout, false,
+        {MaterialReport::Layout,
+         false,
          {MaterialReport::PlaceButton, MaterialReport::CloseButton, MaterialReport::ReportList,
           MaterialReport::SettingsPopUp}},
     };

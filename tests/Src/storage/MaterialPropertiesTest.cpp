@@ -17,9 +17,9 @@ namespace {
 
 const std::filesystem::path examplePath = std::filesystem::path(ZELVANA_SOURCE_DIR) / "examples" / "lca-house.json";
 
-constexpr API_AttributeIndex Concrete = 1;    // A1-A3=245.3;C3=1.2;C4=0.85, m3, 60 years, 2400 kg/m3
-constexpr API_AttributeIndex MineralWool = 3; // A1-A3=1.28;C3=0.05, kg, 40 years
-constexpr API_AttributeIndex Gypsum = 5;      // not classified: no LCA values
+constexpr API_AttributeIndex Concrete = 1;     // A1-A3=245.3;C3=1.2;C4=0.85, m3, 60 years, 2400 kg/m3
+constexpr API_AttributeIndex MineralWool = 3;  // A1-A3=1.28;C3=0.05, kg, 40 years
+constexpr API_AttributeIndex Gypsum = 5;       // not classified: no LCA values
 
 GS::Array<GS::UniString> PhaseList(std::initializer_list<const char*> names)
 {
@@ -267,7 +267,8 @@ TEST_F(MaterialProperties, MissingPropertiesAreAddedWithTheProjectsOwnDefinition
     const API_Property* unit = Find(props, UnitType);
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(ProjectDriver::FromApiGuid(unit->definition.guid).ToString(), "8D116ECE-1738-47D9-BD9C-172411E20B8F");
-    EXPECT_EQ(ProjectDriver::FromApiGuid(unit->value.singleVariant.variant.guidValue).ToString(), "0FD630F1-F29D-4DA9-953F-48F1A09F76B5");
+    EXPECT_EQ(ProjectDriver::FromApiGuid(unit->value.singleVariant.variant.guidValue).ToString(),
+              "0FD630F1-F29D-4DA9-953F-48F1A09F76B5");
     EXPECT_TRUE(Find(props, GWPPerUnit)->isDefault);  // untouched values stay defaults
     EXPECT_FALSE(unit->isDefault);
 }
@@ -314,7 +315,8 @@ TEST(MaterialWriter, CreatesWhatTheValuesNeedInAnEmptyProject)
     GS::Array<API_Property> glass = Edited(2, "C3", 2.5, "kg", 15);
 
     ASSERT_EQ(SetBuildingMaterialPropertiesInAC(1, steel, true), NoError);
-    ASSERT_EQ(ACAPI_CallUndoableCommand("", [&] { return SetBuildingMaterialPropertiesInAC(2, glass, false); }), NoError);
+    ASSERT_EQ(ACAPI_CallUndoableCommand("", [&] { return SetBuildingMaterialPropertiesInAC(2, glass, false); }),
+              NoError);
 
     const Project& p = ProjectDriver::Model();
     ASSERT_EQ(p.classificationSystems.size(), 1u);
@@ -474,7 +476,7 @@ TEST_F(MaterialProperties, ReadsAndWritesElementValues)
         bool include;
         double percentage;
     } cases[] = {
-        {"58D5563D-AB2C-431E-A315-128862C33A4F", 0.0, true, 100.0},    // the definitions' defaults
+        {"58D5563D-AB2C-431E-A315-128862C33A4F", 0.0, true, 100.0},  // the definitions' defaults
         {"5AFFB229-7631-4992-B0CE-583505C6AF07", 0.0, true, 80.0},
         {"7E62AA0A-1DF9-4D78-9C65-39382B0537E6", 0.0, false, 100.0},
         {"7F1B103C-DF15-42B0-AAB4-77D26415479C", 180.0, true, 50.0},

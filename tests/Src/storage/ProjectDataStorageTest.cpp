@@ -49,9 +49,9 @@ std::string Stored(const char* key)
     const Variant& v = def.defaultValue.items[0];
     switch (v.type) {
         case IntegerValue: return "int " + std::to_string(v.integer);
-        case RealValue:    return "real " + GS::ValueToUniString(v.real).ToUtf8();
-        case StringValue:  return v.text;
-        default:           return "<type " + std::to_string(v.type) + ">";
+        case RealValue: return "real " + GS::ValueToUniString(v.real).ToUtf8();
+        case StringValue: return v.text;
+        default: return "<type " + std::to_string(v.type) + ">";
     }
 }
 
@@ -250,7 +250,8 @@ TEST_F(ProjectDataStorage, DefinitionsAreFoundByMarkerAndGetTheirNamesBack)
     other.guid = Guid::Generate();
     other.name = "Other";
     other.definitions.push_back(DefinitionOf("SOLAR_PANELS"));
-    std::erase_if(p.propertyGroups[0].definitions, [&](const PropertyDefinition& d) { return d.guid == other.definitions[0].guid; });
+    std::erase_if(p.propertyGroups[0].definitions,
+                  [&](const PropertyDefinition& d) { return d.guid == other.definitions[0].guid; });
     p.propertyGroups.push_back(other);
     size_t count = DefinitionCount();
 
@@ -335,11 +336,13 @@ GS::UniString RandomName(std::mt19937& rng)
 double RandomNumber(std::mt19937& rng)
 {
     switch (std::uniform_int_distribution<int>(0, 5)(rng)) {
-        case 0:  return 0.0;
-        case 1:  return std::uniform_int_distribution<int>(-1000, 1000)(rng);
-        case 2:  return std::uniform_real_distribution<double>(-1e6, 1e6)(rng);
-        case 3:  return std::ldexp(std::uniform_real_distribution<double>(0.5, 1.0)(rng), std::uniform_int_distribution<int>(-1000, 1000)(rng));
-        case 4:  return std::numeric_limits<double>::denorm_min() * std::uniform_int_distribution<int>(1, 100)(rng);
+        case 0: return 0.0;
+        case 1: return std::uniform_int_distribution<int>(-1000, 1000)(rng);
+        case 2: return std::uniform_real_distribution<double>(-1e6, 1e6)(rng);
+        case 3:
+            return std::ldexp(std::uniform_real_distribution<double>(0.5, 1.0)(rng),
+                              std::uniform_int_distribution<int>(-1000, 1000)(rng));
+        case 4: return std::numeric_limits<double>::denorm_min() * std::uniform_int_distribution<int>(1, 100)(rng);
         default: return -std::uniform_real_distribution<double>(0.0, 1.0)(rng);
     }
 }
@@ -510,7 +513,8 @@ TEST_F(ProjectDataStorage, DamagedTextsReadAsFarAsTheyGo)
              EXPECT_EQ(d.elemContributions.GetSize(), 1u);  // the others were cleared
              EXPECT_TRUE(d.GetCheckBoxStatus(Inventory));   // ... but not the included flags
          }},
-        {"CONTRIBUTION", "Bogus=5;Bogus_gwp=3;Bogus_contribution=1;Doors_gwp_gwp=2;=1;Doors_contribution=0;Windows_gwp=x",
+        {"CONTRIBUTION",
+         "Bogus=5;Bogus_gwp=3;Bogus_contribution=1;Doors_gwp_gwp=2;=1;Doors_contribution=0;Windows_gwp=x",
          [](const LCAProjectData& d) {
              EXPECT_TRUE(d.elemContributions.IsEmpty());  // unknown categories are dropped
              EXPECT_FALSE(d.GetCheckBoxStatus(Doors));
@@ -534,7 +538,8 @@ TEST_F(ProjectDataStorage, DamagedTextsReadAsFarAsTheyGo)
              EXPECT_EQ(d.GetColor(Installations), Gfx::Color(255, 0, 0, 255));
              EXPECT_EQ(d.elemColors.GetSize(), 2u);
          }},
-        {"FLOOR_SETTINGS", "FLOORAREA_E=120;FLOORAREA_M=100;FLOORAREA_C=1;SOLAR_PANELS_C=true;NOPE_E=1;FLOORAREA_X=3;FLOORAREA_M",
+        {"FLOOR_SETTINGS",
+         "FLOORAREA_E=120;FLOORAREA_M=100;FLOORAREA_C=1;SOLAR_PANELS_C=true;NOPE_E=1;FLOORAREA_X=3;FLOORAREA_M",
          [](const LCAProjectData& d) {
              EXPECT_EQ(d.GetFloorSettingsValue(GrossFloorArea, true), 120.0);
              EXPECT_EQ(d.GetFloorSettingsValue(GrossFloorArea, false), 100.0);
@@ -557,8 +562,22 @@ TEST_F(ProjectDataStorage, DamagedTextsReadAsFarAsTheyGo)
 
 TEST_F(ProjectDataStorage, GarbageInAnyTextNeverBreaksASaveAndReadCycle)
 {
-    const char* garbage[] = {"\\", "=", ";", ";;;", "==", "\\;", "a=\\", "\\\\=\\=", "=;=;", ",,,", "Doors=,,",
-                             "Doors_gwp", "_gwp=1", "_contribution=1", "FLOORAREA_", "\xF0\x9F\x98\x80=\xE2\x82\xAC",
+    const char* garbage[] = {"\\",
+                             "=",
+                             ";",
+                             ";;;",
+                             "==",
+                             "\\;",
+                             "a=\\",
+                             "\\\\=\\=",
+                             "=;=;",
+                             ",,,",
+                             "Doors=,,",
+                             "Doors_gwp",
+                             "_gwp=1",
+                             "_contribution=1",
+                             "FLOORAREA_",
+                             "\xF0\x9F\x98\x80=\xE2\x82\xAC",
                              "Doors=1;Doors=2;Doors=3"};
     const char* keys[] = {"GWP-STANDARDS", "PHASES", "CONTRIBUTION", "ELEMLIVES", "ELEMCOLORS", "FLOOR_SETTINGS"};
     for (const char* key : keys)
@@ -687,7 +706,8 @@ TEST_F(ProjectDataStorage, TeamworkSaveNeedsTheReservationAndReportsItsRefusal)
     EXPECT_EQ(ProjectDriver::Model(), before);
 
     ASSERT_TRUE(ProjectDriver::SetLockableOwner("ClassificationsAndProperties", 0));
-    ASSERT_EQ(ACAPI_Teamwork_ReserveLockable(ACAPI_Teamwork_FindLockableObjectSet("ClassificationsAndProperties")), NoError);
+    ASSERT_EQ(ACAPI_Teamwork_ReserveLockable(ACAPI_Teamwork_FindLockableObjectSet("ClassificationsAndProperties")),
+              NoError);
     EXPECT_EQ(data.StoreToACProperties(), NoError);
     EXPECT_EQ(DefinitionCount(), 13u);
 }

@@ -108,7 +108,7 @@ TEST(AddOnLoader, OutsideTheHostProgramNothingButCheckEnvironmentRuns)
     EXPECT_EQ(loader.Load(options), Host::AddOnState::Refused);
     EXPECT_EQ(loader.CheckEnvironmentResult(), APIAddon_DontRegister);
     EXPECT_TRUE(loader.Environment().addOnInfo.name.IsEmpty());
-    EXPECT_EQ(Host::AddOnCallLog(), std::vector<std::string> {"CheckEnvironment"});
+    EXPECT_EQ(Host::AddOnCallLog(), std::vector<std::string>{"CheckEnvironment"});
     EXPECT_EQ(loader.InvokeMenuItem(32500, 1), APIERR_NOTINIT);
 }
 
@@ -153,20 +153,26 @@ TEST(AddOnLoader, CallsBetweenAddOnsReachTheTargetOrAStandIn)
     ASSERT_EQ(loader.Load(options), Host::AddOnState::Running);
 
     std::string journal;
-    API_ModulID probe {11, 22};
-    EXPECT_EQ(ACAPI_AddOnAddOnCommunication_Call(&probe, Journal, 1, nullptr, reinterpret_cast<GSPtr>(&journal), false), NoError);
+    API_ModulID probe{11, 22};
+    EXPECT_EQ(ACAPI_AddOnAddOnCommunication_Call(&probe, Journal, 1, nullptr, reinterpret_cast<GSPtr>(&journal), false),
+              NoError);
     EXPECT_NE(journal.find("initialize"), std::string::npos);
 
-    API_ModulID other {33, 44};
-    EXPECT_EQ(ACAPI_AddOnAddOnCommunication_Call(&other, Journal, 1, nullptr, nullptr, false), APIERR_MODULNOTINSTALLED);
+    API_ModulID other{33, 44};
+    EXPECT_EQ(ACAPI_AddOnAddOnCommunication_Call(&other, Journal, 1, nullptr, nullptr, false),
+              APIERR_MODULNOTINSTALLED);
     GSType seen = 0;
-    Host::InstallForeignAddOn(other, [&](GSType cmd, Int32, GSHandle, GSPtr, bool) { seen = cmd; return GSErrCode(5); });
+    Host::InstallForeignAddOn(other, [&](GSType cmd, Int32, GSHandle, GSPtr, bool) {
+        seen = cmd;
+        return GSErrCode(5);
+    });
     EXPECT_EQ(ACAPI_AddOnAddOnCommunication_Call(&other, Journal, 1, nullptr, nullptr, false), 5);
     EXPECT_EQ(seen, Journal);
     Host::RemoveForeignAddOn(other);
 
     loader.Unload();
-    EXPECT_EQ(ACAPI_AddOnAddOnCommunication_Call(&probe, Journal, 1, nullptr, nullptr, false), APIERR_MODULNOTINSTALLED);
+    EXPECT_EQ(ACAPI_AddOnAddOnCommunication_Call(&probe, Journal, 1, nullptr, nullptr, false),
+              APIERR_MODULNOTINSTALLED);
 }
 
 }  // namespace
@@ -177,24 +183,21 @@ TEST(ModuleIdText, ReadsBothIdsOrRefusesTheText)
 {
     struct Case {
         const char* text;
-        bool        ok;
-        UInt32      developer, local;
+        bool ok;
+        UInt32 developer, local;
     };
-    for (Case c : {Case {"developer 0x5A656C76\nlocal 0x4C434131\n", true, 0x5A656C76u, 0x4C434131u},
-                   Case {"# comment\n  local 22  # trailing\r\ndeveloper 11\n", true, 11u, 22u},
-                   Case {"developer 0xFFFFFFFF\nlocal 0\n", true, 0xFFFFFFFFu, 0u},
-                   Case {"developer 11\n", false, 0, 0},
-                   Case {"developer 11\nlocal 22\nlocal 23\n", false, 0, 0},
-                   Case {"developer 0x1FFFFFFFF\nlocal 1\n", false, 0, 0},
-                   Case {"developer 12a\nlocal 1\n", false, 0, 0},
-                   Case {"developer\nlocal 1\n", false, 0, 0},
-                   Case {"developer 1\nlocal 1\nversion 3\n", false, 0, 0},
-                   Case {"", false, 0, 0}}) {
-        API_ModulID id {7, 8};
+    for (Case c : {Case{"developer 0x5A656C76\nlocal 0x4C434131\n", true, 0x5A656C76u, 0x4C434131u},
+                   Case{"# comment\n  local 22  # trailing\r\ndeveloper 11\n", true, 11u, 22u},
+                   Case{"developer 0xFFFFFFFF\nlocal 0\n", true, 0xFFFFFFFFu, 0u}, Case{"developer 11\n", false, 0, 0},
+                   Case{"developer 11\nlocal 22\nlocal 23\n", false, 0, 0},
+                   Case{"developer 0x1FFFFFFFF\nlocal 1\n", false, 0, 0}, Case{"developer 12a\nlocal 1\n", false, 0, 0},
+                   Case{"developer\nlocal 1\n", false, 0, 0}, Case{"developer 1\nlocal 1\nversion 3\n", false, 0, 0},
+                   Case{"", false, 0, 0}}) {
+        API_ModulID id{7, 8};
         EXPECT_EQ(ParseModuleIdText(c.text, id), c.ok) << c.text;
         if (c.ok)
-            EXPECT_EQ(id, (API_ModulID {c.developer, c.local})) << c.text;
+            EXPECT_EQ(id, (API_ModulID{c.developer, c.local})) << c.text;
         else
-            EXPECT_EQ(id, (API_ModulID {7, 8})) << c.text;
+            EXPECT_EQ(id, (API_ModulID{7, 8})) << c.text;
     }
 }

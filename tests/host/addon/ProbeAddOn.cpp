@@ -90,7 +90,8 @@ GSErrCode Initialize()
     Note("unknown menu " + std::to_string(ACAPI_MenuItem_InstallMenuHandler(32599, MenuProc)));
     err |= ACAPI_ProjectOperation_CatchProjectEvent(APINotify_New | APINotify_Open, EventProc);
     err |= ACAPI_AddOnIntegration_InstallModulCommandHandler(JournalCode, 1, JournalCommand);
-    Note("unregistered service " + std::to_string(ACAPI_AddOnIntegration_InstallModulCommandHandler(0x4E4F4E45u, 1, JournalCommand)));
+    Note("unregistered service " +
+         std::to_string(ACAPI_AddOnIntegration_InstallModulCommandHandler(0x4E4F4E45u, 1, JournalCommand)));
     if (Flag("PROBE_FAIL_INITIALIZE"))
         return -98;
     return err;

@@ -19,10 +19,11 @@ using Host::EnergyEvaluation;
 
 constexpr GSType Code(const char (&text)[5])
 {
-    return (GSType(UInt8(text[0])) << 24) | (GSType(UInt8(text[1])) << 16) | (GSType(UInt8(text[2])) << 8) | GSType(UInt8(text[3]));
+    return (GSType(UInt8(text[0])) << 24) | (GSType(UInt8(text[1])) << 16) | (GSType(UInt8(text[2])) << 8) |
+           GSType(UInt8(text[3]));
 }
 
-const API_ModulID Target {0x5A454C56u, 7};
+const API_ModulID Target{0x5A454C56u, 7};
 
 // Sends a command to the module with the records given, as an add-on would.
 struct Call {
@@ -58,7 +59,8 @@ struct Call {
     }
     GSErrCode Send(const char (&code)[5], Int32 version = 1)
     {
-        return ACAPI_AddOnAddOnCommunication_Call(&EnergyEvaluation::ModuleId, Code(code), version, list, nullptr, false);
+        return ACAPI_AddOnAddOnCommunication_Call(&EnergyEvaluation::ModuleId, Code(code), version, list, nullptr,
+                                                  false);
     }
 };
 
@@ -79,15 +81,23 @@ TEST(EnergyEvaluationModule, AnswersTheCallsOfAnAddOn)
     EXPECT_EQ(Call().Send("EEDS"), NoError);
     EXPECT_TRUE(eds.IsEnabled());
 
-    struct Case { const char* what; GSErrCode expected; std::function<GSErrCode()> send; };
+    struct Case {
+        const char* what;
+        GSErrCode expected;
+        std::function<GSErrCode()> send;
+    };
     const Case cases[] = {
-        {"registration", NoError, [] { return Call().Id(Target).Text("uiStr", "Export").Int("exportType", 1).Send("LESR"); }},
-        {"registration without menu text", APIERR_BADPARS, [] { return Call().Id(Target).Int("exportType", 1).Send("LESR"); }},
+        {"registration", NoError,
+         [] { return Call().Id(Target).Text("uiStr", "Export").Int("exportType", 1).Send("LESR"); }},
+        {"registration without menu text", APIERR_BADPARS,
+         [] { return Call().Id(Target).Int("exportType", 1).Send("LESR"); }},
         {"unknown command", APIERR_MODULCMDNOTSUPPORTED, [] { return Call().Send("XXXX"); }},
         {"other version", APIERR_MODULCMDNOTSUPPORTED, [] { return Call().Send("EEDS", 2); }},
         {"question without its record", APIERR_BADPARS, [] { return Call().Send("IESE"); }},
-        {"disable default simulation", NoError, [] { return Call().Id(Target).Int("disableDefaultSimulation", 1).Send("DDS "); }},
-        {"disabling without module id", APIERR_BADPARS, [] { return Call().Int("disableDefaultSimulation", 1).Send("DDS "); }},
+        {"disable default simulation", NoError,
+         [] { return Call().Id(Target).Int("disableDefaultSimulation", 1).Send("DDS "); }},
+        {"disabling without module id", APIERR_BADPARS,
+         [] { return Call().Int("disableDefaultSimulation", 1).Send("DDS "); }},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.send(), c.expected) << c.what;
@@ -105,7 +115,9 @@ TEST(EnergyEvaluationModule, AnswersTheCallsOfAnAddOn)
 
 TEST(EnergyEvaluationModule, GoneWhenDestroyed)
 {
-    { EnergyEvaluation eds(true); }
+    {
+        EnergyEvaluation eds(true);
+    }
     EXPECT_EQ(Call().Send("EEDS"), APIERR_MODULNOTINSTALLED);
 }
 

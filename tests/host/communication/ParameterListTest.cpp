@@ -19,7 +19,7 @@ TEST(ParameterList, RecordsAreNumberedInOrderAndReadByIndexOrName)
 {
     GSHandle list = nullptr;
     ASSERT_EQ(ACAPI_AddOnAddOnCommunication_InitMDCLParameterList(&list), NoError);
-    API_ModulID id {1, 2};
+    API_ModulID id{1, 2};
     API_MDCLParameter mdid = Record("mdid", MDCLPar_pointer);
     mdid.ptr_par = &id;
     std::string text = "Export to Zelvana";
@@ -82,12 +82,16 @@ TEST(ParameterList, RefusesBadRecordsAndHandlesThatAreNoLists)
     API_MDCLParameter first = Record("a", MDCLPar_int);
     ASSERT_EQ(ACAPI_AddOnAddOnCommunication_AddMDCLParameter(list, &first), NoError);
 
-    struct Case { const char* what; API_MDCLParameter record; GSErrCode expected; };
+    struct Case {
+        const char* what;
+        API_MDCLParameter record;
+        GSErrCode expected;
+    };
     const Case adds[] = {
         {"duplicate name", Record("a", MDCLPar_float), APIERR_BADNAME},
-        {"no name",        Record(nullptr, MDCLPar_int), APIERR_BADNAME},
-        {"empty name",     Record("", MDCLPar_int), APIERR_BADNAME},
-        {"unknown type",   Record("b", 9), APIERR_BADPARS},
+        {"no name", Record(nullptr, MDCLPar_int), APIERR_BADNAME},
+        {"empty name", Record("", MDCLPar_int), APIERR_BADNAME},
+        {"unknown type", Record("b", 9), APIERR_BADPARS},
     };
     for (const Case& c : adds)
         EXPECT_EQ(ACAPI_AddOnAddOnCommunication_AddMDCLParameter(list, &c.record), c.expected) << c.what;

@@ -51,7 +51,10 @@ protected:
         p.elements.push_back(e);
         return ProjectDriver::ToApiGuid(e.guid);
     }
-    static Element& Model(const API_Guid& g) { return *ProjectDriver::Model().FindElement(ProjectDriver::FromApiGuid(g)); }
+    static Element& Model(const API_Guid& g)
+    {
+        return *ProjectDriver::Model().FindElement(ProjectDriver::FromApiGuid(g));
+    }
     static bool Exists(const API_Guid& g)
     {
         return ProjectDriver::Model().FindElement(ProjectDriver::FromApiGuid(g)) != nullptr;
@@ -112,12 +115,9 @@ TEST_F(ElementEdit, ChangeRefusals)
         GSErrCode expected;
     };
     const Case cases[] = {
-        {open, 1, false, APIERR_NEEDSUNDOSCOPE},
-        {onLocked, 2, true, APIERR_LAYERLOCKED},
-        {onHidden, 3, true, APIERR_LAYERLOCKED},
-        {lockedElem, 1, true, APIERR_ELEMLOCKED},
-        {open, 9, true, APIERR_BADINDEX},
-        {APINULLGuid, 1, true, APIERR_BADID},
+        {open, 1, false, APIERR_NEEDSUNDOSCOPE}, {onLocked, 2, true, APIERR_LAYERLOCKED},
+        {onHidden, 3, true, APIERR_LAYERLOCKED}, {lockedElem, 1, true, APIERR_ELEMLOCKED},
+        {open, 9, true, APIERR_BADINDEX},        {APINULLGuid, 1, true, APIERR_BADID},
     };
     for (const Case& c : cases) {
         Project before = ProjectDriver::Model();
@@ -138,7 +138,8 @@ TEST_F(ElementEdit, ChangeRefusals)
     Model(lockedElem).locked = false;
     elem.header.guid = lockedElem;
     API_Element none;
-    EXPECT_EQ(Undoable([&] { return ACAPI_Element_Change(&elem, &none, &memo, APIMemoMask_AddPars, true); }), APIERR_BADPARS);
+    EXPECT_EQ(Undoable([&] { return ACAPI_Element_Change(&elem, &none, &memo, APIMemoMask_AddPars, true); }),
+              APIERR_BADPARS);
     ACAPI_DisposeElemMemoHdls(&memo);
 }
 
@@ -173,10 +174,11 @@ TEST_F(ElementEdit, DeletionIsUndoneWithAFailedCommand)
 {
     GS::Array<API_Guid> one;
     one.Push(open);
-    EXPECT_NE(ACAPI_CallUndoableCommand("fails", [&] {
-                  EXPECT_EQ(ACAPI_Element_Delete(one), NoError);
-                  return APIERR_GENERAL;
-              }),
+    EXPECT_NE(ACAPI_CallUndoableCommand("fails",
+                                        [&] {
+                                            EXPECT_EQ(ACAPI_Element_Delete(one), NoError);
+                                            return APIERR_GENERAL;
+                                        }),
               NoError);
     EXPECT_TRUE(Exists(open));
 }
@@ -227,9 +229,9 @@ TEST(ElementKinds, NeighbourKindsAndNames)
         GSErrCode expected;
         int type;
     };
-    for (Case c : {Case{1, NoError, 1}, Case{4, NoError, 1}, Case{5, NoError, 2}, Case{39, NoError, 18}, Case{40, NoError, 19},
-                   Case{43, NoError, 19}, Case{44, NoError, 21}, Case{55, NoError, 27}, Case{0, APIERR_BADPARS, 0},
-                   Case{56, APIERR_BADPARS, 0}, Case{-1, APIERR_BADPARS, 0}}) {
+    for (Case c : {Case{1, NoError, 1}, Case{4, NoError, 1}, Case{5, NoError, 2}, Case{39, NoError, 18},
+                   Case{40, NoError, 19}, Case{43, NoError, 19}, Case{44, NoError, 21}, Case{55, NoError, 27},
+                   Case{0, APIERR_BADPARS, 0}, Case{56, APIERR_BADPARS, 0}, Case{-1, APIERR_BADPARS, 0}}) {
         API_ElemTypeID type = API_ZombieElemID;
         EXPECT_EQ(ACAPI_Element_NeigIDToElemType(c.neig, type), c.expected) << c.neig;
         EXPECT_EQ(static_cast<int>(type), c.type) << c.neig;

@@ -152,7 +152,8 @@ TEST_F(ModelAccess, FaceWithAHoleSplitsIntoPartsCoveringItOnce)
     ASSERT_NE(parts, nullptr);
     const Body& body = ProjectDriver::Model().elements.back().bodies[0];
     const Int32* data = *parts;
-    const std::size_t size = static_cast<std::size_t>(BMGetHandleSize(reinterpret_cast<GSConstHandle>(parts))) / sizeof(Int32);
+    const std::size_t size =
+        static_cast<std::size_t>(BMGetHandleSize(reinterpret_cast<GSConstHandle>(parts))) / sizeof(Int32);
     double area = 0.0;
     std::size_t at = 1;
     for (Int32 k = 0; k < data[0]; ++k) {

@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const char*     text = reinterpret_cast<const char*>(data);
+    const char* text = reinterpret_cast<const char*>(data);
     GS::ObjectState read;
     const GSErrCode err = JSON::ConvertToObjectState(text, size, read);
     if (err == JSON::ErrParse || err == JSON::ErrNotObject || err == JSON::ErrTooDeep)

@@ -14,9 +14,9 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 
 struct Shape {
-    std::vector<Coord>         vertices;  // from 1
-    std::vector<PolyArcRec>    arcs;
-    std::vector<std::uint32_t> ends;      // entry 0 is 0
+    std::vector<Coord> vertices;  // from 1
+    std::vector<PolyArcRec> arcs;
+    std::vector<std::uint32_t> ends;  // entry 0 is 0
 };
 
 CustomIrregularPolygon2D Make(const Shape& s)
@@ -43,15 +43,15 @@ Shape HalfDisc()
 TEST(ArcGetOrigo, CentresAndRefusals)
 {
     struct Case {
-        Coord  beg, end;
+        Coord beg, end;
         double angle;
-        bool   ok;
-        Coord  centre;
+        bool ok;
+        Coord centre;
     } cases[] = {
-        {{1, 0}, {0, 1}, Pi / 2, true, {0, 0}},     // counter-clockwise quarter: centre left of the chord
-        {{0, 1}, {1, 0}, -Pi / 2, true, {0, 0}},    // clockwise quarter
-        {{1, 0}, {-1, 0}, Pi, true, {0, 0}},        // half circle: centre on the chord
-        {{1, 0}, {0, -1}, 3 * Pi / 2, true, {0, 0}}, // more than half: centre right of the chord
+        {{1, 0}, {0, 1}, Pi / 2, true, {0, 0}},       // counter-clockwise quarter: centre left of the chord
+        {{0, 1}, {1, 0}, -Pi / 2, true, {0, 0}},      // clockwise quarter
+        {{1, 0}, {-1, 0}, Pi, true, {0, 0}},          // half circle: centre on the chord
+        {{1, 0}, {0, -1}, 3 * Pi / 2, true, {0, 0}},  // more than half: centre right of the chord
         {{1, 0}, {0, 1}, 0.0, false, {}},
         {{1, 0}, {1, 0}, Pi, false, {}},
         {{1, 0}, {0, 1}, 2 * Pi, false, {}},
@@ -73,9 +73,9 @@ TEST(IrregularPolygon2D, RejectsPartsThatDoNotFit)
 {
     const std::vector<Coord> square{{}, {0, 0}, {1, 0}, {1, 1}, {0, 0}};
     struct Case {
-        const char*                name;
-        std::vector<Coord>         vertices;
-        std::vector<PolyArcRec>    arcs;
+        const char* name;
+        std::vector<Coord> vertices;
+        std::vector<PolyArcRec> arcs;
         std::vector<std::uint32_t> ends;
     } cases[] = {
         {"ends past the vertices", square, {}, {0, 5}},
@@ -86,7 +86,10 @@ TEST(IrregularPolygon2D, RejectsPartsThatDoNotFit)
         {"arc past the last vertex", square, {{4, 5, 1.0}}, {0, 4}},
         {"arc of no edge", square, {{1, 3, 1.0}}, {0, 4}},
         {"arc at index 0", square, {{0, 1, 1.0}}, {0, 4}},
-        {"arc joining contours", {{}, {0, 0}, {1, 0}, {1, 1}, {0, 0}, {5, 5}, {6, 5}, {6, 6}, {5, 5}}, {{4, 5, 1.0}}, {0, 4, 8}},
+        {"arc joining contours",
+         {{}, {0, 0}, {1, 0}, {1, 1}, {0, 0}, {5, 5}, {6, 5}, {6, 6}, {5, 5}},
+         {{4, 5, 1.0}},
+         {0, 4, 8}},
         {"vertex not a number", {{}, {0, 0}, {NAN, 0}, {1, 1}, {0, 0}}, {}, {0, 4}},
     };
     for (const Case& c : cases)
@@ -109,7 +112,7 @@ TEST(IrregularPolygon2D, PositionsAndCuts)
 {
     const CustomIrregularPolygon2D holed = Make(SquareWithHole());
     struct Case {
-        Coord            p;
+        Coord p;
         RelativePosition expected;
     } cases[] = {
         {{1, 1}, RelativePosition::Inside},     {{5, 5}, RelativePosition::Outside},
@@ -119,7 +122,7 @@ TEST(IrregularPolygon2D, PositionsAndCuts)
     for (const Case& c : cases)
         EXPECT_EQ(holed.GetPosition(c.p), c.expected) << c.p.x << "," << c.p.y;
     const CustomIrregularPolygon2D disc = Make(HalfDisc());
-    EXPECT_EQ(disc.GetPosition({0, 0.99}), RelativePosition::Inside);   // only inside thanks to the arc
+    EXPECT_EQ(disc.GetPosition({0, 0.99}), RelativePosition::Inside);  // only inside thanks to the arc
     EXPECT_EQ(disc.GetPosition({0.8, 0.7}), RelativePosition::Outside);
 
     const std::vector<Sector> runs = holed.CutHorizontal(5.0);
@@ -138,7 +141,8 @@ TEST(Polygon2DData, BoxAndOrientation)
 {
     // Outer contour clockwise, hole counter-clockwise, an arc on the outer contour's top edge.
     Shape s{{{}, {0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}, {4, 4}, {6, 4}, {6, 6}, {4, 6}, {4, 4}},
-            {{2, 3, -Pi}}, {0, 5, 10}};
+            {{2, 3, -Pi}},
+            {0, 5, 10}};
     const CustomIrregularPolygon2D poly = Make(s);
     const double area = poly.CalcSignedArea();
     Polygon2DData data;
@@ -148,7 +152,8 @@ TEST(Polygon2DData, BoxAndOrientation)
     EXPECT_NEAR(data.boundBox.yMax, 15.0, 1e-9);  // the arc bulges 5 above the top edge
     ASSERT_TRUE(NormalizePolygon2DData(data));
     EXPECT_EQ(data.status, Polygon2DData::BoundBoxValid | Polygon2DData::Normalized);
-    const CustomIrregularPolygon2D normal(data.flags, 10, data.vertices.data(), 1, data.arcs.data(), 2, data.contourEnds.data());
+    const CustomIrregularPolygon2D normal(data.flags, 10, data.vertices.data(), 1, data.arcs.data(), 2,
+                                          data.contourEnds.data());
     EXPECT_GT(normal.CalcContourSignedArea(1), 0.0);
     EXPECT_LT(normal.CalcContourSignedArea(2), 0.0);
     EXPECT_NEAR(normal.CalcContourSignedArea(1), -poly.CalcContourSignedArea(1), 1e-9);

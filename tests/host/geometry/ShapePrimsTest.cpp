@@ -32,10 +32,10 @@ const char* holedSquare =
         {"polyline": [[0,0],[9,9]]}])";
 
 struct Drawn {
-    API_PrimTypeID             type;
-    std::vector<API_Coord>     coords;
-    std::vector<Int32>         ends;
-    std::vector<API_PolyArc>   arcs;
+    API_PrimTypeID type;
+    std::vector<API_Coord> coords;
+    std::vector<Int32> ends;
+    std::vector<API_PolyArc> arcs;
 };
 std::vector<Drawn> drawn;
 int stopAfter = -1;
@@ -49,7 +49,8 @@ GSErrCode Record(const API_PrimElement* prim, const void* par1, const void* par2
         const auto* e = static_cast<const Int32*>(par2);
         d.ends.assign(e, e + prim->poly.nSubPolys + 1);
         if (par3 != nullptr)
-            d.arcs.assign(static_cast<const API_PolyArc*>(par3), static_cast<const API_PolyArc*>(par3) + prim->poly.nArcs);
+            d.arcs.assign(static_cast<const API_PolyArc*>(par3),
+                          static_cast<const API_PolyArc*>(par3) + prim->poly.nArcs);
     } else if (prim->header.typeID == API_PrimPLineID) {
         const auto* c = static_cast<const API_Coord*>(par1);
         d.coords.assign(c, c + prim->pline.nCoords);
@@ -77,8 +78,10 @@ TEST(ShapePrims, MalformedShapesAreRefusedAtThePlace)
     } cases[] = {
         {R"([{"polygon": [[0,0],[1,0],[1,1],[0,0]], "contourEnds": [3]}])", "/elements/0/shape/0/contourEnds"},
         {R"([{"polygon": [[0,0],[1,0],[1,1],[0,0]], "contourEnds": [2, 4]}])", "/elements/0/shape/0/contourEnds/0"},
-        {R"([{"polygon": [[0,0],[1,0],[1,1],[0,0]], "contourEnds": [4], "arcs": [[4, 5, 1]]}])", "/elements/0/shape/0/arcs/0/0"},
-        {R"([{"polygon": [[0,0],[1,0],[1,1],[0,0]], "contourEnds": [4], "arcs": [[1, 3, 1]]}])", "/elements/0/shape/0/arcs/0/1"},
+        {R"([{"polygon": [[0,0],[1,0],[1,1],[0,0]], "contourEnds": [4], "arcs": [[4, 5, 1]]}])",
+         "/elements/0/shape/0/arcs/0/0"},
+        {R"([{"polygon": [[0,0],[1,0],[1,1],[0,0]], "contourEnds": [4], "arcs": [[1, 3, 1]]}])",
+         "/elements/0/shape/0/arcs/0/1"},
         {R"([{"polyline": [[0,0]]}])", "/elements/0/shape/0/polyline"},
         {R"([{"polyline": [[0,0],[1,"a"]]}])", "/elements/0/shape/0/polyline/1/1"},
         {R"([{"circle": 1}])", "/elements/0/shape/0/circle"},

@@ -19,7 +19,8 @@ TEST(HashTable, IteratesInInsertionOrderNotKeyOrder)
     lives.Add(Category::OperatingEmission, 30);
     lives.Add(Category::Doors, 25);
     using E = std::pair<Category, int>;
-    EXPECT_EQ(Entries(lives), (std::vector<E>{{Category::Windows, 25}, {Category::OperatingEmission, 30}, {Category::Doors, 25}}));
+    EXPECT_EQ(Entries(lives),
+              (std::vector<E>{{Category::Windows, 25}, {Category::OperatingEmission, 30}, {Category::Doors, 25}}));
 
     // Many string keys: the order must survive rehashing.
     GS::HashTable<GS::UniString, double> phases;
@@ -40,7 +41,7 @@ TEST(HashTable, AddKeepsExistingPutOverwritesInPlace)
     EXPECT_TRUE(t.Add("C3", 2));
     EXPECT_FALSE(t.Add("A1-A3", 5));  // first one counts
     EXPECT_EQ(t.Get("A1-A3"), 10);
-    t.Put("A1-A3", 7);                // overwritten where it stands
+    t.Put("A1-A3", 7);  // overwritten where it stands
     t.Put("C4", 1);
     using E = std::pair<GS::UniString, double>;
     EXPECT_EQ(Entries(t), (std::vector<E>{{"A1-A3", 7}, {"C3", 2}, {"C4", 1}}));
@@ -115,7 +116,7 @@ TEST(HashSet, OrderAndUniqueness)
 
 TEST(Array, EditingAndBounds)
 {
-    GS::Array<GS::UniString> phases {"A1-A3", "C3", "C4"};
+    GS::Array<GS::UniString> phases{"A1-A3", "C3", "C4"};
     phases.Insert(1, "B1");
     phases.Insert(phases.GetSize(), "D");
     EXPECT_EQ(phases, (GS::Array<GS::UniString>{"A1-A3", "B1", "C3", "C4", "D"}));

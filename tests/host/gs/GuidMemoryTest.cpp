@@ -44,7 +44,8 @@ TEST(Guid, SeededGeneratorRepeatsAndNeverGivesNull)
         EXPECT_TRUE(seen.Add(g));
     }
     EXPECT_TRUE(APINULLGuid.IsNull());
-    EXPECT_LT(APIGuidFromString("{00000000-0000-0000-0000-000000000001}"), APIGuidFromString("{00000000-0000-0000-0000-000000000002}"));
+    EXPECT_LT(APIGuidFromString("{00000000-0000-0000-0000-000000000001}"),
+              APIGuidFromString("{00000000-0000-0000-0000-000000000002}"));
 }
 
 TEST(Memory, HandlesAreZeroFilledResizedAndCounted)

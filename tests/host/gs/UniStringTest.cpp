@@ -5,8 +5,8 @@
 namespace {
 
 struct Utf8Case {
-    const char*    name;
-    std::string    bytes;
+    const char* name;
+    std::string bytes;
     std::u16string units;
 };
 
@@ -18,14 +18,23 @@ TEST(UniStringConversion, Utf8DecodesValidAndReplacesInvalid)
         {"ascii", "CO2", u"CO2"},
         {"two-byte", "CO\xE2\x82\x82", u"CO\u2082"},
         {"four-byte becomes a surrogate pair", "\xF0\x9F\x98\x80", u"\U0001F600"},
-        {"stray continuation byte", "a\x80" "b", u"a\uFFFDb"},
+        {"stray continuation byte",
+         "a\x80"
+         "b",
+         u"a\uFFFDb"},
         {"truncated sequence at the end", "a\xE2\x82", u"a\uFFFD"},
-        {"truncated sequence before ascii", "\xE2\x82" "b", u"\uFFFDb"},
+        {"truncated sequence before ascii",
+         "\xE2\x82"
+         "b",
+         u"\uFFFDb"},
         {"overlong slash", "\xC0\xAF", u"\uFFFD\uFFFD"},
         {"overlong three-byte", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
         {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
         {"above U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        {"invalid lead byte", "\xFF" "x", u"\uFFFDx"},
+        {"invalid lead byte",
+         "\xFF"
+         "x",
+         u"\uFFFDx"},
         {"embedded in text", std::string("A1-A3=\xFF;C3"), u"A1-A3=\uFFFD;C3"},
     };
     for (const auto& c : cases) {
@@ -37,9 +46,11 @@ TEST(UniStringConversion, Utf8DecodesValidAndReplacesInvalid)
 TEST(UniStringConversion, Utf16ToUtf8JoinsPairsAndReplacesLoneSurrogates)
 {
     EXPECT_EQ(GS::UniString(u"\U0001F600").ToUtf8(), "\xF0\x9F\x98\x80");
-    EXPECT_EQ(GS::UniString(u"kg CO\u2082eq").ToUtf8(), "kg CO\xE2\x82\x82" "eq");
+    EXPECT_EQ(GS::UniString(u"kg CO\u2082eq").ToUtf8(), "kg CO\xE2\x82\x82"
+                                                        "eq");
     const char16_t lone[] = {u'a', 0xD800, u'b', 0xDC00, 0};
-    EXPECT_EQ(GS::UniString(lone).ToUtf8(), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(GS::UniString(lone).ToUtf8(), "a\xEF\xBF\xBD"
+                                            "b\xEF\xBF\xBD");
     const char16_t highAtEnd[] = {u'a', 0xD83D, 0};
     EXPECT_EQ(GS::UniString(highAtEnd).ToUtf8(), "a\xEF\xBF\xBD");
     const char16_t swapped[] = {0xDE00, 0xD83D, 0};
@@ -72,8 +83,8 @@ TEST(UniStringConversion, Latin1AndNullInputs)
 TEST(UniStringSplit, KeepsEmptyPieces)
 {
     struct Case {
-        const char*              text;
-        const char*              separator;
+        const char* text;
+        const char* separator;
         std::vector<std::string> pieces;
     } cases[] = {
         {"A1-A3=10;C3=2,5;C4", ";", {"A1-A3=10", "C3=2,5", "C4"}},
@@ -133,7 +144,8 @@ TEST(UniStringFormat, PrintfConversions)
     EXPECT_EQ(GS::UniString::Printf("Reserved by \n%s", "J\xC3\xA1nos"), GS::UniString(u"Reserved by \nJ\u00E1nos"));
     EXPECT_EQ(GS::UniString::Printf("%T / %d / %5.2f / %-3s| / %%", name.ToPrintf(), -7, 3.14159, "x"),
               GS::UniString(u"N\u00E9meth / -7 /  3.14 / x  | / %"));
-    EXPECT_EQ(GS::UniString::Printf("%lld %u %x %ls", 1LL << 40, 7u, 255, L"\u00B2"), GS::UniString(u"1099511627776 7 ff \u00B2"));
+    EXPECT_EQ(GS::UniString::Printf("%lld %u %x %ls", 1LL << 40, 7u, 255, L"\u00B2"),
+              GS::UniString(u"1099511627776 7 ff \u00B2"));
     EXPECT_EQ(GS::UniString::Printf("%s", static_cast<const char*>(nullptr)), "(null)");
     EXPECT_EQ(GS::UniString::Printf("100%"), "100%");
 }
@@ -142,12 +154,12 @@ TEST(UniStringNumbers, ParseAndFormat)
 {
     struct Case {
         const char* text;
-        bool        ok;
-        double      value;
+        bool ok;
+        double value;
     } cases[] = {
-        {"12.5", true, 12.5}, {" 0.053 ", true, 0.053}, {"-3", true, -3}, {"+4", true, 4},
-        {"1e3", true, 1000}, {"2,5", false, 0}, {"", false, 0}, {"abc", false, 0},
-        {"1.5x", false, 0}, {"nan", false, 0}, {"inf", false, 0}, {"1e999", false, 0},
+        {"12.5", true, 12.5}, {" 0.053 ", true, 0.053}, {"-3", true, -3},  {"+4", true, 4},
+        {"1e3", true, 1000},  {"2,5", false, 0},        {"", false, 0},    {"abc", false, 0},
+        {"1.5x", false, 0},   {"nan", false, 0},        {"inf", false, 0}, {"1e999", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

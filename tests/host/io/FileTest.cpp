@@ -19,7 +19,7 @@ protected:
     IO::Location At(const std::string& name) const { return IO::Location(scratch.Path(name)); }
     std::string Contents(const std::string& name) const { return zelvana_test::ReadFile(scratch.Path(name)); }
 
-    zelvana_test::ScratchFolder scratch {"zelvana-io"};
+    zelvana_test::ScratchFolder scratch{"zelvana-io"};
     const std::filesystem::path& folder = scratch.folder;
 };
 
@@ -27,10 +27,10 @@ TEST_F(HostFile, StatusNamesWhatIsMissing)
 {
     std::ofstream(folder / "there") << "x";
     struct Case {
-        const char*          name;
-        IO::Location         location;
+        const char* name;
+        IO::Location location;
         IO::File::OnNotFound onNotFound;
-        GSErrCode            status;
+        GSErrCode status;
     };
     const Case cases[] = {
         {"existing", At("there"), IO::File::Fail, NoError},
@@ -45,7 +45,8 @@ TEST_F(HostFile, StatusNamesWhatIsMissing)
         SCOPED_TRACE(c.name);
         IO::File file(c.location, c.onNotFound);
         EXPECT_EQ(file.GetStatus(), c.status);
-        EXPECT_EQ(IO::IsNotFound(file.GetStatus()), c.status == IO::ErrFileNotFound || c.status == IO::ErrFolderNotFound);
+        EXPECT_EQ(IO::IsNotFound(file.GetStatus()),
+                  c.status == IO::ErrFileNotFound || c.status == IO::ErrFolderNotFound);
     }
     EXPECT_TRUE(std::filesystem::exists(folder / "made"));
     EXPECT_EQ(IO::File(At("gone")).Open(IO::File::ReadMode), IO::ErrFileNotFound);
@@ -72,12 +73,12 @@ TEST_F(HostFile, ReadsWritesSeeksAndDeletes)
     ASSERT_EQ(file.GetDataLength(&length), NoError);
     EXPECT_EQ(length, 7u);
     USize read = 0;
-    EXPECT_EQ(file.ReadBin(buffer, 8, &read), NoError);   // fewer only at the end
+    EXPECT_EQ(file.ReadBin(buffer, 8, &read), NoError);  // fewer only at the end
     EXPECT_EQ(read, 7u);
     EXPECT_EQ(std::string(buffer, read), "abXYef!");
     EXPECT_EQ(file.ReadBin(buffer, 8, &read), NoError);
     EXPECT_EQ(read, 0u);
-    EXPECT_EQ(file.WriteBin("z", 1), IO::ErrWriteFailed);   // opened for reading
+    EXPECT_EQ(file.WriteBin("z", 1), IO::ErrWriteFailed);  // opened for reading
 
     EXPECT_EQ(file.Delete(), NoError);
     EXPECT_FALSE(std::filesystem::exists(folder / "data"));
@@ -106,7 +107,7 @@ TEST_F(HostFile, ProtocolsPutValuesIntoTheFile)
     ASSERT_EQ(file.Write(Int32(12)), NoError);
     ASSERT_EQ(file.Write(0.25), NoError);
     ASSERT_EQ(file.Write(GS::UniString(u"\u00e9")), NoError);
-    file.SetOutputProtocol(nullptr);   // back to binary
+    file.SetOutputProtocol(nullptr);  // back to binary
     ASSERT_EQ(file.Write(Int32(1)), NoError);
     ASSERT_EQ(file.Close(), NoError);
 
@@ -115,8 +116,8 @@ TEST_F(HostFile, ProtocolsPutValuesIntoTheFile)
     EXPECT_EQ(Contents("values"), binaryHead + "120.25\xC3\xA9" + std::string("\x01\0\0\0", 4));
 
     ASSERT_EQ(file.Open(IO::File::ReadMode), NoError);
-    Int32         number = 0;
-    double        real = 0;
+    Int32 number = 0;
+    double real = 0;
     GS::UniString unicode;
     ASSERT_EQ(file.Read(number), NoError);
     ASSERT_EQ(file.Read(real), NoError);

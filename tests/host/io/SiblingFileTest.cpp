@@ -42,12 +42,15 @@ std::set<std::string> Names(const fs::path& folder)
 
 bool WriteImage(const fs::path& target)
 {
-    const GX::PixMap map {32, 32, std::vector<UInt32>(32 * 32, 0xFF336699u)};
-    return GX::ImageBase::WriteFile(IO::Location(target.string()), FTM::FileTypeManager::SearchForMime("image/png"), map) ==
-           NoError;
+    const GX::PixMap map{32, 32, std::vector<UInt32>(32 * 32, 0xFF336699u)};
+    return GX::ImageBase::WriteFile(IO::Location(target.string()), FTM::FileTypeManager::SearchForMime("image/png"),
+                                    map) == NoError;
 }
 
-bool IsPng(const fs::path& target) { return ReadFile(target).starts_with("\x89PNG\r\n\x1a\n"); }
+bool IsPng(const fs::path& target)
+{
+    return ReadFile(target).starts_with("\x89PNG\r\n\x1a\n");
+}
 
 const Host::Project& Model()
 {
@@ -65,7 +68,10 @@ bool WriteModel(const fs::path& target)
     }
 }
 
-bool IsModel(const fs::path& target) { return ReadFile(target) == Host::ModelFile::Serialize(Model()); }
+bool IsModel(const fs::path& target)
+{
+    return ReadFile(target) == Host::ModelFile::Serialize(Model());
+}
 
 bool WriteArchive(const fs::path& target)
 {
@@ -84,12 +90,18 @@ bool IsArchive(const fs::path& target)
 }
 
 const std::string Data(5000, 'd');
-bool WriteData(const fs::path& target) { return static_cast<bool>(Host::SiblingFile::Replace(target, Data)); }
-bool IsData(const fs::path& target) { return ReadFile(target) == Data; }
+bool WriteData(const fs::path& target)
+{
+    return static_cast<bool>(Host::SiblingFile::Replace(target, Data));
+}
+bool IsData(const fs::path& target)
+{
+    return ReadFile(target) == Data;
+}
 
 struct Writer {
     const char* name;
-    const char* oldTemporary;   // what the writer once appended to the target's name
+    const char* oldTemporary;  // what the writer once appended to the target's name
     const char* extension;
     std::function<bool(const fs::path&)> write;
     std::function<bool(const fs::path&)> check;
@@ -105,7 +117,7 @@ const Writer writers[] = {
 class SiblingFiles : public ::testing::Test {
 protected:
     zelvana_test::ScratchFolder scratch{"sibling-files"};
-    const fs::path&             folder = scratch.folder;
+    const fs::path& folder = scratch.folder;
 };
 
 }  // namespace
@@ -121,7 +133,8 @@ TEST_F(SiblingFiles, LinkAtTheOldTemporaryNameIsNotFollowed)
         EXPECT_TRUE(w.check(target)) << w.name;
         EXPECT_EQ(ReadFile(folder / "victim"), "victim") << w.name;
         EXPECT_TRUE(fs::is_symlink(link)) << w.name;
-        EXPECT_EQ(Names(folder), (std::set<std::string> {"victim", target.filename().string(), link.filename().string()}))
+        EXPECT_EQ(Names(folder),
+                  (std::set<std::string>{"victim", target.filename().string(), link.filename().string()}))
             << w.name;
         fs::remove_all(folder);
         fs::create_directories(folder);
@@ -133,7 +146,7 @@ TEST_F(SiblingFiles, LongLegalNamesAreWritten)
     const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     ASSERT_GE(longest, 240);
     for (const Writer& w : writers) {
-        for (const std::size_t length : {std::size_t {240}, static_cast<std::size_t>(longest)}) {
+        for (const std::size_t length : {std::size_t{240}, static_cast<std::size_t>(longest)}) {
             // Two-byte characters among them, so the temporary name is cut between characters.
             std::string name = std::string(200, 'n') + "\xC3\xA9\xC3\xA9";
             name += std::string(length - name.size() - std::string(w.extension).size(), 'm') + w.extension;
@@ -141,7 +154,7 @@ TEST_F(SiblingFiles, LongLegalNamesAreWritten)
             const fs::path target = folder / name;
             EXPECT_TRUE(w.write(target)) << w.name << ' ' << length;
             EXPECT_TRUE(w.check(target)) << w.name << ' ' << length;
-            EXPECT_EQ(Names(folder), std::set<std::string> {name}) << w.name << ' ' << length;
+            EXPECT_EQ(Names(folder), std::set<std::string>{name}) << w.name << ' ' << length;
             fs::remove(target);
         }
     }
@@ -159,7 +172,7 @@ TEST_F(SiblingFiles, FailedWriteLeavesTheEarlierFileAndNothingElse)
         }
         EXPECT_FALSE(written) << w.name;
         EXPECT_EQ(ReadFile(target), "earlier") << w.name;
-        EXPECT_EQ(Names(folder), std::set<std::string> {target.filename().string()}) << w.name;
+        EXPECT_EQ(Names(folder), std::set<std::string>{target.filename().string()}) << w.name;
         // And once the disk has room again, the same target is replaced.
         EXPECT_TRUE(w.write(target)) << w.name;
         EXPECT_TRUE(w.check(target)) << w.name;

@@ -71,19 +71,22 @@ TEST(DOMReader, CurrentElementIsTheOpenOneForDirectDOMWalks)
     xercesc::DOMElement* element = reader.GetCurrentElement();
     ASSERT_NE(element, nullptr);
     int listValues = 0;
-    for (xercesc::DOMElement* child = element->getFirstElementChild(); child != nullptr; child = child->getNextElementSibling())
+    for (xercesc::DOMElement* child = element->getFirstElementChild(); child != nullptr;
+         child = child->getNextElementSibling())
         listValues += GS::UniString(child->getTagName()) == "list_value" ? 1 : 0;
     EXPECT_EQ(listValues, 2);
 }
 
 TEST(DOMReader, BadDocumentsAnswerEveryCallWithTheirStatus)
 {
-    struct Case { const char* text; const char* root; GSErrCode expected; };
+    struct Case {
+        const char* text;
+        const char* root;
+        GSErrCode expected;
+    };
     const Case cases[] = {
-        {"<root>", "root", GSXML::ErrParse},
-        {"", "root", GSXML::ErrParse},
-        {nullptr, "root", GSXML::ErrParse},
-        {"<data/>", "root", GSXML::ErrWrongRoot},
+        {"<root>", "root", GSXML::ErrParse},     {"", "root", GSXML::ErrParse},
+        {nullptr, "root", GSXML::ErrParse},      {"<data/>", "root", GSXML::ErrWrongRoot},
         {"<root/>", nullptr, GSXML::ErrBadName},
     };
     for (const Case& c : cases) {

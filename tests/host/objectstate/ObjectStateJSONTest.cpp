@@ -14,7 +14,11 @@ GSErrCode Read(const char* text, GS::ObjectState& state)
 TEST(ObjectStateJSON, KeepsFieldOrderAndKinds)
 {
     GS::ObjectState state;
-    ASSERT_EQ(Read(R"({"z": 1, "a": 2.5, "m": "t", "b": true, "list": [1, [2, 3], {"k": null}], "big": 18446744073709551615, "skip": null})", state), NoError);
+    ASSERT_EQ(
+        Read(
+            R"({"z": 1, "a": 2.5, "m": "t", "b": true, "list": [1, [2, 3], {"k": null}], "big": 18446744073709551615, "skip": null})",
+            state),
+        NoError);
     GS::Array<GS::String> names;
     state.GetFieldNames(names);
     EXPECT_EQ(names, (GS::Array<GS::String>{"z", "a", "m", "b", "list", "big"}));

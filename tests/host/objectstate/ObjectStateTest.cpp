@@ -12,11 +12,26 @@ namespace {
 class Recorder : public GS::ObjectState::Processor {
 public:
     std::vector<std::string> events;
-    void BoolFound(const GS::String& n, bool v) override { events.push_back("bool " + n.ToStdString() + "=" + (v ? "true" : "false")); }
-    void IntFound(const GS::String& n, long long v) override { events.push_back("int " + n.ToStdString() + "=" + std::to_string(v)); }
-    void UIntFound(const GS::String& n, unsigned long long v) override { events.push_back("uint " + n.ToStdString() + "=" + std::to_string(v)); }
-    void RealFound(const GS::String& n, double v) override { events.push_back("real " + n.ToStdString() + "=" + std::to_string(v)); }
-    void StringFound(const GS::String& n, const GS::UniString& v) override { events.push_back("string " + n.ToStdString() + "=" + v.ToUtf8()); }
+    void BoolFound(const GS::String& n, bool v) override
+    {
+        events.push_back("bool " + n.ToStdString() + "=" + (v ? "true" : "false"));
+    }
+    void IntFound(const GS::String& n, long long v) override
+    {
+        events.push_back("int " + n.ToStdString() + "=" + std::to_string(v));
+    }
+    void UIntFound(const GS::String& n, unsigned long long v) override
+    {
+        events.push_back("uint " + n.ToStdString() + "=" + std::to_string(v));
+    }
+    void RealFound(const GS::String& n, double v) override
+    {
+        events.push_back("real " + n.ToStdString() + "=" + std::to_string(v));
+    }
+    void StringFound(const GS::String& n, const GS::UniString& v) override
+    {
+        events.push_back("string " + n.ToStdString() + "=" + v.ToUtf8());
+    }
     void ObjectEntered(const GS::String& n) override { events.push_back("{ " + n.ToStdString()); }
     void ObjectExited(const GS::String& n) override { events.push_back("} " + n.ToStdString()); }
     void ListEntered(const GS::String& n) override { events.push_back("[ " + n.ToStdString()); }
@@ -40,9 +55,9 @@ TEST(ObjectState, EnumeratesInInsertionOrderWithNestingAndListItemsUnderTheListN
     Recorder recorder;
     state.Enumerate(recorder);
     std::vector<std::string> expected = {
-        "string zeta=text", "{ inner", "int z=1", "bool a=true", "} inner", "real alpha=2.500000",
-        "[ items", "uint items=7", "{ items", "int z=1", "bool a=true", "} items",
-        "[ items", "int items=3", "int items=4", "] items", "] items"};
+        "string zeta=text", "{ inner",      "int z=1",     "bool a=true", "} inner",     "real alpha=2.500000",
+        "[ items",          "uint items=7", "{ items",     "int z=1",     "bool a=true", "} items",
+        "[ items",          "int items=3",  "int items=4", "] items",     "] items"};
     EXPECT_EQ(recorder.events, expected);
 }
 
@@ -69,15 +84,18 @@ TEST(ObjectState, ReadingConvertsNumbersOnlyWithoutLoss)
     state.Add("text", GS::UniString("12"));
     state.Add("flag", true);
 
-    struct Case { const char* field; bool asInt32; bool asUInt32; bool asInt64; bool asDouble; };
+    struct Case {
+        const char* field;
+        bool asInt32;
+        bool asUInt32;
+        bool asInt64;
+        bool asDouble;
+    };
     const Case cases[] = {
-        {"int",         true,  false, true,  true},
-        {"bigUnsigned", false, false, false, true},
-        {"half",        false, false, false, true},
-        {"whole",       true,  true,  true,  true},
-        {"text",        false, false, false, false},
-        {"flag",        false, false, false, false},
-        {"missing",     false, false, false, false},
+        {"int", true, false, true, true},        {"bigUnsigned", false, false, false, true},
+        {"half", false, false, false, true},     {"whole", true, true, true, true},
+        {"text", false, false, false, false},    {"flag", false, false, false, false},
+        {"missing", false, false, false, false},
     };
     for (const Case& c : cases) {
         Int32 i32 = 99;

@@ -24,22 +24,21 @@ TEST(ObjectStateXML, WritesTypedElementsAndListValues)
     state.Add("two words", 3);
 
     std::string xml = GSXML::CreateFromObjectState(state, "root").ToUtf8();
-    EXPECT_EQ(xml,
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<root>\n"
-              "  <grossFloorArea type=\"real\">250.5</grossFloorArea>\n"
-              "  <energySourcesFactor type=\"object\">\n"
-              "    <dataArray type=\"list\">\n"
-              "      <list_value type=\"object\">\n"
-              "        <source type=\"string\">Electricity &amp; &lt;Heat&gt;</source>\n"
-              "      </list_value>\n"
-              "    </dataArray>\n"
-              "  </energySourcesFactor>\n"
-              "  <flags type=\"list\">\n"
-              "    <list_value type=\"bool\">true</list_value>\n"
-              "  </flags>\n"
-              "  <field name=\"two words\" type=\"int\">3</field>\n"
-              "</root>\n");
+    EXPECT_EQ(xml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                   "<root>\n"
+                   "  <grossFloorArea type=\"real\">250.5</grossFloorArea>\n"
+                   "  <energySourcesFactor type=\"object\">\n"
+                   "    <dataArray type=\"list\">\n"
+                   "      <list_value type=\"object\">\n"
+                   "        <source type=\"string\">Electricity &amp; &lt;Heat&gt;</source>\n"
+                   "      </list_value>\n"
+                   "    </dataArray>\n"
+                   "  </energySourcesFactor>\n"
+                   "  <flags type=\"list\">\n"
+                   "    <list_value type=\"bool\">true</list_value>\n"
+                   "  </flags>\n"
+                   "  <field name=\"two words\" type=\"int\">3</field>\n"
+                   "</root>\n");
 }
 
 TEST(ObjectStateXML, RandomTreesReadBackEqual)
@@ -58,10 +57,17 @@ TEST(ObjectStateXML, RandomTreesReadBackEqual)
 TEST(ObjectStateXML, KeysBeyondAsciiReadBackEqual)
 {
     GS::ObjectState original;
-    original.Add("\xC3\x97" "bad", 1.5);
-    original.Add("Fl\xC3\xA4" "che", 2.0);
+    original.Add("\xC3\x97"
+                 "bad",
+                 1.5);
+    original.Add("Fl\xC3\xA4"
+                 "che",
+                 2.0);
     const std::string xml = GSXML::CreateFromObjectState(original, "root").ToUtf8();
-    EXPECT_NE(xml.find("<field name=\"\xC3\x97" "bad\" type=\"real\">"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<field name=\"\xC3\x97"
+                       "bad\" type=\"real\">"),
+              std::string::npos)
+        << xml;
     GS::ObjectState read;
     ASSERT_EQ(ReadBack(GSXML::CreateFromObjectState(original, "root"), "root", read), NoError) << xml;
     EXPECT_EQ(read, original);
@@ -69,18 +75,25 @@ TEST(ObjectStateXML, KeysBeyondAsciiReadBackEqual)
 
 TEST(ObjectStateXML, ReadingRefusesBadInputAndLeavesTheStateEmpty)
 {
-    struct Case { const char* name; const char* xml; const char* root; GSErrCode expected; };
+    struct Case {
+        const char* name;
+        const char* xml;
+        const char* root;
+        GSErrCode expected;
+    };
     const Case cases[] = {
-        {"not XML",          "<root><a>", "root", GSXML::ErrParse},
-        {"other root",       "<other/>", "root", GSXML::ErrWrongRoot},
-        {"bad real",         "<root><a type=\"real\">1,5</a></root>", "root", GSXML::ErrBadValue},
-        {"bad bool",         "<root><a type=\"bool\">yes</a></root>", "root", GSXML::ErrBadValue},
-        {"negative uint",    "<root><a type=\"uint\">-1</a></root>", "root", GSXML::ErrBadValue},
-        {"unknown type",     "<root><a type=\"date\">x</a></root>", "root", GSXML::ErrBadValue},
-        {"empty root name",  "<root/>", "", GSXML::ErrBadName},
-        {"entity expansion", "<!DOCTYPE root [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
-                             "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
-                             "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]><root><x>&e;&e;&e;</x></root>", "root", GSXML::ErrParse},
+        {"not XML", "<root><a>", "root", GSXML::ErrParse},
+        {"other root", "<other/>", "root", GSXML::ErrWrongRoot},
+        {"bad real", "<root><a type=\"real\">1,5</a></root>", "root", GSXML::ErrBadValue},
+        {"bad bool", "<root><a type=\"bool\">yes</a></root>", "root", GSXML::ErrBadValue},
+        {"negative uint", "<root><a type=\"uint\">-1</a></root>", "root", GSXML::ErrBadValue},
+        {"unknown type", "<root><a type=\"date\">x</a></root>", "root", GSXML::ErrBadValue},
+        {"empty root name", "<root/>", "", GSXML::ErrBadName},
+        {"entity expansion",
+         "<!DOCTYPE root [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+         "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]><root><x>&e;&e;&e;</x></root>",
+         "root", GSXML::ErrParse},
     };
     for (const Case& c : cases) {
         GS::ObjectState state;

@@ -46,16 +46,21 @@ public:
         int shape = Pick(0, 4);
         for (int i = 0; i < items; ++i) {
             switch (shape) {
-                case 0:  list.Push(Real()); break;                          // typed values
-                case 1: {                                                   // objects of one field each
+                case 0: list.Push(Real()); break;  // typed values
+                case 1: {                          // objects of one field each
                     GS::ObjectState one;
                     one.Add("value", Value(0));
                     list.Push(one);
                     break;
                 }
-                case 2:  list.Push(Object(depth)); break;                   // objects of any shape
-                case 3:  if (depth > 0) list.Push(List(depth - 1)); else list.Push(Text()); break;
-                default: list.Push(Value(depth)); break;                    // anything, mixed
+                case 2: list.Push(Object(depth)); break;  // objects of any shape
+                case 3:
+                    if (depth > 0)
+                        list.Push(List(depth - 1));
+                    else
+                        list.Push(Text());
+                    break;
+                default: list.Push(Value(depth)); break;  // anything, mixed
             }
         }
         return list;
@@ -64,18 +69,19 @@ public:
     double Real()
     {
         switch (Pick(0, 4)) {
-            case 0:  return 0.1 * Pick(-1000, 1000);
-            case 1:  return std::ldexp(static_cast<double>(random()), Pick(-1070, 1000));
-            case 2:  return -0.0;
-            case 3:  return 1.0 / 3.0;
+            case 0: return 0.1 * Pick(-1000, 1000);
+            case 1: return std::ldexp(static_cast<double>(random()), Pick(-1070, 1000));
+            case 2: return -0.0;
+            case 3: return 1.0 / 3.0;
             default: return static_cast<double>(Pick(-5, 5));
         }
     }
 
     GS::UniString Text()
     {
-        static const char16_t* pieces[] = {u"a", u"Z", u" ", u"&", u"<", u">", u"\"", u"'", u"\n", u"\t", u"\r",
-                                           u"é", u"ő", u"€", u"\U0001F600", u"list_value", u"]]>", u"0", u"-"};
+        static const char16_t* pieces[] = {u"a",          u"Z",          u" ",   u"&",  u"<", u">", u"\"",
+                                           u"'",          u"\n",         u"\t",  u"\r", u"é", u"ő", u"€",
+                                           u"\U0001F600", u"list_value", u"]]>", u"0",  u"-"};
         GS::UniString text;
         int length = Pick(0, 8);
         for (int i = 0; i < length; ++i)
@@ -85,8 +91,9 @@ public:
 
     GS::String Name(int index)
     {
-        static const char* names[] = {"a", "enableExport", "levelOfDetail", "list_value", "field", "x.y", "1st",
-                                      "two words", "", "name", "type", "ü", "xlsValues"};
+        static const char* names[] = {
+            "a", "enableExport", "levelOfDetail", "list_value", "field",    "x.y", "1st", "two words",
+            "",  "name",         "type",          "ü",          "xlsValues"};
         // Index-suffixed so that names in one object never collide.
         std::string name = names[Pick(0, 12)];
         return GS::String(name + "_" + std::to_string(index));

@@ -76,8 +76,8 @@ TEST_F(ElementExtras, FloorsPensAndZoomRefuseWhatIsNotThere)
     Project& p = ProjectDriver::Model();
     p.storySettings.first = -1;
     p.storySettings.stories = {Story{-3.0, "Cellar"}, Story{0.0, "Ground"}};
-    for (auto [index, expected] : {std::pair<short, GSErrCode>{-1, NoError}, {0, NoError}, {1, APIERR_BADINDEX},
-                                   {-2, APIERR_BADINDEX}}) {
+    for (auto [index, expected] :
+         {std::pair<short, GSErrCode>{-1, NoError}, {0, NoError}, {1, APIERR_BADINDEX}, {-2, APIERR_BADINDEX}}) {
         API_StoryCmdType go;
         go.index = index;
         EXPECT_EQ(ACAPI_ProjectSetting_ChangeStorySettings(&go), expected) << index;

@@ -64,10 +64,12 @@ TEST(ModelFileExtras, MissingNormalIsTheOutlinesOwn)
     Project p = ExtrasProject();
     std::string text = ModelFile::Serialize(p);
     // The hole's reversed order must not turn the outline's normal.
-    const std::string normal = "\"normal\": [\n                0.0,\n                0.0,\n                1.0\n              ]";
+    const std::string normal =
+        "\"normal\": [\n                0.0,\n                0.0,\n                1.0\n              ]";
     const auto at = text.find(normal);
     ASSERT_NE(at, std::string::npos);
-    text.erase(at - 1 - std::string(",\n              ").size() + 1, normal.size() + std::string(",\n              ").size());
+    text.erase(at - 1 - std::string(",\n              ").size() + 1,
+               normal.size() + std::string(",\n              ").size());
     const Project back = ModelFile::Parse(text, "extras.json");
     EXPECT_TRUE(back == p);
 }
@@ -82,30 +84,32 @@ struct ExtrasFault {
 TEST(ModelFileExtras, FaultsAreRefusedAtTheirPlace)
 {
     const ExtrasFault faults[] = {
-        ExtrasFault{"vertex outside the body", [](Project& p) { p.elements[0].bodies[0].polygons[0].contours[1][2] = 9; },
-                "/elements/0/bodies/0/polygons/0/contours/1/2", "from 1 to 8"},
+        ExtrasFault{"vertex outside the body",
+                    [](Project& p) { p.elements[0].bodies[0].polygons[0].contours[1][2] = 9; },
+                    "/elements/0/bodies/0/polygons/0/contours/1/2", "from 1 to 8"},
         ExtrasFault{"contour of two", [](Project& p) { p.elements[0].bodies[0].polygons[1].contours[0].resize(2); },
-                "/elements/0/bodies/0/polygons/1/contours/0", "three vertices"},
+                    "/elements/0/bodies/0/polygons/1/contours/0", "three vertices"},
         ExtrasFault{"view line on a wall", [](Project& p) { p.elements[0].viewLine = p.elements[1].viewLine; },
-                "/elements/0/viewLine", "only sections"},
+                    "/elements/0/viewLine", "only sections"},
         ExtrasFault{"view line of one point", [](Project& p) { p.elements[2].viewLine.points.resize(1); },
-                "/elements/2/viewLine/points", "two points"},
+                    "/elements/2/viewLine/points", "two points"},
         ExtrasFault{"trims on a wall", [](Project& p) { p.elements[0].trims = p.elements.back().trims; },
-                "/elements/0/trims", "only roofs"},
+                    "/elements/0/trims", "only roofs"},
         ExtrasFault{"eighteen part lists", [](Project& p) { p.elements[4].subElements.resize(18); },
-                "/elements/4/subElements", "at most 17"},
+                    "/elements/4/subElements", "at most 17"},
         ExtrasFault{"view of no element", [](Project& p) { p.databases[1].element = Guid::Generate(); },
-                "/databases/1/element", "no element"},
-        ExtrasFault{"view of an element without a line", [](Project& p) { p.databases[1].element = p.elements[0].guid; },
-                "/databases/1/element", "no view line"},
-        ExtrasFault{"segment past the line", [](Project& p) { p.databases[1].segment = 3; },
-                "/databases/1/segment", "no such segment"},
+                    "/databases/1/element", "no element"},
+        ExtrasFault{"view of an element without a line",
+                    [](Project& p) { p.databases[1].element = p.elements[0].guid; }, "/databases/1/element",
+                    "no view line"},
+        ExtrasFault{"segment past the line", [](Project& p) { p.databases[1].segment = 3; }, "/databases/1/segment",
+                    "no such segment"},
         ExtrasFault{"floor plan showing an element", [](Project& p) { p.databases[0].element = p.elements[1].guid; },
-                "/databases/0/element", "only sections"},
+                    "/databases/0/element", "only sections"},
         ExtrasFault{"two unique objects of a name", [](Project& p) { p.addOnObjects[1].unique = true; },
-                "/addOnObjects/1/name", "already there"},
+                    "/addOnObjects/1/name", "already there"},
         ExtrasFault{"object with an element's guid", [](Project& p) { p.addOnObjects[0].guid = p.elements[0].guid; },
-                "/addOnObjects/0/guid", "an element has this GUID"}};
+                    "/addOnObjects/0/guid", "an element has this GUID"}};
     for (const ExtrasFault& fault : faults) {
         SCOPED_TRACE(fault.name);
         Project p = ExtrasProject();

@@ -39,7 +39,8 @@ Project RichProject(unsigned seed)
     p.teamwork.enabled = true;
     p.teamwork.online = false;
     p.teamwork.members = {{1, "anna", "Anna Ä"}, {2, "ben", ""}};
-    p.teamwork.lockableSets = {{"ClassificationsAndProperties", Guid::Generate(), 1}, {"BuildingMaterials", Guid::Generate(), 0}};
+    p.teamwork.lockableSets = {{"ClassificationsAndProperties", Guid::Generate(), 1},
+                               {"BuildingMaterials", Guid::Generate(), 0}};
     p.AddMissingEssentials();
 
     ClassificationSystem sys{Guid::Generate(), "Sys", "d", "src", "1.0", Date{2024, 2, 29}, {}};
@@ -78,28 +79,57 @@ Project RichProject(unsigned seed)
     p.propertyGroups.push_back(grp);
 
     Attribute pen;
-    pen.type = PenType; pen.index = 3; pen.guid = Guid::Generate(); pen.name = "P"; pen.color = {1, 2, 3}; pen.width = 0.35;
+    pen.type = PenType;
+    pen.index = 3;
+    pen.guid = Guid::Generate();
+    pen.name = "P";
+    pen.color = {1, 2, 3};
+    pen.width = 0.35;
     p.pens.push_back(pen);
     Attribute fill;
-    fill.type = FillType; fill.index = 1; fill.guid = Guid::Generate(); fill.name = "F"; fill.pattern = {1, 2, 4, 8, 16, 32, 64, 128};
+    fill.type = FillType;
+    fill.index = 1;
+    fill.guid = Guid::Generate();
+    fill.name = "F";
+    fill.pattern = {1, 2, 4, 8, 16, 32, 64, 128};
     p.fills.push_back(fill);
     Attribute surf;
-    surf.type = SurfaceType; surf.index = 9; surf.guid = Guid::Generate(); surf.name = "S"; surf.color = {255, 0, 17};
+    surf.type = SurfaceType;
+    surf.index = 9;
+    surf.guid = Guid::Generate();
+    surf.name = "S";
+    surf.color = {255, 0, 17};
     p.surfaces.push_back(surf);
     p.layers[0].hidden = true;
     Attribute bm;
-    bm.type = BuildingMaterialType; bm.index = 4; bm.guid = Guid::Generate(); bm.name = "BM"; bm.id = "id;=";
-    bm.density = real(rng); bm.cutFill = 1; bm.cutFillPen = 3; bm.cutFillBackgroundPen = 3; bm.surface = 9;
+    bm.type = BuildingMaterialType;
+    bm.index = 4;
+    bm.guid = Guid::Generate();
+    bm.name = "BM";
+    bm.id = "id;=";
+    bm.density = real(rng);
+    bm.cutFill = 1;
+    bm.cutFillPen = 3;
+    bm.cutFillBackgroundPen = 3;
+    bm.surface = 9;
     bm.classifications = {item};
-    bm.properties = {{dReal.guid, {{Variant::Real(real(rng))}}}, {dMulti.guid, {{Variant::Key(dMulti.enumValues[1].key)}}},
-                     {dList.guid, {}}, {dInt.guid, {{Variant::Integer(2147483647)}}}};
+    bm.properties = {{dReal.guid, {{Variant::Real(real(rng))}}},
+                     {dMulti.guid, {{Variant::Key(dMulti.enumValues[1].key)}}},
+                     {dList.guid, {}},
+                     {dInt.guid, {{Variant::Integer(2147483647)}}}};
     p.buildingMaterials.push_back(bm);
 
-    p.libraryParts.push_back(LibraryPart{7, "Part", "{BFD2234E-6658-4AC6-9F8E-667246531455}-{3380CEB5-E9DA-4725-AC37-2CCA427100AA}", 4, 0.5, 2.0,
-        {Parameter{"num", RealParameter, 0, "", false, 1.0 / 3.0, "", 0, 0, {}, {}},
-         Parameter{"txt", TextParameter, 0x80, "desc", false, 0.0, "t\u00e4xt", 0, 0, {}, {}},
-         Parameter{"arr", TextParameter, 0, "", true, 0.0, "", 2, 0, {}, {"a", ""}},
-         Parameter{"nums", LengthParameter, 0, "", true, 0.0, "", 2, 2, {1e-300, -0.0, 5e300, 2}, {}}}});
+    p.libraryParts.push_back(
+        LibraryPart{7,
+                    "Part",
+                    "{BFD2234E-6658-4AC6-9F8E-667246531455}-{3380CEB5-E9DA-4725-AC37-2CCA427100AA}",
+                    4,
+                    0.5,
+                    2.0,
+                    {Parameter{"num", RealParameter, 0, "", false, 1.0 / 3.0, "", 0, 0, {}, {}},
+                     Parameter{"txt", TextParameter, 0x80, "desc", false, 0.0, "t\u00e4xt", 0, 0, {}, {}},
+                     Parameter{"arr", TextParameter, 0, "", true, 0.0, "", 2, 0, {}, {"a", ""}},
+                     Parameter{"nums", LengthParameter, 0, "", true, 0.0, "", 2, 2, {1e-300, -0.0, 5e300, 2}, {}}}});
     p.databases.push_back(Database{Guid::Generate(), WorksheetWindow, "W", {}, 0});
 
     Element wall;
@@ -122,7 +152,9 @@ Project RichProject(unsigned seed)
     obj.layer = 1;
     obj.libraryPart = 7;
     obj.owner = wall.guid;
-    obj.x = real(rng); obj.y = -0.5; obj.angle = 3.14159;
+    obj.x = real(rng);
+    obj.y = -0.5;
+    obj.angle = 3.14159;
     obj.parameters = p.libraryParts[0].parameters;
     p.elements.push_back(obj);
     for (auto& e : p.elements)
@@ -215,7 +247,10 @@ struct BadCase {
 class MalformedModel : public testing::TestWithParam<BadCase> {};
 
 // The case's name, for test names and messages (not the structure's bytes).
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::string CaseName(const testing::TestParamInfo<BadCase>& info)
 {
@@ -243,31 +278,61 @@ TEST_P(MalformedModel, IsRefusedAtThePlace)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MalformedModel, testing::Values(
-    BadCase{"wrong format", "\"zelvana-model\"", "\"other\"", "/format", "zelvana-model"},
-    BadCase{"future version", "\"version\": 1", "\"version\": 2", "/version", "not supported"},
-    BadCase{"unknown top key", "\"version\": 1,", "\"version\": 1, \"extra\": 0,", "/extra", "unknown key"},
-    BadCase{"layer missing", "\"type\": 8,\n      \"layer\": 2", "\"type\": 8,\n      \"layer\": 42", "/elements/3/layer", "no layer with index 42"},
-    BadCase{"layer not a number", "\"type\": 8,\n      \"layer\": 2", "\"type\": 8,\n      \"layer\": \"2\"", "/elements/3/layer", "expected an integer"},
-    BadCase{"material missing", "\"buildingMaterial\": 4", "\"buildingMaterial\": 9", "/elements/0/composites/0/buildingMaterial", "no building material with index 9"},
-    BadCase{"bad guid", "\"Black 0.13\",\n        \"guid\": \"", "\"Black 0.13\",\n        \"guid\": \"x", "/attributes/pens/0/guid", "is not a GUID"},
-    BadCase{"duplicate attribute index", "\"index\": 2,\n        \"name\": \"Brick Masonry\"", "\"index\": 1,\n        \"name\": \"Brick Masonry\"", "/attributes/buildingMaterials/1/index", "used twice"},
-    BadCase{"enum key not of definition", "\"value\": 60", "\"value\": 60.5", "/attributes/buildingMaterials/0/properties/2/value", "expected an integer"},
-    BadCase{"string value for real", "\"value\": 80.0", "\"value\": \"80\"", "/elements/1/properties/0/value", "expected a number"},
-    BadCase{"unknown value type", "\"valueType\": \"integer\"", "\"valueType\": \"date\"", "/propertyGroups/0/definitions/2/valueType", "unknown value type"},
-    BadCase{"array size", "\"dim1\": 3,\n          \"dim2\": 0,\n          \"values\": [\n            \"\",", "\"dim1\": 4,\n          \"dim2\": 0,\n          \"values\": [\n            \"\",", "/libraryParts/2/parameters/3/values", "expected dim1 x max(dim2, 1) = 4"},
-    BadCase{"database missing", "\"type\": 6,\n      \"database\": \"", "\"type\": 6,\n      \"database\": \"0", "/elements/8/database", ""},
-    BadCase{"bad date", "\"2026-11-20\"", "\"2026-13-20\"", "/classificationSystems/0/editionDate", "YYYY-MM-DD"},
-    BadCase{"second floor plan", "\"type\": 2,\n      \"name\": \"S-01 Section\"", "\"type\": 1,\n      \"name\": \"S-01 Section\"", "/databases/1/type", "one floor plan"},
-    BadCase{"colour out of range", "\"color\": [\n          0,", "\"color\": [\n          256,", "/attributes/pens/0/color/0", "from 0 to 255"},
-    BadCase{"enumeration default that is no key", "\"default\": \"A170B338-3926-4059-B28C-105D1FB17C23\"", "\"default\": \"A170B338-3926-4059-B28C-105D1FB17C24\"", "/propertyGroups/0/definitions/1/default", "none of the definition"},
-    BadCase{"enumeration key twice", "\"key\": \"0FD630F1-F29D-4DA9-953F-48F1A09F76B5\"", "\"key\": \"A170B338-3926-4059-B28C-105D1FB17C23\"", "/propertyGroups/0/definitions/1/enumValues/1/key", "used twice"},
-    BadCase{"availability of no item", "\"default\": \"\",\n          \"availability\": [\n            \"D23F0824", "\"default\": \"\",\n          \"availability\": [\n            \"D23F0825", "/propertyGroups/0/definitions/0/availability/0", "no classification item"},
-    BadCase{"definition name twice in a group", "\"name\": \"Service Year\"", "\"name\": \"GWP Unit Type\"", "/propertyGroups/0/definitions/2/name", "already has a definition named"},
-    BadCase{"set held by no member", "\"version\": 1,", "\"version\": 1, \"teamwork\": {\"enabled\": true, \"members\": [{\"id\": 1, \"login\": \"a\", \"fullName\": \"A\"}], \"lockableSets\": [{\"name\": \"BuildingMaterials\", \"guid\": \"5C4D1E8A-3B7F-4E2A-9C1D-0F6B8A2E4D71\", \"owner\": 5}]},", "/teamwork/lockableSets/0/owner", "no member with id 5"},
-    BadCase{"unknown key in a material", "\"classifications\": [\n          \"", "\"classifications\": [],\n        \"x\": [\n          \"", "/attributes/buildingMaterials/0/x", "unknown key"}
+INSTANTIATE_TEST_SUITE_P(
+    Table, MalformedModel,
+    testing::Values(
+        BadCase{"wrong format", "\"zelvana-model\"", "\"other\"", "/format", "zelvana-model"},
+        BadCase{"future version", "\"version\": 1", "\"version\": 2", "/version", "not supported"},
+        BadCase{"unknown top key", "\"version\": 1,", "\"version\": 1, \"extra\": 0,", "/extra", "unknown key"},
+        BadCase{"layer missing", "\"type\": 8,\n      \"layer\": 2", "\"type\": 8,\n      \"layer\": 42",
+                "/elements/3/layer", "no layer with index 42"},
+        BadCase{"layer not a number", "\"type\": 8,\n      \"layer\": 2", "\"type\": 8,\n      \"layer\": \"2\"",
+                "/elements/3/layer", "expected an integer"},
+        BadCase{"material missing", "\"buildingMaterial\": 4", "\"buildingMaterial\": 9",
+                "/elements/0/composites/0/buildingMaterial", "no building material with index 9"},
+        BadCase{"bad guid", "\"Black 0.13\",\n        \"guid\": \"", "\"Black 0.13\",\n        \"guid\": \"x",
+                "/attributes/pens/0/guid", "is not a GUID"},
+        BadCase{"duplicate attribute index", "\"index\": 2,\n        \"name\": \"Brick Masonry\"",
+                "\"index\": 1,\n        \"name\": \"Brick Masonry\"", "/attributes/buildingMaterials/1/index",
+                "used twice"},
+        BadCase{"enum key not of definition", "\"value\": 60", "\"value\": 60.5",
+                "/attributes/buildingMaterials/0/properties/2/value", "expected an integer"},
+        BadCase{"string value for real", "\"value\": 80.0", "\"value\": \"80\"", "/elements/1/properties/0/value",
+                "expected a number"},
+        BadCase{"unknown value type", "\"valueType\": \"integer\"", "\"valueType\": \"date\"",
+                "/propertyGroups/0/definitions/2/valueType", "unknown value type"},
+        BadCase{"array size", "\"dim1\": 3,\n          \"dim2\": 0,\n          \"values\": [\n            \"\",",
+                "\"dim1\": 4,\n          \"dim2\": 0,\n          \"values\": [\n            \"\",",
+                "/libraryParts/2/parameters/3/values", "expected dim1 x max(dim2, 1) = 4"},
+        BadCase{"database missing", "\"type\": 6,\n      \"database\": \"", "\"type\": 6,\n      \"database\": \"0",
+                "/elements/8/database", ""},
+        BadCase{"bad date", "\"2026-11-20\"", "\"2026-13-20\"", "/classificationSystems/0/editionDate", "YYYY-MM-DD"},
+        BadCase{"second floor plan", "\"type\": 2,\n      \"name\": \"S-01 Section\"",
+                "\"type\": 1,\n      \"name\": \"S-01 Section\"", "/databases/1/type", "one floor plan"},
+        BadCase{"colour out of range", "\"color\": [\n          0,", "\"color\": [\n          256,",
+                "/attributes/pens/0/color/0", "from 0 to 255"},
+        BadCase{"enumeration default that is no key", "\"default\": \"A170B338-3926-4059-B28C-105D1FB17C23\"",
+                "\"default\": \"A170B338-3926-4059-B28C-105D1FB17C24\"", "/propertyGroups/0/definitions/1/default",
+                "none of the definition"},
+        BadCase{"enumeration key twice", "\"key\": \"0FD630F1-F29D-4DA9-953F-48F1A09F76B5\"",
+                "\"key\": \"A170B338-3926-4059-B28C-105D1FB17C23\"", "/propertyGroups/0/definitions/1/enumValues/1/key",
+                "used twice"},
+        BadCase{"availability of no item", "\"default\": \"\",\n          \"availability\": [\n            \"D23F0824",
+                "\"default\": \"\",\n          \"availability\": [\n            \"D23F0825",
+                "/propertyGroups/0/definitions/0/availability/0", "no classification item"},
+        BadCase{"definition name twice in a group", "\"name\": \"Service Year\"", "\"name\": \"GWP Unit Type\"",
+                "/propertyGroups/0/definitions/2/name", "already has a definition named"},
+        BadCase{"set held by no member", "\"version\": 1,",
+                "\"version\": 1, \"teamwork\": {\"enabled\": true, \"members\": [{\"id\": 1, \"login\": \"a\", "
+                "\"fullName\": \"A\"}], \"lockableSets\": [{\"name\": \"BuildingMaterials\", \"guid\": "
+                "\"5C4D1E8A-3B7F-4E2A-9C1D-0F6B8A2E4D71\", \"owner\": 5}]},",
+                "/teamwork/lockableSets/0/owner", "no member with id 5"},
+        BadCase{"unknown key in a material", "\"classifications\": [\n          \"",
+                "\"classifications\": [],\n        \"x\": [\n          \"", "/attributes/buildingMaterials/0/x",
+                "unknown key"}
 
-), CaseName);
+        ),
+    CaseName);
 
 // Plain elements are read straight from the parser's events, all others from a document; an
 // element the first way must come out as the second would read it, fault or not. A "z" of 0
@@ -288,7 +353,8 @@ TEST(ModelFile, PlainElementsReadAsAnyOther)
         head + ", \"quantities\": {\"volume\": 1, \"volume\": 2}",
         head + ", \"quantities\": {\"area\": 1}",
         head + ", \"quantities\": []",
-        head + ", \"composites\": [{\"buildingMaterial\": 4, \"volume\": 1, \"projectedArea\": 2.5}, {\"buildingMaterial\": 3}]",
+        head + ", \"composites\": [{\"buildingMaterial\": 4, \"volume\": 1, \"projectedArea\": 2.5}, "
+               "{\"buildingMaterial\": 3}]",
         head + ", \"composites\": []",
         head + ", \"composites\": [{\"volume\": 1}]",
         head + ", \"composites\": [{\"buildingMaterial\": 9}]",
@@ -298,7 +364,8 @@ TEST(ModelFile, PlainElementsReadAsAnyOther)
         head + ", \"composites\": [4]",
         head + ", \"composites\": {}",
         head + ", \"properties\": []",
-        head + ", \"classifications\": [" + item + "], \"properties\": [{\"definition\": \"AE97BA94-D0ED-482F-8F6D-05584EF8AA38\", \"value\": 80.0}]",
+        head + ", \"classifications\": [" + item +
+            "], \"properties\": [{\"definition\": \"AE97BA94-D0ED-482F-8F6D-05584EF8AA38\", \"value\": 80.0}]",
         head + ", \"properties\": [{\"definition\": \"x\"}]",
         head + ", \"properties\": {}",
         head + ", \"classifications\": [" + item + ", " + item + "]",

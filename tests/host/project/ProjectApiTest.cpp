@@ -15,7 +15,10 @@ namespace {
 
 const std::filesystem::path examplePath = std::filesystem::path(ZELVANA_SOURCE_DIR) / "examples" / "lca-house.json";
 
-GSErrCode Undoable(const std::function<GSErrCode()>& f) { return ACAPI_CallUndoableCommand("test", f); }
+GSErrCode Undoable(const std::function<GSErrCode()>& f)
+{
+    return ACAPI_CallUndoableCommand("test", f);
+}
 
 API_PropertyGroup NewGroup(const char* name)
 {
@@ -56,7 +59,8 @@ TEST_F(ProjectApi, ChangesOutsideAnUndoableCommandAreRefusedAndChangeNothing)
     Project before = ProjectDriver::Model();
     API_PropertyGroup group = NewGroup("New");
     EXPECT_EQ(ACAPI_Property_CreatePropertyGroup(group), APIERR_NEEDSUNDOSCOPE);
-    API_PropertyDefinition def = NewDefinition(ProjectDriver::ToApiGuid(ProjectDriver::Model().propertyGroups[0].guid), "New");
+    API_PropertyDefinition def =
+        NewDefinition(ProjectDriver::ToApiGuid(ProjectDriver::Model().propertyGroups[0].guid), "New");
     EXPECT_EQ(ACAPI_Property_CreatePropertyDefinition(def), APIERR_NEEDSUNDOSCOPE);
     API_ClassificationSystem sys;
     sys.name = "S";
@@ -70,7 +74,9 @@ TEST_F(ProjectApi, ChangesOutsideAnUndoableCommandAreRefusedAndChangeNothing)
     ASSERT_EQ(ACAPI_Attribute_GetPropertyValues(head, defs, props), NoError);
     EXPECT_EQ(ACAPI_Attribute_SetProperties(head, props), APIERR_NEEDSUNDOSCOPE);
     API_ElementMemo memo;
-    EXPECT_EQ(ACAPI_Element_ChangeMemo(ProjectDriver::ToApiGuid(ElementOfType(ObjectElement).guid), APIMemoMask_AddPars, &memo), APIERR_NEEDSUNDOSCOPE);
+    EXPECT_EQ(ACAPI_Element_ChangeMemo(ProjectDriver::ToApiGuid(ElementOfType(ObjectElement).guid), APIMemoMask_AddPars,
+                                       &memo),
+              APIERR_NEEDSUNDOSCOPE);
     EXPECT_EQ(ProjectDriver::Model(), before);
     EXPECT_TRUE(ProjectDriver::UndoSteps().empty());
 }
@@ -258,7 +264,8 @@ TEST_F(ProjectApi, PropertyValuesMustFitTheirDefinition)
     ASSERT_EQ(Undoable([&] { return ACAPI_Attribute_SetProperties(head, reset); }), NoError);
     ACAPI_Attribute_GetPropertyValues(head, defs, props);
     EXPECT_TRUE(props[1].isDefault);
-    EXPECT_EQ(props[1].value.singleVariant.variant.guidValue, defs[1].defaultValue.basicValue.singleVariant.variant.guidValue);
+    EXPECT_EQ(props[1].value.singleVariant.variant.guidValue,
+              defs[1].defaultValue.basicValue.singleVariant.variant.guidValue);
 }
 
 TEST_F(ProjectApi, MemoChangesAreRefusedOnLockedLayersAndElements)
@@ -343,7 +350,8 @@ TEST_F(ProjectApi, LibraryPartsAreFoundByUniqueIdOrAnotherRevision)
     API_AddParType** params = nullptr;
     Int32 count = 0;
     ASSERT_EQ(ACAPI_LibraryPart_GetParams(3, nullptr, nullptr, &count, &params), NoError);
-    EXPECT_EQ(static_cast<std::size_t>(count), BMGetHandleSize(reinterpret_cast<GSHandle>(params)) / sizeof(API_AddParType));
+    EXPECT_EQ(static_cast<std::size_t>(count),
+              BMGetHandleSize(reinterpret_cast<GSHandle>(params)) / sizeof(API_AddParType));
     EXPECT_STREQ((*params)[4].name, "arr_table_text");
     EXPECT_EQ((*params)[4].typeMod, API_ParArray);
     EXPECT_EQ((*params)[4].dim1, 10);

@@ -30,7 +30,10 @@ const std::filesystem::path examplePath = std::filesystem::path(ZELVANA_SOURCE_D
 
 using zelvana_test::ReadFile;
 
-GSErrCode Undoable(const std::function<GSErrCode()>& f) { return ACAPI_CallUndoableCommand("test", f); }
+GSErrCode Undoable(const std::function<GSErrCode()>& f)
+{
+    return ACAPI_CallUndoableCommand("test", f);
+}
 
 // The first of equal keys, as the lists are documented to be searched.
 template <class List, class Pred>
@@ -87,7 +90,8 @@ protected:
             PropertyGroup* walkedGroup = nullptr;
             for (auto& grp : p.propertyGroups)
                 if (walked == nullptr)
-                    if ((walked = Walk(grp.definitions, [&](const PropertyDefinition& x) { return x.guid == g; })) != nullptr)
+                    if ((walked = Walk(grp.definitions, [&](const PropertyDefinition& x) { return x.guid == g; })) !=
+                        nullptr)
                         walkedGroup = &grp;
             EXPECT_EQ(def, walked);
             if (walked != nullptr) {
@@ -108,10 +112,12 @@ protected:
         }
         for (int type : {LayerType, PenType, FillType, SurfaceType, BuildingMaterialType})
             for (int index = -1; index < 12; ++index)
-                EXPECT_EQ(p.FindAttribute(type, index), Walk(*p.Attributes(type), [&](const Attribute& a) { return a.index == index; }))
+                EXPECT_EQ(p.FindAttribute(type, index),
+                          Walk(*p.Attributes(type), [&](const Attribute& a) { return a.index == index; }))
                     << type << " " << index;
         for (int index = -1; index < 12; ++index)
-            EXPECT_EQ(p.FindLibraryPart(index), Walk(p.libraryParts, [&](const LibraryPart& x) { return x.index == index; }));
+            EXPECT_EQ(p.FindLibraryPart(index),
+                      Walk(p.libraryParts, [&](const LibraryPart& x) { return x.index == index; }));
     }
 
     std::vector<Guid> KnownGuids()
@@ -295,7 +301,8 @@ TEST_F(ProjectLookup, EveryChangeOfElementsIsUndoneByAFailedCommand)
     const char* elementGwp = "6B4CB242-4A23-4596-A217-BEADDBC496CB";
 
     const std::vector<std::pair<const char*, std::function<GSErrCode()>>> changes = {
-        {"place an object", [&] {
+        {"place an object",
+         [&] {
              API_Element e{};
              e.header.type = API_ObjectID;
              API_ElementMemo memo{};
@@ -303,7 +310,8 @@ TEST_F(ProjectLookup, EveryChangeOfElementsIsUndoneByAFailedCommand)
              e.object.libInd = 5;
              return ACAPI_Element_Create(&e, &memo);
          }},
-        {"change parameters", [&] {
+        {"change parameters",
+         [&] {
              API_ElementMemo memo;
              EXPECT_EQ(ACAPI_Element_GetMemo(element(7), &memo, APIMemoMask_AddPars), NoError);
              (*memo.params)[0].value.real = 7.5;
@@ -311,7 +319,8 @@ TEST_F(ProjectLookup, EveryChangeOfElementsIsUndoneByAFailedCommand)
              ACAPI_DisposeElemMemoHdls(&memo);
              return err;
          }},
-        {"set a property value", [&] {
+        {"set a property value",
+         [&] {
              GS::Array<API_PropertyDefinition> defs;
              defs.Push(definition(percentage));
              GS::Array<API_Property> values;
@@ -319,24 +328,29 @@ TEST_F(ProjectLookup, EveryChangeOfElementsIsUndoneByAFailedCommand)
              values[0].value.singleVariant.variant.doubleValue = 10.0;
              return ACAPI_Element_SetProperties(element(1), values);
          }},
-        {"classify", [&] { return ACAPI_Element_AddClassificationItem(element(4), api("9531985D-5D9D-49F8-9818-E811892F902B")); }},
-        {"lock", [&] {
+        {"classify",
+         [&] { return ACAPI_Element_AddClassificationItem(element(4), api("9531985D-5D9D-49F8-9818-E811892F902B")); }},
+        {"lock",
+         [&] {
              GS::Array<API_Guid> guids;
              guids.Push(element(0));
              return ACAPI_Grouping_Tool(guids, APITool_Lock, nullptr);
          }},
-        {"retype a definition that elements hold", [&] {
+        {"retype a definition that elements hold",
+         [&] {
              API_PropertyDefinition d = definition(percentage);
              d.valueType = API_PropertyStringValueType;
              d.defaultValue.basicValue.variantStatus = API_VariantStatusNull;
              return ACAPI_Property_ChangePropertyDefinition(d);
          }},
-        {"narrow a definition that elements hold", [&] {
+        {"narrow a definition that elements hold",
+         [&] {
              API_PropertyDefinition d = definition(include);
              d.availability.Clear();
              return ACAPI_Property_ChangePropertyDefinition(d);
          }},
-        {"delete a definition that elements hold", [&] { return ACAPI_Property_DeletePropertyDefinition(api(elementGwp)); }},
+        {"delete a definition that elements hold",
+         [&] { return ACAPI_Property_DeletePropertyDefinition(api(elementGwp)); }},
     };
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
@@ -422,8 +436,8 @@ TEST(ModelFileStreaming, FaultsAreReportedAsForTheWholeDocument)
                                          " is already used at /attributes/layers/0/guid");
     nlohmann::ordered_json twice = doc;
     twice["elements"][5]["guid"] = doc["elements"][1]["guid"];
-    EXPECT_EQ(Refusal(twice.dump()),
-              "/elements/5/guid: GUID " + std::string(doc["elements"][1]["guid"]) + " is already used at /elements/1/guid");
+    EXPECT_EQ(Refusal(twice.dump()), "/elements/5/guid: GUID " + std::string(doc["elements"][1]["guid"]) +
+                                         " is already used at /elements/1/guid");
 
     // The elements key twice: the last one holds, as for the whole document.
     std::string doubled = doc.dump();
@@ -457,7 +471,8 @@ TEST(ModelFileStreaming, AFileLoadsAsItsTextParses)
 
     const zelvana_test::ScratchFolder scratch("zelvana-stream");
     auto path = scratch.folder / "m.json";
-    for (const std::string& text : {doc.dump(2), reordered.dump(), badElement.dump(1), truncated, overflow, std::string()}) {
+    for (const std::string& text :
+         {doc.dump(2), reordered.dump(), badElement.dump(1), truncated, overflow, std::string()}) {
         std::ofstream(path, std::ios::binary) << text;
         auto outcome = [&](const std::function<Project()>& read) {
             try {
@@ -502,8 +517,9 @@ TEST(ModelFileStreaming, NestingAndTreeDepthHaveTheirBounds)
         return head + std::string(levels - 2, '[') + std::string(levels - 2, ']') + "}}";
     };
     EXPECT_EQ(Refusal(nested(ModelFile::MaxNesting)), "/project/name: expected a text, found an array");
-    EXPECT_EQ(Refusal(nested(ModelFile::MaxNesting + 1)),
-              "line 1, column " + std::to_string(head.size() + ModelFile::MaxNesting - 1) + ": nesting deeper than 256 levels");
+    EXPECT_EQ(Refusal(nested(ModelFile::MaxNesting + 1)), "line 1, column " +
+                                                              std::to_string(head.size() + ModelFile::MaxNesting - 1) +
+                                                              ": nesting deeper than 256 levels");
 
     auto tree = [](std::size_t levels) {
         Project p = NewEmptyProject();
@@ -520,7 +536,8 @@ TEST(ModelFileStreaming, NestingAndTreeDepthHaveTheirBounds)
     const Project deepest = tree(ClassificationItem::MaxDepth);
     EXPECT_EQ(ModelFile::Parse(ModelFile::Serialize(deepest), "x.json"), deepest);
     const std::string tooDeep = Refusal(ModelFile::Serialize(tree(ClassificationItem::MaxDepth + 1)));
-    EXPECT_NE(tooDeep.find("/children: classification items nest deeper than 100 levels"), std::string::npos) << tooDeep;
+    EXPECT_NE(tooDeep.find("/children: classification items nest deeper than 100 levels"), std::string::npos)
+        << tooDeep;
 }
 
 // The text is written element by element; it must be exactly the library's pretty print of
@@ -530,7 +547,8 @@ TEST(ModelFileWriting, TextIsThePrettyPrintOfTheDocument)
     for (Project p : {ModelFile::Load(examplePath), NewEmptyProject()}) {
         std::string text = ModelFile::Serialize(p);
         EXPECT_EQ(nlohmann::ordered_json::parse(text).dump(2) + "\n", text);
-        EXPECT_EQ(ModelFile::Parse(text, "x.json"), ModelFile::Parse(ModelFile::Serialize(ModelFile::Parse(text, "x.json")), "y.json"));
+        EXPECT_EQ(ModelFile::Parse(text, "x.json"),
+                  ModelFile::Parse(ModelFile::Serialize(ModelFile::Parse(text, "x.json")), "y.json"));
     }
 
     // A text that is not UTF-8 is refused and leaves the earlier file and no partial one.
@@ -567,7 +585,8 @@ TEST(ClassificationTree, GrowsToItsBoundAndNoFurther)
                   for (std::size_t level = 1; level <= ClassificationItem::MaxDepth + 1; ++level) {
                       API_ClassificationItem item;
                       item.id = GS::UniString(("L" + std::to_string(level)).c_str());
-                      const GSErrCode err = ACAPI_Classification_CreateClassificationItem(item, sys.guid, parent, APINULLGuid);
+                      const GSErrCode err =
+                          ACAPI_Classification_CreateClassificationItem(item, sys.guid, parent, APINULLGuid);
                       EXPECT_EQ(err, level <= ClassificationItem::MaxDepth ? NoError : APIERR_BADPARS) << level;
                       if (err != NoError)
                           break;

@@ -68,7 +68,7 @@ std::optional<std::string> Library(const std::string& text)
 std::optional<std::string> Quick(const std::string& text, std::size_t bufferBytes)
 {
     std::stringbuf source(text);
-    Events         events;
+    Events events;
     if (!QuickJsonReader<Events>(source, events, bufferBytes).Read())
         return std::nullopt;
     return events.log;
@@ -78,7 +78,13 @@ TEST(QuickJsonReader, TakesWhatTheLibraryTakesAsTheLibraryDoes)
 {
     // Each text is either taken by both with the same events, or declined by the quick reader.
     const std::vector<std::string> taken = {
-        "{}", "[]", " \t\r\n{ \"a\" : [ 1 , -2 , 3.5 , true , false , null ] } \n", "0", "-0", "-0.0", "\"\"",
+        "{}",
+        "[]",
+        " \t\r\n{ \"a\" : [ 1 , -2 , 3.5 , true , false , null ] } \n",
+        "0",
+        "-0",
+        "-0.0",
+        "\"\"",
         "{\"guid\": \"00000E1E-0000-4000-8000-0000000007A2\", \"type\": 2, \"composites\": [{\"volume\": 0.3000}]}",
         "[18446744073709551615, 18446744073709551616, -9223372036854775808, -9223372036854775809]",
         "[0.1, 0.30000000000000004, 123456789012345, 1234567890123456789.5, 1e22, 1e23, 1.5e-7, 2E+3]",
@@ -90,12 +96,51 @@ TEST(QuickJsonReader, TakesWhatTheLibraryTakesAsTheLibraryDoes)
     // Refused by the library, or (a byte order mark, a number below a double's range) taken by it
     // but the quick reader's to decline.
     const std::vector<std::string> others = {
-        "", " ", "{", "[1,]", "{\"a\":1,}", "{\"a\" 1}", "{1: 2}", "[1 2]", "01", "-", "1.", ".5", "1e", "1e+", "+1",
-        "tru", "nul", "truex", "[1]]", "[1] [2]", "\"abc", "\"a\nb\"", "\"\\x\"", "\"\\u12\"", "\"\\ud83d\"",
-        "\"\\ude00\"", "\"\\ud83d\\u0041\"", "\"\xC0\xAF\"", "\"\xE0\x80\x80\"", "\"\xED\xA0\x80\"", "\"\xF4\x90\x80\x80\"",
-        "\"\xF5\x80\x80\x80\"", "\"\x80\"", "\"\xC3\"", "1e400", "-1e400", "\xEF\xBB\xBF{}", "{\"a\":1}x", "NaN", "[-]", "4.9e-324", "1e-400",
+        "",
+        " ",
+        "{",
+        "[1,]",
+        "{\"a\":1,}",
+        "{\"a\" 1}",
+        "{1: 2}",
+        "[1 2]",
+        "01",
+        "-",
+        "1.",
+        ".5",
+        "1e",
+        "1e+",
+        "+1",
+        "tru",
+        "nul",
+        "truex",
+        "[1]]",
+        "[1] [2]",
+        "\"abc",
+        "\"a\nb\"",
+        "\"\\x\"",
+        "\"\\u12\"",
+        "\"\\ud83d\"",
+        "\"\\ude00\"",
+        "\"\\ud83d\\u0041\"",
+        "\"\xC0\xAF\"",
+        "\"\xE0\x80\x80\"",
+        "\"\xED\xA0\x80\"",
+        "\"\xF4\x90\x80\x80\"",
+        "\"\xF5\x80\x80\x80\"",
+        "\"\x80\"",
+        "\"\xC3\"",
+        "1e400",
+        "-1e400",
+        "\xEF\xBB\xBF{}",
+        "{\"a\":1}x",
+        "NaN",
+        "[-]",
+        "4.9e-324",
+        "1e-400",
     };
-    for (std::size_t bufferBytes : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{65536}}) {
+    for (std::size_t bufferBytes :
+         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{65536}}) {
         for (const std::string& text : taken) {
             const auto library = Library(text);
             ASSERT_TRUE(library.has_value()) << text;

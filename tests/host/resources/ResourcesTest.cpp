@@ -105,21 +105,20 @@ TEST(Resources, CharBufferLookupsNeverOverflowOrSplitCharacters)
 TEST(Resources, ParserReportsFaultsAndKeepsGoodLines)
 {
     const zelvana_test::ScratchFolder folder("resources-parser");
-    folder.Write("strings/a.txt",
-                 "# comment\n"
-                 "list 100  # note\n"
-                 "  1 \"one\"  # trailing note\n"
-                 "  2 \"tab\\there \\\"q\\\" \\u00E9\"\n"
-                 "  2 \"again\"\n"
-                 "  3 \"unterminated\n"
-                 "  4 \"bad \\q escape\"\n"
-                 "  5 no quotes\n"
-                 "  6 \"ok\" junk\n"
-                 "list 100\n"
-                 "list x\n"
-                 "  1 \"orphan\"\n"
-                 "list 200\r\n"
-                 "  1 \"crlf\"\r\n");
+    folder.Write("strings/a.txt", "# comment\n"
+                                  "list 100  # note\n"
+                                  "  1 \"one\"  # trailing note\n"
+                                  "  2 \"tab\\there \\\"q\\\" \\u00E9\"\n"
+                                  "  2 \"again\"\n"
+                                  "  3 \"unterminated\n"
+                                  "  4 \"bad \\q escape\"\n"
+                                  "  5 no quotes\n"
+                                  "  6 \"ok\" junk\n"
+                                  "list 100\n"
+                                  "list x\n"
+                                  "  1 \"orphan\"\n"
+                                  "list 200\r\n"
+                                  "  1 \"crlf\"\r\n");
     folder.Write("strings/b.txt", "list 200\n  1 \"dup list\"\n");
     folder.Write("layouts/9.json", "{}");
     GSResModule module = HostDriver::LoadResourceFolder(folder.folder.string(), "Test");

@@ -100,7 +100,7 @@ TEST(Stories, ModelFilesKeepTheFloors)
 
     const Project read = ModelFile::Parse(
         Model(R"({"firstStory": 2, "stories": [{"level": 6, "name": "Two"}, {"level": 9}]})"), "m.json");
-    EXPECT_EQ(read.storySettings.current, 2);    // the lowest floor unless said
+    EXPECT_EQ(read.storySettings.current, 2);  // the lowest floor unless said
     EXPECT_EQ(read.storySettings.stories[1].name, "");
 }
 

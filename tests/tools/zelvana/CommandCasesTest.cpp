@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string Program = std::string(ZELVANA_BINARY_DIR) + "/zelvana";
-const std::string House   = std::string(ZELVANA_SOURCE_DIR) + "/examples/two-storey-house.json";
-const std::string Energy  = std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-house-energy.json";
+const std::string House = std::string(ZELVANA_SOURCE_DIR) + "/examples/two-storey-house.json";
+const std::string Energy = std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-house-energy.json";
 
 using zelvana_test::ReadFile;
 
@@ -64,7 +64,8 @@ std::pair<int, int> JpegSize(const std::string& bytes)
         if (static_cast<unsigned char>(bytes[i]) != 0xFF)
             return {0, 0};
         const unsigned char marker = static_cast<unsigned char>(bytes[i + 1]);
-        const std::size_t   length = (static_cast<unsigned char>(bytes[i + 2]) << 8) | static_cast<unsigned char>(bytes[i + 3]);
+        const std::size_t length =
+            (static_cast<unsigned char>(bytes[i + 2]) << 8) | static_cast<unsigned char>(bytes[i + 3]);
         if (marker == 0xC0 || marker == 0xC2) {
             auto at = [&](std::size_t k) { return static_cast<int>(static_cast<unsigned char>(bytes[k])); };
             return {(at(i + 7) << 8) | at(i + 8), (at(i + 5) << 8) | at(i + 6)};
@@ -102,54 +103,90 @@ TEST(CommandCases, Table)
         const char* name;
         // Makes the case's files in the folder and gives the command's arguments.
         std::function<std::string(Scratch&)> arrange;
-        int                      status;
+        int status;
         std::vector<std::string> said;  // each must appear in what the command printed
         std::vector<std::string> notSaid;
         // Checks the files afterwards (empty: nothing to check beyond the leftovers).
         std::function<void(Scratch&, const std::string& output)> check;
     };
     const std::string unchangedHouse = ReadFile(House);
-    auto houseUnchanged = [&](Scratch& s, const std::string&) { EXPECT_EQ(ReadFile(s.Path("house.json")), unchangedHouse); };
-    auto noReport       = [](Scratch& s, const std::string&) { EXPECT_FALSE(fs::exists(s.Path("r.xlsx"))); };
+    auto houseUnchanged = [&](Scratch& s, const std::string&) {
+        EXPECT_EQ(ReadFile(s.Path("house.json")), unchangedHouse);
+    };
+    auto noReport = [](Scratch& s, const std::string&) { EXPECT_FALSE(fs::exists(s.Path("r.xlsx"))); };
     const Case cases[] = {
         {"version", [](Scratch&) { return "--version"; }, 0, {"zelvana 26.07\n"}, {}, {}},
-        {"report over the model", [](Scratch&) { return "report house.json -o house.json"; }, 2,
-         {"house.json: is the input house.json; the report would replace it"}, {}, houseUnchanged},
+        {"report over the model",
+         [](Scratch&) { return "report house.json -o house.json"; },
+         2,
+         {"house.json: is the input house.json; the report would replace it"},
+         {},
+         houseUnchanged},
         {"report over a hard link to the model",
          [](Scratch& s) {
              fs::create_hard_link(s.Path("house.json"), s.Path("linked.xlsx"));
              return "report house.json -o linked.xlsx";
          },
-         2, {"linked.xlsx: is the input house.json"}, {}, houseUnchanged},
-        {"report over the energy results", [](Scratch&) { return "report house.json -o energy.json --energy energy.json"; }, 2,
-         {"energy.json: is the input energy.json"}, {}, {}},
+         2,
+         {"linked.xlsx: is the input house.json"},
+         {},
+         houseUnchanged},
+        {"report over the energy results",
+         [](Scratch&) { return "report house.json -o energy.json --energy energy.json"; },
+         2,
+         {"energy.json: is the input energy.json"},
+         {},
+         {}},
         {"model saved over the energy results",
-         [](Scratch&) { return "report house.json -o r.xlsx --energy energy.json --save energy.json"; }, 2,
-         {"energy.json: is the input energy.json; the model would replace it"}, {}, noReport},
-        {"model saved over itself", [](Scratch&) { return "report house.json -o r.xlsx --save house.json"; }, 0,
-         {"Model saved to "}, {},
+         [](Scratch&) { return "report house.json -o r.xlsx --energy energy.json --save energy.json"; },
+         2,
+         {"energy.json: is the input energy.json; the model would replace it"},
+         {},
+         noReport},
+        {"model saved over itself",
+         [](Scratch&) { return "report house.json -o r.xlsx --save house.json"; },
+         0,
+         {"Model saved to "},
+         {},
          [](Scratch& s, const std::string&) {
              EXPECT_NE(ReadFile(s.Path("house.json")).find("\"zelvana-model\""), std::string::npos);
          }},
-        {"name that is not UTF-8", [](Scratch&) { return "report house.json -o $(printf 'r\\377port.xlsx')"; }, 2,
-         {"is not valid UTF-8"}, {},
+        {"name that is not UTF-8",
+         [](Scratch&) { return "report house.json -o $(printf 'r\\377port.xlsx')"; },
+         2,
+         {"is not valid UTF-8"},
+         {},
          [](Scratch& s, const std::string&) { EXPECT_EQ(s.Count(), 3u); }},
         {"saved model under a name that is not UTF-8: the bytes as given",
-         [](Scratch&) { return "report house.json -o r.xlsx --save $(printf 'm\\377.json')"; }, 0, {"Model saved to "}, {},
+         [](Scratch&) { return "report house.json -o r.xlsx --save $(printf 'm\\377.json')"; },
+         0,
+         {"Model saved to "},
+         {},
          [](Scratch& s, const std::string&) { EXPECT_TRUE(fs::exists(s.folder / "m\xFF.json")); }},
-        {"240-byte names", [](Scratch&) { return "report house.json -o " + std::string(235, 'r') + ".xlsx --save " + std::string(235, 'm') + ".json"; },
-         0, {"Report written to ", "Model saved to "}, {},
+        {"240-byte names",
+         [](Scratch&) {
+             return "report house.json -o " + std::string(235, 'r') + ".xlsx --save " + std::string(235, 'm') + ".json";
+         },
+         0,
+         {"Report written to ", "Model saved to "},
+         {},
          [](Scratch& s, const std::string&) {
              EXPECT_TRUE(fs::exists(s.Path(std::string(235, 'r') + ".xlsx")));
              EXPECT_TRUE(fs::exists(s.Path(std::string(235, 'm') + ".json")));
          }},
-        {"report to the standard output, a pipe", [](Scratch&) { return "report house.json -o /dev/stdout | cat > piped.xlsx"; }, 0,
-         {"Report written to /dev/stdout"}, {},
+        {"report to the standard output, a pipe",
+         [](Scratch&) { return "report house.json -o /dev/stdout | cat > piped.xlsx"; },
+         0,
+         {"Report written to /dev/stdout"},
+         {},
          [](Scratch& s, const std::string&) {
              EXPECT_EQ(zelvana_test::RunProgram({ZELVANA_CHECK_XLSX, s.Path("piped.xlsx")}).status, 0);
          }},
-        {"report to the standard output, a file", [](Scratch&) { return "report house.json -o /dev/stdout > piped.xlsx"; }, 0,
-         {"Report written to /dev/stdout"}, {},
+        {"report to the standard output, a file",
+         [](Scratch&) { return "report house.json -o /dev/stdout > piped.xlsx"; },
+         0,
+         {"Report written to /dev/stdout"},
+         {},
          [](Scratch& s, const std::string&) {
              EXPECT_EQ(zelvana_test::RunProgram({ZELVANA_CHECK_XLSX, s.Path("piped.xlsx")}).status, 0);
          }},
@@ -159,13 +196,21 @@ TEST(CommandCases, Table)
              fs::create_symlink(s.Path("victim.txt"), s.Path("saved.json.saving"));
              return "report house.json -o r.xlsx --save saved.json";
          },
-         0, {"Model saved to "}, {},
+         0,
+         {"Model saved to "},
+         {},
          [](Scratch& s, const std::string&) {
              EXPECT_EQ(ReadFile(s.Path("victim.txt")), "keep");
              fs::remove(s.Path("saved.json.saving"));
          }},
-        {"charts", [](Scratch& s) { fs::create_directory(s.Path("charts")); return "report house.json -o r.xlsx --charts charts"; }, 0,
-         {"Chart written to "}, {},
+        {"charts",
+         [](Scratch& s) {
+             fs::create_directory(s.Path("charts"));
+             return "report house.json -o r.xlsx --charts charts";
+         },
+         0,
+         {"Chart written to "},
+         {},
          [](Scratch& s, const std::string&) {
              EXPECT_EQ(JpegSize(ReadFile(s.Path("charts/r-pie.jpg"))), std::make_pair(840, 380));
              EXPECT_EQ(JpegSize(ReadFile(s.Path("charts/r-bar.jpg"))), std::make_pair(1050, 380));
@@ -176,7 +221,9 @@ TEST(CommandCases, Table)
              s.Write("life0.json", WithDoorServiceLife(0));
              return "report life0.json -o r.xlsx";
          },
-         0, {"zelvana: warning: the add-on says \"Service life canot be less than 1!\"\n", "Report written to "}, {},
+         0,
+         {"zelvana: warning: the add-on says \"Service life canot be less than 1!\"\n", "Report written to "},
+         {},
          [](Scratch&, const std::string& output) {
              EXPECT_EQ(output.find("canot"), output.rfind("canot")) << "warned more than once";
          }},
@@ -189,36 +236,58 @@ TEST(CommandCases, Table)
          {"zelvana: warning: no element of the model has a layered structure",
           "zelvana: warning: the gross floor area (FLOORAREA) is 0: the per-area columns of the report are empty\n",
           "zelvana: warning: the reference floor area (REFERENCE_FLOORAREA) is 0"},
-         {}, {}},
+         {},
+         {}},
         {"materials without a GWP value",
          [](Scratch& s) {
              fs::copy_file(std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-house.json", s.Path("lca-house.json"));
              return "report lca-house.json -o r.xlsx";
          },
-         0, {"zelvana: warning: building materials used by elements have no GWP value (LCAID=\"GWP/UNIT\") and count 0: \"Gypsum Board\"\n"},
-         {}, {}},
-        {"energy results as the model", [](Scratch&) { return "report energy.json -o r.xlsx"; }, 1,
-         {"energy.json looks like energy-evaluation results: give it with --energy"}, {}, noReport},
-        {"a model as the energy results", [](Scratch&) { return "report house.json -o r.xlsx --energy house.json"; }, 1,
-         {"house.json: is a model file, not energy-evaluation results"}, {}, noReport},
+         0,
+         {"zelvana: warning: building materials used by elements have no GWP value (LCAID=\"GWP/UNIT\") and count 0: "
+          "\"Gypsum Board\"\n"},
+         {},
+         {}},
+        {"energy results as the model",
+         [](Scratch&) { return "report energy.json -o r.xlsx"; },
+         1,
+         {"energy.json looks like energy-evaluation results: give it with --energy"},
+         {},
+         noReport},
+        {"a model as the energy results",
+         [](Scratch&) { return "report house.json -o r.xlsx --energy house.json"; },
+         1,
+         {"house.json: is a model file, not energy-evaluation results"},
+         {},
+         noReport},
         {"energy results that are no JSON",
          [](Scratch& s) {
              s.Write("broken.json", "{\"projectKeyValuesData\": ");
              return "report house.json -o r.xlsx --energy broken.json";
          },
-         1, {"broken.json: not valid JSON"}, {}, noReport},
+         1,
+         {"broken.json: not valid JSON"},
+         {},
+         noReport},
         {"energy result that is no number",
          [](Scratch& s) {
              s.Write("text.json", EnergyWith("\"co2emission\": 1620.0", "\"co2emission\": \"1620 kg\""));
              return "report house.json -o r.xlsx --energy text.json";
          },
-         1, {"text.json: /projectKeyValuesData/co2emission: a number is expected here\n"}, {}, noReport},
+         1,
+         {"text.json: /projectKeyValuesData/co2emission: a number is expected here\n"},
+         {},
+         noReport},
         {"energy result key beyond ASCII",
          [](Scratch& s) {
-             s.Write("keys.json", EnergyWith("\"grossFloorArea\"", "\"\xC3\x97" "bad\": 1, \"grossFloorArea\""));
+             s.Write("keys.json", EnergyWith("\"grossFloorArea\"", "\"\xC3\x97"
+                                                                   "bad\": 1, \"grossFloorArea\""));
              return "report house.json -o r.xlsx --energy keys.json";
          },
-         0, {"Report written to "}, {"error"}, {}},
+         0,
+         {"Report written to "},
+         {"error"},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,10 +310,10 @@ TEST(CommandCases, Table)
 TEST(CommandCases, FileSizeLimit)
 {
     struct Case {
-        int         limitKiB;
-        int         status;
+        int limitKiB;
+        int status;
         std::string said;
-        bool        reportWritten;
+        bool reportWritten;
     };
     const Case cases[] = {
         {4, 3, "r.xlsx: the report could not be written: File too large", false},
@@ -252,9 +321,10 @@ TEST(CommandCases, FileSizeLimit)
     };
     for (const Case& c : cases) {
         Scratch s;
-        const zelvana_test::CommandResult r = zelvana_test::RunCommand(
-            "ulimit -f " + std::to_string(c.limitKiB) + "; " + Program + " report house.json -o r.xlsx --save saved.json",
-            {{}, s.folder});
+        const zelvana_test::CommandResult r =
+            zelvana_test::RunCommand("ulimit -f " + std::to_string(c.limitKiB) + "; " + Program +
+                                         " report house.json -o r.xlsx --save saved.json",
+                                     {{}, s.folder});
         EXPECT_EQ(r.status, c.status) << r.output;
         EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
         EXPECT_EQ(fs::exists(s.Path("r.xlsx")), c.reportWritten);
@@ -275,7 +345,7 @@ TEST(CommandCases, ConcurrentSavesLeaveOneWholeModel)
         wanted.push_back(ReadFile(s.Path("once.json")));
     }
     std::vector<std::thread> runs;
-    std::vector<int>         statuses(8, -1);
+    std::vector<int> statuses(8, -1);
     for (int i = 0; i < 8; ++i)
         runs.emplace_back([&, i] {
             statuses[i] = s.Run(std::string("report ") + (i % 2 ? "energy-house.json" : "house.json") + " -o r" +
@@ -297,9 +367,9 @@ TEST(CommandCases, TerminatedDuringSaveLeavesNothing)
 {
     Scratch s;
     // A large model makes the write long enough to be caught in the middle.
-    std::string       model = ReadFile(House);
-    const std::size_t end   = model.rfind(']');
-    std::string       more;
+    std::string model = ReadFile(House);
+    const std::size_t end = model.rfind(']');
+    std::string more;
     for (int i = 0; i < 25000; ++i) {
         char guid[64];
         std::snprintf(guid, sizeof guid, "%08X-0000-4000-8000-%012X", i + 1, i + 1);
@@ -358,9 +428,11 @@ TEST(CommandCases, DocumentedExampleGivesTheDocumentedFigures)
         "import openpyxl,sys\n"
         "b = openpyxl.load_workbook(sys.argv[1])\n"
         "s, m = b['Zelvana report'], b['Material CO2 report']\n"
-        "print(';'.join('%g/%g/%g' % (s['G%d' % r].value, s['H%d' % r].value, s['I%d' % r].value) for r in range(2, 10)))\n"
+        "print(';'.join('%g/%g/%g' % (s['G%d' % r].value, s['H%d' % r].value, s['I%d' % r].value) for r in range(2, "
+        "10)))\n"
         "print(';'.join('%s:%s:%s' % tuple(c.value for c in row) for row in m.iter_rows(min_row=2)))\n";
-    const zelvana_test::CommandResult read = zelvana_test::RunProgram({ZELVANA_PYTHON, "-c", script, s.Path("wall.xlsx")});
+    const zelvana_test::CommandResult read =
+        zelvana_test::RunProgram({ZELVANA_PYTHON, "-c", script, s.Path("wall.xlsx")});
     EXPECT_EQ(read.output,
               "1000/10/0.2;3400/34/0.68;300/3/0.06;0/0/0;355/3.55/0.071;710/7.1/0.142;355/3.55/0.071;6120/61.2/1.224\n"
               "Walls:None:None;None:Concrete:2600;None:Mineral wool:800;None:None:3400;Total: :None:3400\n");
@@ -378,8 +450,10 @@ TEST(CommandCases, ReadOnlyFolderGivesTheSystemsReason)
     const zelvana_test::CommandResult r = s.Run("report house.json -o locked/r.xlsx");
     fs::permissions(s.Path("locked"), fs::perms::owner_all);
     EXPECT_EQ(r.status, 3);
-    EXPECT_NE(r.output.find("locked/r.xlsx: the report could not be written: Permission denied (the add-on says \"The Save faild!\")"),
-              std::string::npos)
+    EXPECT_NE(
+        r.output.find(
+            "locked/r.xlsx: the report could not be written: Permission denied (the add-on says \"The Save faild!\")"),
+        std::string::npos)
         << r.output;
     EXPECT_TRUE(fs::is_empty(s.Path("locked")));
 }

@@ -35,28 +35,34 @@ TEST(CommandErrors, UnusableInputsAndOutputs)
     zelvana_test::ScratchFolder s("zelvana-cmd");
     ASSERT_FALSE(s.folder.empty());
     const std::string good = s.Write("good.json", ValidModelWithElementType(1));
-    const std::string bad  = s.Write("broken.json", "{\"format\": \"zelvana-model\", \"version\": 1,\n  \"elements\": [\n");
+    const std::string bad =
+        s.Write("broken.json", "{\"format\": \"zelvana-model\", \"version\": 1,\n  \"elements\": [\n");
     const std::string type = s.Write("typo.json", ValidModelWithElementType(99));
     fs::create_directory(s.folder / "already-a-folder.xlsx");
-    zelvana_test::ExpectRefusals(Program, {
-        {"report " + s.Path("missing.json") + " -o " + s.Path("r.xlsx"), 1, s.Path("missing.json") + ": no such file"},
-        {"report " + bad + " -o " + s.Path("r.xlsx"), 1, bad + ": line 3, column 1: "},
-        {"report " + type + " -o " + s.Path("r.xlsx"), 1, type + ": /elements/0/type: unknown element type 99"},
-        {"report " + good + " -o " + s.Path("no-folder/r.xlsx"), 3,
-         s.Path("no-folder/r.xlsx") + ": folder " + s.Path("no-folder") + " does not exist"},
-        {"report " + good + " -o " + s.Path("already-a-folder.xlsx"), 3, "already-a-folder.xlsx: is a folder, not a file"},
-        {"report " + good + " -o " + s.Path("b.xls"), 3, "b.xls: the file name \"b.xls\" is too short"},
-        {"report " + good + " -o " + s.Path("r.xlsx") + " --save " + s.Path("gone/m.json"), 3,
-         s.Path("gone/m.json") + ": folder " + s.Path("gone") + " does not exist"},
-        {"report " + good + " -o " + s.Path("r.xlsx") + " --save " + s.Path("already-a-folder.xlsx"), 3,
-         "already-a-folder.xlsx: is a folder, not a file"},
-        {"report " + good + " -o " + s.Path("r.xlsx") + " --save " + s.Path("r.xlsx"), 2,
-         "the model cannot be saved over the report"},
-        {"report " + good + " -o " + s.Path("r.xlsx") + " --addon " + s.Path("none.so"), 4,
-         s.Path("none.so") + ": no add-on module here"},
-        {"report " + good, 2, "zelvana: report: where to? the report needs -o OUT.xlsx\nTry 'zelvana --help'.\n"},
-        {"frobnicate", 2, "unknown command \"frobnicate\""},
-    }, s);
+    zelvana_test::ExpectRefusals(
+        Program,
+        {
+            {"report " + s.Path("missing.json") + " -o " + s.Path("r.xlsx"), 1,
+             s.Path("missing.json") + ": no such file"},
+            {"report " + bad + " -o " + s.Path("r.xlsx"), 1, bad + ": line 3, column 1: "},
+            {"report " + type + " -o " + s.Path("r.xlsx"), 1, type + ": /elements/0/type: unknown element type 99"},
+            {"report " + good + " -o " + s.Path("no-folder/r.xlsx"), 3,
+             s.Path("no-folder/r.xlsx") + ": folder " + s.Path("no-folder") + " does not exist"},
+            {"report " + good + " -o " + s.Path("already-a-folder.xlsx"), 3,
+             "already-a-folder.xlsx: is a folder, not a file"},
+            {"report " + good + " -o " + s.Path("b.xls"), 3, "b.xls: the file name \"b.xls\" is too short"},
+            {"report " + good + " -o " + s.Path("r.xlsx") + " --save " + s.Path("gone/m.json"), 3,
+             s.Path("gone/m.json") + ": folder " + s.Path("gone") + " does not exist"},
+            {"report " + good + " -o " + s.Path("r.xlsx") + " --save " + s.Path("already-a-folder.xlsx"), 3,
+             "already-a-folder.xlsx: is a folder, not a file"},
+            {"report " + good + " -o " + s.Path("r.xlsx") + " --save " + s.Path("r.xlsx"), 2,
+             "the model cannot be saved over the report"},
+            {"report " + good + " -o " + s.Path("r.xlsx") + " --addon " + s.Path("none.so"), 4,
+             s.Path("none.so") + ": no add-on module here"},
+            {"report " + good, 2, "zelvana: report: where to? the report needs -o OUT.xlsx\nTry 'zelvana --help'.\n"},
+            {"frobnicate", 2, "unknown command \"frobnicate\""},
+        },
+        s);
 }
 
 TEST(CommandErrors, HelpExplainsTheCommands)

@@ -29,19 +29,19 @@ TEST(CommandLine, ChartsFolderAndVersion)
     const ParseResult r = Parse({"report", "house.json", "-o", "out.xlsx", "--charts", "images"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.arguments.charts, "images");
-    for (const auto& args : std::vector<std::vector<std::string>> {{"--version"}, {"version"}})
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--version"}, {"version"}})
         EXPECT_EQ(Parse(args).arguments.command, Command::Version) << args[0];
     EXPECT_EQ(VersionText().rfind("zelvana ", 0), 0u);
 }
 
 TEST(CommandLine, HelpWherever)
 {
-    for (const auto& args : std::vector<std::vector<std::string>> {{"--help"}, {"-h"}, {"help"}, {"report", "--help"},
-                                                                   {"report", "x.json", "-h"}})
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"-h"}, {"help"}, {"report", "--help"}, {"report", "x.json", "-h"}})
         EXPECT_EQ(Parse(args).arguments.command, Command::Help) << args.back();
     const std::string help = HelpText();
-    for (const char* part : {"zelvana report MODEL.json -o OUT.xlsx [--save MODEL_OUT.json]", "--save", "Exit status",
-                             "Update results"})
+    for (const char* part :
+         {"zelvana report MODEL.json -o OUT.xlsx [--save MODEL_OUT.json]", "--save", "Exit status", "Update results"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
 }
 
@@ -49,7 +49,7 @@ TEST(CommandLine, MistakesAreNamed)
 {
     struct Case {
         std::vector<std::string> args;
-        const char*              message;
+        const char* message;
     };
     const Case cases[] = {
         {{}, "no command given"},

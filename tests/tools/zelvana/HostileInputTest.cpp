@@ -38,10 +38,12 @@ std::string ModelWithTree(std::size_t levels)
     for (std::size_t i = 0; i < levels; ++i) {
         char guid[48];
         std::snprintf(guid, sizeof guid, "00000000-0000-4000-8000-%012zX", i + 1);
-        items += std::string(i == 0 ? "" : ", \"children\": [") + "{\"guid\": \"" + guid + "\", \"id\": \"I" + std::to_string(i) + "\"";
+        items += std::string(i == 0 ? "" : ", \"children\": [") + "{\"guid\": \"" + guid + "\", \"id\": \"I" +
+                 std::to_string(i) + "\"";
     }
     items += "}" + Repeat("]}", levels - 1);
-    return Head + R"(, "classificationSystems": [{"guid": "11111111-2222-4333-8444-555555555555", "name": "Deep", "items": [)" +
+    return Head +
+           R"(, "classificationSystems": [{"guid": "11111111-2222-4333-8444-555555555555", "name": "Deep", "items": [)" +
            items + "]}]}";
 }
 
@@ -52,9 +54,10 @@ TEST(HostileInput, RefusedWithTheReasonAndNothingWritten)
     zelvana_test::ScratchFolder s("zelvana-hostile");
     ASSERT_FALSE(s.folder.empty());
     const std::string good = s.Write("good.json", Head + "}");
-    const std::string deepArrays = s.Write(
-        "deep-arrays.json", Head + R"(, "project": {"name": )" + Repeat("[", 100000) + Repeat("]", 100000) + R"(, "path": ""}})");
-    const std::string deepTree  = s.Write("deep-tree.json", ModelWithTree(Host::ClassificationItem::MaxDepth + 1));
+    const std::string deepArrays =
+        s.Write("deep-arrays.json",
+                Head + R"(, "project": {"name": )" + Repeat("[", 100000) + Repeat("]", 100000) + R"(, "path": ""}})");
+    const std::string deepTree = s.Write("deep-tree.json", ModelWithTree(Host::ClassificationItem::MaxDepth + 1));
     const std::string deeperTree = s.Write("deeper-tree.json", ModelWithTree(20000));
     const std::string deepResults =
         s.Write("deep-results.json", "{\"xlsValues\": " + Repeat("{\"a\": ", 20000) + "1" + Repeat("}", 20000) + "}");
@@ -66,20 +69,23 @@ TEST(HostileInput, RefusedWithTheReasonAndNothingWritten)
     const std::string hugeResults = s.Path("huge-results.json");
     fs::resize_file(s.Write("huge-results.json", ""), Host::EnergyEvaluation::MaxResultFileBytes + 1);
     const std::string out = " -o " + s.Path("r.xlsx");
-    zelvana_test::ExpectRefusals(Program + " report", {
-        {deepArrays + out, 1, deepArrays + ": line 3, column 364: nesting deeper than 256 levels"},
-        {deepTree + out, 1, ": classification items nest deeper than 100 levels"},
-        {deeperTree + out, 1, deeperTree + ": line 3, column "},
-        {deeperTree + out, 1, ": nesting deeper than 256 levels"},
-        {"/dev/zero" + out, 1, "/dev/zero: /: is not a regular file"},
-        {fifo + out, 1, fifo + ": /: is not a regular file"},
-        {s.Path("folder.json") + out, 1, "folder.json: is a folder"},
-        {huge + out, 1, huge + ": /: is larger than 4 GiB"},
-        {good + out + " --energy " + deepResults, 1, deepResults + ": line 1, column "},
-        {good + out + " --energy " + deepResults, 1, ": nesting deeper than 256 levels"},
-        {good + out + " --energy /dev/zero", 1, "/dev/zero: is not a regular file"},
-        {good + out + " --energy " + fifo, 1, fifo + ": is not a regular file"},
-        {good + out + " --energy " + s.Path("folder.json"), 1, "folder.json: is a folder, not a file"},
-        {good + out + " --energy " + hugeResults, 1, hugeResults + ": is larger than 256 MiB"},
-    }, s);
+    zelvana_test::ExpectRefusals(
+        Program + " report",
+        {
+            {deepArrays + out, 1, deepArrays + ": line 3, column 364: nesting deeper than 256 levels"},
+            {deepTree + out, 1, ": classification items nest deeper than 100 levels"},
+            {deeperTree + out, 1, deeperTree + ": line 3, column "},
+            {deeperTree + out, 1, ": nesting deeper than 256 levels"},
+            {"/dev/zero" + out, 1, "/dev/zero: /: is not a regular file"},
+            {fifo + out, 1, fifo + ": /: is not a regular file"},
+            {s.Path("folder.json") + out, 1, "folder.json: is a folder"},
+            {huge + out, 1, huge + ": /: is larger than 4 GiB"},
+            {good + out + " --energy " + deepResults, 1, deepResults + ": line 1, column "},
+            {good + out + " --energy " + deepResults, 1, ": nesting deeper than 256 levels"},
+            {good + out + " --energy /dev/zero", 1, "/dev/zero: is not a regular file"},
+            {good + out + " --energy " + fifo, 1, fifo + ": is not a regular file"},
+            {good + out + " --energy " + s.Path("folder.json"), 1, "folder.json: is a folder, not a file"},
+            {good + out + " --energy " + hugeResults, 1, hugeResults + ": is larger than 256 MiB"},
+        },
+        s);
 }

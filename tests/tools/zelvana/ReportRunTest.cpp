@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string Program = std::string(ZELVANA_BINARY_DIR) + "/zelvana";
-const std::string House   = std::string(ZELVANA_SOURCE_DIR) + "/examples/two-storey-house.json";
+const std::string House = std::string(ZELVANA_SOURCE_DIR) + "/examples/two-storey-house.json";
 
 using zelvana_test::RunStatus;
 
@@ -32,12 +32,11 @@ public:
 
 TEST(ReportRun, ExampleHouseGivesACheckedReportWithTheModelsFigures)
 {
-    Scratch           s;
+    Scratch s;
     const std::string report = s.Path("Bericht Süd – two-storey house.xlsx");  // a path beyond ASCII
-    const std::string saved  = s.Path("house-after.json");
-    std::string       output;
-    ASSERT_EQ(RunStatus({Program, "report", House, "-o", report, "--save", saved}, &output), 0)
-        << output;
+    const std::string saved = s.Path("house-after.json");
+    std::string output;
+    ASSERT_EQ(RunStatus({Program, "report", House, "-o", report, "--save", saved}, &output), 0) << output;
     EXPECT_EQ(output, "Total GWP: 114750.32 kg CO2-eq, 15.86 kg CO2-eq/m2/a\nReport written to " + report +
                           "\nModel saved to " + saved + "\n");
     EXPECT_TRUE(s.TmpEmpty());
@@ -54,7 +53,7 @@ TEST(ReportRun, ExampleHouseGivesACheckedReportWithTheModelsFigures)
 
 TEST(ReportRun, ASecondReportReplacesTheFirstWhole)
 {
-    Scratch           s;
+    Scratch s;
     const std::string report = s.Path("report.xlsx");
     std::ofstream(report) << "not a workbook";
     std::string output;
@@ -69,10 +68,11 @@ TEST(ReportRun, ASecondReportReplacesTheFirstWhole)
 // is left at the target.
 TEST(ReportRun, AReportTheAddOnCannotSaveIsOneLineAndNoFile)
 {
-    Scratch           s;
+    Scratch s;
     const std::string report = s.Path("report.xlsx");
-    std::string       output;
-    EXPECT_EQ(RunStatus({Program, "report", House, "-o", report}, &output, {{"TMPDIR=" + s.Path("no-such-folder")}, {}}), 3);
+    std::string output;
+    EXPECT_EQ(
+        RunStatus({Program, "report", House, "-o", report}, &output, {{"TMPDIR=" + s.Path("no-such-folder")}, {}}), 3);
     EXPECT_EQ(output, "zelvana: " + report + ": the report could not be written: the temporary folder " +
                           s.Path("no-such-folder") +
                           " cannot be used: No such file or directory (the add-on says \"The Save faild!\")\n");
@@ -83,9 +83,9 @@ TEST(ReportRun, AReportTheAddOnCannotSaveIsOneLineAndNoFile)
 // beyond the basic plane counts twice: two such characters and ".x" make six, and are written.
 TEST(ReportRun, ShortNameIsMeasuredAsTheHostMeasuresIt)
 {
-    Scratch           s;
+    Scratch s;
     const std::string report = s.Path("\xF0\x9D\x94\x9E\xF0\x9D\x94\x9F.x");  // two mathematical letters
-    std::string       output;
+    std::string output;
     ASSERT_EQ(RunStatus({Program, "report", House, "-o", report}, &output), 0) << output;
     // Readers go by the extension: the workbook is checked under a name they accept.
     const std::string copy = s.Path("copy.xlsx");
