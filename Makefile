@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
 
-.PHONY: test demo bench build release deps clean
+.PHONY: test demo bench build release deps clean format-check
 
 build:
 
@@ -14,7 +14,12 @@ build: deps
 	cmake -S . -B $(DEBUG_DIR) -DCMAKE_BUILD_TYPE=Debug -DZELVANA_SANITIZE=ON
 	cmake --build $(DEBUG_DIR) -j $(JOBS)
 
-test: build
+# Every tracked C and C++ source laid out as .clang-format says (`scripts/check-format --fix`
+# rewrites them).
+format-check: deps
+	scripts/check-format
+
+test: build format-check
 	cd $(DEBUG_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 release: deps
