@@ -2,11 +2,10 @@
 // columns, the editors on the selected row, check boxes and colour swatches, resizing, the
 // Teamwork state and the place button. Every edit must reach the project at once.
 #include "PaletteTestSupport.hpp"
-#include "ScratchFolder.hpp"
+#include "ItemPixels.hpp"
 
 #include "ACAPI/Database.hpp"
 
-#include <cairo.h>
 
 #include <unistd.h>
 
@@ -34,16 +33,7 @@ size_t UndoCount()
 // The colour of one pixel of what the list drew last.
 Gfx::Color ListPixel(short id, int x, int y)
 {
-    const zelvana_test::ScratchFolder scratch("palette-list");
-    const std::string path = scratch.Path("list.png");
-    EXPECT_TRUE(SaveItemPNG(id, List, path));
-    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
-    EXPECT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
-    cairo_surface_flush(image);
-    const unsigned char* data = cairo_image_surface_get_data(image);
-    const int stride = cairo_image_surface_get_stride(image);
-    const std::uint32_t pixel = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
-    cairo_surface_destroy(image);
+    const std::uint32_t pixel = zelvana_test::ItemPixel(id, List, x, y);
     return Gfx::Color(static_cast<UChar>(pixel >> 16), static_cast<UChar>(pixel >> 8), static_cast<UChar>(pixel));
 }
 

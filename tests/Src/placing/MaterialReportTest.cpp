@@ -1,9 +1,8 @@
 // The material CO2 report dialog from its menu command: the list of GWP per layer and material,
 // the placing settings of favourites, the placing of the report object and its refresh.
 #include "PlacingTestSupport.hpp"
-#include "ScratchFolder.hpp"
+#include "ItemPixels.hpp"
 
-#include <cairo.h>
 
 #include <unistd.h>
 
@@ -30,17 +29,7 @@ std::string ValueText(double value)
 // The grey level of one pixel of what the list's bar column drew last.
 int ListGrey(short id, int x, int y)
 {
-    const zelvana_test::ScratchFolder scratch("material-list");
-    const std::string path = scratch.Path("list.png");
-    EXPECT_TRUE(SaveItemPNG(id, ReportList, path));
-    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
-    EXPECT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
-    cairo_surface_flush(image);
-    const unsigned char* data = cairo_image_surface_get_data(image);
-    const int stride = cairo_image_surface_get_stride(image);
-    const std::uint32_t pixel = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
-    cairo_surface_destroy(image);
-    return static_cast<int>((pixel >> 8) & 0xFF);
+    return static_cast<int>((zelvana_test::ItemPixel(id, ReportList, x, y) >> 8) & 0xFF);
 }
 
 }  // namespace
