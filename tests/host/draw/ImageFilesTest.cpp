@@ -75,7 +75,8 @@ TEST_F(ImageFiles, PngAndJpegFilesByTheirMimeType)
     ASSERT_EQ(GX::ImageBase::WriteFile(At("a.jpg"), jpg, Drawing()), NoError);
     const std::string head = zelvana_test::ReadFile(folder / "a.jpg").substr(0, 3);
     EXPECT_EQ(head, std::string("\xFF\xD8\xFF"));
-    EXPECT_FALSE(std::filesystem::exists(folder / "a.jpg.part"));
+    // Nothing but the two images: no temporary file of either write is left.
+    EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"a.jpg", "a.png"}));
 }
 
 TEST_F(ImageFiles, WhatCannotBeWrittenIsToldAndLeavesNothing)

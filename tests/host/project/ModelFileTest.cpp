@@ -189,11 +189,13 @@ TEST(ModelFile, EveryKindOfDataSurvivesSaveAndLoad)
 
 TEST(ModelFile, SaveWritesAFileThatLoadsBack)
 {
-    auto path = TempDir() / "saved.json";
+    const zelvana_test::ScratchFolder scratch("model-save");
+    const auto path = scratch.folder / "saved.json";
     Project p = RichProject(11);
     ModelFile::Save(p, path);
     EXPECT_EQ(ModelFile::Load(path), p);
-    EXPECT_FALSE(std::filesystem::exists(path.string() + ".saving"));
+    // Nothing but the model: no temporary file of the save is left.
+    EXPECT_EQ(scratch.Names(), std::vector<std::string>{"saved.json"});
 }
 
 TEST(ModelFile, SaveIntoAMissingFolderFailsWithTheFileName)
