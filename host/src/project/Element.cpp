@@ -104,11 +104,9 @@ GSErrCode ACAPI_Element_GetElemList(const API_ElemType& type, GS::Array<API_Guid
             return false;
         return true;
     };
-    // Counted first: a list of a million GUIDs grown by doubling would briefly hold two.
-    USize count = 0;
-    for (const Element& e : p.elements)
-        count += listed(e) ? 1 : 0;
-    elemList->SetCapacity(count);
+    // Room for every element: a list of a million GUIDs grown by doubling would briefly hold two,
+    // while the room that stays unfilled is address space, not memory.
+    elemList->SetCapacity(static_cast<USize>(p.elements.size()));
     for (const Element& e : p.elements) {
         if (listed(e))
             elemList->Push(ToApi(e.guid));
