@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -14,9 +15,11 @@ namespace Host {
 template <class Key, class Hash>
 class PositionTable {
 public:
+    // Positions are kept in 32 bits: a slot is then 20 bytes for a GUID rather than 24, and no
+    // list that fits in memory comes near four billion entries.
     struct Entry {
         Key first{};
-        std::size_t second = Empty;
+        std::uint32_t second = Empty;
     };
 
     // What find() gives when the GUID is not there.
@@ -45,7 +48,7 @@ public:
             Entry& e = slots[at];
             if (e.second == Empty) {
                 e.first = key;
-                e.second = position;
+                e.second = static_cast<std::uint32_t>(position);
                 ++count;
                 return {&e, true};
             }
@@ -79,7 +82,7 @@ public:
     std::size_t Repeats() const { return repeats; }
 
 private:
-    static constexpr std::size_t Empty = std::numeric_limits<std::size_t>::max();
+    static constexpr std::uint32_t Empty = std::numeric_limits<std::uint32_t>::max();
 
     void Grow(std::size_t size)
     {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -374,26 +375,12 @@ struct ViewLine {
     bool operator==(const ViewLine&) const = default;
 };
 
-struct Element {
-    Guid guid;
-    int type = WallElement;
-    Guid database;  // the floor plan when null in a file
-    int layer = 1;
-    int floor = 0;
-    bool locked = false;
-    bool shownIn3D = true;
-    std::vector<Guid> classifications;
-    std::vector<StoredValue> properties;
-    bool hasQuantities = false;
-    double volume = 0.0;
-    double surface = 0.0;
-    std::vector<CompositeQuantity> composites;
-    Guid owner;
-    int libraryPart = 0;
-    double x = 0.0, y = 0.0, angle = 0.0;
-    std::vector<Parameter> parameters;
-    std::vector<ShapePrim> shape;  // what the host draws of it in the plan
-    double z = 0.0;                // the height of its position
+// What few elements have: kept apart so that a model of a million plain elements does not carry
+// their empty lists.
+struct ElementExtras {
+    std::vector<Parameter> parameters;  // a library-part element's own values
+    double z = 0.0;                     // the height of its position
+    std::vector<ShapePrim> shape;       // what the host draws of it in the plan
     std::vector<Body> bodies;
     ViewLine viewLine;  // no points: the element has none
     // Lists of the elements it is made of: a column's or a beam's segments (one list), the
@@ -403,6 +390,63 @@ struct Element {
     // What an add-on keeps on the element (ACAPI_Element_SetUserData).
     int userDataVersion = 0;
     std::vector<std::uint8_t> userData;
+    bool operator==(const ElementExtras&) const = default;
+};
+
+// An element's extras as a value: copied with the element and compared by content. Nothing is
+// allocated until they are first written through a mutable element; until then reading gives
+// the defaults.
+class ElementExtrasBox {
+public:
+    ElementExtrasBox() = default;
+    ElementExtrasBox(const ElementExtrasBox& o) : held_(o.held_ ? std::make_unique<ElementExtras>(*o.held_) : nullptr)
+    {}
+    ElementExtrasBox(ElementExtrasBox&&) noexcept = default;
+    ElementExtrasBox& operator=(const ElementExtrasBox& o)
+    {
+        if (this != &o)
+            held_ = o.held_ ? std::make_unique<ElementExtras>(*o.held_) : nullptr;
+        return *this;
+    }
+    ElementExtrasBox& operator=(ElementExtrasBox&&) noexcept = default;
+
+    const ElementExtras* operator->() const { return held_ ? held_.get() : &Defaults(); }
+    ElementExtras* operator->()
+    {
+        if (!held_)
+            held_ = std::make_unique<ElementExtras>();
+        return held_.get();
+    }
+    bool operator==(const ElementExtrasBox& o) const { return *std::as_const(*this).operator->() == *o.operator->(); }
+
+private:
+    static const ElementExtras& Defaults()
+    {
+        static const ElementExtras none;
+        return none;
+    }
+    std::unique_ptr<ElementExtras> held_;
+};
+
+// Fields ordered by size, so that the plain elements of a large model pack without gaps.
+struct Element {
+    Guid guid;
+    Guid database;  // the floor plan when null in a file
+    Guid owner;
+    int type = WallElement;
+    int layer = 1;
+    int floor = 0;
+    int libraryPart = 0;
+    double volume = 0.0;
+    double surface = 0.0;
+    double x = 0.0, y = 0.0, angle = 0.0;
+    std::vector<Guid> classifications;
+    std::vector<StoredValue> properties;
+    std::vector<CompositeQuantity> composites;
+    ElementExtrasBox extra;
+    bool locked = false;
+    bool shownIn3D = true;
+    bool hasQuantities = false;
     bool operator==(const Element&) const = default;
 };
 

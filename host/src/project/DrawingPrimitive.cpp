@@ -15,7 +15,7 @@ GSErrCode ACAPI_DrawingPrimitive_ShapePrims(const API_Elem_Head& elemHead, Shape
     const Element* found = CurrentProject().FindElement(FromApi(elemHead.guid));
     if (found == nullptr)
         return APIERR_BADID;
-    const std::vector<ShapePrim> shape = found->shape;
+    const std::vector<ShapePrim> shape = found->extra->shape;
 
     API_PrimElement prim;
     prim.header.guid = elemHead.guid;

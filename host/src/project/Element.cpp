@@ -24,7 +24,7 @@ static void FillHeader(const Element& e, API_Elem_Head& h)
     h.layer = e.layer;
     h.floorInd = static_cast<short>(e.floor);
     h.lockId = e.locked ? 1 : 0;
-    h.hasMemo = !e.parameters.empty();
+    h.hasMemo = !e.extra->parameters.empty();
 }
 
 static void Fill(const Element& e, API_Element& out)
@@ -45,7 +45,7 @@ static void Fill(const Element& e, API_Element& out)
             o.libInd = e.libraryPart;
             o.pos = API_Coord{e.x, e.y};
             o.angle = e.angle;
-            o.level = e.z;
+            o.level = e.extra->z;
             o.owner = ToApi(e.owner);
             break;
         }
@@ -56,7 +56,9 @@ static void Fill(const Element& e, API_Element& out)
             break;
         case API_CutPlaneID:
         case API_ElevationID:
-        case API_InteriorElevationID: out.cutPlane.marker = API_Coord{e.viewLine.marker.x, e.viewLine.marker.y}; break;
+        case API_InteriorElevationID:
+            out.cutPlane.marker = API_Coord{e.extra->viewLine.marker.x, e.extra->viewLine.marker.y};
+            break;
         case ZoneElement: out.zone.libInd = e.libraryPart; break;
         case HotspotElement: out.hotspot.pos = API_Coord{e.x, e.y}; break;
         default: break;
@@ -88,19 +90,26 @@ GSErrCode ACAPI_Element_GetElemList(const API_ElemType& type, GS::Array<API_Guid
         db = CurrentDatabaseGuid();
     if (p.FindDatabase(db) == nullptr)
         return APIERR_BADDATABASE;
-    for (const Element& e : p.elements) {
+    const auto listed = [&](const Element& e) {
         if (e.database != db)
-            continue;
+            return false;
         if (type.typeID != API_ZombieElemID && e.type != type.typeID)
-            continue;
+            return false;
         const Attribute* layer = p.FindAttribute(LayerType, e.layer);
         if ((filterBits & APIFilt_In3D) != 0 && !e.shownIn3D)
-            continue;
+            return false;
         if ((filterBits & APIFilt_OnVisLayer) != 0 && (layer == nullptr || layer->hidden))
-            continue;
+            return false;
         if ((filterBits & APIFilt_IsEditable) != 0 && (layer == nullptr || layer->locked || e.locked))
-            continue;
-        elemList->Push(ToApi(e.guid));
+            return false;
+        return true;
+    };
+    // Room for every element: a list of a million GUIDs grown by doubling would briefly hold two,
+    // while the room that stays unfilled is address space, not memory.
+    elemList->SetCapacity(static_cast<USize>(p.elements.size()));
+    for (const Element& e : p.elements) {
+        if (listed(e))
+            elemList->Push(ToApi(e.guid));
     }
     return NoError;
 }
@@ -136,7 +145,7 @@ GSErrCode ACAPI_Element_GetMemo(const API_Guid& guid, API_ElementMemo* memo, UIn
         return APIERR_BADID;
     *memo = API_ElementMemo{};
     if ((mask & APIMemoMask_AddPars) != 0 && HasLibraryPart(e->type)) {
-        memo->params = ToHandle(e->parameters);
+        memo->params = ToHandle(e->extra->parameters);
         if (memo->params == nullptr)
             return APIERR_MEMFULL;
     }
@@ -181,7 +190,7 @@ GSErrCode ACAPI_Element_ChangeMemo(const API_Guid& guid, UInt64 mask, const API_
         auto parameters = FromHandle(memo->params);
         if (!parameters)
             return APIERR_BADPARS;
-        e->parameters = std::move(*parameters);
+        e->extra->parameters = std::move(*parameters);
     }
     return NoError;
 }
@@ -275,14 +284,15 @@ GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo)
     e.x = o.pos.x;
     e.y = o.pos.y;
     e.angle = o.angle;
-    e.z = o.level;
+    if (o.level != 0.0)  // else the default, kept without the extras
+        e.extra->z = o.level;
     if (memo != nullptr && memo->params != nullptr) {
         auto parameters = FromHandle(memo->params);
         if (!parameters)
             return APIERR_BADPARS;
-        e.parameters = std::move(*parameters);
+        e.extra->parameters = std::move(*parameters);
     } else {
-        e.parameters = part->parameters;
+        e.extra->parameters = part->parameters;
     }
     do
         e.guid = FromApi(GS::GenerateGuid());

@@ -81,7 +81,7 @@ GSErrCode ACAPI_Element_Change(API_Element* element, const API_Element* mask, co
         if (m.angle != 0.0)
             changed.angle = o.angle;
         if (m.level != 0.0)
-            changed.z = o.level;
+            changed.extra->z = o.level;
     }
     if (memo != nullptr && (memoMask & APIMemoMask_AddPars) != 0 && memo->params != nullptr) {
         if (!HasLibraryPart(e->type))
@@ -89,7 +89,7 @@ GSErrCode ACAPI_Element_Change(API_Element* element, const API_Element* mask, co
         auto parameters = FromHandle(memo->params);
         if (!parameters)
             return APIERR_BADPARS;
-        changed.parameters = std::move(*parameters);
+        changed.extra->parameters = std::move(*parameters);
     }
     KeepElementsForUndo();
     *e = std::move(changed);
@@ -258,9 +258,9 @@ bool Host::TransformElement(Element& e, const API_EditPars& pars)
         case APIEdit_Drag:
             e.x += pars.endC.x - pars.begC.x;
             e.y += pars.endC.y - pars.begC.y;
-            e.z += pars.endC.z - pars.begC.z;
+            e.extra->z += pars.endC.z - pars.begC.z;
             return true;
-        case APIEdit_Elevate: e.z += pars.endC.z - pars.begC.z; return true;
+        case APIEdit_Elevate: e.extra->z += pars.endC.z - pars.begC.z; return true;
         case APIEdit_Rotate: {
             const double a = std::atan2(pars.endC.y - pars.origC.y, pars.endC.x - pars.origC.x) -
                              std::atan2(pars.begC.y - pars.origC.y, pars.begC.x - pars.origC.x);

@@ -14,7 +14,7 @@ bool HasViewLine(const Element& e)
 {
     for (int t : SectionLikeTypes)
         if (e.type == t)
-            return !e.viewLine.points.empty();
+            return !e.extra->viewLine.points.empty();
     return false;
 }
 
@@ -52,25 +52,25 @@ GSErrCode Host::FillMemoExtras(const Element& e, UInt64 mask, API_ElementMemo& m
 {
     if ((mask & APIMemoMask_Polygon) != 0 && HasViewLine(e)) {
         // Counted from 1, as polygon coordinates are: entry 0 is not a point.
-        const std::size_t n = e.viewLine.points.size();
+        const std::size_t n = e.extra->viewLine.points.size();
         GSHandle h = BMAllocateHandle(static_cast<GSSize>((n + 1) * sizeof(API_Coord)), ALLOCATE_CLEAR, 0);
         if (h == nullptr)
             return APIERR_MEMFULL;
         auto* coords = reinterpret_cast<API_Coord*>(*h);
         for (std::size_t i = 0; i < n; ++i)
-            coords[i + 1] = API_Coord{e.viewLine.points[i].x, e.viewLine.points[i].y};
+            coords[i + 1] = API_Coord{e.extra->viewLine.points[i].x, e.extra->viewLine.points[i].y};
         memo.coords = reinterpret_cast<API_Coord**>(h);
     }
-    if ((mask & APIMemoMask_SubElements) != 0 && !e.subElements.empty()) {
+    if ((mask & APIMemoMask_SubElements) != 0 && !e.extra->subElements.empty()) {
         if (e.type == ColumnElement) {
-            if (!FillSegments(e.subElements.front(), ColumnSegmentType, memo.columnSegments))
+            if (!FillSegments(e.extra->subElements.front(), ColumnSegmentType, memo.columnSegments))
                 return APIERR_MEMFULL;
         } else if (e.type == BeamElement) {
-            if (!FillSegments(e.subElements.front(), BeamSegmentType, memo.beamSegments))
+            if (!FillSegments(e.extra->subElements.front(), BeamSegmentType, memo.beamSegments))
                 return APIERR_MEMFULL;
         } else {
-            for (std::size_t k = 0; k < e.subElements.size() && k < std::size(memo.subElements); ++k) {
-                const std::vector<Guid>& list = e.subElements[k];
+            for (std::size_t k = 0; k < e.extra->subElements.size() && k < std::size(memo.subElements); ++k) {
+                const std::vector<Guid>& list = e.extra->subElements[k];
                 if (!AllocateRecords(list.size(), memo.subElements[k]))
                     return APIERR_MEMFULL;
                 for (std::size_t i = 0; i < list.size(); ++i)
@@ -78,14 +78,14 @@ GSErrCode Host::FillMemoExtras(const Element& e, UInt64 mask, API_ElementMemo& m
             }
         }
     }
-    if ((mask & APIMemoMask_RoofTrims) != 0 && e.type == RoofElement && !e.trims.empty()) {
+    if ((mask & APIMemoMask_RoofTrims) != 0 && e.type == RoofElement && !e.extra->trims.empty()) {
         GSHandle h =
-            BMAllocateHandle(static_cast<GSSize>(e.trims.size() * sizeof(API_RoofTrimType)), ALLOCATE_CLEAR, 0);
+            BMAllocateHandle(static_cast<GSSize>(e.extra->trims.size() * sizeof(API_RoofTrimType)), ALLOCATE_CLEAR, 0);
         if (h == nullptr)
             return APIERR_MEMFULL;
         auto* trims = reinterpret_cast<API_RoofTrimType*>(*h);
-        for (std::size_t i = 0; i < e.trims.size(); ++i)
-            trims[i].trimmingElem = ToApi(e.trims[i]);
+        for (std::size_t i = 0; i < e.extra->trims.size(); ++i)
+            trims[i].trimmingElem = ToApi(e.extra->trims[i]);
         memo.roofTrims = reinterpret_cast<API_RoofTrimType**>(h);
     }
     return NoError;

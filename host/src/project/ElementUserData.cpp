@@ -15,12 +15,12 @@ GSErrCode ACAPI_Element_SetUserData(const API_Elem_Head* elemHead, const API_Ele
     if (GSErrCode err = ElementToChange(elemHead->guid, e); err != NoError)
         return err;
     KeepElementsForUndo();
-    e->userDataVersion = userData->dataVersion;
-    e->userData.clear();
+    e->extra->userDataVersion = userData->dataVersion;
+    e->extra->userData.clear();
     if (userData->dataHdl != nullptr) {
         const GSSize size = BMGetHandleSize(userData->dataHdl);
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(*userData->dataHdl);
-        e->userData.assign(bytes, bytes + size);
+        e->extra->userData.assign(bytes, bytes + size);
     }
     return NoError;
 }
@@ -32,13 +32,13 @@ GSErrCode ACAPI_Element_GetUserData(const API_Elem_Head* elemHead, API_ElementUs
     const Element* e = CurrentProject().FindElement(FromApi(elemHead->guid));
     if (e == nullptr)
         return APIERR_BADID;
-    userData->dataVersion = static_cast<short>(e->userDataVersion);
+    userData->dataVersion = static_cast<short>(e->extra->userDataVersion);
     userData->dataHdl = nullptr;
-    if (e->userData.empty())
+    if (e->extra->userData.empty())
         return NoError;
-    userData->dataHdl = BMAllocateHandle(static_cast<GSSize>(e->userData.size()), 0, 0);
+    userData->dataHdl = BMAllocateHandle(static_cast<GSSize>(e->extra->userData.size()), 0, 0);
     if (userData->dataHdl == nullptr)
         return APIERR_MEMFULL;
-    std::memcpy(*userData->dataHdl, e->userData.data(), e->userData.size());
+    std::memcpy(*userData->dataHdl, e->extra->userData.data(), e->extra->userData.size());
     return NoError;
 }

@@ -42,7 +42,7 @@ GSErrCode ACAPI_LibraryPart_OpenParameters(API_ParamOwnerType* owner)
             return APIERR_BADINDEX;
         session.a = part->a;
         session.b = part->b;
-        session.parameters = e->parameters.empty() ? part->parameters : e->parameters;
+        session.parameters = e->extra->parameters.empty() ? part->parameters : e->extra->parameters;
     } else {
         const LibraryPart* part = p.FindLibraryPart(owner->libInd);
         if (part == nullptr)

@@ -78,7 +78,7 @@ GSErrCode ACAPI_ModelAccess_Get3DInfo(const API_Elem_Head& elemHead, API_ElemInf
     s.haveElement = true;
     s.body.reset();
     info3D->fbody = 1;
-    info3D->lbody = static_cast<Int32>(e->bodies.size());
+    info3D->lbody = static_cast<Int32>(e->extra->bodies.size());
     return NoError;
 }
 
@@ -92,9 +92,9 @@ GSErrCode ACAPI_ModelAccess_GetComponent(API_Component3D* component)
         const Element* e = s.haveElement ? CurrentProject().FindElement(s.element) : nullptr;
         if (e == nullptr)
             return APIERR_NOTINIT;
-        if (!InRange(index, e->bodies.size()))
+        if (!InRange(index, e->extra->bodies.size()))
             return APIERR_BADINDEX;
-        s.body = e->bodies[static_cast<std::size_t>(index - 1)];
+        s.body = e->extra->bodies[static_cast<std::size_t>(index - 1)];
         s.topology = MakeTopology(*s.body);
         API_BodyType& b = component->body;
         b = API_BodyType{};

@@ -219,16 +219,16 @@ void ReadElement(const Json& j, const std::string& ptr, const std::string& file,
 {
     const Reader r(file);
     if (j.contains("z"))
-        e.z = r.Number(j["z"], Reader::At(ptr, "z"));
+        e.extra->z = r.Number(j["z"], Reader::At(ptr, "z"));
     if (j.contains("bodies")) {
         const std::string bp = Reader::At(ptr, "bodies");
         for (std::size_t i = 0; i < r.List(j["bodies"], bp).size(); ++i)
-            e.bodies.push_back(ReadBody(r, j["bodies"][i], Reader::At(bp, i)));
+            e.extra->bodies.push_back(ReadBody(r, j["bodies"][i], Reader::At(bp, i)));
     }
     if (j.contains("viewLine")) {
         if (!OneOf(e.type, ViewLineTypes))
             r.Fail(Reader::At(ptr, "viewLine"), "only sections, elevations and interior elevations have a view line");
-        e.viewLine = ReadViewLine(r, j["viewLine"], Reader::At(ptr, "viewLine"));
+        e.extra->viewLine = ReadViewLine(r, j["viewLine"], Reader::At(ptr, "viewLine"));
     }
     if (j.contains("subElements")) {
         const std::string sp = Reader::At(ptr, "subElements");
@@ -236,19 +236,19 @@ void ReadElement(const Json& j, const std::string& ptr, const std::string& file,
         if (lists.size() > MaxPartLists)
             r.Fail(sp, "at most " + std::to_string(MaxPartLists) + " lists");
         for (std::size_t i = 0; i < lists.size(); ++i)
-            e.subElements.push_back(r.Guids(lists[i], Reader::At(sp, i)));
+            e.extra->subElements.push_back(r.Guids(lists[i], Reader::At(sp, i)));
     }
     if (j.contains("trims")) {
         if (e.type != RoofElement)
             r.Fail(Reader::At(ptr, "trims"), "only roofs are trimmed");
-        e.trims = r.Guids(j["trims"], Reader::At(ptr, "trims"));
+        e.extra->trims = r.Guids(j["trims"], Reader::At(ptr, "trims"));
     }
     if (j.contains("userData")) {
         const std::string up = Reader::At(ptr, "userData");
         r.Object(j["userData"], up, {"version", "bytes"});
         const Json& u = j["userData"];
         if (u.contains("version"))
-            e.userDataVersion = r.Integer(u["version"], Reader::At(up, "version"), -32768, 32767);
+            e.extra->userDataVersion = r.Integer(u["version"], Reader::At(up, "version"), -32768, 32767);
         if (u.contains("bytes")) {
             if (!u["bytes"].is_string())
                 r.Fail(Reader::At(up, "bytes"), "expected hexadecimal digits");
@@ -259,7 +259,7 @@ void ReadElement(const Json& j, const std::string& ptr, const std::string& file,
                 const int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
                 if (hi < 0 || lo < 0)
                     r.Fail(Reader::At(up, "bytes"), "expected hexadecimal digits");
-                e.userData.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
+                e.extra->userData.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
             }
         }
     }
@@ -332,9 +332,9 @@ void CheckLinks(Project& project, const std::string& file)
         const Element* e = project.FindElement(d.element);
         if (e == nullptr)
             r.Fail(p, "no element " + d.element.ToString());
-        if (e->viewLine.points.empty())
+        if (e->extra->viewLine.points.empty())
             r.Fail(p, "element " + d.element.ToString() + " has no view line");
-        if (d.segment > 0 && static_cast<std::size_t>(d.segment) >= e->viewLine.points.size())
+        if (d.segment > 0 && static_cast<std::size_t>(d.segment) >= e->extra->viewLine.points.size())
             r.Fail(Reader::At(Reader::At("/databases", i), "segment"), "the view line has no such segment");
     }
     for (std::size_t i = 0; i < project.addOnObjects.size(); ++i)
@@ -344,11 +344,11 @@ void CheckLinks(Project& project, const std::string& file)
 
 void WriteElement(const Element& e, Json& j)
 {
-    if (e.z != 0.0)
-        j["z"] = e.z;
-    if (!e.bodies.empty()) {
+    if (e.extra->z != 0.0)
+        j["z"] = e.extra->z;
+    if (!e.extra->bodies.empty()) {
         Json bodies = Json::array();
-        for (const Body& body : e.bodies) {
+        for (const Body& body : e.extra->bodies) {
             Json vertices = Json::array();
             for (const Point3& v : body.vertices)
                 vertices.push_back(Json::array({v.x, v.y, v.z}));
@@ -360,22 +360,22 @@ void WriteElement(const Element& e, Json& j)
         }
         j["bodies"] = bodies;
     }
-    if (!e.viewLine.points.empty()) {
+    if (!e.extra->viewLine.points.empty()) {
         Json points = Json::array();
-        for (const ShapePoint& p : e.viewLine.points)
+        for (const ShapePoint& p : e.extra->viewLine.points)
             points.push_back(PointJson(p));
-        j["viewLine"] = Json{{"points", points}, {"marker", PointJson(e.viewLine.marker)}};
+        j["viewLine"] = Json{{"points", points}, {"marker", PointJson(e.extra->viewLine.marker)}};
     }
-    if (!e.subElements.empty()) {
+    if (!e.extra->subElements.empty()) {
         Json lists = Json::array();
-        for (const std::vector<Guid>& list : e.subElements)
+        for (const std::vector<Guid>& list : e.extra->subElements)
             lists.push_back(GuidsJson(list));
         j["subElements"] = lists;
     }
-    if (!e.trims.empty())
-        j["trims"] = GuidsJson(e.trims);
-    if (e.userDataVersion != 0 || !e.userData.empty())
-        j["userData"] = Json{{"version", e.userDataVersion}, {"bytes", Hex(e.userData)}};
+    if (!e.extra->trims.empty())
+        j["trims"] = GuidsJson(e.extra->trims);
+    if (e.extra->userDataVersion != 0 || !e.extra->userData.empty())
+        j["userData"] = Json{{"version", e.extra->userDataVersion}, {"bytes", Hex(e.extra->userData)}};
 }
 
 void WriteDatabase(const Database& d, Json& j)

@@ -85,8 +85,9 @@ public:
 
 private:
     // Where each GUID was first used, for the message about a second use: an element's
-    // position (marked by the top bit; elements are by far the most) or an entry of `places`.
-    static constexpr std::size_t ElementPlace = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
+    // position (marked by the top bit of the table's 32; elements are by far the most) or an
+    // entry of `places`.
+    static constexpr std::size_t ElementPlace = std::size_t{1} << 31;
     std::string Pointer(std::size_t place) const
     {
         if ((place & ElementPlace) != 0)
@@ -1045,8 +1046,10 @@ void Loader::ReadElement(Json& j, std::size_t i)
         e.y = NumberOf((*pos)[1], At(At(p, "position"), 1));
     }
     e.angle = Number(j, p, "angle", 0.0);
-    e.parameters = ReadParameters(j, p);
-    e.shape = ReadShape(j, p);
+    if (std::vector<Parameter> parameters = ReadParameters(j, p); !parameters.empty())
+        e.extra->parameters = std::move(parameters);
+    if (std::vector<ShapePrim> shape = ReadShape(j, p); !shape.empty())
+        e.extra->shape = std::move(shape);
     ModelFileExtras::ReadElement(j, p, file, e);
     // Property values are typed by their definitions, which may come later in the file.
     if (auto it = j.find("properties"); it != j.end() && !it->empty())

@@ -247,11 +247,11 @@ Json ElementJson(const Project& project, const Element& e)
         j["position"] = Json::array({e.x, e.y});
     if (e.angle != 0.0)
         j["angle"] = e.angle;
-    if (!e.parameters.empty())
-        j["parameters"] = ParametersJson(e.parameters);
-    if (!e.shape.empty()) {
+    if (!e.extra->parameters.empty())
+        j["parameters"] = ParametersJson(e.extra->parameters);
+    if (!e.extra->shape.empty()) {
         Json list = Json::array();
-        for (const ShapePrim& prim : e.shape) {
+        for (const ShapePrim& prim : e.extra->shape) {
             Json points = Json::array();
             for (const ShapePoint& pt : prim.points)
                 points.push_back(Json::array({pt.x, pt.y}));

@@ -15,9 +15,9 @@ GSErrCode ACAPI_Element_CalcBounds(const API_Elem_Head* elemHead, API_Box3D* box
     if (e == nullptr)
         return APIERR_BADID;
     std::vector<ShapePoint> points;
-    for (const ShapePrim& prim : e->shape)
+    for (const ShapePrim& prim : e->extra->shape)
         points.insert(points.end(), prim.points.begin(), prim.points.end());
-    points.insert(points.end(), e->viewLine.points.begin(), e->viewLine.points.end());
+    points.insert(points.end(), e->extra->viewLine.points.begin(), e->extra->viewLine.points.end());
     if (points.empty())
         points.push_back(ShapePoint{e->x, e->y});
     API_Box3D box;
@@ -29,7 +29,7 @@ GSErrCode ACAPI_Element_CalcBounds(const API_Elem_Head* elemHead, API_Box3D* box
         box.yMin = std::min(box.yMin, pt.y);
         box.yMax = std::max(box.yMax, pt.y);
     }
-    box.zMin = box.zMax = e->z;
+    box.zMin = box.zMax = e->extra->z;
     *box3D = box;
     return NoError;
 }

@@ -224,7 +224,7 @@ TEST_F(UACPlusModel, ChangesParametersPastALockedLayerAndLocksItAgain)
     EXPECT_TRUE(changed);
     EXPECT_TRUE(unlocked);
     EXPECT_TRUE(Layer(4).locked);
-    const Parameter& pie = ReportElement().parameters[6];
+    const Parameter& pie = ReportElement().extra->parameters[6];
     EXPECT_EQ(pie.name, "arr_pie_values");
     EXPECT_EQ(pie.numbers, (std::vector<double>{1, 2, 3, 4, 5, 6, 7}));
 
@@ -244,7 +244,7 @@ TEST_F(UACPlusModel, ChangesParametersPastALockedLayerAndLocksItAgain)
     EXPECT_TRUE(Layer(4).hidden);
     EXPECT_FALSE(Layer(4).locked);
     EXPECT_TRUE(ReportElement().locked);
-    EXPECT_EQ(ReportElement().parameters[6].numbers, (std::vector<double>{9}));
+    EXPECT_EQ(ReportElement().extra->parameters[6].numbers, (std::vector<double>{9}));
     ACAPI_DisposeElemMemoHdls(&memo);
 }
 

@@ -20,8 +20,8 @@ protected:
     static Guid Add(int type, std::vector<std::vector<Guid>> parts = {}, std::vector<Guid> trims = {})
     {
         Element& e = zelvana_test::AddElement(ProjectDriver::Model(), type);
-        e.subElements = std::move(parts);
-        e.trims = std::move(trims);
+        e.extra->subElements = std::move(parts);
+        e.extra->trims = std::move(trims);
         return e.guid;
     }
 

@@ -53,13 +53,13 @@ protected:
         Element& e = zelvana_test::AddElement(p, ObjectElement);
         e.layer = layer;
         e.libraryPart = 1;
-        e.parameters = p.libraryParts.front().parameters;
+        e.extra->parameters = p.libraryParts.front().parameters;
         e.x = 1.0;
         e.y = 2.0;
         e.angle = 0.3;
-        e.z = 0.5;
-        e.userDataVersion = 2;
-        e.userData = {1, 2, 3};
+        e.extra->z = 0.5;
+        e.extra->userDataVersion = 2;
+        e.extra->userData = {1, 2, 3};
         return e.guid;
     }
 
@@ -82,10 +82,10 @@ protected:
         EXPECT_NEAR(now.x, before.x, 1e-12);
         EXPECT_NEAR(now.y, before.y, 1e-12);
         EXPECT_NEAR(std::remainder(now.angle - before.angle, 2.0 * M_PI), 0.0, 1e-12);
-        EXPECT_NEAR(now.z, before.z, 1e-12);
-        EXPECT_EQ(now.parameters, before.parameters);
+        EXPECT_NEAR(now.extra->z, before.extra->z, 1e-12);
+        EXPECT_EQ(now.extra->parameters, before.extra->parameters);
         EXPECT_EQ(now.layer, before.layer);
-        EXPECT_EQ(now.userData, before.userData);
+        EXPECT_EQ(now.extra->userData, before.extra->userData);
     }
 
     Guid object;
@@ -113,10 +113,10 @@ TEST_F(UndoElemChange, UserEditsAndChangesAreReversed)
     API_ActTranPars elevate = Tran(APIEdit_Elevate);
     elevate.theDispZ = 1.5;
     const std::function<void(Element&)> reparametrise = [](Element& e) {
-        e.parameters[0].number = 9.0;
-        e.parameters[1].text = "bench";
+        e.extra->parameters[0].number = 9.0;
+        e.extra->parameters[1].text = "bench";
         e.x = 4.0;
-        e.userData = {9};
+        e.extra->userData = {9};
     };
     struct Case {
         const char* name;
@@ -152,7 +152,7 @@ TEST_F(UndoElemChange, DeletedElementComesBackUnderANewGuid)
     ASSERT_NE(ProjectDriver::Model().FindElement(g), nullptr);
     const Element& now = Model(g);
     EXPECT_EQ(now.libraryPart, before.libraryPart);
-    EXPECT_EQ(now.userDataVersion, before.userDataVersion);
+    EXPECT_EQ(now.extra->userDataVersion, before.extra->userDataVersion);
     ExpectSamePlace(now, before);
     EXPECT_TRUE(EditDriver::IsObserved(g));
 }
@@ -162,13 +162,13 @@ TEST_F(UndoElemChange, ElementOnALockedLayerIsPutBackAndTheLayerStaysLocked)
     const Guid locked = Add(2);
     const Element before = Model(locked);
     const API_NotifyElementType note = EditDriver::UserChanges(locked, [](Element& e) {
-        e.parameters[0].number = 2.0;
-        e.z = 7.0;
+        e.extra->parameters[0].number = 2.0;
+        e.extra->z = 7.0;
     });
     ProjectDriver::Model().FindAttribute(LayerType, 2)->locked = true;
     EXPECT_EQ(Undo(note), ProjectDriver::ToApiGuid(locked));
-    EXPECT_EQ(Model(locked).parameters, before.parameters);
-    EXPECT_EQ(Model(locked).z, before.z);
+    EXPECT_EQ(Model(locked).extra->parameters, before.extra->parameters);
+    EXPECT_EQ(Model(locked).extra->z, before.extra->z);
     EXPECT_TRUE(ProjectDriver::Model().FindAttribute(LayerType, 2)->locked);
 }
 

@@ -39,7 +39,7 @@ protected:
         object.libraryPart = 5;
         Parameter own = width;
         own.number = 2.5;
-        object.parameters = {own};
+        object.extra->parameters = {own};
         p.elements.push_back(object);
         objectGuid = ProjectDriver::ToApiGuid(object.guid);
 

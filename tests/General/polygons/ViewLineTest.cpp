@@ -92,7 +92,7 @@ protected:
     Guid AddLine(int type, std::vector<ShapePoint> points)
     {
         Element& e = zelvana_test::AddElement(ProjectDriver::Model(), type);
-        e.viewLine = ViewLine{std::move(points), ShapePoint{0, 9}};
+        e.extra->viewLine = ViewLine{std::move(points), ShapePoint{0, 9}};
         return e.guid;
     }
 

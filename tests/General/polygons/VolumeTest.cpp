@@ -95,7 +95,7 @@ protected:
     static double Of(std::vector<Body> bodies)
     {
         Element& e = zelvana_test::AddElement(ProjectDriver::Model(), WallElement);
-        e.bodies = std::move(bodies);
+        e.extra->bodies = std::move(bodies);
         API_Elem_Head head;
         head.guid = ProjectDriver::ToApiGuid(e.guid);
         return UACPlus::Get3DVolume(head);

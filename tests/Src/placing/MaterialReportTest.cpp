@@ -432,7 +432,7 @@ TEST_F(MaterialReport, DefaultSettingsOfAnotherPartStillGiveTheReportsOwnParamet
         for (const std::string& name : c.own)
             EXPECT_NE(Param(placed, name), nullptr) << name;
         EXPECT_NE(Param(placed, "addon_update"), nullptr);
-        EXPECT_EQ(placed.parameters.size(), Model().FindLibraryPart(c.part)->parameters.size());
+        EXPECT_EQ(placed.extra->parameters.size(), Model().FindLibraryPart(c.part)->parameters.size());
     }
     ASSERT_NE(Param(*ObjectsOf(MaterialPart).back(), "arr_texts"), nullptr);
     EXPECT_EQ(Param(*ObjectsOf(MaterialPart).back(), "arr_texts")->texts,

@@ -79,16 +79,16 @@ protected:
 
     static const Host::Parameter* Param(const Host::Element& e, const std::string& name)
     {
-        auto it = std::find_if(e.parameters.begin(), e.parameters.end(),
+        auto it = std::find_if(e.extra->parameters.begin(), e.extra->parameters.end(),
                                [&](const Host::Parameter& p) { return p.name == name; });
-        return it == e.parameters.end() ? nullptr : &*it;
+        return it == e.extra->parameters.end() ? nullptr : &*it;
     }
 
     static Host::Parameter* Param(Host::Element& e, const std::string& name)
     {
-        auto it = std::find_if(e.parameters.begin(), e.parameters.end(),
+        auto it = std::find_if(e.extra->parameters.begin(), e.extra->parameters.end(),
                                [&](const Host::Parameter& p) { return p.name == name; });
-        return it == e.parameters.end() ? nullptr : &*it;
+        return it == e.extra->parameters.end() ? nullptr : &*it;
     }
 
     template <typename Array>

@@ -54,14 +54,14 @@ TEST(ElementTransform, PositionAngleAndHeightFollowTheEdit)
         e.layer = 1;
         e.x = 2.0;
         e.y = 1.0;
-        e.z = 1.0;
+        e.extra->z = 1.0;
         const Guid g = e.guid;
         ASSERT_EQ(Apply(g, c.pars), NoError);
         const Element& now = *ProjectDriver::Model().FindElement(g);
         EXPECT_NEAR(now.x, c.x, 1e-12);
         EXPECT_NEAR(now.y, c.y, 1e-12);
         EXPECT_NEAR(now.angle, c.angle, 1e-12);
-        EXPECT_NEAR(now.z, c.z, 1e-12);
+        EXPECT_NEAR(now.extra->z, c.z, 1e-12);
     }
 }
 
@@ -95,7 +95,7 @@ protected:
         Body b;
         b.vertices = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {1, 1, 0}, {3, 1, 0}, {3, 3, 0}, {1, 3, 0}};
         b.polygons = {{{{1, 4, 3, 2}, {5, 6, 7, 8}}, {0, 0, -1}}, {{{1, 2, 4}}, {0, 0, 1}}};
-        e.bodies = {b};
+        e.extra->bodies = {b};
         head.guid = ProjectDriver::ToApiGuid(e.guid);
     }
 
@@ -150,7 +150,7 @@ TEST_F(ModelAccess, FaceWithAHoleSplitsIntoPartsCoveringItOnce)
     Int32** parts = nullptr;
     ASSERT_EQ(ACAPI_ModelAccess_DecomposePgon(1, &parts), NoError);
     ASSERT_NE(parts, nullptr);
-    const Body& body = ProjectDriver::Model().elements.back().bodies[0];
+    const Body& body = ProjectDriver::Model().elements.back().extra->bodies[0];
     const Int32* data = *parts;
     const std::size_t size =
         static_cast<std::size_t>(BMGetHandleSize(reinterpret_cast<GSConstHandle>(parts))) / sizeof(Int32);

@@ -64,9 +64,9 @@ GSErrCode Record(const API_PrimElement* prim, const void* par1, const void* par2
 TEST(ShapePrims, ShapeSurvivesSaveAndLoad)
 {
     const Project p = ModelFile::Parse(WithShape(holedSquare), "house.json");
-    ASSERT_EQ(p.elements[0].shape.size(), 2u);
-    EXPECT_EQ(p.elements[0].shape[0].contourEnds, (std::vector<int>{5, 9}));
-    EXPECT_TRUE(p.elements[0].shape[1].polyline);
+    ASSERT_EQ(p.elements[0].extra->shape.size(), 2u);
+    EXPECT_EQ(p.elements[0].extra->shape[0].contourEnds, (std::vector<int>{5, 9}));
+    EXPECT_TRUE(p.elements[0].extra->shape[1].polyline);
     EXPECT_EQ(ModelFile::Parse(ModelFile::Serialize(p), "again.json"), p);
 }
 

@@ -28,11 +28,11 @@ TEST_F(ElementExtras, BoundsOfShapeViewLineOrPosition)
     Project& p = ProjectDriver::Model();
     p.elements.reserve(3);
     Element& shaped = zelvana_test::AddElement(p, SlabElement);
-    shaped.shape = {ShapePrim{true, {{1, 5}, {-2, 3}}, {}, {}}, ShapePrim{true, {{4, 4}, {0, 8}}, {}, {}}};
+    shaped.extra->shape = {ShapePrim{true, {{1, 5}, {-2, 3}}, {}, {}}, ShapePrim{true, {{4, 4}, {0, 8}}, {}, {}}};
     shaped.x = 100.0;  // a shape says more than the position
-    shaped.z = 1.5;
+    shaped.extra->z = 1.5;
     Element& line = zelvana_test::AddElement(p, 25);
-    line.viewLine = ViewLine{{{0, 0}, {3, -1}}, {9, 9}};
+    line.extra->viewLine = ViewLine{{{0, 0}, {3, -1}}, {9, 9}};
     Element& point = zelvana_test::AddElement(p, HotspotElement);
     point.x = 7.0;
     point.y = -7.0;

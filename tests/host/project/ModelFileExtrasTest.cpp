@@ -21,30 +21,30 @@ Project ExtrasProject()
     p.elements.reserve(8);  // the references below stay good
     auto add = [&](int type) -> Element& { return zelvana_test::AddElement(p, type); };
     Element& wall = add(WallElement);
-    wall.z = 2.5;
-    wall.userDataVersion = 3;
-    wall.userData = {0x00, 0xFF, 0x7A};
+    wall.extra->z = 2.5;
+    wall.extra->userDataVersion = 3;
+    wall.extra->userData = {0x00, 0xFF, 0x7A};
     Body box;
     box.vertices = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {1, 1, 0}, {3, 1, 0}, {3, 3, 0}, {1, 3, 0}};
     box.polygons = {{{{1, 2, 3, 4}, {5, 8, 7, 6}}, {0, 0, 1}}, {{{1, 4, 3, 2}}, {0, 0, -1}}};
-    wall.bodies = {box, Body{}};
+    wall.extra->bodies = {box, Body{}};
     const Guid wallGuid = wall.guid;
 
     Element& interior = add(53);
-    interior.viewLine = {{{0, 0}, {5, 0}, {5, 5}}, {2, -1}};
+    interior.extra->viewLine = {{{0, 0}, {5, 0}, {5, 5}}, {2, -1}};
     Element& section = add(25);
-    section.viewLine = {{{-1, 0.5}, {1, 0.25}}, {0, 3}};
+    section.extra->viewLine = {{{-1, 0.5}, {1, 0.25}}, {0, 3}};
     Database ie{Guid::Generate(), InteriorElevationWindow, "IE", interior.guid, 2};
     Database se{Guid::Generate(), SectionWindow, "S", section.guid, 0};
     p.databases.push_back(ie);
     p.databases.push_back(se);
 
-    add(ColumnElement).subElements = {{Guid::Generate(), Guid::Generate()}};
+    add(ColumnElement).extra->subElements = {{Guid::Generate(), Guid::Generate()}};
     Element& railing = add(51);
-    railing.subElements.resize(17);
-    railing.subElements[0] = {Guid::Generate()};
-    railing.subElements[16] = {Guid::Generate(), wallGuid};
-    add(RoofElement).trims = {wallGuid};
+    railing.extra->subElements.resize(17);
+    railing.extra->subElements[0] = {Guid::Generate()};
+    railing.extra->subElements[16] = {Guid::Generate(), wallGuid};
+    add(RoofElement).extra->trims = {wallGuid};
 
     p.addOnObjects = {{Guid::Generate(), "settings", true, -2}, {Guid::Generate(), "settings", false, 7}};
     return p;
@@ -85,17 +85,19 @@ TEST(ModelFileExtras, FaultsAreRefusedAtTheirPlace)
 {
     const ExtrasFault faults[] = {
         ExtrasFault{"vertex outside the body",
-                    [](Project& p) { p.elements[0].bodies[0].polygons[0].contours[1][2] = 9; },
+                    [](Project& p) { p.elements[0].extra->bodies[0].polygons[0].contours[1][2] = 9; },
                     "/elements/0/bodies/0/polygons/0/contours/1/2", "from 1 to 8"},
-        ExtrasFault{"contour of two", [](Project& p) { p.elements[0].bodies[0].polygons[1].contours[0].resize(2); },
+        ExtrasFault{"contour of two",
+                    [](Project& p) { p.elements[0].extra->bodies[0].polygons[1].contours[0].resize(2); },
                     "/elements/0/bodies/0/polygons/1/contours/0", "three vertices"},
-        ExtrasFault{"view line on a wall", [](Project& p) { p.elements[0].viewLine = p.elements[1].viewLine; },
+        ExtrasFault{"view line on a wall",
+                    [](Project& p) { p.elements[0].extra->viewLine = p.elements[1].extra->viewLine; },
                     "/elements/0/viewLine", "only sections"},
-        ExtrasFault{"view line of one point", [](Project& p) { p.elements[2].viewLine.points.resize(1); },
+        ExtrasFault{"view line of one point", [](Project& p) { p.elements[2].extra->viewLine.points.resize(1); },
                     "/elements/2/viewLine/points", "two points"},
-        ExtrasFault{"trims on a wall", [](Project& p) { p.elements[0].trims = p.elements.back().trims; },
+        ExtrasFault{"trims on a wall", [](Project& p) { p.elements[0].extra->trims = p.elements.back().extra->trims; },
                     "/elements/0/trims", "only roofs"},
-        ExtrasFault{"eighteen part lists", [](Project& p) { p.elements[4].subElements.resize(18); },
+        ExtrasFault{"eighteen part lists", [](Project& p) { p.elements[4].extra->subElements.resize(18); },
                     "/elements/4/subElements", "at most 17"},
         ExtrasFault{"view of no element", [](Project& p) { p.databases[1].element = Guid::Generate(); },
                     "/databases/1/element", "no element"},

@@ -155,7 +155,7 @@ Project RichProject(unsigned seed)
     obj.x = real(rng);
     obj.y = -0.5;
     obj.angle = 3.14159;
-    obj.parameters = p.libraryParts[0].parameters;
+    obj.extra->parameters = p.libraryParts[0].parameters;
     p.elements.push_back(obj);
     for (auto& e : p.elements)
         if (e.database.IsNull())

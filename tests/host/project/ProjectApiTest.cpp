@@ -284,7 +284,7 @@ TEST_F(ProjectApi, MemoChangesAreRefusedOnLockedLayersAndElements)
     EXPECT_EQ(Undoable([&] { return ACAPI_Element_ChangeMemo(guid, APIMemoMask_AddPars, &memo); }), APIERR_ELEMLOCKED);
     ElementOfType(ObjectElement).locked = false;
     EXPECT_EQ(Undoable([&] { return ACAPI_Element_ChangeMemo(guid, APIMemoMask_AddPars, &memo); }), NoError);
-    EXPECT_EQ(ElementOfType(ObjectElement).parameters[0].number, 7.5);
+    EXPECT_EQ(ElementOfType(ObjectElement).extra->parameters[0].number, 7.5);
     ACAPI_DisposeElemMemoHdls(&memo);
     EXPECT_EQ(memo.params, nullptr);
 }
@@ -371,7 +371,7 @@ TEST_F(ProjectApi, PlacedObjectTakesThePartsDefaults)
     ASSERT_EQ(Undoable([&] { return ACAPI_Element_Create(&element, &memo); }), NoError);
     const Element* placed = ProjectDriver::Model().FindElement(ProjectDriver::FromApiGuid(element.header.guid));
     ASSERT_NE(placed, nullptr);
-    EXPECT_EQ(placed->parameters.size(), 2u);
+    EXPECT_EQ(placed->extra->parameters.size(), 2u);
     EXPECT_EQ(placed->x, 1.0);
 }
 

@@ -558,10 +558,10 @@ TEST(ModelFileWriting, TextIsThePrettyPrintOfTheDocument)
     Project p = ModelFile::Load(examplePath);
     ModelFile::Save(p, path);
     const std::string before = ReadFile(path);
-    p.elements.back().parameters.push_back(Parameter{});
-    p.elements.back().parameters.back().name = "bad";
-    p.elements.back().parameters.back().type = TextParameter;
-    p.elements.back().parameters.back().text = "\xff\xfe";
+    p.elements.back().extra->parameters.push_back(Parameter{});
+    p.elements.back().extra->parameters.back().name = "bad";
+    p.elements.back().extra->parameters.back().type = TextParameter;
+    p.elements.back().extra->parameters.back().text = "\xff\xfe";
     try {
         ModelFile::Save(p, path);
         FAIL();
