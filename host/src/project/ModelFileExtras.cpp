@@ -1,6 +1,8 @@
 // Reading and writing the optional keys of ModelFileExtras.hpp.
 #include "ModelFileExtras.hpp"
 
+#include "ModelFileChecks.hpp"
+
 #include <cmath>
 #include <initializer_list>
 #include <set>
@@ -13,60 +15,16 @@ constexpr int MaxPartLists = 17;               // a railing's
 constexpr int ViewLineTypes[] = {25, 52, 53};  // section, elevation, interior elevation
 constexpr int ViewDatabaseTypes[] = {SectionWindow, ElevationWindow, InteriorElevationWindow};
 
-// The checks of one file: each failure names the file and the JSON pointer.
-class Reader {
+// The loader's checks, and the few lists and points the optional keys are made of.
+class Reader : public ModelFileChecks {
 public:
-    explicit Reader(const std::string& file) : file(file) {}
+    using ModelFileChecks::ModelFileChecks;
 
-    [[noreturn]] void Fail(const std::string& where, const std::string& problem) const
-    {
-        throw ModelFileError(file, where, problem);
-    }
-    static std::string At(const std::string& ptr, const std::string& key) { return ptr + "/" + key; }
-    static std::string At(const std::string& ptr, std::size_t i) { return ptr + "/" + std::to_string(i); }
-
-    void Object(const Json& j, const std::string& ptr, std::initializer_list<const char*> allowed) const
-    {
-        if (!j.is_object())
-            Fail(ptr, "expected an object");
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            bool known = false;
-            for (const char* a : allowed)
-                known = known || it.key() == a;
-            if (!known)
-                Fail(At(ptr, it.key()), "unknown key \"" + it.key() + "\"");
-        }
-    }
     const Json& List(const Json& j, const std::string& ptr) const
     {
         if (!j.is_array())
             Fail(ptr, "expected a list");
         return j;
-    }
-    double Number(const Json& j, const std::string& ptr) const
-    {
-        if (!j.is_number() || !std::isfinite(j.get<double>()))
-            Fail(ptr, "expected a number");
-        return j.get<double>();
-    }
-    int Integer(const Json& j, const std::string& ptr, long long lo, long long hi) const
-    {
-        if (!j.is_number_integer())
-            Fail(ptr, "expected an integer");
-        const long long v =
-            j.is_number_unsigned() && j.get<unsigned long long>() > 1ULL << 62 ? hi + 1 : j.get<long long>();
-        if (v < lo || v > hi)
-            Fail(ptr, "expected an integer from " + std::to_string(lo) + " to " + std::to_string(hi));
-        return static_cast<int>(v);
-    }
-    Guid GuidOf(const Json& j, const std::string& ptr) const
-    {
-        if (!j.is_string())
-            Fail(ptr, "expected a GUID text");
-        auto g = Guid::Parse(j.get<std::string>());
-        if (!g || g->IsNull())
-            Fail(ptr, "\"" + j.get<std::string>() + "\" is not a GUID that can name anything");
-        return *g;
     }
     std::vector<Guid> Guids(const Json& j, const std::string& ptr) const
     {
@@ -81,7 +39,7 @@ public:
             Fail(ptr, count == 2 ? "expected [x, y]" : "expected [x, y, z]");
         std::vector<double> out;
         for (std::size_t i = 0; i < count; ++i)
-            out.push_back(Number(j[i], At(ptr, i)));
+            out.push_back(NumberOf(j[i], At(ptr, i)));
         return out;
     }
     ShapePoint Point2(const Json& j, const std::string& ptr) const
@@ -89,9 +47,10 @@ public:
         std::vector<double> v = Numbers(j, ptr, 2);
         return ShapePoint{v[0], v[1]};
     }
-
-private:
-    const std::string& file;
+    int Integer(const Json& j, const std::string& ptr, int lo, int hi) const
+    {
+        return static_cast<int>(IntegerOf(j, ptr, lo, hi));
+    }
 };
 
 // The unit normal of a contour by Newell's sums; zero for a contour without area.
@@ -219,7 +178,7 @@ void ReadElement(const Json& j, const std::string& ptr, const std::string& file,
 {
     const Reader r(file);
     if (j.contains("z"))
-        e.extra->z = r.Number(j["z"], Reader::At(ptr, "z"));
+        e.extra->z = r.NumberOf(j["z"], Reader::At(ptr, "z"));
     if (j.contains("bodies")) {
         const std::string bp = Reader::At(ptr, "bodies");
         for (std::size_t i = 0; i < r.List(j["bodies"], bp).size(); ++i)

@@ -3,6 +3,7 @@
 // items, library parts, databases) are checked before the project is handed out. The first
 // fault ends the load with a message naming the file, the place and the problem.
 #include "ModelFile.hpp"
+#include "ModelFileChecks.hpp"
 #include "ModelFileExtras.hpp"
 
 #include "InputFile.hpp"
@@ -34,24 +35,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const char* TypeName(const Json& j)
-{
-    switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::string: return "a text";
-        case Json::value_t::boolean: return "true/false";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        default: return "something else";
-    }
-}
-
-class Loader {
+class Loader : public ModelFileChecks {
 public:
-    explicit Loader(std::string fileName) : file(std::move(fileName)) {}
+    explicit Loader(std::string fileName) : ModelFileChecks(std::move(fileName)) {}
 
     // The project from a parsed document whose elements were handed to ReadElement while it was
     // parsed; `elementFault`, when set, is what reading the element after the last one kept threw.
@@ -95,7 +81,6 @@ private:
         return places[place];
     }
 
-    std::string file;
     PositionTable<Guid, GuidHash> guidsSeen;
     std::vector<std::string> places;
     Project project;
@@ -105,26 +90,8 @@ private:
     // The property values of elements (by position), read once the definitions are known.
     std::vector<std::pair<std::size_t, Json>> pendingValues;
 
-    [[noreturn]] void Fail(const std::string& where, const std::string& problem) const
-    {
-        throw ModelFileError(file, where.empty() ? "/" : where, problem);
-    }
-
     static std::string At(const std::string& ptr, const std::string& key) { return ptr + "/" + key; }
     static std::string At(const std::string& ptr, std::size_t i) { return ptr + "/" + std::to_string(i); }
-
-    void Object(const Json& j, const std::string& ptr, std::initializer_list<const char*> allowed) const
-    {
-        if (!j.is_object())
-            Fail(ptr, std::string("expected an object, found ") + TypeName(j));
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            bool known = false;
-            for (const char* a : allowed)
-                known = known || it.key() == a;
-            if (!known)
-                Fail(At(ptr, it.key()), "unknown key \"" + it.key() + "\"");
-        }
-    }
 
     const Json* Find(const Json& obj, const std::string& ptr, const char* key, bool required) const
     {
@@ -157,20 +124,6 @@ private:
         return j->get<bool>();
     }
 
-    std::int64_t IntegerOf(const Json& j, const std::string& where, std::int64_t lo, std::int64_t hi) const
-    {
-        if (!j.is_number_integer())
-            Fail(where, std::string("expected an integer, found ") + TypeName(j));
-        if (j.is_number_unsigned() &&
-            j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            Fail(where, "integer out of range");
-        std::int64_t v = j.get<std::int64_t>();
-        if (v < lo || v > hi)
-            Fail(where, "expected an integer from " + std::to_string(lo) + " to " + std::to_string(hi) + ", found " +
-                            std::to_string(v));
-        return v;
-    }
-
     int Int(const Json& obj, const std::string& ptr, const char* key, std::optional<int> def = std::nullopt,
             int lo = std::numeric_limits<int>::min(), int hi = std::numeric_limits<int>::max()) const
     {
@@ -190,16 +143,6 @@ private:
         return static_cast<int>(IntegerOf(*j, At(ptr, key), lo, hi));
     }
 
-    double NumberOf(const Json& j, const std::string& where) const
-    {
-        if (!j.is_number())
-            Fail(where, std::string("expected a number, found ") + TypeName(j));
-        double v = j.get<double>();
-        if (!std::isfinite(v))
-            Fail(where, "number out of range");
-        return v;
-    }
-
     double Number(const Json& obj, const std::string& ptr, const char* key,
                   std::optional<double> def = std::nullopt) const
     {
@@ -212,18 +155,6 @@ private:
                 return v;
         }
         return NumberOf(*j, At(ptr, key));
-    }
-
-    Guid GuidOf(const Json& j, const std::string& where) const
-    {
-        if (!j.is_string())
-            Fail(where, std::string("expected a GUID text, found ") + TypeName(j));
-        auto g = Guid::Parse(j.get<std::string>());
-        if (!g)
-            Fail(where, "\"" + j.get<std::string>() + "\" is not a GUID");
-        if (g->IsNull())
-            Fail(where, "the null GUID cannot name anything");
-        return *g;
     }
 
     // A well-formed GUID, or nothing (then GuidOf says what is wrong).
