@@ -125,7 +125,10 @@ TEST_F(ChartImages, ThePieImageHoldsThePieItsUnitTitleAndTheLegend)
     EXPECT_EQ(jpeg.width, 840);
     EXPECT_EQ(jpeg.height, 380);
     EXPECT_EQ(jpeg.components, 3);
-    EXPECT_FALSE(std::filesystem::exists(ChartFile("LCAPieChart.jpg.part")));
+    // The image alone: no temporary file of its write is left in the folder.
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(root / "folder-7"), std::filesystem::directory_iterator()),
+        1);
 
     // The pie around (525, 215), radius 108: 30 % up and to the right, 70 % down and left.
     const double r = 108.0 * 0.6;
