@@ -537,10 +537,11 @@ bool CDataRecorder::ReadParameter(API_AddParType& p)
                 !SwapUnits<char16_t>(descriptions, Swapped()))
                 return fail();
         }
-        // Descriptions that do not match the array's size become as many empty ones. The dimensions
-        // are the stream's word: believe them only as far as the stream can still hold the texts.
+        // Descriptions that do not match the array's size become as many empty ones, also when
+        // none were stored: a reader indexes them by the dimensions. The dimensions are the
+        // stream's word: believe them only as far as the stream can still hold the texts.
         const long long wanted = p.dim1 > 0 && p.dim2 > 0 ? static_cast<long long>(p.dim1) * p.dim2 : 0;
-        if (descriptions != nullptr && CountTexts(descriptions) != wanted) {
+        if (CountTexts(descriptions) != wanted) {
             BMKillHandle(&descriptions);
             if (wanted > 0) {
                 if (!Holds(wanted, 2))

@@ -241,11 +241,13 @@ GSErrCode LCAProjectData::RestoreFromACProperties()
         switch (id) {
             case GWPStandards:
                 gwpStandards.Clear();
+                // With no thresholds there is nothing for a unit to apply to: the unit in
+                // memory stays, whatever marker the description holds.
+                if (text.IsEmpty())
+                    break;
                 for (const GS::UniString& part : parts)
                     if (Text::SplitEntry(part, name, value))
                         gwpStandards.Push(GS::Pair<GS::UniString, double>(name, Text::ToDouble(value)));
-                // Read whether or not there are standards: the unit is the user's choice
-                // even before the first threshold is added.
                 if (int unit = ReadUnitMarker(def.description); unit >= 0)
                     standardsUnit = unit;
                 break;
@@ -279,7 +281,7 @@ GSErrCode LCAProjectData::RestoreFromACProperties()
                 for (const GS::UniString& part : parts)
                     if (Text::SplitEntry(part, name, value))
                         if (int c = CategoryOf(name); c >= 0)
-                            SetServiceLife(static_cast<LCAElemType>(c), static_cast<int>(Text::ToInteger(value)));
+                            SetServiceLife(static_cast<LCAElemType>(c), Text::ToInteger(value));
                 break;
             case ElemColors:
                 elemColors.Clear();
@@ -290,8 +292,10 @@ GSErrCode LCAProjectData::RestoreFromACProperties()
                     GS::Array<GS::UniString> rgb = value.Split(",");
                     if (c < 0 || rgb.GetSize() != 3)
                         continue;
+                    // Modulo 256 of the integer read, so -1 is 255; a number that did not
+                    // convert is 0 before the modulo, never its low bits.
                     auto component = [&](UIndex i) {
-                        return static_cast<UChar>(static_cast<UInt64>(Text::ToInteger(rgb[i], false)) % 256);
+                        return static_cast<UChar>(static_cast<UInt32>(Text::ToInteger(rgb[i], false)) % 256);
                     };
                     SetColor(static_cast<LCAElemType>(c), Gfx::Color(component(0), component(1), component(2), 255));
                 }

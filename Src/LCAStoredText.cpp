@@ -1,6 +1,7 @@
 #include "LCAStoredText.hpp"
 
 #include <cmath>
+#include <limits>
 
 namespace LCAStoredText {
 
@@ -77,18 +78,22 @@ double ToDouble(GS::UniString text)
     return value;
 }
 
-Int64 ToInteger(GS::UniString text, bool decimalComma)
+Int32 ToInteger(GS::UniString text, bool decimalComma)
 {
     text.Trim();
-    Int64 value = 0;
+    Int32 value = 0;
     if (GS::UniStringToValue(text, value))
         return value;
     if (decimalComma)
         text.ReplaceAll(u',', u'.');
     double real = 0.0;
-    if (GS::UniStringToValue(text, real) && std::isfinite(real) && std::fabs(real) < 9.0e18)
-        return static_cast<Int64>(real);
-    return 0;
+    if (!GS::UniStringToValue(text, real))
+        return 0;
+    real = std::trunc(real);
+    if (real < static_cast<double>(std::numeric_limits<Int32>::min()) ||
+        real > static_cast<double>(std::numeric_limits<Int32>::max()))
+        return 0;
+    return static_cast<Int32>(real);
 }
 
 }  // namespace LCAStoredText

@@ -24,7 +24,8 @@ bool SplitEntry(const GS::UniString& entry, GS::UniString& name, GS::UniString& 
 // A stored number: "," is read as the decimal point, surrounding white space is ignored;
 // anything that is not a finite number reads as 0.
 double ToDouble(GS::UniString text);
-// A stored integer; a real reads as its integer part; anything else as 0.
-Int64 ToInteger(GS::UniString text, bool decimalComma = true);
+// A stored integer; a real reads as its integer part; anything else as 0, and so does a number
+// beyond the 32-bit range every stored integer has (narrowed, 4294967321 would read as 25).
+Int32 ToInteger(GS::UniString text, bool decimalComma = true);
 
 }  // namespace LCAStoredText

@@ -39,8 +39,10 @@ Project Load(const std::filesystem::path& path);
 // The same from text; `fileName` only names the source in messages.
 Project Parse(const std::string& text, const std::string& fileName);
 
-// Writes the project; a failure (ModelFileError) leaves an existing file as it was.
-void Save(const Project& project, const std::filesystem::path& path);
+// Writes the project; a failure (ModelFileError) leaves an existing file as it was. A project
+// whose text would pass `maxBytes` is refused that way too, so that no save makes a file that
+// Load refuses (the text is pretty-printed, several times the size of a compact file).
+void Save(const Project& project, const std::filesystem::path& path, std::uint64_t maxBytes = MaxFileBytes);
 std::string Serialize(const Project& project);
 
 }  // namespace ModelFile

@@ -283,7 +283,7 @@ void DGSetItemText(short dialId, short item, const GS::UniString& text)
             double value = 0.0;
             if (ParseReal(U8(text), value)) {
                 target->realValue = value;
-                target->longValue = static_cast<long long>(value);
+                target->longValue = WholePart(value);
             }
             break;
         }
@@ -356,7 +356,7 @@ long long DGGetItemValLong(short dialId, short item)
         case ItemKind::IntEdit:
         case ItemKind::CheckBox:
         case ItemKind::RadioButton: return target->longValue;
-        case ItemKind::RealEdit: return static_cast<long long>(std::trunc(target->realValue));
+        case ItemKind::RealEdit: return WholePart(target->realValue);
         case ItemKind::PopUp: return target->popupSelected;
         case ItemKind::ListBox:
             for (size_t i = 0; i < target->list.rows.size(); ++i)
@@ -377,9 +377,9 @@ void DGSetItemValDouble(short dialId, short item, double value)
         return;
     if (target->kind == ItemKind::RealEdit) {
         target->realValue = value;
-        target->longValue = static_cast<long long>(value);
+        target->longValue = WholePart(value);
     } else if (target->kind == ItemKind::IntEdit) {
-        target->longValue = std::llround(value);
+        target->longValue = Rounded(value);
         target->realValue = static_cast<double>(target->longValue);
     } else {
         M().Violation("DGSetItemValDouble: item " + std::to_string(item) + " is a " + KindName(target->kind) +

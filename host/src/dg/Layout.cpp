@@ -169,7 +169,7 @@ std::optional<Layout> ParseLayout(const std::string& text, std::string& error)
                     return std::nullopt;
                 }
                 item.realValue = value.get<double>();
-                item.longValue = static_cast<long long>(item.realValue);
+                item.longValue = WholePart(item.realValue);
             }
             if (item.kind == ItemKind::PopUp && entry.contains("entries")) {
                 for (const nlohmann::json& text : entry["entries"]) {

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace DialogDriver {
 std::optional<std::string> ReadLayoutFromResources(long long module, short layoutId);
@@ -430,6 +431,33 @@ bool ParseReal(const std::string& text, double& value)
     return ec == std::errc() && end == t.data() + t.size() && std::isfinite(value);
 }
 
+namespace {
+
+long long HeldToLongRange(double whole)
+{
+    // 2^63 is exact as a double; the largest long long is not.
+    constexpr double Limit = 9223372036854775808.0;
+    if (std::isnan(whole))
+        return 0;
+    if (whole >= Limit)
+        return std::numeric_limits<long long>::max();
+    if (whole < -Limit)
+        return std::numeric_limits<long long>::min();
+    return static_cast<long long>(whole);
+}
+
+}  // namespace
+
+long long WholePart(double value)
+{
+    return HeldToLongRange(std::trunc(value));
+}
+
+long long Rounded(double value)
+{
+    return HeldToLongRange(std::round(value));
+}
+
 bool Manager::UserType(short dialId, short item, const std::string& text)
 {
     Window* window = nullptr;
@@ -451,7 +479,7 @@ bool Manager::UserType(short dialId, short item, const std::string& text)
             if (!ParseReal(text, value))
                 return false;
             target->realValue = value;
-            target->longValue = static_cast<long long>(value);
+            target->longValue = WholePart(value);
             break;
         }
         default:

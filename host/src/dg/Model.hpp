@@ -329,5 +329,10 @@ enum : short {
 std::string FormatNumber(double value, int decimals);
 bool ParseInteger(const std::string& text, long long& value);
 bool ParseReal(const std::string& text, double& value);
+// A real number as an integer value: its whole part, or rounded, held to the range of long long
+// (the nearest end beyond it, 0 for NaN). A plain conversion of 1e30 is undefined and in practice
+// gives a large negative number.
+long long WholePart(double value);
+long long Rounded(double value);
 
 }  // namespace dg

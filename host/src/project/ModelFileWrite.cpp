@@ -6,10 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <cstdio>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
+#include <string>
 #include <string_view>
 
 namespace Host {
@@ -430,7 +432,7 @@ void WriteProject(const Project& project, std::ostream& out)
     out.write(head.data(), static_cast<std::streamsize>(head.size() - emptyTail.size()));
     out << "[\n";
     std::string text, indented;
-    for (std::size_t i = 0; i < project.elements.size(); ++i) {
+    for (std::size_t i = 0; i < project.elements.size() && out; ++i) {
         text = ElementJson(project, project.elements[i]).dump(2);
         indented.assign("    ");
         for (char c : text) {
@@ -444,27 +446,55 @@ void WriteProject(const Project& project, std::ostream& out)
     out << "  ]\n}\n";
 }
 
-// Hands the text to the open file as it is made.
+// Hands the text to the open file as it is made, and takes no byte beyond `limit`.
 class FileBuffer : public std::streambuf {
 public:
-    explicit FileBuffer(std::FILE* file) : file(file) {}
+    FileBuffer(std::FILE* file, std::uint64_t limit) : file(file), limit(limit) {}
+
+    bool PassedLimit() const { return passedLimit; }
 
 protected:
     int_type overflow(int_type c) override
     {
         if (traits_type::eq_int_type(c, traits_type::eof()))
             return traits_type::not_eof(c);
+        if (!Take(1))
+            return traits_type::eof();
         const char ch = traits_type::to_char_type(c);
         return std::fwrite(&ch, 1, 1, file) == 1 ? c : traits_type::eof();
     }
     std::streamsize xsputn(const char* s, std::streamsize n) override
     {
+        if (!Take(static_cast<std::uint64_t>(n)))
+            return 0;
         return static_cast<std::streamsize>(std::fwrite(s, 1, static_cast<std::size_t>(n), file));
     }
 
 private:
+    bool Take(std::uint64_t bytes)
+    {
+        if (bytes > limit - written) {
+            passedLimit = true;
+            return false;
+        }
+        written += bytes;
+        return true;
+    }
+
     std::FILE* file;
+    std::uint64_t limit;
+    std::uint64_t written = 0;
+    bool passedLimit = false;
 };
+
+// "4 GiB" or "1000 bytes".
+std::string SizeText(std::uint64_t bytes)
+{
+    constexpr std::uint64_t GiB = std::uint64_t{1} << 30;
+    if (bytes != 0 && bytes % GiB == 0)
+        return std::to_string(bytes / GiB) + " GiB";
+    return std::to_string(bytes) + " bytes";
+}
 
 }  // namespace
 
@@ -475,22 +505,29 @@ std::string ModelFile::Serialize(const Project& project)
     return std::move(out).str();
 }
 
-void ModelFile::Save(const Project& project, const std::filesystem::path& path)
+void ModelFile::Save(const Project& project, const std::filesystem::path& path, std::uint64_t maxBytes)
 {
     // The text goes out as it is made, so a project that cannot be written (a text that is
-    // not UTF-8) is found on the way; the new file then goes and the old one stays.
+    // not UTF-8, or one larger than a model file can be) is found on the way; the new file
+    // then goes and the old one stays.
     SiblingFile::Outcome outcome;
+    bool tooLarge = false;
     try {
-        outcome = SiblingFile::Replace(path, [&project](std::FILE* file) {
-            FileBuffer buffer(file);
+        outcome = SiblingFile::Replace(path, [&project, maxBytes, &tooLarge](std::FILE* file) {
+            FileBuffer buffer(file, maxBytes);
             std::ostream out(&buffer);
             WriteProject(project, out);
             out.flush();
+            tooLarge = buffer.PassedLimit();
             return static_cast<bool>(out);
         });
     } catch (const std::exception& e) {
         throw ModelFileError(path.string(), "/", std::string("cannot write the project: ") + e.what());
     }
+    if (tooLarge)
+        throw ModelFileError(path.string(), "/",
+                             "cannot write the project: written out it is larger than " + SizeText(maxBytes) +
+                                 ", more than a model file can be; the file was left as it was");
     switch (outcome.step) {
         case SiblingFile::Outcome::Done: return;
         case SiblingFile::Outcome::Opening:

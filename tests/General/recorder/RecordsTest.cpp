@@ -181,6 +181,7 @@ ParameterList Parameters()
     SetUnits(p[5].uDescname, u"Names");
     p[5].dim1 = 2;
     p[5].dim2 = 1;
+    p[5].arrayDescriptions = HandleOf(u"\0", 4);  // two empty texts: one per value
     p[5].value.array = HandleOf(u"ab\0c", 10);
     return ParameterList(new API_AddParType**(list), [](API_AddParType*** held) {
         ACAPI_DisposeAddParHdl(held);
@@ -209,7 +210,7 @@ void ParametersLayout(RecordLayout& l)
     ParameterHead(l, APIParT_RealNum, 4, API_ParArray, "arr", u"Values", 2, 1);
     l.Text16(u"m").I32(16).Units(std::u16string(u"one\0two\0", 8)).I32(16).F64(1.0).F64(2.0);
     ParameterHead(l, APIParT_CString, 5, API_ParArray, "names", u"Names", 2, 1);
-    l.Text16(u"").I32(0).I32(10).Units(std::u16string(u"ab\0c\0", 5));
+    l.Text16(u"").I32(4).Units(std::u16string(2, u'\0')).I32(10).Units(std::u16string(u"ab\0c\0", 5));
 }
 
 std::string HandleBytes(GSConstHandle h)

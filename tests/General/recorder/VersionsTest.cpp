@@ -115,6 +115,7 @@ TEST(DataRecorderVersions, ParametersOfEveryVersion)
         {"too few", -23, 3, std::u16string(u"x\0", 2), -23, u"m", std::u16string(3, u'\0')},
         {"too many", -23, 1, two, -23, u"m", std::u16string(1, u'\0')},
         {"not terminated", -23, 1, u"abc", -23, u"m", std::u16string(1, u'\0')},
+        {"none stored", -23, 2, u"", -23, u"m", std::u16string(2, u'\0')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -401,7 +401,9 @@ TEST_F(ProjectDataStorage, RandomDataSurvivesSaveAndRestore)
 
         // What a restore takes whole must equal what was saved.
         EXPECT_EQ(first.serviceLife, original.serviceLife);
-        EXPECT_EQ(first.standardsUnit, original.standardsUnit);
+        if (!original.gwpStandards.IsEmpty()) {  // (without standards the unit is not read)
+            EXPECT_EQ(first.standardsUnit, original.standardsUnit);
+        }
         ASSERT_EQ(first.gwpStandards.GetSize(), original.gwpStandards.GetSize());
         for (UIndex i = 0; i < original.gwpStandards.GetSize(); ++i) {
             EXPECT_EQ(first.gwpStandards[i].first, original.gwpStandards[i].first);
@@ -530,6 +532,19 @@ TEST_F(ProjectDataStorage, DamagedTextsReadAsFarAsTheyGo)
              EXPECT_EQ(d.GetServiceLife(Installations), 1);
              EXPECT_EQ(d.elemServiceLives.GetSize(), 3u);
          }},
+        {"ELEMLIVES", "Doors=4294967321;Windows=1e10;Inventory=-2147483649;Installations=2147483647,9",
+         [](const LCAProjectData& d) {
+             // Beyond the integer range a number does not convert: 0, never its low bits.
+             EXPECT_EQ(d.GetServiceLife(Doors), 0);
+             EXPECT_EQ(d.GetServiceLife(Windows), 0);
+             EXPECT_EQ(d.GetServiceLife(Inventory), 0);
+             EXPECT_EQ(d.GetServiceLife(Installations), 2147483647);
+         }},
+        {"ELEMCOLORS", "Doors=4294967340,20,30;Windows=10000000001,-257,511",
+         [](const LCAProjectData& d) {
+             EXPECT_EQ(d.GetColor(Doors), Gfx::Color(0, 20, 30, 255));
+             EXPECT_EQ(d.GetColor(Windows), Gfx::Color(0, 255, 255, 255));
+         }},
         {"ELEMCOLORS", "Doors=300,20,30;Windows=1,2;Inventory=1,2,3,4;Installations=-1,x,256;Nope=1,2,3",
          [](const LCAProjectData& d) {
              EXPECT_EQ(d.GetColor(Doors), Gfx::Color(44, 20, 30, 255));
@@ -631,7 +646,7 @@ TEST_F(ProjectDataStorage, StandardsUnitIsKeptAndOlderMarkersStillRead)
         {"LCAID=\"GWP-STANDARDS\" LCAUNIT=\"OTHER\"", "a=1", 2},
         {"LCAID=\"GWP-STANDARDS\" LCAUNIT=\"GWP_KG", "a=1", -1},  // no closing quote: unchanged
         {"LCAID=\"GWP-STANDARDS\"", "a=1", -1},
-        {"LCAID=\"GWP-STANDARDS\" LCAUNIT=\"GWP_KG\"", "", 0},  // read even without standards
+        {"LCAID=\"GWP-STANDARDS\" LCAUNIT=\"GWP_KG\"", "", -1},  // no standards: unchanged
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
@@ -645,10 +660,11 @@ TEST_F(ProjectDataStorage, StandardsUnitIsKeptAndOlderMarkersStillRead)
         back.RestoreFromACProperties();
         EXPECT_EQ(back.standardsUnit, c.unit < 0 ? 1 : c.unit);
     }
-    // And a save keeps the unit for the next reading.
+    // And a save keeps the unit of its standards for the next reading.
     for (int unit : {0, 1, 2}) {
         ProjectDriver::NewProject();
         LCAProjectData data;
+        data.gwpStandards.Push(GS::Pair<GS::UniString, double>("a", 1.0));
         data.standardsUnit = unit;
         ASSERT_EQ(data.StoreToACProperties(), NoError);
         LCAProjectData back;

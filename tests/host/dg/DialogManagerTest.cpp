@@ -4,9 +4,11 @@
 #include "TestDialogs.hpp"
 
 #include <clocale>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -116,6 +118,31 @@ TEST_F(DialogManager, ProgrammaticChangesSendNoMessages)
     rec.answer = [answer = rec.answer](short message, short dialId, short item, DGMessageData data) -> short {
         return message == DG_MSG_CLICK ? 1 : answer(message, dialId, item, data);
     };
+    EXPECT_EQ(DGModalDialog(TestModule(), 1, TestModule(), Recorder::Handler, rec.Data()), 1);
+}
+
+TEST_F(DialogManager, RealsReadAsIntegersStayWithinTheirRange)
+{
+    constexpr long long Max = std::numeric_limits<long long>::max(), Min = std::numeric_limits<long long>::min();
+    Recorder rec;
+    rec.answer = [](short message, short, short, DGMessageData) -> short { return message == DG_MSG_CLICK ? 1 : 0; };
+    OnModal(1, [&](short dialId) {
+        struct Case {
+            short item;  // 4 an integer field, 5 a real field
+            double value;
+            long long read;
+        };
+        const Case cases[] = {{5, 1e30, Max}, {5, -1e30, Min}, {5, -2.7, -2}, {5, std::nan(""), 0},
+                              {4, 1e30, Max}, {4, -1e30, Min}, {4, -2.5, -3}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.item) + ": " + std::to_string(c.value));
+            DGSetItemValDouble(dialId, c.item, c.value);
+            EXPECT_EQ(DGGetItemValLong(dialId, c.item), c.read);
+        }
+        EXPECT_TRUE(Type(dialId, 5, "1e300"));
+        EXPECT_EQ(DGGetItemValLong(dialId, 5), Max);
+        EXPECT_TRUE(Click(dialId, 1));
+    });
     EXPECT_EQ(DGModalDialog(TestModule(), 1, TestModule(), Recorder::Handler, rec.Data()), 1);
 }
 

@@ -198,6 +198,30 @@ TEST(ModelFile, SaveWritesAFileThatLoadsBack)
     EXPECT_EQ(scratch.Names(), std::vector<std::string>{"saved.json"});
 }
 
+TEST(ModelFile, SaveNeverWritesAFileTooLargeToLoad)
+{
+    const zelvana_test::ScratchFolder scratch("model-save-size");
+    const auto path = scratch.folder / "saved.json";
+    const Project p = RichProject(12);
+    const std::string text = ModelFile::Serialize(p);
+    // Up to the limit the file is written ...
+    ModelFile::Save(p, path, text.size());
+    EXPECT_EQ(ReadFile(path), text);
+    // ... one byte beyond it the save is refused with the reason, and the earlier file stays.
+    Project larger = p;
+    larger.info.name += "x";
+    try {
+        ModelFile::Save(larger, path, text.size());
+        FAIL() << "saved a file larger than the limit";
+    } catch (const ModelFileError& e) {
+        EXPECT_EQ(e.File(), path.string());
+        EXPECT_NE(e.Problem().find("larger than " + std::to_string(text.size()) + " bytes"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(ReadFile(path), text);
+    EXPECT_EQ(scratch.Names(), std::vector<std::string>{"saved.json"});
+}
+
 TEST(ModelFile, SaveIntoAMissingFolderFailsWithTheFileName)
 {
     auto path = TempDir() / "no-such-folder" / "x.json";
