@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 class AddOnFixture : public DialogDriverTest {
 protected:
