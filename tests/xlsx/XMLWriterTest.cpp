@@ -50,7 +50,8 @@ TEST_F(XMLWriterTest, NumbersIgnoreTheProcessLocale)
 {
     const char* old = std::setlocale(LC_ALL, nullptr);
     const std::string saved = old ? old : "C";
-    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (scripts/install-deps generates it)";
     const std::string out = Write([](XMLWriter& w) {
         w.Tag("n")
             .TagOnlyContent("a", 0.25)

@@ -2,6 +2,7 @@
 // partial file nor harms the file that was at its name, and a stream archive keeps what
 // completed before the failure readable.
 #include "DeflateHelpers.h"
+#include "OrdinaryUser.hpp"
 #include "ZipSupport.h"
 
 #include "Zip.h"
@@ -243,17 +244,13 @@ TEST(ZipFaults, ReadOnlyTargetIsNotReplaced)
     const std::string target = dir + "/report.xlsx";
     WriteFile(target, kOldContent);
     ::chmod(target.c_str(), 0444);
-    ::chown(target.c_str(), 65534, 65534);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(2);
+    zelvana_test::GiveToOrdinaryUser(target);
+    const zelvana_test::CommandResult child = zelvana_test::RunAsOrdinaryUser([&] {
         HZIP hz = CreateZip(target.c_str(), nullptr);
-        ::_exit(hz == nullptr && lasterrorZ == ZR_NOFILE ? 0 : 1);
-    }
-    int status = -1;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        std::printf("%s, code %u", hz == nullptr ? "no handle" : "a handle", static_cast<unsigned>(lasterrorZ));
+        return hz == nullptr && lasterrorZ == ZR_NOFILE ? 0 : 1;
+    });
+    EXPECT_EQ(child.status, 0) << child.output;
     EXPECT_EQ(ReadFile(target), kOldContent);
     const CommandResult listing = RunProgram({"ls", "-A", dir});
     EXPECT_EQ(listing.output, "report.xlsx\n");

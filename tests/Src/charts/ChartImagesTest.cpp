@@ -90,17 +90,17 @@ int DarkPixels(const Jpeg& jpeg, int left, int top, int right, int bottom)
     return count;
 }
 
-class ChartImages : public AddOnTest {
+class ChartImages : public PaletteTest {
 protected:
     void SetUp() override
     {
-        AddOnTest::SetUp();
+        PaletteTest::SetUp();
         Host::SetSpecialFolderRoot(root.string());
     }
     void TearDown() override
     {
         Host::SetSpecialFolderRoot("");
-        AddOnTest::TearDown();
+        PaletteTest::TearDown();
     }
     std::string ChartFile(const char* name) const { return (root / "folder-7" / name).string(); }
 

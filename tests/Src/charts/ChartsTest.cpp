@@ -10,7 +10,7 @@ using namespace charts;
 
 namespace {
 
-class PaletteCharts : public AddOnTest {
+class PaletteCharts : public PaletteTest {
 protected:
     // Opens the palette on a project prepared by `change` and draws it.
     short OpenAndPaint(const std::function<void(LCAProjectData&)>& change)

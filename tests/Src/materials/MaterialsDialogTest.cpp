@@ -2,17 +2,14 @@
 // house: what it lists and shows, editing the GWP of a phase, the service life and the unit for
 // one or several materials, what OK and Cancel leave in the project (and in a saved model
 // file), searching, resizing, the owner-drawn swatches, and the Teamwork row.
-#include "DialogDriverTest.hpp"
+#include "AddOnTestSupport.hpp"
 #include "LCAProperties.hpp"
-#include "ProjectDriver.hpp"
 #include "TeamworkTestSupport.hpp"
-#include "Zelvana.hpp"
 
 #include <cairo.h>
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,31 +83,12 @@ Values Stored(API_AttributeIndex material, const char* phase)
     return v;
 }
 
-class MaterialsDialog : public DialogDriverTest {
+class MaterialsDialog : public AddOnFixture {
 protected:
     void SetUp() override
     {
-        DialogDriverTest::SetUp();
-        Host::ProjectDriver::OpenFile(examplePath);
-        zelvana = std::make_unique<Zelvana>();
-        addOn = zelvana.get();
-        addOn->ProjectEvent(APINotify_Open, 0);
-        ACAPI_Notification_CatchLockableReservationChange(&ReservationChanged);
-    }
-
-    void TearDown() override
-    {
-        ACAPI_Notification_CatchLockableReservationChange(nullptr);
-        zelvana.reset();
-        addOn = nullptr;
-        DialogDriverTest::TearDown();
-    }
-
-    static GSErrCode ReservationChanged(const API_Guid&, short)
-    {
-        if (addOn != nullptr)
-            addOn->ReservationChanged();
-        return NoError;
+        AddOnFixture::SetUp();
+        StartOnFile(examplePath);
     }
 
     // Runs the menu command with the user's actions in `script`; false when the dialog did not run.
@@ -125,10 +103,7 @@ protected:
                 Click(id, Cancel);
             }
         });
-        API_MenuParams params;
-        params.menuItemRef.menuResID = Zelvana::BuildingMaterialsMenu;
-        params.menuItemRef.itemIndex = 1;
-        addOn->MenuHandler(&params);
+        Menu(Zelvana::BuildingMaterialsMenu);
         return ran;
     }
 
@@ -152,8 +127,6 @@ protected:
         p.buildingMaterials.push_back(m);
         return p.buildingMaterials.back();
     }
-
-    std::unique_ptr<Zelvana> zelvana;
 };
 
 TEST_F(MaterialsDialog, OpensWithEveryMaterialSortedByNameAndShowsTheSelectedOnesValues)

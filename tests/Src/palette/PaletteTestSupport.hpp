@@ -1,49 +1,23 @@
-// The add-on's main object in a fresh project for each test, with the host's reservation
-// changes delivered to it, and the user's ways into the palette and the settings dialog.
+// The add-on's main object in a fresh project for each test, the project data as a previous
+// session stored it, and the user's ways into the settings dialog.
 #pragma once
 
-#include "DialogDriverTest.hpp"
-#include "ProjectDriver.hpp"
+#include "AddOnTestSupport.hpp"
 #include "TeamworkTestSupport.hpp"
-#include "Zelvana.hpp"
 
 #include <functional>
-#include <memory>
 #include <string>
 
-class AddOnTest : public DialogDriverTest {
+class PaletteTest : public AddOnFixture {
 protected:
-    static constexpr short PaletteLayout = 32406;
     static constexpr short SettingsLayout = 32408;
     static constexpr int Me = zelvana_test::TeamworkMe, Anna = zelvana_test::TeamworkAnna,
                          Ben = zelvana_test::TeamworkBen;
 
     void SetUp() override
     {
-        DialogDriverTest::SetUp();
-        Host::ProjectDriver::NewProject();
-        zelvana = std::make_unique<Zelvana>();
-        addOn = zelvana.get();
-        ACAPI_Notification_CatchLockableReservationChange(&ReservationChanged);
-        // The host registered the add-on's menu when it loaded it (a second registration of
-        // the same menu is refused, and the first one stays).
-        ACAPI_MenuItem_RegisterMenu(Zelvana::PaletteMenu, 32510, MenuCode_UserDef, 0);
-    }
-
-    void TearDown() override
-    {
-        ACAPI_Notification_CatchLockableReservationChange(nullptr);
-        // Windows close while the object is whole.
-        zelvana.reset();
-        addOn = nullptr;
-        DialogDriverTest::TearDown();
-    }
-
-    static GSErrCode ReservationChanged(const API_Guid&, short)
-    {
-        if (addOn != nullptr)
-            addOn->ReservationChanged();
-        return NoError;
+        AddOnFixture::SetUp();
+        StartOn(Host::NewEmptyProject());
     }
 
     // Changes the project data and stores it into the project, as a previous session would
@@ -69,21 +43,6 @@ protected:
         zelvana_test::MakeTeamworkProject({{"ClassificationsAndProperties", holder}});
     }
 
-    static void Menu(short menu)
-    {
-        API_MenuParams params;
-        params.menuItemRef.menuResID = menu;
-        params.menuItemRef.itemIndex = 1;
-        addOn->MenuHandler(&params);
-    }
-
-    // Opens the palette from its menu item and gives its window.
-    static short OpenPalette()
-    {
-        Menu(Zelvana::PaletteMenu);
-        return DialogDriver::FindDialog(PaletteLayout);
-    }
-
     // The text the palette's menu item shows; the string-list text until the add-on sets one.
     static std::string PaletteMenuText()
     {
@@ -96,6 +55,4 @@ protected:
         DialogDriver::OnModal(SettingsLayout, script);
         Menu(Zelvana::SettingsMenu);
     }
-
-    std::unique_ptr<Zelvana> zelvana;
 };

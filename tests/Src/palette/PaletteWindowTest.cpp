@@ -39,7 +39,7 @@ Gfx::Color ListPixel(short id, int x, int y)
 
 }  // namespace
 
-using PaletteWindow = AddOnTest;
+using PaletteWindow = PaletteTest;
 
 TEST_F(PaletteWindow, OpensFromTheMenuWithItsRowsTextsAndColumns)
 {

@@ -53,7 +53,7 @@ short PhaseIcon(short id, short row)
 
 }  // namespace
 
-using SettingsDialog = AddOnTest;
+using SettingsDialog = PaletteTest;
 
 TEST_F(SettingsDialog, ShowsTheProjectDataOutsideTeamwork)
 {

@@ -3,18 +3,14 @@
 // palette, the material CO2 report and the model.
 #pragma once
 
-#include "DialogDriverTest.hpp"
-#include "ProjectDriver.hpp"
-#include "Zelvana.hpp"
+#include "AddOnTestSupport.hpp"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
-class PlacingTest : public DialogDriverTest {
+class PlacingTest : public AddOnFixture {
 protected:
-    static constexpr short PaletteLayout = 32406;
     static constexpr short ReportLayout = 32409;
     static constexpr short PlaceButton = 18;
     static constexpr short UpdateButton = 10;
@@ -24,48 +20,11 @@ protected:
 
     void SetUp() override
     {
-        DialogDriverTest::SetUp();
-        Host::ProjectDriver::OpenFile(std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-house.json");
-        Start();
-    }
-
-    void TearDown() override
-    {
-        Stop();
-        DialogDriverTest::TearDown();
-    }
-
-    // A main object for the open project, as the host makes it when the add-on loads.
-    void Start()
-    {
-        Stop();
-        zelvana = std::make_unique<Zelvana>();
-        addOn = zelvana.get();
-        ACAPI_MenuItem_RegisterMenu(Zelvana::PaletteMenu, 32510, MenuCode_UserDef, 0);
-        addOn->ProjectEvent(APINotify_Open, 0);
-    }
-
-    void Stop()
-    {
-        zelvana.reset();
-        addOn = nullptr;
+        AddOnFixture::SetUp();
+        StartOnFile(std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-house.json");
     }
 
     static Host::Project& Model() { return Host::ProjectDriver::Model(); }
-
-    static void Menu(short menu)
-    {
-        API_MenuParams params;
-        params.menuItemRef.menuResID = menu;
-        params.menuItemRef.itemIndex = 1;
-        addOn->MenuHandler(&params);
-    }
-
-    static short OpenPalette()
-    {
-        Menu(Zelvana::PaletteMenu);
-        return DialogDriver::FindDialog(PaletteLayout);
-    }
 
     // The objects of a library part, in model order.
     static std::vector<Host::Element*> ObjectsOf(int libraryPart)
@@ -111,6 +70,4 @@ protected:
 
     static size_t UndoCount() { return Host::ProjectDriver::UndoSteps().size(); }
     static std::string LastUndo() { return Host::ProjectDriver::UndoSteps().back(); }
-
-    std::unique_ptr<Zelvana> zelvana;
 };

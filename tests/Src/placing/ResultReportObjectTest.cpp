@@ -99,9 +99,8 @@ TEST_F(ResultReportObject, NothingIsPlacedWhenThePlacingCannotGoAhead)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Host::ProjectDriver::OpenFile(std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-house.json");
         Reset();
-        Start();
+        StartOnFile(std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-house.json");
         const short id = OpenPalette();
         ASSERT_NE(id, 0);
         c.arrange();

@@ -3,33 +3,22 @@
 // checker, openpyxl and LibreOffice.
 #include "ReportTestSupport.hpp"
 
-#include "DialogDriverTest.hpp"
-#include "ProjectDriver.hpp"
-#include "Zelvana.hpp"
+#include "AddOnTestSupport.hpp"
 
 #include "Workbook.h"
 
 #include <fstream>
-#include <memory>
 
 using namespace ReportTest;
 
 namespace {
 
-class ChartReport : public DialogDriverTest {
+class ChartReport : public AddOnFixture {
 protected:
     void SetUp() override
     {
-        DialogDriverTest::SetUp();
-        Host::ProjectDriver::OpenProject(Host::NewEmptyProject());
-        zelvana = std::make_unique<Zelvana>();
-        addOn = zelvana.get();
-    }
-    void TearDown() override
-    {
-        zelvana.reset();
-        addOn = nullptr;
-        DialogDriverTest::TearDown();
+        AddOnFixture::SetUp();
+        StartOn(Host::NewEmptyProject());
     }
 
     // Writes the report sheet's category rows and the threshold rows the bar chart reads,
@@ -57,8 +46,6 @@ protected:
         p.GeneratePieAndBarChart(GS::Array<GS::UniString>(), GS::Array<int>(), book, *sheet);
         return book.Save(path);
     }
-
-    std::unique_ptr<Zelvana> zelvana;
 };
 
 int Python(const Scratch& scratch, const std::string& file, const std::string& body, std::string* out)

@@ -3,16 +3,13 @@
 // workbook is read back by openpyxl and LibreOffice, never by our own writer.
 #include "ReportTestSupport.hpp"
 
-#include "DialogDriverTest.hpp"
+#include "AddOnTestSupport.hpp"
 #include "ExcelStyles.hpp"
-#include "ProjectDriver.hpp"
 #include "USystem.hpp"
-#include "Zelvana.hpp"
 
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <memory>
 #include <sstream>
 
 using namespace ReportTest;
@@ -48,21 +45,12 @@ Host::Project FixtureProject()
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
-class ReportExport : public DialogDriverTest {
+class ReportExport : public AddOnFixture {
 protected:
     void SetUp() override
     {
-        DialogDriverTest::SetUp();
-        Host::ProjectDriver::OpenProject(FixtureProject());
-        zelvana = std::make_unique<Zelvana>();
-        addOn = zelvana.get();
-    }
-
-    void TearDown() override
-    {
-        zelvana.reset();
-        addOn = nullptr;
-        DialogDriverTest::TearDown();
+        AddOnFixture::SetUp();
+        StartOn(FixtureProject());
     }
 
     // What a calculation and a list refresh would have left: chosen so that every column
@@ -118,8 +106,6 @@ protected:
         DialogDriver::QueueAlertAnswer(answer);
         addOn->palette.ExportToXLSX();
     }
-
-    std::unique_ptr<Zelvana> zelvana;
 };
 
 // The look of each of the ten styles as a reader reports it: bold, borders, fill,

@@ -1,33 +1,19 @@
 // The report's save dialog as the user meets it: a save dialog with preview, proposing the
 // report's file name, offering the workbook file type, whatever the user then answers.
-#include "DialogDriverTest.hpp"
+#include "AddOnTestSupport.hpp"
 #include "FTM/FileTypeManager.hpp"
-#include "ProjectDriver.hpp"
-#include "Zelvana.hpp"
 
-#include <memory>
 #include <optional>
 
 namespace {
 
-class ReportFileDialog : public DialogDriverTest {
+class ReportFileDialog : public AddOnFixture {
 protected:
     void SetUp() override
     {
-        DialogDriverTest::SetUp();
-        Host::ProjectDriver::OpenProject(Host::NewEmptyProject());
-        zelvana = std::make_unique<Zelvana>();
-        addOn = zelvana.get();
+        AddOnFixture::SetUp();
+        StartOn(Host::NewEmptyProject());
     }
-
-    void TearDown() override
-    {
-        zelvana.reset();
-        addOn = nullptr;
-        DialogDriverTest::TearDown();
-    }
-
-    std::unique_ptr<Zelvana> zelvana;
 };
 
 }  // namespace

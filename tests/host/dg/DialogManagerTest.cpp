@@ -548,7 +548,8 @@ TEST_F(DialogManager, NumberTextsAreFixedDecimalsWithAPointInAnyLocale)
 {
     const char* previous = std::setlocale(LC_ALL, nullptr);
     const std::string saved = previous != nullptr ? previous : "C";
-    std::setlocale(LC_ALL, "de_DE.UTF-8");  // a decimal comma where the machine has it
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (scripts/install-deps generates it)";
     struct Case {
         double value;
         short decimals;

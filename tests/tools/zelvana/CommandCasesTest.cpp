@@ -2,6 +2,7 @@
 // exit status and the lines it prints, writes what it says and nothing else, and leaves no
 // temporary file beside its outputs nor in the temporary folder.
 #include "FileContents.hpp"
+#include "OrdinaryUser.hpp"
 #include "ProgramRunner.hpp"
 #include "ScratchFolder.hpp"
 
@@ -438,18 +439,27 @@ TEST(CommandCases, DocumentedExampleGivesTheDocumentedFigures)
               "Walls:None:None;None:Concrete:2600;None:Mineral wool:800;None:None:3400;Total: :None:3400\n");
 }
 
-// A folder the user may not write to: the system's reason beside the add-on's words. (The
-// superuser may write anywhere, so there is nothing to see then.)
+// A folder the user may not write to: the system's reason beside the add-on's words. The
+// superuser may write anywhere, so the command runs as an ordinary user.
 TEST(CommandCases, ReadOnlyFolderGivesTheSystemsReason)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
     Scratch s;
     fs::create_directory(s.Path("locked"));
     fs::permissions(s.Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
-    const zelvana_test::CommandResult r = s.Run("report house.json -o locked/r.xlsx");
+    zelvana_test::GiveToOrdinaryUser(s.folder);
+    // Where the build folder lies beyond the ordinary user's reach, the command cannot start.
+    constexpr int OutOfReach = 77;
+    const zelvana_test::CommandResult r = zelvana_test::RunAsOrdinaryUser([&] {
+        if (::access(Program.c_str(), X_OK) != 0)
+            return OutOfReach;
+        const zelvana_test::CommandResult run = s.Run("report house.json -o locked/r.xlsx");
+        std::fputs(run.output.c_str(), stdout);
+        return run.status;
+    });
     fs::permissions(s.Path("locked"), fs::perms::owner_all);
-    EXPECT_EQ(r.status, 3);
+    if (r.status == OutOfReach)
+        GTEST_SKIP() << "the ordinary user may not run " << Program;
+    EXPECT_EQ(r.status, 3) << r.output;
     EXPECT_NE(
         r.output.find(
             "locked/r.xlsx: the report could not be written: Permission denied (the add-on says \"The Save faild!\")"),
