@@ -12,6 +12,24 @@
 
 namespace Xlsx {
 
+namespace {
+
+// The file RegisterFile handed out last on this thread, and the slot of its path manager.
+struct HandedOut {
+    std::string fileName;
+    std::weak_ptr<int> slot;
+};
+thread_local HandedOut lastHandedOut;
+
+}  // namespace
+
+std::shared_ptr<int> PathManager::ErrorSlotFor(const std::string& fileName)
+{
+    if (fileName.empty() || fileName != lastHandedOut.fileName)
+        return nullptr;
+    return lastHandedOut.slot.lock();
+}
+
 PathManager::~PathManager()
 {
     ClearTemp();
@@ -36,6 +54,7 @@ bool PathManager::EnsureBase()
         root.push_back('/');
     std::string pattern = root + "xlsx_XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
+        NoteError(errno);
         m_Failed = true;
         return false;
     }
@@ -57,6 +76,7 @@ std::string PathManager::RegisterFile(const std::string& partName)
         return std::string();
     const std::string full = m_Base + partName;
     MakeDirectory(full);
+    lastHandedOut = HandedOut{full, m_FirstError};
     return full;
 }
 
@@ -69,10 +89,14 @@ bool PathManager::RegisterImage(const std::string& sourceFile, const std::string
     if (full.empty())
         return false;
     std::ofstream out(full, std::ios::binary | std::ios::trunc);
-    if (!out)
+    if (!out) {
+        NoteError(errno);
         return false;
+    }
     out << in.rdbuf();
     out.flush();
+    if (!out)
+        NoteError(errno);
     return static_cast<bool>(out);
 }
 

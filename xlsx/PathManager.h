@@ -6,6 +6,7 @@
 // /tmp, and ClearTemp removes it with everything in it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,21 @@ public:
     // The temporary folder could not be made.
     bool Failed() const { return m_Failed; }
 
+    // Why a file of this workbook could not be written, in the system's terms: the errno of
+    // the first failure noted (0: none), so that a failed save can say why. It is noted when
+    // the failure happens; looking later (after the cleanup freed the space) finds nothing.
+    void NoteError(int error)
+    {
+        if (*m_FirstError == 0)
+            *m_FirstError = error;
+    }
+    int FirstError() const { return *m_FirstError; }
+    // Where the writer of a part file notes its failure: the slot of the path manager whose
+    // RegisterFile handed out `fileName` last on this thread (every part writer is made from
+    // what RegisterFile just returned), null for any other file. Shared, so a writer that
+    // outlives its workbook's path manager still has somewhere to write.
+    static std::shared_ptr<int> ErrorSlotFor(const std::string& fileName);
+
     // Paths are UTF-8 whatever the process locale.
     static std::string PathEncode(const wchar_t* path);
     // The folder below which workbooks make their temporary folder.
@@ -64,6 +80,7 @@ private:
 
     std::string m_Base;
     bool m_Failed = false;
+    std::shared_ptr<int> m_FirstError = std::make_shared<int>(0);
     std::vector<std::string> m_Created;
     std::vector<std::string> m_Parts;
     XMLWriter* m_Streaming = nullptr;  // the streamed part's writer that holds its file
