@@ -19,6 +19,7 @@
 #include "IO/Location.hpp"
 #include "Workbook.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -184,8 +185,16 @@ void SaveAndTell(Xlsx::CWorkbook& workbook, const IO::Location& location, const 
         GS::UniString reason = RowLimitReason(sheets, 2, sheetNames);
         // Otherwise the system's words for the failure the writer met (a full disk, a name too
         // long), taken when it happened.
-        if (reason.IsEmpty() && workbook.SaveError() != 0)
+        if (reason.IsEmpty() && workbook.SaveError() != 0) {
             reason = GS::UniString(std::strerror(workbook.SaveError()));
+            // A file size limit binds every file alike; naming the folder would mislead.
+            if (workbook.SaveErrorInTemporaryFolder() && workbook.SaveError() != EFBIG) {
+                GS::UniString where = Text(ReportStringList, 34);
+                where.ReplaceAll("^1", GS::UniString(Xlsx::PathManager::TempRoot()));
+                where.ReplaceAll("^2", reason);
+                reason = where;
+            }
+        }
         if (reason.IsEmpty())
             UInterface::AlertBox(-1, ReportStringList, 3, 19, UInterface::NoText, 20, UInterface::NoText,
                                  UInterface::NoText, ACAPI_GetOwnResModule(), RST_Localised);

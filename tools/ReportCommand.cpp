@@ -217,6 +217,15 @@ fs::path WriterTemporaryRoot()
     return "/tmp";
 }
 
+// " (the file size limit is N bytes)" when the program runs under one, else empty.
+std::string FileSizeLimitNote()
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return std::string();
+    return " (the file size limit is " + std::to_string(limit.rlim_cur) + " bytes)";
+}
+
 // Why a file could not be written at `target`, as the system says it, found by doing what the
 // writer does: making its temporary folder, making a new file beside the target, replacing a
 // file there. Empty when every step works now.
@@ -227,10 +236,8 @@ std::string WriteFailureReason(const fs::path& target)
     if (::mkdtemp(probe.data()) == nullptr)
         return "the temporary folder " + temporaryRoot.string() + " cannot be used: " + std::strerror(errno);
     ::rmdir(probe.c_str());
-    struct rlimit limit {};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        return std::string(std::strerror(EFBIG)) + " (the file size limit is " + std::to_string(limit.rlim_cur) +
-               " bytes)";
+    if (std::string limit = FileSizeLimitNote(); !limit.empty())
+        return std::strerror(EFBIG) + limit;
     for (const fs::path& folder : {temporaryRoot, target.parent_path()}) {
         struct statvfs space {};
         if (::statvfs(folder.c_str(), &space) == 0 && space.f_bavail == 0)
@@ -578,6 +585,8 @@ private:
             std::string why = OneLine(result.smallText);
             if (why.empty() || why == " ")
                 why = WriteFailureReason(target);
+            else if (why == std::strerror(EFBIG))
+                why += FileSizeLimitNote();
             return Problem(OutputFailed, a.output,
                            "the report could not be written" + (why.empty() ? std::string() : ": " + why) +
                                " (the add-on says \"" + OneLine(result.largeText) + "\")");

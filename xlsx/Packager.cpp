@@ -37,7 +37,7 @@ bool WriteArchive(const std::string& archive, const std::string& base, const std
 {
     if (AddParts(CreateZip(archive.c_str(), nullptr), base, parts))
         return true;
-    paths.NoteError(lasterrnoZ);
+    paths.NoteTargetError(lasterrnoZ);
     return false;
 }
 
@@ -46,17 +46,17 @@ bool WriteArchiveInto(int fd, const std::string& base, const std::vector<std::st
 {
     FILE* file = ::fdopen(fd, "wb");
     if (file == nullptr) {
-        paths.NoteError(errno);
+        paths.NoteTargetError(errno);
         ::close(fd);
         return false;
     }
     bool ok = AddParts(CreateZipHandle(file, nullptr), base, parts);
     if (!ok)
-        paths.NoteError(lasterrnoZ);
+        paths.NoteTargetError(lasterrnoZ);
     // Each reason is taken as its call fails: later calls, and the cleanup, change errno.
     auto step = [&](bool done) {
         if (!done)
-            paths.NoteError(errno);
+            paths.NoteTargetError(errno);
         ok = done && ok;
     };
     step(std::fflush(file) == 0);
@@ -108,7 +108,7 @@ bool CWorkbook::Pack(const std::string& path)
     const std::vector<std::string>& parts = m_PathManager->Parts();
     PathManager& paths = *m_PathManager;
     auto failed = [&paths](int error) {
-        paths.NoteError(error);
+        paths.NoteTargetError(error);
         return false;
     };
 

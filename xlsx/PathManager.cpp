@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,20 +17,31 @@ namespace Xlsx {
 
 namespace {
 
-// The file RegisterFile handed out last on this thread, and the slot of its path manager.
-struct HandedOut {
-    std::string fileName;
-    std::weak_ptr<int> slot;
+// The temporary folders of the living path managers and the slots their failures go to, for
+// the writers of their part files to find. A list under a lock: a few workbooks at most, and
+// no storage per thread (the add-on module must carry none).
+struct Folders {
+    std::mutex lock;
+    std::vector<std::pair<std::string, std::weak_ptr<int>>> slots;
 };
-thread_local HandedOut lastHandedOut;
+
+Folders& LivingFolders()
+{
+    static Folders folders;
+    return folders;
+}
 
 }  // namespace
 
 std::shared_ptr<int> PathManager::ErrorSlotFor(const std::string& fileName)
 {
-    if (fileName.empty() || fileName != lastHandedOut.fileName)
-        return nullptr;
-    return lastHandedOut.slot.lock();
+    Folders& folders = LivingFolders();
+    const std::lock_guard<std::mutex> held(folders.lock);
+    for (const auto& [base, slot] : folders.slots)
+        if (fileName.size() > base.size() && fileName.compare(0, base.size(), base) == 0 &&
+            fileName[base.size()] == '/')
+            return slot.lock();
+    return nullptr;
 }
 
 PathManager::~PathManager()
@@ -59,6 +73,9 @@ bool PathManager::EnsureBase()
         return false;
     }
     m_Base = pattern;
+    Folders& folders = LivingFolders();
+    const std::lock_guard<std::mutex> held(folders.lock);
+    folders.slots.emplace_back(m_Base, m_FirstError);
     return true;
 }
 
@@ -76,7 +93,6 @@ std::string PathManager::RegisterFile(const std::string& partName)
         return std::string();
     const std::string full = m_Base + partName;
     MakeDirectory(full);
-    lastHandedOut = HandedOut{full, m_FirstError};
     return full;
 }
 
@@ -133,6 +149,9 @@ void PathManager::ClearTemp()
         // The folder is ours alone (mkdtemp); whatever a failed step left in it goes too.
         std::error_code ec;
         std::filesystem::remove_all(m_Base, ec);
+        Folders& folders = LivingFolders();
+        const std::lock_guard<std::mutex> held(folders.lock);
+        std::erase_if(folders.slots, [this](const auto& entry) { return entry.first == m_Base; });
         m_Base.clear();
     }
 }

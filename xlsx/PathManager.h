@@ -57,16 +57,25 @@ public:
     // Why a file of this workbook could not be written, in the system's terms: the errno of
     // the first failure noted (0: none), so that a failed save can say why. It is noted when
     // the failure happens; looking later (after the cleanup freed the space) finds nothing.
+    // NoteError is for the temporary folder and its part files, NoteTargetError for the
+    // package at its target; ErrorAtTarget tells which of the two the first one was.
     void NoteError(int error)
     {
         if (*m_FirstError == 0)
             *m_FirstError = error;
     }
+    void NoteTargetError(int error)
+    {
+        if (*m_FirstError == 0 && error != 0) {
+            *m_FirstError = error;
+            m_ErrorAtTarget = true;
+        }
+    }
     int FirstError() const { return *m_FirstError; }
+    bool ErrorAtTarget() const { return m_ErrorAtTarget; }
     // Where the writer of a part file notes its failure: the slot of the path manager whose
-    // RegisterFile handed out `fileName` last on this thread (every part writer is made from
-    // what RegisterFile just returned), null for any other file. Shared, so a writer that
-    // outlives its workbook's path manager still has somewhere to write.
+    // temporary folder holds `fileName`, null for a file in no such folder. Shared, so a
+    // writer that outlives its path manager still has somewhere to write.
     static std::shared_ptr<int> ErrorSlotFor(const std::string& fileName);
 
     // Paths are UTF-8 whatever the process locale.
@@ -81,6 +90,7 @@ private:
     std::string m_Base;
     bool m_Failed = false;
     std::shared_ptr<int> m_FirstError = std::make_shared<int>(0);
+    bool m_ErrorAtTarget = false;
     std::vector<std::string> m_Created;
     std::vector<std::string> m_Parts;
     XMLWriter* m_Streaming = nullptr;  // the streamed part's writer that holds its file

@@ -198,6 +198,9 @@ public:
     // ENAMETOOLONG, EACCES, ...), taken when it failed. 0 when none did: Save succeeded, or
     // was refused for what the workbook holds (see Save).
     int SaveError() const { return m_PathManager->FirstError(); }
+    // Whether that failure was in the temporary folder the parts are written to (see
+    // PathManager) rather than at the target.
+    bool SaveErrorInTemporaryFolder() const { return SaveError() != 0 && !m_PathManager->ErrorAtTarget(); }
 
     // The format code written for nf: its custom code, or the code its style, decimals,
     // thousands separator and colours make.

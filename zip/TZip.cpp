@@ -139,7 +139,7 @@ uint32_t AttributesFromMode(mode_t mode)
 
 }  // namespace
 
-thread_local int lasterrnoZ = 0;
+int lasterrnoZ = 0;
 
 TZip::TZip(const char* pw)
 {

@@ -570,10 +570,14 @@ TEST(CommandCases, FullFileSystemGivesTheReason)
         const char* name;
         const char* arguments;
         bool partsThere;  // the small file system holds the writer's parts, not the report
+        const char* said;
     };
     const Case cases[] = {
-        {"temporary folder full", "report house.json -o r.xlsx", true},
-        {"a few KiB left for the report", "report house.json -o small/r.xlsx", false},
+        {"temporary folder full", "report house.json -o r.xlsx", true,
+         "r.xlsx: the report could not be written: the temporary folder small cannot be used: No space left on device "
+         "(the add-on says"},
+        {"a few KiB left for the report", "report house.json -o small/r.xlsx", false,
+         "small/r.xlsx: the report could not be written: No space left on device (the add-on says"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -586,9 +590,7 @@ TEST(CommandCases, FullFileSystemGivesTheReason)
         const zelvana_test::CommandResult r = zelvana_test::RunCommand(
             (c.partsThere ? "TMPDIR=small " : "") + Program + " " + c.arguments, {{}, s.folder});
         EXPECT_EQ(r.status, 3) << r.output;
-        EXPECT_NE(r.output.find("the report could not be written: No space left on device (the add-on says"),
-                  std::string::npos)
-            << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
         EXPECT_FALSE(fs::exists(s.Path("r.xlsx")));
         std::vector<std::string> left;
         for (const auto& entry : fs::directory_iterator(s.Path("small")))
