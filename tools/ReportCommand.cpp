@@ -647,18 +647,8 @@ private:
             for (std::size_t i = 0; i < names.size() && code == Done; ++i) {
                 const fs::path from = fs::path(root) / ChartFolderName / ChartImages[i].written;
                 std::string why;
-                if (result == NoError) {
-                    std::ifstream in(from, std::ios::binary);
-                    const std::string image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-                    if (!in.is_open())
-                        why = std::strerror(errno);
-                    else if (const Host::SiblingFile::Outcome outcome = Host::SiblingFile::Replace(
-                                 names[i], image, [] { return Interruption::Pending() != 0; });
-                             !outcome)
-                        why = outcome.Reason();
-                    else
-                        charts.push_back(names[i]);
-                }
+                if (result == NoError)
+                    why = PlaceChart(from, names[i]);
                 if (result != NoError || !why.empty()) {
                     code = Interruption::Pending() != 0
                                ? OutputFailed
@@ -672,6 +662,21 @@ private:
         fs::remove_all(root, ignored);
         Host::SetSpecialFolderRoot(previousRoot);
         return code;
+    }
+
+    // Puts the image the add-on wrote at `from` in place at `to`; the reason when it could not.
+    std::string PlaceChart(const fs::path& from, const fs::path& to)
+    {
+        std::ifstream in(from, std::ios::binary);
+        if (!in)
+            return std::strerror(errno);
+        const std::string image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const Host::SiblingFile::Outcome outcome =
+            Host::SiblingFile::Replace(to, image, [] { return Interruption::Pending() != 0; });
+        if (!outcome)
+            return outcome.Reason();
+        charts.push_back(to);
+        return std::string();
     }
 
     int SaveModel()
