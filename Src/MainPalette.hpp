@@ -222,6 +222,7 @@ private:
     void WriteCategorySheet(Xlsx::CWorksheet& report, const ExcelStyles& styles,
                             const GS::Array<GS::UniString>& headerTexts);
     // Sheet 2: GWP per layer and building material, a sum per layer and the grand total.
-    void WriteMaterialSheet(Xlsx::CWorksheet& materials, const ExcelStyles& styles,
-                            const GS::Array<GS::UniString>& headerTexts);
+    // Returns the names too long for a cell, which the sheet shows shortened.
+    GS::Array<GS::UniString> WriteMaterialSheet(Xlsx::CWorksheet& materials, const ExcelStyles& styles,
+                                                const GS::Array<GS::UniString>& headerTexts);
 };

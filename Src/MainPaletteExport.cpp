@@ -19,7 +19,9 @@
 #include "IO/Location.hpp"
 #include "Workbook.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,13 @@ constexpr float DefaultColumnWidth = 30.0f;
 constexpr float MaxColumnWidth = 255.0f;  // the widest column a spreadsheet accepts
 // Shorter file names (extension included) are taken for a user who forgot to type a name.
 constexpr USize MinFileNameLength = 6;
+// The alert type of a warning, and the alert list's "Warning" title and "OK" button.
+constexpr short AlertWarning = -2;
+constexpr Int32 WarningTitleIndex = 7;
+constexpr Int32 OkButtonIndex = 1;
+// How much of a shortened name the warning quotes: enough to recognise it.
+constexpr USize QuotedNameLength = 40;
+const GS::UniString Ellipsis = GS::UniString::FromCodePoint(0x2026);
 
 // Every text reaches the workbook as UTF-8, whatever the platform's narrow encoding, and
 // whole: a name holding U+0000 is not cut there.
@@ -102,6 +111,35 @@ GS::UniString RowLimitReason(const Xlsx::CWorksheet* sheets[], int count, const 
     return GS::UniString();
 }
 
+// The name as a cell can hold it: a name longer than a cell (kMaxCellText UTF-16 units) would
+// cost the user the whole report, so it is cut, visibly, with "…" as its last character, and
+// kept in `shortened` (once, however many layers use it) for the warning. A character of two
+// units is never cut in half.
+GS::UniString FitInCell(const GS::UniString& name, GS::Array<GS::UniString>& shortened)
+{
+    if (name.GetLength() <= Xlsx::kMaxCellText)
+        return name;
+    USize kept = static_cast<USize>(Xlsx::kMaxCellText) - Ellipsis.GetLength();
+    if (name[kept - 1] >= 0xD800 && name[kept - 1] <= 0xDBFF)
+        --kept;
+    if (!shortened.Contains(name))
+        shortened.Push(name);
+    return name.GetPrefix(kept) + Ellipsis;
+}
+
+// Tells the user which names the report shows shortened: the first, quoted as far as it is
+// recognisable, and how many there were.
+void WarnAboutShortenedNames(const GS::Array<GS::UniString>& shortened)
+{
+    if (shortened.IsEmpty())
+        return;
+    GS::UniString text = Text(ReportStringList, 33);
+    text.ReplaceAll("^1", shortened[0].GetPrefix(QuotedNameLength) + Ellipsis);
+    text.ReplaceAll("^2", GS::UniString::Printf("%u", static_cast<unsigned>(shortened.GetSize())));
+    DGAlert(AlertWarning, Text(AlertStringList, WarningTitleIndex), text, GS::UniString(),
+            Text(AlertStringList, OkButtonIndex));
+}
+
 // P / service life as a plain quotient; no quotient exists for a life of 0 or less.
 double ReplacementQuotient(double period, double serviceLife)
 {
@@ -144,7 +182,19 @@ void SaveAndTell(Xlsx::CWorkbook& workbook, const IO::Location& location, const 
         // The user learns which sheet was too long; without such a reason the alert is as ever.
         const Xlsx::CWorksheet* sheets[] = {report, materials};
         const GS::UniString sheetNames[] = {Text(ReportStringList, 3), Text(ReportStringList, 30)};
-        const GS::UniString reason = RowLimitReason(sheets, 2, sheetNames);
+        GS::UniString reason = RowLimitReason(sheets, 2, sheetNames);
+        // Otherwise the system's words for the failure the writer met (a full disk, a name too
+        // long), taken when it happened.
+        if (reason.IsEmpty() && workbook.SaveError() != 0) {
+            reason = GS::UniString(std::strerror(workbook.SaveError()));
+            // A file size limit binds every file alike; naming the folder would mislead.
+            if (workbook.SaveErrorInTemporaryFolder() && workbook.SaveError() != EFBIG) {
+                GS::UniString where = Text(ReportStringList, 34);
+                where.ReplaceAll("^1", GS::UniString(Xlsx::PathManager::TempRoot()));
+                where.ReplaceAll("^2", reason);
+                reason = where;
+            }
+        }
         if (reason.IsEmpty())
             UInterface::AlertBox(-1, ReportStringList, 3, 19, UInterface::NoText, 20, UInterface::NoText,
                                  UInterface::NoText, ACAPI_GetOwnResModule(), RST_Localised);
@@ -220,7 +270,7 @@ void MainPalette::ExportToXLSX()
         workbook.AddSheet(Utf8(Text(ReportStringList, 30)), ColumnWidths(MaterialColumns, width), false);
 
     WriteCategorySheet(*report, styles, headerTexts);
-    WriteMaterialSheet(*materials, styles, materialHeaderTexts);
+    WarnAboutShortenedNames(WriteMaterialSheet(*materials, styles, materialHeaderTexts));
     SaveAndTell(workbook, location, report, materials);
 }
 
@@ -291,9 +341,10 @@ void MainPalette::WriteCategorySheet(Xlsx::CWorksheet& report, const ExcelStyles
     }
 }
 
-void MainPalette::WriteMaterialSheet(Xlsx::CWorksheet& materials, const ExcelStyles& styles,
-                                     const GS::Array<GS::UniString>& headerTexts)
+GS::Array<GS::UniString> MainPalette::WriteMaterialSheet(Xlsx::CWorksheet& materials, const ExcelStyles& styles,
+                                                         const GS::Array<GS::UniString>& headerTexts)
 {
+    GS::Array<GS::UniString> shortened;
     materials.BeginRow(0.0);
     for (int i = 0; i < MaterialColumns; ++i) {
         const GS::UniString text = static_cast<USize>(i) < headerTexts.GetSize() ? headerTexts[i] : GS::UniString();
@@ -304,14 +355,16 @@ void MainPalette::WriteMaterialSheet(Xlsx::CWorksheet& materials, const ExcelSty
     double grandTotal = 0.0;
     for (const auto& layer : addOn->layerMaterialGWP) {
         materials.BeginRow(0.0);
-        materials.AddCell(Utf8(AttributeName(API_LayerID, layer.first)), styles[ExcelStyles::Plain]);
+        materials.AddCell(Utf8(FitInCell(AttributeName(API_LayerID, layer.first), shortened)),
+                          styles[ExcelStyles::Plain]);
         materials.EndRow();
 
         double layerSum = 0.0;
         for (const auto& material : layer.second) {
             materials.BeginRow(0.0);
             materials.currentColumn = 1;
-            materials.AddCell(Utf8(AttributeName(API_BuildingMaterialID, material.first)), styles[ExcelStyles::Plain]);
+            materials.AddCell(Utf8(FitInCell(AttributeName(API_BuildingMaterialID, material.first), shortened)),
+                              styles[ExcelStyles::Plain]);
             materials.AddCell(material.second, styles[ExcelStyles::MaterialNumber]);
             materials.EndRow();
             layerSum += material.second;
@@ -327,4 +380,5 @@ void MainPalette::WriteMaterialSheet(Xlsx::CWorksheet& materials, const ExcelSty
     materials.currentColumn = 2;
     materials.AddCell(grandTotal, styles[ExcelStyles::MaterialTotal]);
     materials.EndRow();
+    return shortened;
 }

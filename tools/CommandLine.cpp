@@ -162,16 +162,19 @@ std::string HelpText()
             "Model files are JSON (docs/model-format.md, LCA data: docs/lca-data.md);\n"
             "examples/ holds sample buildings and an energy-result file.\n"
             "Nothing is left half-written: an output appears complete or not at all, and an\n"
-            "earlier file at its place stays as it was when writing fails.\n"
+            "earlier file at its place stays as it was when writing fails. An output that is a\n"
+            "symbolic link stays one: the file it leads to is written (made when its folder\n"
+            "exists). No output may be an input or another output.\n"
             "\n"
             "Exit status:\n"
             "  0  done\n"
             "  1  the model file is missing, unreadable or not a valid model, or the energy\n"
             "     results are not readable or not usable\n"
             "  2  the command line is wrong\n"
-            "  3  the report or the saved model could not be written\n"
+            "  3  the report, a chart image or the saved model could not be written\n"
             "  4  the add-on module could not be loaded or did not finish its work\n"
-            "  128+N  stopped by signal N (interrupted, terminated, hung up); no temporary\n"
+            "  128+N  stopped by signal N (interrupted, terminated, hung up, the reader of a\n"
+            "     pipe gone); no temporary\n"
             "     file is left behind\n";
     return text;
 }

@@ -11,8 +11,13 @@ namespace {
 
 volatile std::sig_atomic_t writing = 0;
 volatile std::sig_atomic_t pending = 0;
+// The file size limit as the program was started with it; a stop lowers it.
+struct rlimit startLimit {};
+bool startLimitKnown = false;
 
-constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// A reader that went away (SIGPIPE: `zelvana ... -o /dev/stdout | head`) stops the program as
+// the others do; ending at once would leave the writer's temporary folder behind.
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 void OnStop(int signal)
 {
@@ -34,6 +39,7 @@ void OnStop(int signal)
 
 void Install()
 {
+    startLimitKnown = ::getrlimit(RLIMIT_FSIZE, &startLimit) == 0;
     std::signal(SIGXFSZ, SIG_IGN);
     for (int signal : StopSignals) {
         struct sigaction action {};
@@ -58,6 +64,12 @@ WritingFiles::~WritingFiles()
 int Pending()
 {
     return pending;
+}
+
+void AllowWritesAgain()
+{
+    if (startLimitKnown)
+        ::setrlimit(RLIMIT_FSIZE, &startLimit);
 }
 
 void EndAsSignalled(int signal)

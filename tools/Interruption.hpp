@@ -1,4 +1,5 @@
-// What the command does when the user or a limit stops it (SIGINT, SIGTERM, SIGHUP, SIGXFSZ).
+// What the command does when the user, a reader or a limit stops it (SIGINT, SIGTERM, SIGHUP,
+// SIGPIPE, SIGXFSZ).
 //
 // While nothing is being written the signal takes its usual course at once. While a file is
 // being written, stopping half-way would leave a temporary file or folder behind, so the
@@ -24,6 +25,10 @@ public:
 
 // The signal held during writing, 0 when none came.
 int Pending();
+
+// Gives back the file size limit a stop took away, once the writers are done, so that the
+// closing message reaches a standard error that is a file.
+void AllowWritesAgain();
 
 // Ends the program as the held signal does (its default action), for the caller's parent
 // to see the conventional status.

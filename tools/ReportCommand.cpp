@@ -12,6 +12,7 @@
 #include "SiblingFile.hpp"
 #include "SpecialFolders.hpp"
 #include "TemporaryName.h"
+#include "WriteTarget.h"
 
 #include <cerrno>
 #include <climits>
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <set>
@@ -44,6 +46,12 @@ constexpr const char* ChartExport = "ZelvanaExportChartImages";
 constexpr const char* ChartFolderName = "folder-7";
 constexpr const char* PieChartFile = "LCAPieChart.jpg";
 constexpr const char* BarChartFile = "LCABarChart.jpg";
+// Each image the add-on writes there, and the end of its name in the folder of --charts.
+struct ChartImage {
+    const char* written;
+    const char* suffix;
+};
+constexpr ChartImage ChartImages[] = {{PieChartFile, "-pie.jpg"}, {BarChartFile, "-bar.jpg"}};
 // The add-on refuses report names shorter than this (extension included); saying so before
 // the add-on runs gives the user one clear line instead of a dialog nobody sees.
 constexpr std::size_t MinReportNameLength = 6;
@@ -119,6 +127,38 @@ bool SameFile(const fs::path& a, const fs::path& b)
     return x && y && x->device == y->device && x->inode == y->inode;
 }
 
+// Where a write aimed at `path` lands (through its links, as the writers follow them), for
+// telling two outputs apart when neither exists yet.
+fs::path Destination(const fs::path& path)
+{
+    std::string target;
+    if (!ZipNames::ResolveWriteTarget(path.string(), target))
+        target = path.string();
+    std::error_code ec;
+    const fs::path canonical = fs::weakly_canonical(target, ec);
+    return ec ? fs::absolute(target, ec).lexically_normal() : canonical;
+}
+
+// Two outputs that would be one file: the same file now, or the same name once written.
+bool SameDestination(const fs::path& a, const fs::path& b)
+{
+    return SameFile(a, b) || Destination(a) == Destination(b);
+}
+
+// A link at an output that leads nowhere a file can be written (a folder that is gone, a
+// loop, the link of a closed descriptor): the problem, else an empty text. Refused before
+// anything is written, with the system's reason, rather than left to the writers.
+std::string LinkProblem(const fs::path& output)
+{
+    std::string target;
+    if (ZipNames::ResolveWriteTarget(output.string(), target))
+        return std::string();
+    const int error = errno;
+    std::error_code ec;
+    const fs::path leadsTo = fs::read_symlink(output, ec);
+    return "is a link to " + leadsTo.string() + ", where no file can be written: " + std::strerror(error);
+}
+
 fs::path AddOnPath(const Arguments& arguments, const fs::path& programFolder)
 {
     if (!arguments.addOn.empty())
@@ -177,6 +217,15 @@ fs::path WriterTemporaryRoot()
     return "/tmp";
 }
 
+// " (the file size limit is N bytes)" when the program runs under one, else empty.
+std::string FileSizeLimitNote()
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return std::string();
+    return " (the file size limit is " + std::to_string(limit.rlim_cur) + " bytes)";
+}
+
 // Why a file could not be written at `target`, as the system says it, found by doing what the
 // writer does: making its temporary folder, making a new file beside the target, replacing a
 // file there. Empty when every step works now.
@@ -187,10 +236,8 @@ std::string WriteFailureReason(const fs::path& target)
     if (::mkdtemp(probe.data()) == nullptr)
         return "the temporary folder " + temporaryRoot.string() + " cannot be used: " + std::strerror(errno);
     ::rmdir(probe.c_str());
-    struct rlimit limit {};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        return std::string(std::strerror(EFBIG)) + " (the file size limit is " + std::to_string(limit.rlim_cur) +
-               " bytes)";
+    if (std::string limit = FileSizeLimitNote(); !limit.empty())
+        return std::strerror(EFBIG) + limit;
     for (const fs::path& folder : {temporaryRoot, target.parent_path()}) {
         struct statvfs space {};
         if (::statvfs(folder.c_str(), &space) == 0 && space.f_bavail == 0)
@@ -239,6 +286,7 @@ public:
         loader.Unload();
         DialogDriver::Reset();
         if (int signal = Interruption::Pending(); signal != 0) {
+            Interruption::AllowWritesAgain();
             err << "zelvana: stopped by " << ::strsignal(signal)
                 << (reportWritten ? "; the report was written to " + fs::absolute(a.output).string()
                                   : std::string("; nothing was written"))
@@ -288,6 +336,8 @@ private:
     {
         if (std::string problem = WritableTargetProblem(a.output); !problem.empty())
             return Problem(OutputFailed, a.output, problem);
+        if (std::string problem = LinkProblem(a.output); !problem.empty())
+            return Problem(OutputFailed, a.output, problem);
         const std::string name = a.output.filename().string();
         if (CharacterCount(name) < MinReportNameLength)
             return Problem(OutputFailed, a.output,
@@ -312,10 +362,51 @@ private:
         if (!a.save.empty()) {
             if (std::string problem = WritableTargetProblem(a.save); !problem.empty())
                 return Problem(OutputFailed, a.save, problem);
-            if (SameFile(a.save, a.output) || fs::weakly_canonical(a.save, ec) == fs::weakly_canonical(a.output, ec))
+            if (std::string problem = LinkProblem(a.save); !problem.empty())
+                return Problem(OutputFailed, a.save, problem);
+            if (SameDestination(a.save, a.output))
                 return Problem(Usage, a.save, "the model cannot be saved over the report");
         }
+        return CheckChartNames();
+    }
+
+    // The chart images get names of their own making; none may be an input or another output.
+    int CheckChartNames()
+    {
+        if (a.charts.empty())
+            return Done;
+        for (const fs::path& chart : ChartPaths()) {
+            for (const fs::path& input : {a.model, a.energy})
+                if (SameFile(chart, input))
+                    return Problem(Usage, chart,
+                                   "is the input " + input.string() + "; the chart image would replace it");
+            if (!a.save.empty() && SameDestination(chart, a.save))
+                return Problem(Usage, chart,
+                               "is where the model is saved (--save " + a.save.string() +
+                                   "); the chart image and the model cannot be one file");
+            if (SameDestination(chart, a.output))
+                return Problem(Usage, chart,
+                               "is the report " + a.output.string() + "; the chart image would replace it");
+            if (std::string problem = LinkProblem(chart); !problem.empty())
+                return Problem(OutputFailed, chart, problem);
+        }
         return Done;
+    }
+
+    // The names the chart images get in the folder of --charts, in the order of ChartImages.
+    std::vector<fs::path> ChartPaths() const
+    {
+        const fs::path folder = fs::absolute(a.charts).lexically_normal();
+        std::vector<fs::path> paths;
+        for (const ChartImage& image : ChartImages)
+            paths.push_back(folder / (a.output.stem().string() + image.suffix));
+        return paths;
+    }
+
+    // Where the report went, for a failure after it was written: the user still has it.
+    std::string ReportStays() const
+    {
+        return reportWritten ? "; the report was written to " + fs::absolute(a.output).string() : std::string();
     }
 
     int OpenModel()
@@ -494,6 +585,8 @@ private:
             std::string why = OneLine(result.smallText);
             if (why.empty() || why == " ")
                 why = WriteFailureReason(target);
+            else if (why == std::strerror(EFBIG))
+                why += FileSizeLimitNote();
             return Problem(OutputFailed, a.output,
                            "the report could not be written" + (why.empty() ? std::string() : ": " + why) +
                                " (the add-on says \"" + OneLine(result.largeText) + "\")");
@@ -535,46 +628,55 @@ private:
         }
     }
 
-    // The add-on writes its chart images into the host's chart folder; that folder is made
-    // beside DIR's images for the run, so the images move into place by a rename.
+    // The add-on writes its chart images into the host's chart folder, made in DIR for the
+    // run; each image then replaces its name in DIR as any output does (a link there stays).
     int WriteCharts(Host::AddOnLoader& loader)
     {
         const fs::path folder = fs::absolute(a.charts).lexically_normal();
         std::string root = (folder / ".zelvana-charts-XXXXXX").string();
         if (::mkdtemp(root.data()) == nullptr)
             return Problem(OutputFailed, a.charts,
-                           std::string("the chart images cannot be written: ") + std::strerror(errno));
+                           std::string("the chart images cannot be written: ") + std::strerror(errno) + ReportStays());
         const std::string previousRoot = Host::SpecialFolderRoot();
         Host::SetSpecialFolderRoot(root);
-        const std::string stem = a.output.stem().string();
+        const std::vector<fs::path> names = ChartPaths();
         int code = Done;
         {
             const Interruption::WritingFiles writing;
             const GSErrCode result = loader.CallExportedFunction(ChartExport);
-            const std::pair<const char*, const char*> images[] = {{PieChartFile, "-pie.jpg"},
-                                                                  {BarChartFile, "-bar.jpg"}};
-            for (const auto& [written, suffix] : images) {
-                const fs::path from = fs::path(root) / ChartFolderName / written;
-                const fs::path to = folder / (stem + suffix);
-                std::error_code ec;
+            for (std::size_t i = 0; i < names.size() && code == Done; ++i) {
+                const fs::path from = fs::path(root) / ChartFolderName / ChartImages[i].written;
+                std::string why;
                 if (result == NoError)
-                    fs::rename(from, to, ec);
-                if (result != NoError || ec) {
-                    if (Interruption::Pending() != 0) {
-                        code = OutputFailed;
-                        break;
-                    }
-                    code = Problem(OutputFailed, to,
-                                   "the chart image could not be written" + (ec ? ": " + ec.message() : std::string()));
-                    break;
+                    why = PlaceChart(from, names[i]);
+                if (result != NoError || !why.empty()) {
+                    code = Interruption::Pending() != 0
+                               ? OutputFailed
+                               : Problem(OutputFailed, names[i],
+                                         "the chart image could not be written" +
+                                             (why.empty() ? std::string() : ": " + why) + ReportStays());
                 }
-                charts.push_back(to);
             }
         }
         std::error_code ignored;
         fs::remove_all(root, ignored);
         Host::SetSpecialFolderRoot(previousRoot);
         return code;
+    }
+
+    // Puts the image the add-on wrote at `from` in place at `to`; the reason when it could not.
+    std::string PlaceChart(const fs::path& from, const fs::path& to)
+    {
+        std::ifstream in(from, std::ios::binary);
+        if (!in)
+            return std::strerror(errno);
+        const std::string image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const Host::SiblingFile::Outcome outcome =
+            Host::SiblingFile::Replace(to, image, [] { return Interruption::Pending() != 0; });
+        if (!outcome)
+            return outcome.Reason();
+        charts.push_back(to);
+        return std::string();
     }
 
     int SaveModel()

@@ -8,6 +8,7 @@
 
 #include "TemporaryName.h"
 #include "Workbook.h"
+#include "WriteTarget.h"
 #include "Zip.h"
 
 namespace Xlsx {
@@ -31,23 +32,36 @@ bool AddParts(HZIP zip, const std::string& base, const std::vector<std::string>&
     return ok && closed == ZR_OK;
 }
 
-bool WriteArchive(const std::string& archive, const std::string& base, const std::vector<std::string>& parts)
+bool WriteArchive(const std::string& archive, const std::string& base, const std::vector<std::string>& parts,
+                  PathManager& paths)
 {
-    return AddParts(CreateZip(archive.c_str(), nullptr), base, parts);
+    if (AddParts(CreateZip(archive.c_str(), nullptr), base, parts))
+        return true;
+    paths.NoteTargetError(lasterrnoZ);
+    return false;
 }
 
 // Writes the archive into the open temporary file and makes sure it reached the disk.
-bool WriteArchiveInto(int fd, const std::string& base, const std::vector<std::string>& parts)
+bool WriteArchiveInto(int fd, const std::string& base, const std::vector<std::string>& parts, PathManager& paths)
 {
     FILE* file = ::fdopen(fd, "wb");
     if (file == nullptr) {
+        paths.NoteTargetError(errno);
         ::close(fd);
         return false;
     }
     bool ok = AddParts(CreateZipHandle(file, nullptr), base, parts);
-    ok = std::fflush(file) == 0 && ok;
-    ok = ::fsync(::fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
+    if (!ok)
+        paths.NoteTargetError(lasterrnoZ);
+    // Each reason is taken as its call fails: later calls, and the cleanup, change errno.
+    auto step = [&](bool done) {
+        if (!done)
+            paths.NoteTargetError(errno);
+        ok = done && ok;
+    };
+    step(std::fflush(file) == 0);
+    step(::fsync(::fileno(file)) == 0);
+    step(std::fclose(file) == 0);
     return ok;
 }
 
@@ -92,37 +106,41 @@ bool CWorkbook::Pack(const std::string& path)
 {
     const std::string base = m_PathManager->BasePath();
     const std::vector<std::string>& parts = m_PathManager->Parts();
+    PathManager& paths = *m_PathManager;
+    auto failed = [&paths](int error) {
+        paths.NoteTargetError(error);
+        return false;
+    };
 
-    std::string target = path;
+    // A link at the path stays a link: the file it leads to is replaced or made.
+    std::string target;
+    if (!ZipNames::ResolveWriteTarget(path, target))
+        return failed(errno);
     struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        // Replace the file the link points to, not the link.
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) != nullptr)
-            target = resolved;
-    }
     const bool exists = ::stat(target.c_str(), &info) == 0;
     if (exists && !S_ISREG(info.st_mode)) {
         // A device or pipe is written in place: it cannot be replaced, and a failed write
         // leaves nothing on a disk.
-        return WriteArchive(target, base, parts);
+        return WriteArchive(target, base, parts, paths);
     }
 
     // The rename would replace a file its owner made read-only; it is refused, as opening
     // it for writing would be.
     if (exists && ::access(target.c_str(), W_OK) != 0)
-        return false;
+        return failed(errno);
     std::string temporary;
     const int fd = ZipNames::CreateFileBeside(target, temporary);
     if (fd < 0)
-        return false;
+        return failed(errno);
     // A file that is replaced keeps its permissions.
     if (exists)
         ::fchmod(fd, info.st_mode & 07777);
-    if (WriteArchiveInto(fd, base, parts) && ::rename(temporary.c_str(), target.c_str()) == 0)
-        return true;
-    ::unlink(temporary.c_str());
-    return false;
+    bool ok = WriteArchiveInto(fd, base, parts, paths);
+    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0)
+        ok = failed(errno);
+    if (!ok)
+        ::unlink(temporary.c_str());
+    return ok;
 }
 
 }  // namespace Xlsx

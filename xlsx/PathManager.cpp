@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +14,35 @@
 #include "XMLWriter.h"
 
 namespace Xlsx {
+
+namespace {
+
+// The temporary folders of the living path managers and the slots their failures go to, for
+// the writers of their part files to find. A list under a lock: a few workbooks at most, and
+// no storage per thread (the add-on module must carry none).
+struct Folders {
+    std::mutex lock;
+    std::vector<std::pair<std::string, std::weak_ptr<int>>> slots;
+};
+
+Folders& LivingFolders()
+{
+    static Folders folders;
+    return folders;
+}
+
+}  // namespace
+
+std::shared_ptr<int> PathManager::ErrorSlotFor(const std::string& fileName)
+{
+    Folders& folders = LivingFolders();
+    const std::lock_guard<std::mutex> held(folders.lock);
+    for (const auto& [base, slot] : folders.slots)
+        if (fileName.size() > base.size() && fileName.compare(0, base.size(), base) == 0 &&
+            fileName[base.size()] == '/')
+            return slot.lock();
+    return nullptr;
+}
 
 PathManager::~PathManager()
 {
@@ -36,10 +68,14 @@ bool PathManager::EnsureBase()
         root.push_back('/');
     std::string pattern = root + "xlsx_XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
+        NoteError(errno);
         m_Failed = true;
         return false;
     }
     m_Base = pattern;
+    Folders& folders = LivingFolders();
+    const std::lock_guard<std::mutex> held(folders.lock);
+    folders.slots.emplace_back(m_Base, m_FirstError);
     return true;
 }
 
@@ -69,10 +105,14 @@ bool PathManager::RegisterImage(const std::string& sourceFile, const std::string
     if (full.empty())
         return false;
     std::ofstream out(full, std::ios::binary | std::ios::trunc);
-    if (!out)
+    if (!out) {
+        NoteError(errno);
         return false;
+    }
     out << in.rdbuf();
     out.flush();
+    if (!out)
+        NoteError(errno);
     return static_cast<bool>(out);
 }
 
@@ -109,6 +149,9 @@ void PathManager::ClearTemp()
         // The folder is ours alone (mkdtemp); whatever a failed step left in it goes too.
         std::error_code ec;
         std::filesystem::remove_all(m_Base, ec);
+        Folders& folders = LivingFolders();
+        const std::lock_guard<std::mutex> held(folders.lock);
+        std::erase_if(folders.slots, [this](const auto& entry) { return entry.first == m_Base; });
         m_Base.clear();
     }
 }

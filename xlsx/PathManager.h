@@ -6,6 +6,7 @@
 // /tmp, and ClearTemp removes it with everything in it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,30 @@ public:
     // The temporary folder could not be made.
     bool Failed() const { return m_Failed; }
 
+    // Why a file of this workbook could not be written, in the system's terms: the errno of
+    // the first failure noted (0: none), so that a failed save can say why. It is noted when
+    // the failure happens; looking later (after the cleanup freed the space) finds nothing.
+    // NoteError is for the temporary folder and its part files, NoteTargetError for the
+    // package at its target; ErrorAtTarget tells which of the two the first one was.
+    void NoteError(int error)
+    {
+        if (*m_FirstError == 0)
+            *m_FirstError = error;
+    }
+    void NoteTargetError(int error)
+    {
+        if (*m_FirstError == 0 && error != 0) {
+            *m_FirstError = error;
+            m_ErrorAtTarget = true;
+        }
+    }
+    int FirstError() const { return *m_FirstError; }
+    bool ErrorAtTarget() const { return m_ErrorAtTarget; }
+    // Where the writer of a part file notes its failure: the slot of the path manager whose
+    // temporary folder holds `fileName`, null for a file in no such folder. Shared, so a
+    // writer that outlives its path manager still has somewhere to write.
+    static std::shared_ptr<int> ErrorSlotFor(const std::string& fileName);
+
     // Paths are UTF-8 whatever the process locale.
     static std::string PathEncode(const wchar_t* path);
     // The folder below which workbooks make their temporary folder.
@@ -64,6 +89,8 @@ private:
 
     std::string m_Base;
     bool m_Failed = false;
+    std::shared_ptr<int> m_FirstError = std::make_shared<int>(0);
+    bool m_ErrorAtTarget = false;
     std::vector<std::string> m_Created;
     std::vector<std::string> m_Parts;
     XMLWriter* m_Streaming = nullptr;  // the streamed part's writer that holds its file

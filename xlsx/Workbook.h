@@ -173,9 +173,10 @@ public:
 
     // Writes the package to path (UTF-8). The file appears only complete: it is written
     // beside the target and renamed over it, so a failed save leaves no file and an
-    // earlier file at the target untouched; a file that is replaced keeps its permissions,
-    // and a symbolic link keeps pointing at the replaced file. A device or pipe is written
-    // in place. A workbook is saved once. False when:
+    // earlier file at the target untouched; a file that is replaced keeps its permissions.
+    // A symbolic link stays a link: the file it leads to is replaced, or made when nothing
+    // is there and its folder exists. A device or pipe is written in place. A workbook is
+    // saved once. False when:
     //   - the workbook was saved before (nothing is written again);
     //   - it has no sheet at all;
     //   - a worksheet refused something or could not be written (CWorksheet::Save);
@@ -183,13 +184,23 @@ public:
     //   - any other part could not be written completely, or the temporary folder could not
     //     be made (see PathManager), or a picture's copy failed (AddImage);
     //   - path is empty; the target is a file the user may not write, or a folder; the
-    //     folder of the target does not exist or takes no new file; the archive could not
+    //     folder of the target does not exist or takes no new file; the target is a link
+    //     that leads nowhere a file can be made (a missing folder, a loop, the link of a
+    //     closed descriptor in /proc); the archive could not
     //     be written (the ZIP writer's error); the finished file could not be renamed over
     //     the target.
     // On false the target is as it was before the call (a device or pipe may have received
     // part of the archive).
     bool Save(const std::string& path);
     bool Save(const std::wstring& path);
+    // Why Save failed in the system's terms: the errno of the first file operation that
+    // failed (ENOSPC for a full disk or temporary folder, EFBIG past the file size limit,
+    // ENAMETOOLONG, EACCES, ...), taken when it failed. 0 when none did: Save succeeded, or
+    // was refused for what the workbook holds (see Save).
+    int SaveError() const { return m_PathManager->FirstError(); }
+    // Whether that failure was in the temporary folder the parts are written to (see
+    // PathManager) rather than at the target.
+    bool SaveErrorInTemporaryFolder() const { return SaveError() != 0 && !m_PathManager->ErrorAtTarget(); }
 
     // The format code written for nf: its custom code, or the code its style, decimals,
     // thousands separator and colours make.

@@ -1,5 +1,7 @@
 #include "XMLWriter.h"
 
+#include "PathManager.h"
+
 #include <cassert>
 #include <cerrno>
 #include <cmath>
@@ -64,7 +66,8 @@ void AppendEscapeForm(std::string& out, unsigned value)
 
 }  // namespace
 
-XMLWriter::XMLWriter(const std::string& fileName) : m_FileName(fileName)
+XMLWriter::XMLWriter(const std::string& fileName)
+    : m_FileName(fileName), m_ErrorSlot(PathManager::ErrorSlotFor(fileName))
 {
     // An empty name is what the path manager hands out when it has no temporary folder;
     // the part is then lost and the writer reports it.
@@ -72,8 +75,17 @@ XMLWriter::XMLWriter(const std::string& fileName) : m_FileName(fileName)
     if (!fileName.empty())
         m_Fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (m_Fd < 0)
-        m_Failed = true;
+        Fail(errno);
     AppendRaw(kDeclaration);
+}
+
+// The system's reason is noted for the workbook at once; the cleanup after a failed save
+// would make it unrecoverable (the space a full disk lacked is free again by then).
+void XMLWriter::Fail(int error)
+{
+    m_Failed = true;
+    if (m_ErrorSlot && *m_ErrorSlot == 0)
+        *m_ErrorSlot = error;
 }
 
 XMLWriter::~XMLWriter()
@@ -97,7 +109,7 @@ bool XMLWriter::CloseFile()
     if (m_Fd < 0)
         return false;
     if (::close(m_Fd) != 0)
-        m_Failed = true;
+        Fail(errno);
     m_Fd = -1;
     return true;
 }
@@ -118,7 +130,7 @@ bool XMLWriter::Resume()
     m_Fd = ::open(m_FileName.c_str(), O_WRONLY | O_CLOEXEC);
     // The file must still end where this writer left it; anything else lost or added bytes.
     if (m_Fd < 0 || ::lseek(m_Fd, 0, SEEK_END) != static_cast<off_t>(m_Written)) {
-        m_Failed = true;
+        Fail(m_Fd < 0 ? errno : 0);
         return false;
     }
     m_Buffer.reserve(kBufferReserve);
@@ -139,7 +151,7 @@ void XMLWriter::Flush()
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
-                m_Failed = true;
+                Fail(n < 0 ? errno : 0);
                 break;
             }
             p += n;
@@ -279,8 +291,9 @@ void XMLWriter::PatchReserved(uint64_t position, std::string_view value, size_t 
     std::string text(value);
     text.push_back('"');
     text.append(width - value.size(), ' ');
-    if (::pwrite(m_Fd, text.data(), text.size(), static_cast<off_t>(position)) != static_cast<ssize_t>(text.size()))
-        m_Failed = true;
+    const ssize_t n = ::pwrite(m_Fd, text.data(), text.size(), static_cast<off_t>(position));
+    if (n != static_cast<ssize_t>(text.size()))
+        Fail(n < 0 ? errno : 0);
 }
 
 XMLWriter& XMLWriter::Content(const char* text)

@@ -18,6 +18,7 @@
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -141,6 +142,7 @@ private:
     enum class Context { Content, Attribute, CellText };
     void Escape(std::string_view text, Context context);
     void Flush();
+    void Fail(int error);
     // Opens a suspended writer's file again at its end; false (and the writer failed) when
     // it cannot be.
     bool Resume();
@@ -161,6 +163,7 @@ private:
     bool m_Failed = false;
     bool m_Suspended = false;
     std::string m_FileName;
+    std::shared_ptr<int> m_ErrorSlot;  // the workbook's note of why a file failed (PathManager)
     uint64_t m_Written = 0;
     std::string m_Buffer;
     std::vector<const char*> m_Tags;

@@ -3,6 +3,7 @@
 
 #include "Crc32.h"
 #include "TemporaryName.h"
+#include "WriteTarget.h"
 #include "ZipFormat.h"
 
 #include <algorithm>
@@ -138,6 +139,8 @@ uint32_t AttributesFromMode(mode_t mode)
 
 }  // namespace
 
+int lasterrnoZ = 0;
+
 TZip::TZip(const char* pw)
 {
     if (pw != nullptr && pw[0] != '\0') {
@@ -169,6 +172,16 @@ void TZip::RecordError(ZRESULT code)
         outputError = code;
 }
 
+// The cause is taken at the failure itself: the cleanup that follows (closing, removing the
+// file beside the target) frees space and sets errno anew, and the reason would be lost.
+void TZip::NoteSystemError(int error)
+{
+    if (systemError == 0 && error != 0) {
+        systemError = error;
+        lasterrnoZ = error;
+    }
+}
+
 // ---- creation ----
 
 ZRESULT TZip::Create(void* target, unsigned length, unsigned kind)
@@ -176,6 +189,7 @@ ZRESULT TZip::Create(void* target, unsigned length, unsigned kind)
     (void)length;
     if (created)
         return ZR_NOTINITED;
+    lasterrnoZ = 0;
     if (kind == ZIP_FILENAME) {
         const ZRESULT r = CreateNamed(static_cast<const char*>(target));
         if (r != ZR_OK)
@@ -209,16 +223,25 @@ ZRESULT TZip::CreateNamed(const char* fileName)
 {
     if (fileName == nullptr || fileName[0] == '\0')
         return ZR_ARGS;
-    std::string target = fileName;
-    struct stat st {};
-    const bool exists = ::stat(fileName, &st) == 0;
-    if (exists && S_ISDIR(st.st_mode))
+    // A link at the name stays: the archive goes where it leads.
+    std::string target;
+    if (!ZipNames::ResolveWriteTarget(fileName, target)) {
+        NoteSystemError(errno);
         return ZR_NOFILE;
+    }
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
+        NoteSystemError(EISDIR);
+        return ZR_NOFILE;
+    }
     if (exists && !S_ISREG(st.st_mode)) {
         // A device or pipe cannot be replaced by a rename; it is written as it is.
-        output = std::fopen(fileName, "wb");
-        if (output == nullptr)
+        output = std::fopen(target.c_str(), "wb");
+        if (output == nullptr) {
+            NoteSystemError(errno);
             return ZR_NOFILE;
+        }
         ownsOutput = true;
         outputSeekable = std::fseek(output, 0, SEEK_CUR) == 0;
         baseOffset = 0;
@@ -227,23 +250,22 @@ ZRESULT TZip::CreateNamed(const char* fileName)
     }
     // The file is replaced by a rename, which its own permissions would not stop: a file
     // its owner made read-only is refused, as opening it for writing would be.
-    if (exists && ::access(fileName, W_OK) != 0)
+    if (exists && ::access(target.c_str(), W_OK) != 0) {
+        NoteSystemError(errno);
         return ZR_NOFILE;
-    if (exists) {
-        // Replace what the name leads to, not a symbolic link on the way.
-        char resolved[PATH_MAX];
-        if (::realpath(fileName, resolved) != nullptr)
-            target = resolved;
     }
     std::string temp;
     const int fd = ZipNames::CreateFileBeside(target, temp);
-    if (fd < 0)
+    if (fd < 0) {
+        NoteSystemError(errno);
         return ZR_NOFILE;
+    }
     // A file that is replaced keeps its permissions; a new one has those any new file gets.
     if (exists)
         ::fchmod(fd, st.st_mode & 07777);
     output = ::fdopen(fd, "wb");
     if (output == nullptr) {
+        NoteSystemError(errno);
         ::close(fd);
         std::remove(temp.c_str());
         return ZR_NOFILE;
@@ -283,8 +305,10 @@ unsigned TZip::write(const void* data, unsigned n)
         out = encryptBuffer.get();
     }
     const size_t written = std::fwrite(out, 1, n, output);
-    if (written != n)
+    if (written != n) {
+        NoteSystemError(errno);
         RecordError(ZR_WRITE);
+    }
     return static_cast<unsigned>(written);
 }
 
@@ -297,6 +321,7 @@ bool TZip::oseek(uint64_t position)
     if (fseeko(output, static_cast<off_t>(baseOffset + position), SEEK_SET) != 0) {
         // A seek first writes out what the stream buffers; when that write fails, the
         // archive is short, which later additions must not build on.
+        NoteSystemError(errno);
         RecordError(std::ferror(output) ? ZR_WRITE : ZR_SEEK);
         return false;
     }
@@ -331,8 +356,10 @@ ZRESULT TZip::open_file(const char* fileName)
     if (fileName == nullptr || fileName[0] == '\0')
         return ZR_ARGS;
     FILE* f = std::fopen(fileName, "rb");
-    if (f == nullptr)
+    if (f == nullptr) {
+        NoteSystemError(errno);
         return ZR_NOFILE;
+    }
     const ZRESULT r = open_handle(f, 0);
     if (r != ZR_OK) {
         std::fclose(f);
@@ -429,8 +456,10 @@ unsigned TZip::read(char* out, unsigned size)
             if (got == 0)
                 break;
         }
-        if (n < size && std::ferror(inputStream))
+        if (n < size && std::ferror(inputStream)) {
+            NoteSystemError(errno);
             readError = true;
+        }
     } else {
         RecordError(ZR_NOTINITED);
         return 0;
@@ -839,14 +868,20 @@ ZRESULT TZip::FinishNamed(ZRESULT result)
     bool flushed = std::fflush(output) == 0;
     if (flushed && !tempName.empty())
         flushed = ::fsync(fileno(output)) == 0;
+    if (!flushed)
+        NoteSystemError(errno);
     const bool closed = std::fclose(output) == 0;
+    if (!closed)
+        NoteSystemError(errno);
     output = nullptr;
     if (result == ZR_OK && !(flushed && closed))
         result = ZR_WRITE;
     if (tempName.empty())
         return result;
-    if (result == ZR_OK && std::rename(tempName.c_str(), targetName.c_str()) != 0)
+    if (result == ZR_OK && std::rename(tempName.c_str(), targetName.c_str()) != 0) {
+        NoteSystemError(errno);
         result = ZR_NOFILE;
+    }
     if (result != ZR_OK)
         std::remove(tempName.c_str());
     tempName.clear();

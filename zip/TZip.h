@@ -105,6 +105,7 @@ private:
     void UpdateKeys(uint8_t c);
     uint8_t EncryptByte(uint8_t c);
     void RecordError(ZRESULT code);
+    void NoteSystemError(int error);
 
     std::unique_ptr<char[]> password;
     FILE* output = nullptr;
@@ -112,6 +113,7 @@ private:
     bool ownsOutput = false;
     uint64_t baseOffset = 0;      // the output's position when the archive was started
     ZRESULT outputError = ZR_OK;  // first error of the output layer
+    int systemError = 0;          // errno of the first failed system call, 0: none
     uint64_t bytesWritten = 0;    // since the base offset
     bool centralWritten = false;
     bool encryptWrites = false;

@@ -63,6 +63,11 @@ typedef TZipHandleData* HZIP;
 
 // Result of the latest call of this interface (process-wide).
 extern ZRESULT lasterrorZ;
+// Why the archive created last failed, in the system's terms (process-wide): the errno of
+// its first failed system call (ENOSPC, EFBIG, ENAMETOOLONG, ...), taken when that call
+// failed, or 0 when none failed. A ZR_NOFILE, ZR_WRITE or ZR_READ has it as its cause; it
+// stays readable after CloseZipZ, until the next archive is created.
+extern int lasterrnoZ;
 
 // Creates the archive file fileName. password may be null or empty for an unencrypted
 // archive. The archive is written into a new file beside the target and takes the

@@ -33,7 +33,9 @@ using StopCheck = std::function<bool()>;
 
 // Writes the target as described above. A target that exists and is not a regular file (a
 // device, a pipe) cannot be replaced by a rename and is written in place. A link at the target
-// is followed: the file it leads to is replaced, not the link. A file that is replaced keeps
+// stays a link: the file it leads to is replaced, or made when nothing is there yet and its
+// folder exists; a link that leads nowhere a file can be made (a missing folder, a loop, a
+// closed descriptor's link in /proc) fails at Opening with the reason. A file that is replaced keeps
 // its permissions; one its owner made read-only is refused, as opening it for writing would be.
 Outcome Replace(const std::filesystem::path& target, const Writer& write, const StopCheck& stop = {});
 Outcome Replace(const std::filesystem::path& target, std::string_view data, const StopCheck& stop = {});

@@ -1,12 +1,16 @@
 // Whole packages: saved through the ZIP writer and read back by independent readers.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "FileSizeLimit.hpp"
 #include "TestSupport.h"
 #include "Workbook.h"
 
@@ -365,35 +369,49 @@ TEST_F(PackageTest, UnicodePathUnderAnyLocale)
     EXPECT_EQ(XlsxTest::RunStatus(Checker(scratch.Path("B\xC3\xA9ton \xE2\x82\xAC.xlsx")), &out), 0) << out;
 }
 
+// Each failed save also says why in the system's terms, taken when the failure happened, and
+// whether the temporary folder or the target was at fault.
 TEST_F(PackageTest, FailedSavesLeaveNothingBehind)
 {
     const std::string target = scratch.Path("kept.xlsx");
     std::ofstream(target) << "earlier file";
+    enum Where { Nowhere, AtTarget, InTemporaryFolder };
     struct Case {
         const char* name;
         std::string path;
         std::function<void(CWorkbook&)> fill;
+        int error;
+        Where where;
+        bool sizeLimit = false;
     };
     const auto oneSheet = [](CWorkbook& b) { b.AddSheet("S", {}, false)->BeginRow().AddCell("x"); };
     const std::vector<Case> cases = {
-        {"missing folder", scratch.Path("no/such/folder/out.xlsx"), oneSheet},
-        {"device that is full", "/dev/full", oneSheet},
-        {"folder as target", scratch.folder.string(), oneSheet},
-        {"empty path", "", oneSheet},
-        {"no sheets", target, [](CWorkbook&) {}},
+        {"missing folder", scratch.Path("no/such/folder/out.xlsx"), oneSheet, ENOENT, AtTarget},
+        {"device that is full", "/dev/full", oneSheet, ENOSPC, AtTarget},
+        {"folder as target", scratch.folder.string(), oneSheet, EISDIR, AtTarget},
+        {"name too long", scratch.Path(std::string(251, 'n') + ".xlsx"), oneSheet, ENAMETOOLONG, AtTarget},
+        {"parts past the file size limit", target, oneSheet, EFBIG, InTemporaryFolder, true},
+        {"empty path", "", oneSheet, 0, Nowhere},
+        {"no sheets", target, [](CWorkbook&) {}, 0, Nowhere},
         {"cell past the last row", target,
          [](CWorkbook& b) {
              CWorksheet* s = b.AddSheet("S", {}, false);
              s->BeginRow().AddCell(1);
              s->currentColumn = kMaxColumns;
              s->AddCell(2);
-         }},
+         },
+         0, Nowhere},
     };
     for (const Case& c : cases) {
         {
+            std::optional<zelvana_test::FileSizeLimit> limit;
+            if (c.sizeLimit)
+                limit.emplace();
             CWorkbook book;
             c.fill(book);
             EXPECT_FALSE(book.Save(c.path)) << c.name;
+            EXPECT_EQ(book.SaveError(), c.error) << c.name << ": " << std::strerror(book.SaveError());
+            EXPECT_EQ(book.SaveErrorInTemporaryFolder(), c.where == InTemporaryFolder) << c.name;
         }
         EXPECT_TRUE(scratch.TmpEmpty()) << c.name;
         EXPECT_EQ(scratch.Names(), std::vector<std::string>{"kept.xlsx"}) << c.name;
@@ -405,9 +423,33 @@ TEST_F(PackageTest, FailedSavesLeaveNothingBehind)
         CWorkbook book;
         oneSheet(book);
         EXPECT_FALSE(book.Save(target));
+        EXPECT_EQ(book.SaveError(), ENOENT);
+        EXPECT_TRUE(book.SaveErrorInTemporaryFolder());
     }
     EXPECT_EQ(XlsxTest::ReadFile(target), "earlier file");
     EXPECT_EQ(scratch.Names(), std::vector<std::string>{"kept.xlsx"});
+}
+
+// A link whose target does not exist yet stays a link: the workbook is made where it leads,
+// or, when its folder is missing, the save fails with the reason and the link is untouched.
+TEST_F(PackageTest, DanglingLinkStaysALink)
+{
+    ::mkdir(scratch.Path("there").c_str(), 0755);
+    ASSERT_EQ(::symlink("there/made.xlsx", scratch.Path("to-there.xlsx").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere/made.xlsx", scratch.Path("to-nowhere.xlsx").c_str()), 0);
+    for (const char* link : {"to-there.xlsx", "to-nowhere.xlsx"}) {
+        const bool there = std::string(link) == "to-there.xlsx";
+        CWorkbook book;
+        book.AddSheet("S", {}, false)->BeginRow().AddCell("through the link");
+        EXPECT_EQ(book.Save(scratch.Path(link)), there) << link;
+        EXPECT_EQ(book.SaveError(), there ? 0 : ENOENT) << link;
+        struct stat info {};
+        ASSERT_EQ(::lstat(scratch.Path(link).c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << link << " is no longer a link";
+    }
+    std::string out;
+    EXPECT_EQ(XlsxTest::RunStatus(Checker(scratch.Path("there/made.xlsx")), &out), 0) << out;
+    EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"there", "to-nowhere.xlsx", "to-there.xlsx"}));
 }
 
 TEST_F(PackageTest, SuccessfulSaveReplacesTheFile)

@@ -3,6 +3,7 @@
 // completed before the failure readable.
 #include "DeflateHelpers.h"
 #include "OrdinaryUser.hpp"
+#include "ZipReaders.h"
 #include "ZipSupport.h"
 
 #include "Zip.h"
@@ -235,6 +236,55 @@ TEST(ZipFaults, SuccessReplacesAnExistingFileKeepingItsModeAndLinks)
     }
 }
 
+// A link whose target does not exist stays a link: the archive is made where it leads, or,
+// when nothing can be made there, refused with the system's reason; never a file in its place.
+TEST(ZipFaults, DanglingLinkStaysALink)
+{
+    ScratchDir dir;
+    ::mkdir((dir / "there").c_str(), 0755);
+    // A descriptor surely closed: the lowest free one, opened and closed again.
+    const int closed = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(closed, 0);
+    ::close(closed);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // name, what it leads to
+        const char* made;                                        // where the archive lands; null: refused
+        int reason;
+    };
+    const Case cases[] = {
+        {"into an existing folder", {{"a.zip", "there/new.zip"}}, "there/new.zip", 0},
+        {"through a chain", {{"a.zip", "b.zip"}, {"b.zip", dir / "there/chained.zip"}}, "there/chained.zip", 0},
+        {"into a missing folder", {{"a.zip", "nowhere/new.zip"}}, nullptr, ENOENT},
+        {"in a loop", {{"a.zip", "b.zip"}, {"b.zip", "a.zip"}}, nullptr, ELOOP},
+        {"to a closed descriptor", {{"a.zip", "/proc/self/fd/" + std::to_string(closed)}}, nullptr, EBADF},
+    };
+    char data[] = "<workbook/>";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [name, leadsTo] : c.links)
+            ASSERT_EQ(::symlink(leadsTo.c_str(), (dir / name).c_str()), 0);
+        HZIP hz = CreateZip((dir / "a.zip").c_str(), nullptr);
+        if (c.made != nullptr) {
+            ASSERT_NE(hz, nullptr);
+            EXPECT_EQ(ZipAdd(hz, "xl/workbook.xml", data, sizeof data - 1), ZR_OK);
+            EXPECT_EQ(CloseZipZ(hz), ZR_OK);
+            ExpectReadersAccept(dir / c.made);
+        } else {
+            EXPECT_EQ(hz, nullptr);
+            EXPECT_EQ(lasterrorZ, ZR_NOFILE);
+            EXPECT_EQ(lasterrnoZ, c.reason);
+        }
+        for (const auto& [name, leadsTo] : c.links) {
+            struct stat st {};
+            EXPECT_EQ(::lstat((dir / name).c_str(), &st), 0);
+            EXPECT_TRUE(S_ISLNK(st.st_mode)) << name << " is no longer a link";
+            ::unlink((dir / name).c_str());
+        }
+        EXPECT_EQ(dir.List(), std::set<std::string>{"there"});
+    }
+}
+
 TEST(ZipFaults, ReadOnlyTargetIsNotReplaced)
 {
     // Run as an ordinary user (root may write anything), in a folder that user may write.
@@ -270,6 +320,7 @@ TEST(ZipFaults, FullDeviceReportsWriteErrors)
         EXPECT_EQ(ZipAdd(hz, "a.bin", const_cast<uint8_t*>(data.data()), static_cast<unsigned>(size)), ZR_WRITE);
         EXPECT_EQ(ZipAdd(hz, "b.bin", const_cast<uint8_t*>(data.data()), static_cast<unsigned>(size)), ZR_FAILED);
         EXPECT_EQ(CloseZipZ(hz), ZR_WRITE);
+        EXPECT_EQ(lasterrnoZ, ENOSPC) << "the reason, taken when the write failed";
 
         FILE* full = std::fopen("/dev/full", "wb");
         ASSERT_NE(full, nullptr);

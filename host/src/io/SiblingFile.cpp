@@ -1,6 +1,7 @@
 #include "SiblingFile.hpp"
 
 #include "TemporaryName.h"
+#include "WriteTarget.h"
 
 #include <cerrno>
 #include <cstring>
@@ -60,14 +61,12 @@ std::string Outcome::Reason() const
 
 Outcome Replace(const std::filesystem::path& given, const Writer& write, const StopCheck& stop)
 {
-    std::filesystem::path target = given;
+    // A link at the target stays a link: what it leads to is replaced, or made.
+    std::string resolved;
+    if (!ZipNames::ResolveWriteTarget(given.string(), resolved))
+        return Failed(Outcome::Opening, errno);
+    const std::filesystem::path target = resolved;
     struct stat info {};
-    if (::lstat(given.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        std::error_code ec;
-        const std::filesystem::path resolved = std::filesystem::canonical(given, ec);
-        if (!ec)
-            target = resolved;
-    }
     const bool exists = ::stat(target.c_str(), &info) == 0;
     if (exists && !S_ISREG(info.st_mode)) {
         const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);

@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
@@ -178,4 +179,32 @@ TEST_F(SiblingFiles, FailedWriteLeavesTheEarlierFileAndNothingElse)
         EXPECT_TRUE(w.check(target)) << w.name;
         fs::remove(target);
     }
+}
+
+// A link whose target does not exist yet stays a link for every writer: the file is made
+// where it leads, or, when nothing can be made there, the write fails and the link is as it
+// was; never a file in the link's place.
+TEST_F(SiblingFiles, DanglingLinkStaysALink)
+{
+    for (const Writer& w : writers) {
+        const std::string extension = w.extension;
+        fs::create_directory(folder / "there");
+        fs::create_symlink("there/made" + extension, folder / ("to-there" + extension));
+        fs::create_symlink("nowhere/made" + extension, folder / ("to-nowhere" + extension));
+        EXPECT_TRUE(w.write(folder / ("to-there" + extension))) << w.name;
+        EXPECT_TRUE(w.check(folder / "there" / ("made" + extension))) << w.name;
+        EXPECT_FALSE(w.write(folder / ("to-nowhere" + extension))) << w.name;
+        for (const char* link : {"to-there", "to-nowhere"})
+            EXPECT_TRUE(fs::is_symlink(folder / (link + extension))) << w.name << ' ' << link;
+        EXPECT_EQ(Names(folder), (std::set<std::string>{"there", "to-nowhere" + extension, "to-there" + extension}))
+            << w.name;
+        EXPECT_EQ(Names(folder / "there"), std::set<std::string>{"made" + extension}) << w.name;
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    // The reason a write through such a link fails, as the system words it.
+    fs::create_symlink("nowhere/made.txt", folder / "to-nowhere.txt");
+    const Host::SiblingFile::Outcome outcome = Host::SiblingFile::Replace(folder / "to-nowhere.txt", Data);
+    EXPECT_EQ(outcome.step, Host::SiblingFile::Outcome::Opening);
+    EXPECT_EQ(outcome.error, ENOENT);
 }

@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <cstring>
 #include <string>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -37,9 +39,13 @@ public:
         fs::copy_file(House, folder / "house.json");
         fs::copy_file(Energy, folder / "energy.json");
     }
-    // The command as the shell runs it, from this folder.
+    // The command as the shell runs it, from this folder: the program with `arguments`, or a
+    // line of its own ("{ ... }") for a case that needs the shell around the program, with
+    // $ZELVANA naming the program.
     zelvana_test::CommandResult Run(const std::string& arguments) const
     {
+        if (arguments.starts_with("{ "))
+            return zelvana_test::RunCommand(arguments, {{"ZELVANA=" + Program}, folder});
         return zelvana_test::RunCommand(Program + " " + arguments, {{}, folder});
     }
     // Temporary files of ours: hidden ".<name>.<number>.tmp" siblings, or anything in tmp/.
@@ -92,6 +98,28 @@ std::string WithDoorServiceLife(int years)
     return text;
 }
 
+// The example house with its concrete named `name`.
+std::string WithConcreteNamed(const std::string& name)
+{
+    std::string text = ReadFile(House);
+    const std::string concrete = "\"Concrete C30/37\"";
+    text.replace(text.find(concrete), concrete.size(), "\"" + name + "\"");
+    return text;
+}
+
+bool IsLink(const fs::path& path)
+{
+    std::error_code ec;
+    return fs::is_symlink(path, ec);
+}
+
+// What an independent reader finds of a workbook: the checker's verdict.
+void ExpectWholeWorkbook(const std::string& path)
+{
+    const zelvana_test::CommandResult check = zelvana_test::RunProgram({ZELVANA_CHECK_XLSX, path});
+    EXPECT_EQ(check.status, 0) << path << ": " << check.output;
+}
+
 const std::string WallWithoutLayers = R"({"format": "zelvana-model", "version": 1,
   "attributes": {"layers": [{"index": 1, "name": "Walls", "guid": "13DEEF86-AB10-41D0-B646-E1F40A097C97"}]},
   "elements": [{"guid": "58D5563D-AB2C-431E-A315-128862C33A4F", "type": 1, "layer": 1}]})";
@@ -115,6 +143,29 @@ TEST(CommandCases, Table)
         EXPECT_EQ(ReadFile(s.Path("house.json")), unchangedHouse);
     };
     auto noReport = [](Scratch& s, const std::string&) { EXPECT_FALSE(fs::exists(s.Path("r.xlsx"))); };
+    const std::string unchangedEnergy = ReadFile(Energy);
+    // A chart name refused: the inputs as they were, and nothing written at all.
+    auto nothingWritten = [&](Scratch& s, const std::string&) {
+        EXPECT_EQ(ReadFile(s.Path("house.json")), unchangedHouse);
+        EXPECT_EQ(ReadFile(s.Path("energy.json")), unchangedEnergy);
+        for (const char* input : {"ch/rep-pie.jpg", "ch/rep2-bar.jpg"}) {
+            if (fs::exists(s.Path(input))) {
+                EXPECT_EQ(ReadFile(s.Path(input)),
+                          std::string(input).ends_with("pie.jpg") ? unchangedHouse : unchangedEnergy);
+            }
+        }
+        for (const char* output : {"rep.xlsx", "rep2.xlsx", "rep3.xlsx", "ch/rep-bar.jpg", "ch/rep2-pie.jpg",
+                                   "ch/rep3-pie.jpg", "ch/rep3-bar.jpg"})
+            EXPECT_FALSE(fs::exists(s.Path(output))) << output;
+    };
+    // A dangling link refused: still the same link, and no report.
+    auto stillLink = [](const char* link, const char* leadsTo) {
+        return [link, leadsTo](Scratch& s, const std::string&) {
+            EXPECT_TRUE(IsLink(s.Path(link)));
+            EXPECT_EQ(fs::read_symlink(s.Path(link)).string(), leadsTo);
+            EXPECT_FALSE(fs::exists(s.Path("r.xlsx")));
+        };
+    };
     const Case cases[] = {
         {"version", [](Scratch&) { return "--version"; }, 0, {"zelvana 26.07\n"}, {}, {}},
         {"report over the model",
@@ -157,7 +208,7 @@ TEST(CommandCases, Table)
          2,
          {"is not valid UTF-8"},
          {},
-         [](Scratch& s, const std::string&) { EXPECT_EQ(s.Count(), 3u); }},
+         [](Scratch& s, const std::string&) { EXPECT_EQ(s.Count(), 4u); }},
         {"saved model under a name that is not UTF-8: the bytes as given",
          [](Scratch&) { return "report house.json -o r.xlsx --save $(printf 'm\\377.json')"; },
          0,
@@ -216,6 +267,153 @@ TEST(CommandCases, Table)
              EXPECT_EQ(JpegSize(ReadFile(s.Path("charts/r-pie.jpg"))), std::make_pair(840, 380));
              EXPECT_EQ(JpegSize(ReadFile(s.Path("charts/r-bar.jpg"))), std::make_pair(1050, 380));
              EXPECT_EQ(std::distance(fs::directory_iterator(s.Path("charts")), fs::directory_iterator()), 2);
+         }},
+        {"dangling link as the report: written where it leads",
+         [](Scratch& s) {
+             fs::create_symlink("there/t.xlsx", s.Path("out.xlsx"));
+             return "report house.json -o out.xlsx";
+         },
+         0,
+         {"Report written to "},
+         {},
+         [](Scratch& s, const std::string&) {
+             EXPECT_TRUE(IsLink(s.Path("out.xlsx")));
+             ExpectWholeWorkbook(s.Path("there/t.xlsx"));
+         }},
+        {"dangling link as the saved model: written where it leads",
+         [](Scratch& s) {
+             fs::create_symlink(s.Path("there/m.json"), s.Path("m.json"));
+             return "report house.json -o r.xlsx --save m.json";
+         },
+         0,
+         {"Model saved to "},
+         {},
+         [](Scratch& s, const std::string&) {
+             EXPECT_TRUE(IsLink(s.Path("m.json")));
+             EXPECT_NE(ReadFile(s.Path("there/m.json")).find("\"zelvana-model\""), std::string::npos);
+         }},
+        {"dangling link into a missing folder as the report",
+         [](Scratch& s) {
+             fs::create_symlink("nowhere/t.xlsx", s.Path("out.xlsx"));
+             return "report house.json -o out.xlsx";
+         },
+         3,
+         {"out.xlsx: is a link to nowhere/t.xlsx, where no file can be written: No such file or directory\n"},
+         {"Report written"},
+         stillLink("out.xlsx", "nowhere/t.xlsx")},
+        {"dangling link into a missing folder as the saved model",
+         [](Scratch& s) {
+             fs::create_symlink("nowhere/m.json", s.Path("m.json"));
+             return "report house.json -o r.xlsx --save m.json";
+         },
+         3,
+         {"m.json: is a link to nowhere/m.json, where no file can be written: No such file or directory\n"},
+         {"written to"},
+         stillLink("m.json", "nowhere/m.json")},
+        {"link to a closed standard output",
+         [](Scratch& s) {
+             fs::create_symlink("/proc/self/fd/1", s.Path("out.xlsx"));
+             return "report house.json -o out.xlsx >&-";
+         },
+         3,
+         {"out.xlsx: is a link to /proc/self/fd/1, where no file can be written: Bad file descriptor\n"},
+         {"written to"},
+         stillLink("out.xlsx", "/proc/self/fd/1")},
+        {"chart image named as the model",
+         [](Scratch& s) {
+             fs::create_directory(s.Path("ch"));
+             fs::copy_file(s.Path("house.json"), s.Path("ch/rep-pie.jpg"));
+             return "report ch/rep-pie.jpg -o rep.xlsx --charts ch";
+         },
+         2,
+         {"rep-pie.jpg: is the input ch/rep-pie.jpg; the chart image would replace it\n"},
+         {"written to"},
+         nothingWritten},
+        {"chart image named as the energy results",
+         [](Scratch& s) {
+             fs::create_directory(s.Path("ch"));
+             fs::copy_file(s.Path("energy.json"), s.Path("ch/rep2-bar.jpg"));
+             return "report house.json -o rep2.xlsx --energy ch/rep2-bar.jpg --charts ch";
+         },
+         2,
+         {"rep2-bar.jpg: is the input ch/rep2-bar.jpg; the chart image would replace it\n"},
+         {"written to"},
+         nothingWritten},
+        {"chart image named as the saved model",
+         [](Scratch& s) {
+             fs::create_directory(s.Path("ch"));
+             return "report house.json -o rep3.xlsx --charts ch --save ch/rep3-pie.jpg";
+         },
+         2,
+         {"rep3-pie.jpg: is where the model is saved (--save ch/rep3-pie.jpg); the chart image and the model cannot "
+          "be one file\n"},
+         {"written to", "Model saved"},
+         nothingWritten},
+        {"chart image that cannot be written after the report",
+         [](Scratch& s) {
+             fs::create_directories(s.Path("ch/r-bar.jpg"));
+             return "report house.json -o r.xlsx --charts ch";
+         },
+         3,
+         {"r-bar.jpg: the chart image could not be written: Is a directory; the report was written to /"},
+         {"Report written"},
+         [](Scratch& s, const std::string&) { ExpectWholeWorkbook(s.Path("r.xlsx")); }},
+        {"broken pipe, standard error a file",
+         [](Scratch&) {
+             // The reader is gone before the first byte: every write to the pipe fails.
+             return "{ \"$ZELVANA\" report house.json -o /dev/stdout 2> err.log; echo $? > status; } | true";
+         },
+         0,
+         {},
+         {},
+         [](Scratch& s, const std::string&) {
+             EXPECT_EQ(ReadFile(s.Path("status")), "141\n");
+             EXPECT_EQ(ReadFile(s.Path("err.log")), "zelvana: stopped by Broken pipe; nothing was written\n");
+             EXPECT_TRUE(s.TmpEmpty());
+         }},
+        {"256-byte name",
+         [](Scratch&) { return "report house.json -o " + std::string(251, 'r') + ".xlsx"; },
+         3,
+         {"the report could not be written: File name too long (the add-on says \"The Save faild!\")"},
+         {},
+         [](Scratch& s, const std::string&) {
+             EXPECT_EQ(s.Names(), (std::vector<std::string>{"energy.json", "house.json", "there"}));
+         }},
+        {"report through a link to a full device",
+         [](Scratch& s) {
+             fs::create_symlink("/dev/full", s.Path("full.xlsx"));
+             return "report house.json -o full.xlsx";
+         },
+         3,
+         {"full.xlsx: the report could not be written: No space left on device (the add-on says \"The Save "
+          "faild!\")"},
+         {},
+         [](Scratch& s, const std::string&) { EXPECT_TRUE(IsLink(s.Path("full.xlsx"))); }},
+        {"a name longer than a cell",
+         [](Scratch& s) {
+             // 32,768 UTF-16 units; the cut falls between the two units of the last character.
+             s.Write("long.json", WithConcreteNamed(std::string(32765, 'a') + "\xF0\x9F\x98\x80"
+                                                                              "b"));
+             return "report long.json -o r.xlsx";
+         },
+         0,
+         {"zelvana: warning: the add-on says \"A name is longer than a cell holds (32,767 characters); the report "
+          "shows it shortened, ending in \"\xE2\x80\xA6\": \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\xE2\x80\xA6\" "
+          "(names "
+          "shortened: 1).\"\n",
+          "Report written to "},
+         {},
+         [](Scratch& s, const std::string&) {
+             ExpectWholeWorkbook(s.Path("r.xlsx"));
+             const std::string script = "import openpyxl,sys\n"
+                                        "m = openpyxl.load_workbook(sys.argv[1])['Material CO2 report']\n"
+                                        "for c in m['B']:\n"
+                                        "    v = c.value\n"
+                                        "    if isinstance(v, str) and len(v) > 100:\n"
+                                        "        print(len(v), ord(v[-1]), set(v[:-1]) == {'a'})\n";
+             // The concrete is in three layers.
+             EXPECT_EQ(zelvana_test::RunProgram({ZELVANA_PYTHON, "-c", script, s.Path("r.xlsx")}).output,
+                       "32766 8230 True\n32766 8230 True\n32766 8230 True\n");
          }},
         {"service life 0",
          [](Scratch& s) {
@@ -293,6 +491,7 @@ TEST(CommandCases, Table)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Scratch s;
+        fs::create_directory(s.Path("there"));
         const std::string arguments = c.arrange(s);
         const zelvana_test::CommandResult r = s.Run(arguments);
         EXPECT_EQ(r.status, c.status) << r.output;
@@ -330,6 +529,74 @@ TEST(CommandCases, FileSizeLimit)
         EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
         EXPECT_EQ(fs::exists(s.Path("r.xlsx")), c.reportWritten);
         EXPECT_FALSE(fs::exists(s.Path("saved.json")));
+        EXPECT_EQ(s.Leftovers(), std::vector<std::string>());
+    }
+}
+
+// A small file system of its own (tmpfs) at `folder` while it lives; mounting needs the
+// privilege to, which Mounted() tells.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const std::string& folder, const std::string& size) : folder(folder)
+    {
+        fs::create_directory(folder);
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, ("size=" + size).c_str()) == 0)
+            mounted = true;
+        else
+            why = std::strerror(errno);
+    }
+    ~SmallFileSystem()
+    {
+        if (mounted)
+            ::umount2(folder.c_str(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    bool Mounted() const { return mounted; }
+    const std::string& Why() const { return why; }
+
+private:
+    std::string folder;
+    bool mounted = false;
+    std::string why;
+};
+
+// A full file system under the writer's parts, and one with a few KiB left under the
+// report: the user reads "No space left on device", found while the failure was fresh (the
+// cleanup frees the space again), and nothing of the writer's stays.
+TEST(CommandCases, FullFileSystemGivesTheReason)
+{
+    struct Case {
+        const char* name;
+        const char* arguments;
+        bool partsThere;  // the small file system holds the writer's parts, not the report
+        const char* said;
+    };
+    const Case cases[] = {
+        {"temporary folder full", "report house.json -o r.xlsx", true,
+         "r.xlsx: the report could not be written: the temporary folder small cannot be used: No space left on device "
+         "(the add-on says"},
+        {"a few KiB left for the report", "report house.json -o small/r.xlsx", false,
+         "small/r.xlsx: the report could not be written: No space left on device (the add-on says"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch s;
+        const SmallFileSystem small(s.Path("small"), "16k");
+        if (!small.Mounted())
+            GTEST_SKIP() << "a small file system cannot be mounted here (" << small.Why() << ")";
+        // 12 KiB of the 16 taken: the rest is less than any report needs.
+        s.Write("small/filler", std::string(12 * 1024, 'f'));
+        const zelvana_test::CommandResult r = zelvana_test::RunCommand(
+            (c.partsThere ? "TMPDIR=small " : "") + Program + " " + c.arguments, {{}, s.folder});
+        EXPECT_EQ(r.status, 3) << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(s.Path("r.xlsx")));
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(s.Path("small")))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"filler"});
         EXPECT_EQ(s.Leftovers(), std::vector<std::string>());
     }
 }
