@@ -1,6 +1,7 @@
 #include "PathManager.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,20 +61,44 @@ std::string PathManager::RegisterFile(const std::string& partName)
     return full;
 }
 
+int PathManager::OpenForReading(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 bool PathManager::RegisterImage(const std::string& sourceFile, const std::string& partName)
 {
-    std::ifstream in(sourceFile, std::ios::binary);
-    if (!in)
+    const int in = OpenForReading(sourceFile);
+    if (in < 0)
         return false;
     const std::string full = RegisterFile(partName);
-    if (full.empty())
-        return false;
-    std::ofstream out(full, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out << in.rdbuf();
-    out.flush();
-    return static_cast<bool>(out);
+    std::ofstream out;
+    if (!full.empty())
+        out.open(full, std::ios::binary | std::ios::trunc);
+    bool ok = !full.empty() && static_cast<bool>(out);
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = static_cast<bool>(out.write(buffer, n));
+    }
+    ::close(in);
+    if (out.is_open())
+        out.flush();
+    return ok && static_cast<bool>(out);
 }
 
 bool PathManager::MakeDirectory(const std::string& path)

@@ -23,8 +23,13 @@ public:
     // Full path of the part's file (folders on the way created), or "" when the temporary
     // folder cannot be made; the part is registered either way, so packing fails later.
     std::string RegisterFile(const std::string& partName);
-    // Copies a picture file into the package as partName.
+    // Copies a picture file into the package as partName. False, with nothing registered,
+    // when sourceFile is not a regular file that can be read (see OpenForReading); false,
+    // with the part registered, when the copy fails.
     bool RegisterImage(const std::string& sourceFile, const std::string& partName);
+    // A descriptor of the regular file at path, opened for reading without waiting on it;
+    // -1 for anything else: a FIFO or a device would block the open or a read, or never end.
+    static int OpenForReading(const std::string& path);
     // Creates every folder of the path up to its last separator; false only when a parent
     // is missing.
     bool MakeDirectory(const std::string& path);
