@@ -188,6 +188,9 @@ public:
     //   - it has no sheet at all;
     //   - a worksheet refused something or could not be written (CWorksheet::Save);
     //   - a chart has no series on its main diagram or no diagram type (AddChart);
+    //   - a sheet's title, changed after the sheet was made (CWorksheet::SetTitle, or the
+    //     name of a chartsheet's chart), is empty, is not one NormalizeSheetName leaves as
+    //     it is, or equals another sheet's title in any letter case;
     //   - any other part could not be written completely, or the temporary folder could not
     //     be made (see PathManager), or a picture's copy failed (AddImage);
     //   - path is empty; the target is a file the user may not write, or a folder; the

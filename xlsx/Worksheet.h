@@ -134,6 +134,8 @@ public:
     ~CWorksheet() override;
 
     const UniString& GetTitle() const override { return m_Title; }
+    // The workbook gives the title when it makes the sheet; a title set later is taken as
+    // it is, and the workbook's Save fails for one readers refuse (see CWorkbook::Save).
     void SetTitle(const UniString& title) { m_Title = title; }
     void SetSharedStrings(SharedStrings* table) { m_SharedStrings = table; }
     // The workbook's styles, whose indexes alone cells take; a sheet without them (not made

@@ -229,10 +229,10 @@ TEST_F(HostileCallsTest, EachCallIsRefusedOrWrittenValid)
              return CellWithStyle(b, s, [](Style& st) { st.border.top.color = "junk"; });
          },
          true, true},
-        {"decimals past a reader's", [](CWorkbook& b,
-                                        CWorksheet& s) { return CellWithStyle(b, s, [](Style& st) {
-                                                             st.numFormat.decimals = size_t(1) << 40;
-                                                         }); },
+        {"decimals past a reader's",
+         [](CWorkbook& b, CWorksheet& s) {
+             return CellWithStyle(b, s, [](Style& st) { st.numFormat.decimals = size_t(1) << 40; });
+         },
          false, false},
         {"most decimals a reader shows",
          [](CWorkbook& b, CWorksheet& s) {
@@ -240,9 +240,7 @@ TEST_F(HostileCallsTest, EachCallIsRefusedOrWrittenValid)
          },
          true, true},
         {"text rotation past 180",
-         [](CWorkbook& b, CWorksheet& s) {
-             return CellWithStyle(b, s, [](Style& st) { st.textRotation = 181; });
-         },
+         [](CWorkbook& b, CWorksheet& s) { return CellWithStyle(b, s, [](Style& st) { st.textRotation = 181; }); },
          false, false},
         {"stacked text",
          [](CWorkbook& b, CWorksheet& s) { return CellWithStyle(b, s, [](Style& st) { st.textRotation = 255; }); },
@@ -280,24 +278,65 @@ TEST_F(HostileCallsTest, EachCallIsRefusedOrWrittenValid)
          },
          true, true, beforeEpoch},
 
+        // Sheet titles set after the workbook gave them.
+        {"sheet renamed to a title readers refuse",
+         [](CWorkbook&, CWorksheet& s) {
+             s.SetTitle(UniString("a/b"));
+             return true;
+         },
+         true, false},
+        {"sheet renamed to an empty title",
+         [](CWorkbook&, CWorksheet& s) {
+             s.SetTitle(UniString(""));
+             return true;
+         },
+         true, false},
+        {"sheet renamed to another sheet's title",
+         [](CWorkbook& b, CWorksheet& s) {
+             b.CreateSheet("Second");
+             s.SetTitle(UniString("SECOND"));
+             return true;
+         },
+         true, false},
+        {"sheet renamed to an acceptable title",
+         [](CWorkbook&, CWorksheet& s) {
+             s.SetTitle(UniString("Renamed"));
+             return true;
+         },
+         true, true, "assert wb.sheetnames == ['Renamed']"},
+
         // Charts, names and notes.
         {"chart anchored past the last column",
-         [](CWorkbook& b, CWorksheet& s) { return b.AddChart(s, {0, 0, 0, 0}, {kMaxColumns, 0, 5, 0}, CHART_PIE); },
+         [](CWorkbook& b, CWorksheet& s) {
+             return b.AddChart(s, {0, 0, 0, 0}, {kMaxColumns, 0, 5, 0}, CHART_PIE);
+         },
          false, true},
         {"chart anchored past the last row",
-         [](CWorkbook& b, CWorksheet& s) { return b.AddChart(s, {0, 0, kMaxRows, 0}, {4, 0, 5, 0}, CHART_PIE); },
+         [](CWorkbook& b, CWorksheet& s) {
+             return b.AddChart(s, {0, 0, kMaxRows, 0}, {4, 0, 5, 0}, CHART_PIE);
+         },
          false, true},
         {"chart with swapped corners",
-         [](CWorkbook& b, CWorksheet& s) { return b.AddChart(s, {4, 0, 5, 0}, {0, 0, 0, 0}, CHART_PIE); },
+         [](CWorkbook& b, CWorksheet& s) {
+             return b.AddChart(s, {4, 0, 5, 0}, {0, 0, 0, 0}, CHART_PIE);
+         },
          false, true},
         {"chart with offsets running back in one cell",
-         [](CWorkbook& b, CWorksheet& s) { return b.AddChart(s, {1, 500, 1, 0}, {1, 100, 4, 0}, CHART_PIE); },
+         [](CWorkbook& b, CWorksheet& s) {
+             return b.AddChart(s, {1, 500, 1, 0}, {1, 100, 4, 0}, CHART_PIE);
+         },
          false, true},
         {"name of a range with swapped corners",
-         [](CWorkbook& b, CWorksheet& s) { return b.AddDefinedName("Swapped", &s, {3, 3}, {2, 2}); }, true, true,
+         [](CWorkbook& b, CWorksheet& s) {
+             return b.AddDefinedName("Swapped", &s, {3, 3}, {2, 2});
+         },
+         true, true,
          "assert wb.defined_names['Swapped'].attr_text == \"'S'!$C$2:$D$3\", wb.defined_names['Swapped'].attr_text"},
         {"defined range with swapped corners",
-         [](CWorkbook& b, CWorksheet& s) { return b.DefineName("Range", s, {5, 1}, {2, 4}); }, true, true,
+         [](CWorkbook& b, CWorksheet& s) {
+             return b.DefineName("Range", s, {5, 1}, {2, 4});
+         },
+         true, true,
          "assert wb.defined_names['Range'].attr_text.endswith('$B$2:$E$5'), wb.defined_names['Range'].attr_text"},
         {"note in a colour not hexadecimal",
          [](CWorkbook& b, CWorksheet& s) {

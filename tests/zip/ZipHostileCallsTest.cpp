@@ -159,8 +159,18 @@ TEST(ZipHostileCalls, NamesAnExtractorWouldMisplaceAreRefused)
         EXPECT_EQ(entry.local.flags & 0x0800, entry.flags & 0x0800) << entry.name;
     }
     const std::vector<std::string> expected = {
-        "dup.txt", "file", "a/b/c.txt", "folder/", "a/b/d.txt", "Dup.txt", ".hidden", "a..b.txt", "...", "win/path.txt",
-        "caf\xC3\xA9/\xE2\x82\xAC.txt", "a/",
+        "dup.txt",
+        "file",
+        "a/b/c.txt",
+        "folder/",
+        "a/b/d.txt",
+        "Dup.txt",
+        ".hidden",
+        "a..b.txt",
+        "...",
+        "win/path.txt",
+        "caf\xC3\xA9/\xE2\x82\xAC.txt",
+        "a/",
     };
     EXPECT_EQ(names, expected);
     // Python reads the marked name as the UTF-8 it is.
