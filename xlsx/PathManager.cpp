@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "EntryNames.h"
 #include "UniString.h"
 #include "XMLWriter.h"
 
@@ -53,6 +55,11 @@ void PathManager::SwitchStreaming(XMLWriter& writer)
 
 std::string PathManager::RegisterFile(const std::string& partName)
 {
+    if (partName.empty() || partName.front() != '/' || partName.find('\\') != std::string::npos ||
+        !ZipEntryNames::IsPortable(std::string_view(partName).substr(1), false)) {
+        m_Failed = true;
+        return std::string();
+    }
     m_Parts.push_back(partName);
     if (!EnsureBase())
         return std::string();

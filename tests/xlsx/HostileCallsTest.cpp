@@ -305,6 +305,11 @@ TEST_F(HostileCallsTest, EachCallIsRefusedOrWrittenValid)
          },
          true, true, "assert wb.sheetnames == ['Renamed']"},
 
+        // Parts registered by the caller.
+        {"part name that leads out of the temporary folder",
+         [](CWorkbook& b, CWorksheet&) { return !b.GetPathManager().RegisterFile("/../outside.xml").empty(); }, false,
+         false},
+
         // Charts, names and notes.
         {"chart anchored past the last column",
          [](CWorkbook& b, CWorksheet& s) {
