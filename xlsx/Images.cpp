@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <istream>
-#include <streambuf>
-#include <unistd.h>
 #include <limits>
 #include <set>
+#include <streambuf>
+#include <unistd.h>
 
 #include "Image.h"
 #include "KnownExt.h"

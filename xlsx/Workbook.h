@@ -74,8 +74,9 @@ public:
 
     // A chart anchored between two cells of one of this workbook's worksheets; the caller
     // then sets its diagram, axes and name and adds its series. Null for CHART_NONE, a
-    // sheet of another workbook, an anchor outside the sheet, or a to before from. A chart that still has no series on its main diagram at
-    // Save, or whose main diagram type was set to none, makes Save fail.
+    // sheet of another workbook, an anchor outside the sheet, or a to before from. A chart
+    // that still has no series on its main diagram at Save, or whose main diagram type was
+    // set to none, makes Save fail.
     CChart* AddChart(CWorksheet& sheet, DrawingPoint from, DrawingPoint to, EChartTypes type);
     // A sheet holding only a chart of the given type. Its name is the title made acceptable
     // as a sheet name and distinct from the other sheets' names ("Diagramm 1" when empty).
@@ -96,10 +97,10 @@ public:
 
     // A workbook-wide name for a range of one of this workbook's sheets, its corners given
     // in any order (written top left to bottom right); localSheet, when given, limits the
-    // name to that sheet. A name equal to a defined one in any letter
-    // case replaces it (unlike AddDefinedName, which keeps the first). False, with nothing
-    // changed, for a name readers refuse (IsValidDefinedName), a sheet or localSheet of
-    // another workbook, or a range with row 0 or outside the sheet.
+    // name to that sheet. A name equal to a defined one in any letter case replaces it
+    // (unlike AddDefinedName, which keeps the first). False, with nothing changed, for a
+    // name readers refuse (IsValidDefinedName), a sheet or localSheet of another workbook,
+    // or a range with row 0 or outside the sheet.
     bool DefineName(const std::string& name, const CWorksheet& sheet, CellCoord from, CellCoord to,
                     const std::string& comment = std::string(), const CWorksheet* localSheet = nullptr);
 
@@ -109,9 +110,9 @@ public:
     //   - a sheet of another workbook, an anchor outside the sheet, or a to before from;
     //   - a zero scale, or an extent (pixels x scale, in EMU) past 32 bits;
     //   - a file that cannot be opened or is not a regular file (a FIFO or a device is
-    //     refused without being waited on), whose extension is not one of .gif, .jpg, .jpeg,
-    //     .png, .tif, .tiff (in any case), whose header is damaged or does not match the
-    //     extension, or whose width or height is 0 or above 65535 pixels;
+    //     refused without being waited on), whose extension is not one of .gif, .jpg,
+    //     .jpeg, .png, .tif, .tiff (in any case), whose header is damaged or does not match
+    //     the extension, or whose width or height is 0 or above 65535 pixels;
     //   - a file that cannot be copied into the temporary folder. A copy that fails while
     //     it is written (a full disk) leaves its entry registered, and Save fails too.
     // The file is read when it is added; a path added before is not read again.
