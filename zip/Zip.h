@@ -92,13 +92,14 @@ HZIP CreateZip(void* buffer, unsigned length, const char* password);
 //               "/" and a folder's "/" appended): one beginning with "/" or a drive ("C:"),
 //               with a "..", "." or empty segment, with bytes that are not UTF-8 or with a
 //               control character (U+0000 to U+001F, U+007F to U+009F), a file's name
-//               ending in "/"; a name the archive holds already, a file named as a folder
-//               of the archive (a folder entry, or one a longer name passes through), or a
-//               folder or name under a file of the archive; an archive that holds 65,535
-//               entries; a null or empty fileName, a null stream, null memory or a length
-//               of 0; an entry that is over 4 GiB or would end past 4 GiB in the archive
-//               (checked before writing when the size is known, after it otherwise: later
-//               additions then fail too);
+//               ending in "/"; a name the archive holds already (byte for byte: one that
+//               differs in letter case or Unicode form is another), a file named as a
+//               folder of the archive (a folder entry, or one a longer name passes
+//               through), or a folder or name under a file of the archive; an archive that
+//               holds 65,535 entries; a null or empty fileName, a null stream, null memory
+//               or a length of 0; an entry that is over 4 GiB or would end past 4 GiB in the
+//               archive (checked before writing when the size is known, after it otherwise:
+//               later additions then fail too);
 //   ZR_ZMODE    a handle that is not an open writing archive's (closed, or never made by
 //               this writer);
 //   ZR_FAILED   an earlier write to this archive failed, or it outgrew 4 GiB;

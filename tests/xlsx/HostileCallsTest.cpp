@@ -391,7 +391,7 @@ TEST_F(HostileCallsTest, EachCallIsRefusedOrWrittenValid)
 // A FIFO or a device under a picture's name would block the open or never end: it is
 // refused at once. Should the writer wait on the FIFO after all, the test opens its other
 // end so that the failure shows instead of a hang.
-TEST_F(HostileCallsTest, PicturesThatAreNoRegularFileAreRefusedWithoutWaiting)
+TEST_F(HostileCallsTest, NonRegularPicturesAreRefusedAtOnce)
 {
     const std::string fifo = scratch.Path("x.png");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
