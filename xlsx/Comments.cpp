@@ -36,8 +36,14 @@ bool CWorkbook::AddCellComment(CWorksheet& sheet, const Comment& comment)
         if (other.sheetIndex == sheet.GetSheetId() && other.cell.row == comment.cell.row &&
             other.cell.col == comment.cell.col)
             return false;
-    m_Comments.push_back(comment);
-    m_Comments.back().sheetIndex = sheet.GetSheetId();
+    // A run's colour goes into the comments part as the stylesheet's colours do, in the
+    // form the schema takes.
+    Comment kept = comment;
+    for (auto& [font, text] : kept.runs)
+        if (!font.useTheme && !NormalizeColor(font.color))
+            return false;
+    kept.sheetIndex = sheet.GetSheetId();
+    m_Comments.push_back(std::move(kept));
     sheet.SetHasComments(true);
     return true;
 }

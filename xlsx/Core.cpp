@@ -1,4 +1,7 @@
 // Document core properties and the package relationships.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <ctime>
 
 #include "PackageNames.h"
@@ -7,14 +10,26 @@
 
 namespace Xlsx {
 
+namespace {
+
+// The span of W3CDTF's four-digit years, which readers parse: 0001-01-01T00:00:00Z and
+// 9999-12-31T23:59:59Z in seconds since 1970.
+constexpr int64_t kFirstStampTime = -62135596800;
+constexpr int64_t kLastStampTime = 253402300799;
+
+}  // namespace
+
 bool CWorkbook::SaveCore()
 {
     // W3CDTF with "Z" means UTC, so the time is taken as UTC.
-    const time_t now = m_DocumentTime != static_cast<time_t>(-1) ? m_DocumentTime : std::time(nullptr);
+    const int64_t wanted = m_DocumentTimeSet ? static_cast<int64_t>(m_DocumentTime) : std::time(nullptr);
+    const time_t now = static_cast<time_t>(std::clamp(wanted, kFirstStampTime, kLastStampTime));
     struct tm utc {};
     gmtime_r(&now, &utc);
-    char stamp[32];  // "2026-01-31T23:59:59Z" is 20 characters; room for a longer year
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    // Not strftime: its %Y leaves a year below 1000 short of the four digits W3CDTF wants.
+    char stamp[80];  // "2026-01-31T23:59:59Z"; sized for any int, which the compiler checks
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
 
     bool ok;
     {

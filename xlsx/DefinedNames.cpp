@@ -79,9 +79,10 @@ bool CWorkbook::AddDefinedName(const UniString& name, const CSheet* sheet, CellC
 {
     if (sheet == nullptr || !InSheet(from) || !InSheet(to))
         return false;
+    const auto [topLeft, bottomRight] = OrderedCorners(from, to);
     DefinedName entry;
     entry.sheet = sheet;
-    entry.formula = "!" + from.ToStringAbs() + ":" + to.ToStringAbs();
+    entry.formula = "!" + topLeft.ToStringAbs() + ":" + bottomRight.ToStringAbs();
     return InsertDefinedName(name, std::move(entry), comment, scope);
 }
 

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <istream>
 #include <limits>
 #include <set>
+#include <streambuf>
+#include <unistd.h>
 
 #include "Image.h"
 #include "KnownExt.h"
@@ -17,6 +21,51 @@
 namespace Xlsx {
 
 namespace {
+
+// A picture file read through the descriptor PathManager::OpenForReading gave, which it
+// closes: the dimension readers take a stream, and one opened by name could be a FIFO
+// that blocks. Seeks are passed on to the file, past the bytes still buffered.
+class DescriptorBuffer : public std::streambuf {
+public:
+    explicit DescriptorBuffer(int fd) : fd_(fd) {}
+    ~DescriptorBuffer() override { ::close(fd_); }
+    DescriptorBuffer(const DescriptorBuffer&) = delete;
+    DescriptorBuffer& operator=(const DescriptorBuffer&) = delete;
+
+protected:
+    int_type underflow() override
+    {
+        ssize_t n;
+        do
+            n = ::read(fd_, buffer_, sizeof buffer_);
+        while (n < 0 && errno == EINTR);
+        if (n <= 0)
+            return traits_type::eof();
+        setg(buffer_, buffer_, buffer_ + n);
+        return traits_type::to_int_type(buffer_[0]);
+    }
+    pos_type seekoff(off_type offset, std::ios_base::seekdir dir, std::ios_base::openmode) override
+    {
+        int whence = SEEK_SET;
+        if (dir == std::ios_base::cur) {
+            offset -= egptr() - gptr();  // the reader stands before the buffered bytes
+            whence = SEEK_CUR;
+        } else if (dir == std::ios_base::end) {
+            whence = SEEK_END;
+        }
+        setg(buffer_, buffer_, buffer_);
+        const off_t at = ::lseek(fd_, static_cast<off_t>(offset), whence);
+        return at < 0 ? pos_type(off_type(-1)) : pos_type(static_cast<off_type>(at));
+    }
+    pos_type seekpos(pos_type position, std::ios_base::openmode mode) override
+    {
+        return seekoff(off_type(position), std::ios_base::beg, mode);
+    }
+
+private:
+    int fd_;
+    char buffer_[4096];
+};
 
 bool ReadBytes(std::istream& in, unsigned char* out, size_t n)
 {
@@ -222,9 +271,11 @@ bool CWorkbook::ProbeImage(const std::string& path, ImageProbe& probe) const
     for (char& c : probe.extension)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const int fd = PathManager::OpenForReading(path);
+    if (fd < 0)
         return false;
+    DescriptorBuffer buffer(fd);
+    std::istream in(&buffer);
     const KnownExtEntry* entry = nullptr;
     for (const KnownExtEntry& known : KnownExt)
         if (known.imageType != 0 && probe.extension == known.extension)

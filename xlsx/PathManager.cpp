@@ -1,15 +1,18 @@
 #include "PathManager.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <string_view>
 #include <utility>
 #include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "EntryNames.h"
 #include "UniString.h"
 #include "XMLWriter.h"
 
@@ -88,6 +91,11 @@ void PathManager::SwitchStreaming(XMLWriter& writer)
 
 std::string PathManager::RegisterFile(const std::string& partName)
 {
+    if (partName.empty() || partName.front() != '/' || partName.find('\\') != std::string::npos ||
+        !ZipEntryNames::IsPortable(std::string_view(partName).substr(1), false)) {
+        m_Failed = true;
+        return std::string();
+    }
     m_Parts.push_back(partName);
     if (!EnsureBase())
         return std::string();
@@ -96,24 +104,54 @@ std::string PathManager::RegisterFile(const std::string& partName)
     return full;
 }
 
+int PathManager::OpenForReading(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 bool PathManager::RegisterImage(const std::string& sourceFile, const std::string& partName)
 {
-    std::ifstream in(sourceFile, std::ios::binary);
-    if (!in)
+    const int in = OpenForReading(sourceFile);
+    if (in < 0)
         return false;
     const std::string full = RegisterFile(partName);
-    if (full.empty())
-        return false;
-    std::ofstream out(full, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        NoteError(errno);
-        return false;
+    std::ofstream out;
+    if (!full.empty()) {
+        out.open(full, std::ios::binary | std::ios::trunc);
+        if (!out)
+            NoteError(errno);
     }
-    out << in.rdbuf();
-    out.flush();
-    if (!out)
-        NoteError(errno);
-    return static_cast<bool>(out);
+    bool ok = !full.empty() && static_cast<bool>(out);
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            if (n < 0)
+                NoteError(errno);
+            break;
+        }
+        ok = static_cast<bool>(out.write(buffer, n));
+        if (!ok)
+            NoteError(errno);
+    }
+    ::close(in);
+    if (out.is_open()) {
+        out.flush();
+        if (ok && !out)
+            NoteError(errno);
+    }
+    return ok && static_cast<bool>(out);
 }
 
 bool PathManager::MakeDirectory(const std::string& path)

@@ -23,9 +23,18 @@ public:
 
     // Full path of the part's file (folders on the way created), or "" when the temporary
     // folder cannot be made; the part is registered either way, so packing fails later.
+    // A part name is "/" and then a name the archive takes (see zip/EntryNames.h; no
+    // backslash): one that is not gives "", is not registered, and makes Failed true,
+    // since its file would lie outside the folder, where ClearTemp would remove it.
     std::string RegisterFile(const std::string& partName);
-    // Copies a picture file into the package as partName.
+    // Copies a picture file into the package as partName. False, with nothing registered,
+    // when sourceFile is not a regular file that can be read (see OpenForReading) or
+    // partName is refused (see RegisterFile); false, with the part registered, when the
+    // copy fails.
     bool RegisterImage(const std::string& sourceFile, const std::string& partName);
+    // A descriptor of the regular file at path, opened for reading without waiting on it;
+    // -1 for anything else: a FIFO or a device would block the open or a read, or never end.
+    static int OpenForReading(const std::string& path);
     // Creates every folder of the path up to its last separator; false only when a parent
     // is missing.
     bool MakeDirectory(const std::string& path);
@@ -51,7 +60,7 @@ public:
     const std::string& BasePath() const { return m_Base; }
     const std::vector<std::string>& Parts() const { return m_Parts; }
     const std::vector<std::string>& CreatedDirectories() const { return m_Created; }
-    // The temporary folder could not be made.
+    // The temporary folder could not be made, or a part name was refused.
     bool Failed() const { return m_Failed; }
 
     // Why a file of this workbook could not be written, in the system's terms: the errno of

@@ -1,6 +1,7 @@
 #include "Workbook.h"
 
 #include <cstdlib>
+#include <tuple>
 #include <unistd.h>
 
 namespace Xlsx {
@@ -94,6 +95,7 @@ CWorksheet* CWorkbook::InitWorkSheet(std::unique_ptr<CWorksheet> sheet, const Un
     m_SheetNames.Insert(name);
     sheet->SetTitle(UniString(name));
     sheet->SetSharedStrings(&m_SharedStrings);
+    sheet->SetStyleList(&m_Styles);
     m_Worksheets.push_back(std::move(sheet));
     return m_Worksheets.back().get();
 }
@@ -117,8 +119,7 @@ bool CWorkbook::DefineName(const std::string& name, const CWorksheet& sheet, Cel
     entry.comment = comment;
     entry.scope = localSheet;
     entry.sheet = &sheet;
-    entry.from = from;
-    entry.to = to;
+    std::tie(entry.from, entry.to) = OrderedCorners(from, to);
     m_DefinedNames[name] = entry;
     return true;
 }

@@ -73,9 +73,10 @@ public:
                             const std::vector<ColumnWidth>& widths);
 
     // A chart anchored between two cells of one of this workbook's worksheets; the caller
-    // then sets its diagram, axes and name and adds its series. Null for CHART_NONE or a
-    // sheet of another workbook. A chart that still has no series on its main diagram at
-    // Save, or whose main diagram type was set to none, makes Save fail.
+    // then sets its diagram, axes and name and adds its series. Null for CHART_NONE, a
+    // sheet of another workbook, an anchor outside the sheet, or a to before from. A chart
+    // that still has no series on its main diagram at Save, or whose main diagram type was
+    // set to none, makes Save fail.
     CChart* AddChart(CWorksheet& sheet, DrawingPoint from, DrawingPoint to, EChartTypes type);
     // A sheet holding only a chart of the given type. Its name is the title made acceptable
     // as a sheet name and distinct from the other sheets' names ("Diagramm 1" when empty).
@@ -88,14 +89,18 @@ public:
     // Registers a cell style and returns the index cells are written with; a style equal to
     // a registered one gets its index, and equal fonts, fills, borders and number formats
     // are kept once. A new custom number format gets the next free id, written back into
-    // style.numFormat.id. Never fails.
+    // style.numFormat.id. A style readers would refuse (a colour that is neither six nor
+    // eight hexadecimal digits, too many decimals, a text rotation readers do not show; see
+    // StyleList::Add) is not registered: the result is StyleList::kRefused, which every cell
+    // refuses, so that Save reports it.
     size_t AddStyle(Style& style) { return m_Styles.Add(style); }
 
-    // A workbook-wide name for a range of one of this workbook's sheets; localSheet, when
-    // given, limits the name to that sheet. A name equal to a defined one in any letter
-    // case replaces it (unlike AddDefinedName, which keeps the first). False, with nothing
-    // changed, for a name readers refuse (IsValidDefinedName), a sheet or localSheet of
-    // another workbook, or a range with row 0 or outside the sheet.
+    // A workbook-wide name for a range of one of this workbook's sheets, its corners given
+    // in any order (written top left to bottom right); localSheet, when given, limits the
+    // name to that sheet. A name equal to a defined one in any letter case replaces it
+    // (unlike AddDefinedName, which keeps the first). False, with nothing changed, for a
+    // name readers refuse (IsValidDefinedName), a sheet or localSheet of another workbook,
+    // or a range with row 0 or outside the sheet.
     bool DefineName(const std::string& name, const CWorksheet& sheet, CellCoord from, CellCoord to,
                     const std::string& comment = std::string(), const CWorksheet* localSheet = nullptr);
 
@@ -104,9 +109,10 @@ public:
     // with nothing kept, for:
     //   - a sheet of another workbook, an anchor outside the sheet, or a to before from;
     //   - a zero scale, or an extent (pixels x scale, in EMU) past 32 bits;
-    //   - a file that cannot be opened, whose extension is not one of .gif, .jpg, .jpeg,
-    //     .png, .tif, .tiff (in any case), whose header is damaged or does not match the
-    //     extension, or whose width or height is 0 or above 65535 pixels;
+    //   - a file that cannot be opened or is not a regular file (a FIFO or a device is
+    //     refused without being waited on), whose extension is not one of .gif, .jpg,
+    //     .jpeg, .png, .tif, .tiff (in any case), whose header is damaged or does not match
+    //     the extension, or whose width or height is 0 or above 65535 pixels;
     //   - a file that cannot be copied into the temporary folder. A copy that fails while
     //     it is written (a full disk) leaves its entry registered, and Save fails too.
     // The file is read when it is added; a path added before is not read again.
@@ -127,13 +133,16 @@ public:
 
     // A note on a cell of one of this workbook's sheets; the short form writes text in
     // 9-point Tahoma. False, with nothing added, for a sheet of another workbook, a cell with
-    // row 0 or outside the sheet, or a cell that has a note already.
+    // row 0 or outside the sheet, a cell that has a note already, or a run whose font colour
+    // is written (useTheme false) and is neither six nor eight hexadecimal digits (six are
+    // kept as eight, opaque, as AddStyle keeps them).
     bool AddCellComment(CWorksheet& sheet, const Comment& comment);
     bool AddCellComment(CWorksheet& sheet, CellCoord cell, const UniString& text);
     const std::vector<Comment>& Comments() const { return m_Comments; }
 
-    // Defined names: a constant, a cell, a range or a formula (a leading "=" is dropped).
-    // scope, when given, limits the name to that sheet. False, with nothing added, for:
+    // Defined names: a constant, a cell, a range (its corners in any order, written top left
+    // to bottom right) or a formula (a leading "=" is dropped). scope, when given, limits the
+    // name to that sheet. False, with nothing added, for:
     //   - a name readers refuse (IsValidDefinedName), or one already defined in any letter
     //     case (the first stays);
     //   - a scope or sheet of another workbook, a null sheet, or a cell or range end with
@@ -181,6 +190,9 @@ public:
     //   - it has no sheet at all;
     //   - a worksheet refused something or could not be written (CWorksheet::Save);
     //   - a chart has no series on its main diagram or no diagram type (AddChart);
+    //   - a sheet's title, changed after the sheet was made (CWorksheet::SetTitle, or the
+    //     name of a chartsheet's chart), is empty, is not one NormalizeSheetName leaves as
+    //     it is, or equals another sheet's title in any letter case;
     //   - any other part could not be written completely, or the temporary folder could not
     //     be made (see PathManager), or a picture's copy failed (AddImage);
     //   - path is empty; the target is a file the user may not write, or a folder; the
@@ -214,8 +226,14 @@ public:
     const std::vector<std::unique_ptr<CWorksheet>>& Worksheets() const { return m_Worksheets; }
     const SharedStrings& GetSharedStrings() const { return m_SharedStrings; }
     PathManager& GetPathManager() { return *m_PathManager; }
-    // The time written into the document properties; the time of Save when not set.
-    void SetDocumentTime(time_t t) { m_DocumentTime = t; }
+    // The time written into the document properties; the time of Save when not set. The
+    // properties hold years 1 to 9999 (UTC): a time before or after is written as the first
+    // or the last second of that span.
+    void SetDocumentTime(time_t t)
+    {
+        m_DocumentTime = t;
+        m_DocumentTimeSet = true;
+    }
 
     // The part writers; each registers its part and returns false when it was not
     // written completely.
@@ -280,7 +298,8 @@ private:
     std::vector<std::pair<const CSheet*, const CSheet*>> m_PlacedAfter;  // sheet, the sheet it follows
     std::vector<Comment> m_Comments;
     unsigned m_CommentShapeCounter = 0;
-    time_t m_DocumentTime = static_cast<time_t>(-1);
+    time_t m_DocumentTime = 0;
+    bool m_DocumentTimeSet = false;
     bool m_Saved = false;
 };
 

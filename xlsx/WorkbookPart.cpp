@@ -73,6 +73,19 @@ bool CWorkbook::SaveWorkbook()
     std::map<const CSheet*, size_t> position;
     for (const CSheet* sheet : sheets)
         position.emplace(sheet, position.size());
+    // A title changed after its sheet was made (SetTitle, or a chartsheet's chart renamed)
+    // has not been made acceptable and distinct: readers refuse a workbook with a title
+    // they do not take or one that two sheets carry.
+    bool titlesOk = true;
+    SheetNameSet titles;
+    for (const CSheet* sheet : sheets) {
+        if (sheet == nullptr)
+            continue;
+        const std::string title = sheet->GetTitle().Utf8();
+        if (title.empty() || NormalizeSheetName(title) != title || titles.Contains(title))
+            titlesOk = false;
+        titles.Insert(title);
+    }
     w.Tag("sheets");
     for (const CSheet* sheet : sheets) {
         if (sheet == nullptr)
@@ -100,7 +113,7 @@ bool CWorkbook::SaveWorkbook()
     }
     w.TagL("calcPr").Attr("calcId", 124519).EndL();  // that application's calculation engine
     w.End("workbook");
-    return w.Close() && relsOk;
+    return w.Close() && relsOk && titlesOk;
 }
 
 }  // namespace Xlsx

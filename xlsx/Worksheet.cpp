@@ -1,5 +1,6 @@
 #include "Worksheet.h"
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "PathManager.h"
 #include "SharedStrings.h"
 #include "XMLWriter.h"
+#include "XlsxDef.h"
 
 namespace Xlsx {
 
@@ -351,12 +353,13 @@ CWorksheet& CWorksheet::EndRow()
     return *this;
 }
 
-bool CWorksheet::AcceptCell()
+bool CWorksheet::AcceptCell(size_t style)
 {
     // A cell outside a row, past the sheet's limits or left of a cell already written
-    // would make the part invalid; it is refused and the save reports the loss.
+    // would make the part invalid, and so would a style the stylesheet does not hold; it
+    // is refused and the save reports the loss.
     if (!m_Writer || !m_RowOpen || currentColumn >= kMaxColumns ||
-        static_cast<int64_t>(currentColumn) <= m_LastColumnInRow) {
+        static_cast<int64_t>(currentColumn) <= m_LastColumnInRow || (m_Styles != nullptr && !m_Styles->Has(style))) {
         m_Refused = true;
         ++currentColumn;
         return false;
@@ -385,7 +388,7 @@ size_t CWorksheet::CellReference(char* out) const
 
 bool CWorksheet::BeginCell(size_t style, const char* type)
 {
-    if (!AcceptCell())
+    if (!AcceptCell(style))
         return false;
     char ref[CellCoord::kTextBufferSize];
     ref[CellReference(ref)] = '\0';
@@ -411,7 +414,7 @@ void CWorksheet::EndCell()
 template <typename Format>
 void CWorksheet::WriteSimpleCell(size_t style, const char* type, Format value)
 {
-    if (!AcceptCell())
+    if (!AcceptCell(style))
         return;
     char buf[kCellBufferSize];
     char* p = buf;
@@ -537,24 +540,42 @@ CWorksheet& CWorksheet::MergeCells(CellCoord from, CellCoord to)
 {
     if (from.row == 0 || to.row == 0)
         return *this;
-    if (from.row > kMaxRows || to.row > kMaxRows || from.col >= kMaxColumns || to.col >= kMaxColumns) {
+    const auto [topLeft, bottomRight] = OrderedCorners(from, to);
+    const MergedRange range{topLeft.row, topLeft.col, bottomRight.row, bottomRight.col};
+    const auto overlaps = [&range](const MergedRange& other) {
+        return range.top <= other.bottom && other.top <= range.bottom && range.left <= other.right &&
+               other.left <= range.right;
+    };
+    if (range.bottom > kMaxRows || range.right >= kMaxColumns ||
+        (range.top == range.bottom && range.left == range.right) ||
+        std::any_of(m_MergedRanges.begin(), m_MergedRanges.end(), overlaps)) {
         m_Refused = true;
         return *this;
     }
-    m_MergedRanges.push_back(from.ToString() + ":" + to.ToString());
+    m_MergedRanges.push_back(range);
     return *this;
+}
+
+// The break's numbers are unsigned in the part and man is a flag; anything else would
+// make readers refuse the part, so it is left out and the save reports it.
+void CWorksheet::AddBreak(std::vector<RowBreak>& breaks, int id, int man, int max)
+{
+    if (id < 0 || max < 0 || (man != 0 && man != 1)) {
+        m_Refused = true;
+        return;
+    }
+    breaks.push_back(RowBreak{static_cast<uint32_t>(id), static_cast<uint32_t>(max), static_cast<uint32_t>(man)});
 }
 
 CWorksheet& CWorksheet::AddRowBreak(int id, int man, int max)
 {
-    m_RowBreaks.push_back(RowBreak{static_cast<uint32_t>(id), static_cast<uint32_t>(max), static_cast<uint32_t>(man)});
+    AddBreak(m_RowBreaks, id, man, max);
     return *this;
 }
 
 CWorksheet& CWorksheet::AddColumnBreak(int id, int man, int max)
 {
-    m_ColumnBreaks.push_back(
-        RowBreak{static_cast<uint32_t>(id), static_cast<uint32_t>(max), static_cast<uint32_t>(man)});
+    AddBreak(m_ColumnBreaks, id, man, max);
     return *this;
 }
 
@@ -605,8 +626,11 @@ void CWorksheet::WriteMergeCells()
         return;
     XMLWriter& w = Writer();
     w.Tag("mergeCells").Attr("count", m_MergedRanges.size());
-    for (const std::string& range : m_MergedRanges)
-        w.TagL("mergeCell").Attr("ref", range).EndL();
+    for (const MergedRange& range : m_MergedRanges) {
+        const std::string ref =
+            CellCoord(range.top, range.left).ToString() + ":" + CellCoord(range.bottom, range.right).ToString();
+        w.TagL("mergeCell").Attr("ref", ref).EndL();
+    }
     w.End("mergeCells");
 }
 

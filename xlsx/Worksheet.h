@@ -20,13 +20,14 @@
 // file, their drawing and the workbook's shared strings; the workbook saves them.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
-#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "UniString.h"
@@ -36,6 +37,7 @@ namespace Xlsx {
 class CDrawing;
 class PathManager;
 class SharedStrings;
+class StyleList;
 class XMLWriter;
 
 constexpr uint32_t kMaxRows = 1048576;   // rows 1 .. 1,048,576
@@ -67,6 +69,13 @@ struct CellCoord {
     // Bijective base 26: 0 "A", 25 "Z", 26 "AA", 701 "ZZ", 702 "AAA".
     static std::string ColumnLetters(uint32_t col);
 };
+
+// The top left and the bottom right corner of the range between the corners a and b.
+inline std::pair<CellCoord, CellCoord> OrderedCorners(CellCoord a, CellCoord b)
+{
+    return {CellCoord(std::min(a.row, b.row), std::min(a.col, b.col)),
+            CellCoord(std::max(a.row, b.row), std::max(a.col, b.col))};
+}
 
 struct ColumnWidth {
     uint32_t first = 0;  // 0-based
@@ -125,8 +134,13 @@ public:
     ~CWorksheet() override;
 
     const UniString& GetTitle() const override { return m_Title; }
+    // The workbook gives the title when it makes the sheet; a title set later is taken as
+    // it is, and the workbook's Save fails for one readers refuse (see CWorkbook::Save).
     void SetTitle(const UniString& title) { m_Title = title; }
     void SetSharedStrings(SharedStrings* table) { m_SharedStrings = table; }
+    // The workbook's styles, whose indexes alone cells take; a sheet without them (not made
+    // by a workbook) takes any index.
+    void SetStyleList(const StyleList* styles) { m_Styles = styles; }
 
     // Ends the open row, if any, and starts the next one (the first call starts row 1), its
     // first cell in column A. height in points; <= 0: the default height; above
@@ -140,8 +154,9 @@ public:
     // The AddCell and AddFormula calls write one cell at currentColumn of the open row, then
     // move currentColumn one to the right; style is an index AddStyle returned (0: the
     // default). A cell is refused, with the column still moving on, when no row is open, when
-    // its column is past XFD or not right of the row's last written cell, or once the sheet
-    // is saved.
+    // its column is past XFD or not right of the row's last written cell, when its style is
+    // not one the workbook handed out (StyleList::kRefused included), or once the sheet is
+    // saved.
     //
     // A text cell is always text, whatever it starts with; formulas go through AddFormula.
     // The text (UTF-8) joins the workbook's shared strings. Also refused: a text longer than
@@ -170,11 +185,14 @@ public:
     // formula and one longer than kMaxFormula UTF-16 units. The formula is not parsed.
     CWorksheet& AddFormula(const char* formula, size_t style = 0);
 
-    // Merges the range from..to; its cells may be written before or after. A range with
-    // row 0 in it is ignored; one past the sheet's limits is refused.
+    // Merges the range between the corners from and to, given in any order (it is written
+    // top left to bottom right); its cells may be written before or after. A range with row
+    // 0 in it is ignored. Refused: a range past the sheet's limits, a single cell, and a
+    // range that overlaps one merged before (readers drop such merges when they repair the
+    // file).
     CWorksheet& MergeCells(CellCoord from, CellCoord to);
-    // Page breaks, written as given into the part's break elements (id, man, max); nothing
-    // is checked.
+    // Page breaks, written as given into the part's break elements (id, man, max). A break
+    // with a negative id or max, or with man other than 0 or 1 (a flag), is refused.
     CWorksheet& AddRowBreak(int id, int man, int max);
     CWorksheet& AddColumnBreak(int id, int man, int max);
     CWorksheet& ClearRowBreaks();
@@ -200,7 +218,7 @@ public:
     //   - the sheet was saved before;
     //   - anything was refused since the sheet was made: a cell (see AddCell), a frozen pane
     //     or column width (see the constructor), a row height or spans hint, a merged range
-    //     or a set of margins;
+    //     (see MergeCells), a page break or a set of margins;
     //   - the part or its relationships could not be written completely (no temporary
     //     folder, a full disk, a failed close).
     // Everything that was accepted is written either way.
@@ -233,12 +251,13 @@ private:
     void WriteMergeCells();
     void WritePageMargins();
     void WritePageSetup();
+    void AddBreak(std::vector<RowBreak>& breaks, int id, int man, int max);
     void WriteBreaks(const char* tag, const std::vector<RowBreak>& breaks);
     bool SaveSheetRels();
 
-    // Checks the cell at the current position and takes it into the extent; false when
-    // the cell is refused.
-    bool AcceptCell();
+    // Checks the cell at the current position and its style and takes it into the extent;
+    // false when the cell is refused.
+    bool AcceptCell(size_t style);
     void WriteRowHeight(double height);
     // The A1 reference of the current position, not terminated; returns its length.
     size_t CellReference(char* out) const;
@@ -254,7 +273,11 @@ private:
     std::unique_ptr<XMLWriter> m_Writer;
     std::vector<std::string> m_FormulaReferences;
     SharedStrings* m_SharedStrings = nullptr;
-    std::list<std::string> m_MergedRanges;
+    const StyleList* m_Styles = nullptr;
+    struct MergedRange {
+        uint32_t top, left, bottom, right;
+    };
+    std::vector<MergedRange> m_MergedRanges;
     UniString m_Title;
     bool m_HasFormulas = false;
     bool m_HasComments = false;

@@ -1,5 +1,7 @@
 #include "XlsxDef.h"
 
+#include <iterator>
+
 namespace Xlsx {
 
 void Font::Clear()
@@ -73,14 +75,39 @@ size_t FindOrAppend(std::vector<T>& list, const T& item)
     return list.size() - 1;
 }
 
+bool IsHex(const std::string& text)
+{
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')))
+            return false;
+    return true;
+}
+
+// Readers show text turned 0 to 180 degrees, or stacked (255).
+constexpr uint32_t kMaxTextRotation = 180;
+constexpr uint32_t kStackedText = 255;
+
 }  // namespace
 
 size_t StyleList::Add(Style& style)
 {
+    // Only what is written is checked: a font colour given with useTheme is never written.
+    Font font = style.font;
+    Fill fill = style.fill;
+    Border border = style.border;
+    bool valid =
+        (font.useTheme || NormalizeColor(font.color)) && NormalizeColor(fill.fgColor) && NormalizeColor(fill.bgColor);
+    for (Border::BorderItem* side : {&border.left, &border.right, &border.bottom, &border.top, &border.diagonal})
+        valid = valid && (BorderStyleName(side->style) == nullptr || NormalizeColor(side->color));
+    valid = valid && style.numFormat.decimals <= NumFormat::kMaxDecimals &&
+            (style.textRotation <= kMaxTextRotation || style.textRotation == kStackedText);
+    if (!valid)
+        return kRefused;
+
     Indexes tuple(4, 0);
-    tuple[0] = FindOrAppend(m_Borders, style.border);
-    tuple[1] = FindOrAppend(m_Fonts, style.font);
-    tuple[2] = FindOrAppend(m_Fills, style.fill);
+    tuple[0] = FindOrAppend(m_Borders, border);
+    tuple[1] = FindOrAppend(m_Fonts, font);
+    tuple[2] = FindOrAppend(m_Fills, fill);
 
     bool found = false;
     for (const NumFormat& nf : m_NumFormats) {
@@ -105,6 +132,17 @@ size_t StyleList::Add(Style& style)
     m_StyleAligns.push_back(align);
     m_StyleIndexes.push_back(std::move(tuple));
     return m_StyleIndexes.size() - 1;
+}
+
+bool NormalizeColor(std::string& color)
+{
+    if (color.empty() || (color.size() == 8 && IsHex(color)))
+        return true;
+    if (color.size() == 6 && IsHex(color)) {
+        color.insert(0, "FF");
+        return true;
+    }
+    return false;
 }
 
 const char* PatternName(uint32_t patternType)

@@ -23,7 +23,7 @@ struct Font {
         Extend = 128,
     };
     UniString name;
-    std::string color;  // ARGB hex, used only when useTheme is false
+    std::string color;  // ARGB hex (RGB hex is taken as opaque), used only when useTheme is false
     int32_t size = 11;
     int32_t attributes = 0;
     bool useTheme = true;
@@ -35,7 +35,7 @@ struct Font {
 
 struct Fill {
     uint32_t patternType = 0;  // index into the pattern names; 1 solid, 17 gray125
-    std::string fgColor;
+    std::string fgColor;       // ARGB hex (RGB hex is taken as opaque); empty: none
     std::string bgColor;
 
     Fill() { Clear(); }
@@ -46,7 +46,7 @@ struct Fill {
 struct Border {
     struct BorderItem {
         uint32_t style = 0;  // 0 none, 1 thin ... 13 slantDashDot
-        std::string color;
+        std::string color;   // ARGB hex (RGB hex is taken as opaque); empty: automatic
         bool operator==(const BorderItem& other) const = default;
     };
     BorderItem left, right, bottom, top, diagonal;
@@ -83,6 +83,8 @@ struct NumFormat {
         DateTime = 8,
     };
     static constexpr size_t kFirstCustomId = 164;
+    // The most decimals a reader's number format shows.
+    static constexpr size_t kMaxDecimals = 30;
 
     size_t id = kFirstCustomId;
     std::string customCode;
@@ -110,7 +112,7 @@ struct Style {
     uint32_t horizontal = 0;
     uint32_t vertical = 0;
     bool wrapText = false;
-    uint32_t textRotation = 0;
+    uint32_t textRotation = 0;  // degrees 0 to 180 (91 to 180: 1 to 90 downwards); 255: stacked
 
     Style() { Clear(); }
     void Clear();
@@ -129,9 +131,21 @@ public:
     // Per cell format: border, font, fill index and number-format id.
     using Indexes = std::vector<size_t>;
 
+    // What Add returns for a style it refuses: an index no cell takes, so that a cell
+    // written with it is refused and the sheet's save reports it.
+    static constexpr size_t kRefused = static_cast<size_t>(-1);
+
     // Registers the style and returns its cell-format index. A new custom number format
-    // gets the next free id, which is also written back into style.numFormat.id.
+    // gets the next free id, which is also written back into style.numFormat.id. A colour
+    // of six hexadecimal digits (RGB) is kept as eight (ARGB, opaque: "FF" before it).
+    // kRefused, with nothing registered, for a style readers would refuse:
+    //   - a colour that is written (a font's when useTheme is false, a fill's, a drawn
+    //     border side's) and is neither six nor eight hexadecimal digits;
+    //   - more than NumFormat::kMaxDecimals decimals;
+    //   - a text rotation above 180 other than 255.
     size_t Add(Style& style);
+    // Whether index is one Add handed out.
+    bool Has(size_t index) const { return index < m_StyleIndexes.size(); }
 
     const std::vector<Border>& Borders() const { return m_Borders; }
     const std::vector<Font>& Fonts() const { return m_Fonts; }
@@ -150,6 +164,11 @@ private:
     std::vector<Indexes> m_StyleIndexes;
     std::vector<Alignment> m_StyleAligns;
 };
+
+// Brings a colour into the form styles and notes write, eight hexadecimal digits with
+// alpha first: six digits (RGB) get "FF" before them, an empty colour stays empty. False,
+// with color unchanged, for anything else, which the schema refuses.
+bool NormalizeColor(std::string& color);
 
 // Names of the fill patterns and border styles as the stylesheet writes them; a value
 // past the table gives nullptr.

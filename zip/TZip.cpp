@@ -2,6 +2,7 @@
 #include "TZip.h"
 
 #include "Crc32.h"
+#include "EntryNames.h"
 #include "TemporaryName.h"
 #include "WriteTarget.h"
 #include "ZipFormat.h"
@@ -614,6 +615,9 @@ ZRESULT TZip::BeginEntry(const char* name, void* source, unsigned length, unsign
     z->name[nameLength] = '\0';
     z->nameLength = nameLength;
     entry.folder = kind == ZIP_FOLDER;
+    const std::string_view storedName(z->name, nameLength);
+    if (!ZipEntryNames::IsPortable(storedName, entry.folder) || !entryNames.Accepts(storedName))
+        return ZR_ARGS;
     const uint16_t method = entry.folder || HasZipSuffix(z->name) ? METHOD_STORE : METHOD_DEFLATE;
 
     ZRESULT r = ZR_OK;
@@ -640,6 +644,8 @@ ZRESULT TZip::BeginEntry(const char* name, void* source, unsigned length, unsign
     z->versionNeeded = VERSION_NEEDED;
     // Until the header is patched the sizes are not known: a data descriptor will say.
     z->flags = entry.encrypted ? FLAG_DATA_DESCRIPTOR | FLAG_ENCRYPTED : FLAG_DATA_DESCRIPTOR;
+    if (ZipEntryNames::NeedsUtf8Flag(storedName))
+        z->flags |= FLAG_UTF8_NAME;
     z->localFlags = z->flags;
     z->method = method;
     z->dosDateTime = dosDateTime;
@@ -757,6 +763,7 @@ ZRESULT TZip::FinishEntry(PendingEntry& entry)
         lastEntry->next = listed;
     lastEntry = listed;
     ++entryCount;
+    entryNames.Add(std::string_view(listed->name, listed->nameLength));
     return ZR_OK;
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Deflate.h"
+#include "EntryNames.h"
 #include "Zip.h"
 #include "ZipFormat.h"
 
@@ -123,6 +124,7 @@ private:
     zlist* firstEntry = nullptr;
     zlist* lastEntry = nullptr;
     unsigned entryCount = 0;
+    ZipEntryNames::Registry entryNames;  // of the listed entries
     ZipDeflate::StatePtr compressorState;
 
     // Named target: the file to replace, the temporary file written in its place (empty

@@ -9,9 +9,9 @@
 // Entries are deflated, except folders and entries whose names end in a compressed
 // archive's suffix (.zip, .gz, .tgz, .Z, .zoo, .arc, .lzh, .arj; in exactly that letter
 // case), which are stored. Each carries its CRC-32 and its times (the file's for a file or
-// a seekable stream, the time of the call otherwise); "\" in a name becomes "/". With a
-// password, entries other than folders are encrypted with the traditional PKWARE
-// encryption, which is weak.
+// a seekable stream, the time of the call otherwise); "\" in a name becomes "/", and a name
+// that is not plain ASCII is marked as UTF-8. With a password, entries other than folders
+// are encrypted with the traditional PKWARE encryption, which is weak.
 //
 // @code
 //     HZIP zip = CreateZip("parts.zip", nullptr);
@@ -28,7 +28,9 @@
 
 typedef unsigned long ZRESULT;
 
-// An open archive. The record behind it belongs to the writer.
+// An open archive. A handle is a token of the writer, never the address of anything a
+// caller may follow; once the archive is closed every call refuses the handle (ZR_ZMODE),
+// and it never comes to mean another archive. A handle is used by one thread at a time.
 struct TZipHandleData;
 typedef TZipHandleData* HZIP;
 
@@ -90,12 +92,21 @@ HZIP CreateZipHandle(FILE* stream, const char* password);
 HZIP CreateZip(void* buffer, unsigned length, const char* password);
 
 // The ZipAdd calls append one entry named name. ZR_OK, or:
-//   ZR_ARGS     a null handle; a null or empty name, or one longer than 259 bytes; an
-//               archive that holds 65,535 entries; a null or empty fileName, a null stream,
-//               null memory or a length of 0; an entry that is over 4 GiB or would end past
-//               4 GiB in the archive (checked before writing when the size is known, after
-//               it otherwise: later additions then fail too);
-//   ZR_ZMODE    a handle that is not a writing archive's;
+//   ZR_ARGS     a null handle; a null or empty name, or one longer than 259 bytes; a name
+//               an extractor would put elsewhere than it says (checked as stored, "\" made
+//               "/" and a folder's "/" appended): one beginning with "/" or a drive ("C:"),
+//               with a "..", "." or empty segment, with bytes that are not UTF-8 or with a
+//               control character (U+0000 to U+001F, U+007F to U+009F), a file's name
+//               ending in "/"; a name the archive holds already (byte for byte: one that
+//               differs in letter case or Unicode form is another), a file named as a
+//               folder of the archive (a folder entry, or one a longer name passes
+//               through), or a folder or name under a file of the archive; an archive that
+//               holds 65,535 entries; a null or empty fileName, a null stream, null memory
+//               or a length of 0; an entry that is over 4 GiB or would end past 4 GiB in the
+//               archive (checked before writing when the size is known, after it otherwise:
+//               later additions then fail too);
+//   ZR_ZMODE    a handle that is not an open writing archive's (closed, or never made by
+//               this writer);
 //   ZR_FAILED   an earlier write to this archive failed, or it outgrew 4 GiB;
 //   ZR_ENDED    ZipGetMemory has ended the additions;
 //   ZR_NOFILE   the file cannot be opened, or the stream's file cannot be examined;
@@ -123,17 +134,18 @@ ZRESULT ZipAddFolder(HZIP hz, const char* name);
 ZRESULT ZipGetMemory(HZIP hz, void** buffer, unsigned long* length);
 
 // Writes the central directory unless already written, completes the archive and releases
-// the handle in every case (a null or foreign handle: ZR_ARGS or ZR_ZMODE, nothing else
-// happens). ZR_OK, or a failure: the error of an earlier write; ZR_ARGS when the directory
-// would end past 4 GiB; ZR_WRITE when it could not be written or the output could not be
-// flushed (and, for a file, synced and closed); for an archive created by name also the
-// code of the first failed ZipAdd, and ZR_NOFILE when the finished file could not be
-// renamed over the target. For an archive created by name, any failure removes the file
-// beside the target and leaves the target as it was. A stream is flushed, not closed.
+// the handle in every case (a null handle: ZR_ARGS; a handle closed before or never made by
+// this writer: ZR_ZMODE; nothing else happens). ZR_OK, or a failure: the error of an
+// earlier write; ZR_ARGS when the directory would end past 4 GiB; ZR_WRITE when it could
+// not be written or the output could not be flushed (and, for a file, synced and closed);
+// for an archive created by name also the code of the first failed ZipAdd, and ZR_NOFILE
+// when the finished file could not be renamed over the target. For an archive created by
+// name, any failure removes the file beside the target and leaves the target as it was. A
+// stream is flushed, not closed.
 ZRESULT CloseZipZ(HZIP hz);
 
-// True for a handle of an open writing archive; sets lasterrorZ (ZR_ARGS for null,
-// ZR_ZMODE for a foreign handle).
+// True for a handle of an open writing archive; sets lasterrorZ (ZR_OK; ZR_ARGS for null,
+// ZR_ZMODE for a closed or foreign handle).
 bool IsZipHandleZ(HZIP hz);
 
 // Copies the text of code (ZR_RECENT: of lasterrorZ) into buffer, truncated to length - 1

@@ -3,16 +3,14 @@
 
 #include "TZip.h"
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <unordered_map>
 
 ZRESULT lasterrorZ = ZR_OK;
-
-// What an HZIP points to.
-struct TZipHandleData {
-    unsigned flag;  // 2: an archive opened for writing
-    TZip* zip;
-};
 
 namespace {
 
@@ -62,41 +60,89 @@ unsigned FormatZipMessageZ(unsigned long code, char* buffer, unsigned length)
 
 namespace {
 
-constexpr unsigned kWritingHandle = 2;
+// The open archives by their handles. A handle is a number handed out once and never
+// again, not the address of anything: a handle that was closed, or that this writer never
+// made, is looked up and not found, rather than followed into released or foreign memory,
+// and a stale handle can never come to mean an archive opened later at the same address.
+class HandleRegistry {
+public:
+    // The new archive's handle; null, with the archive still the caller's, when there is
+    // no memory for its entry.
+    HZIP Register(TZip* zip)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        try {
+            open_.emplace(next_, zip);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        return reinterpret_cast<HZIP>(next_++);
+    }
+    TZip* Find(HZIP hz) const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto it = open_.find(reinterpret_cast<uintptr_t>(hz));
+        return it == open_.end() ? nullptr : it->second;
+    }
+    // Takes the archive out, so that no other call finds it once it is being closed; null
+    // when the handle is not an open archive's.
+    std::unique_ptr<TZip> Release(HZIP hz)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto it = open_.find(reinterpret_cast<uintptr_t>(hz));
+        if (it == open_.end())
+            return nullptr;
+        std::unique_ptr<TZip> zip(it->second);
+        open_.erase(it);
+        return zip;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::unordered_map<uintptr_t, TZip*> open_;  // the archives belong to the registry
+    // Small numbers: no object of the caller's lies at such an address, so a pointer to
+    // one is not taken for a handle.
+    uintptr_t next_ = 1;
+};
+
+HandleRegistry& Handles()
+{
+    static HandleRegistry* registry = new HandleRegistry;  // outlives every static's destructor
+    return *registry;
+}
 
 HZIP CreateZipInternal(void* target, unsigned length, unsigned kind, const char* password)
 {
-    TZip* zip = new (std::nothrow) TZip(password);
-    if (zip == nullptr) {
+    std::unique_ptr<TZip> zip(new (std::nothrow) TZip(password));
+    if (!zip) {
         lasterrorZ = ZR_NOALLOC;
         return nullptr;
     }
     lasterrorZ = zip->Create(target, length, kind);
-    if (lasterrorZ != ZR_OK) {
-        delete zip;
+    if (lasterrorZ != ZR_OK)
+        return nullptr;
+    const HZIP handle = Handles().Register(zip.get());
+    if (handle == nullptr) {
+        // Not closed: an archive made by name leaves its target alone when it is dropped.
+        lasterrorZ = ZR_NOALLOC;
         return nullptr;
     }
-    HZIP handle = new (std::nothrow) TZipHandleData{kWritingHandle, zip};
-    if (handle == nullptr) {
-        zip->Close();
-        delete zip;
-        lasterrorZ = ZR_NOALLOC;
-    }
+    zip.release();
     return handle;
 }
 
-// The archive behind a handle, or null with lasterrorZ set.
+// The archive behind a handle, or null with lasterrorZ set: ZR_ARGS for null, ZR_ZMODE for
+// a handle that is not an open archive's.
 TZip* ZipOf(HZIP hz)
 {
     if (hz == nullptr) {
         lasterrorZ = ZR_ARGS;
         return nullptr;
     }
-    if (hz->flag != kWritingHandle) {
+    TZip* zip = Handles().Find(hz);
+    if (zip == nullptr)
         lasterrorZ = ZR_ZMODE;
-        return nullptr;
-    }
-    return hz->zip;
+    return zip;
 }
 
 ZRESULT AddInternal(HZIP hz, const char* name, void* source, unsigned length, unsigned kind)
@@ -168,18 +214,21 @@ ZRESULT ZipGetMemory(HZIP hz, void** buffer, unsigned long* length)
 
 ZRESULT CloseZipZ(HZIP hz)
 {
-    TZip* zip = ZipOf(hz);
-    if (zip == nullptr)
+    if (ZipOf(hz) == nullptr)
         return lasterrorZ;
+    const std::unique_ptr<TZip> zip = Handles().Release(hz);
+    if (!zip) {  // closed meanwhile by another thread
+        lasterrorZ = ZR_ZMODE;
+        return lasterrorZ;
+    }
     lasterrorZ = zip->Close();
-    delete zip;
-    delete hz;
     return lasterrorZ;
 }
 
 bool IsZipHandleZ(HZIP hz)
 {
-    const bool ok = hz != nullptr && hz->flag == kWritingHandle;
-    lasterrorZ = ok ? ZR_OK : (hz == nullptr ? ZR_ARGS : ZR_ZMODE);
+    const bool ok = ZipOf(hz) != nullptr;
+    if (ok)
+        lasterrorZ = ZR_OK;
     return ok;
 }

@@ -36,6 +36,7 @@ constexpr uint16_t FLAG_ENCRYPTED = 0x0001;
 constexpr uint16_t FLAG_MAX_COMPRESSION = 0x0002;   // deflate at levels 8 and 9
 constexpr uint16_t FLAG_FAST_COMPRESSION = 0x0004;  // deflate at levels 1 and 2
 constexpr uint16_t FLAG_DATA_DESCRIPTOR = 0x0008;   // CRC and sizes follow the data
+constexpr uint16_t FLAG_UTF8_NAME = 0x0800;         // the name is UTF-8, not code page 437
 
 // External attributes: a Unix mode in the high 16 bits, MS-DOS attributes in the low byte.
 constexpr uint32_t DOS_READ_ONLY = 0x01;

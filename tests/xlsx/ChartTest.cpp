@@ -503,14 +503,7 @@ TEST(ChartRange, Text)
 
 using XlsxTest::Checker;
 
-int Python(const zelvana_test::ScratchFolder& scratch, const std::string& file, const std::string& body,
-           std::string* out)
-{
-    const std::string script = scratch.Path("check.py");
-    std::ofstream(script) << "import sys, openpyxl\nwb = openpyxl.load_workbook(sys.argv[1])\n"
-                          << body << "\nprint('ok')\n";
-    return XlsxTest::RunStatus({ZELVANA_PYTHON, script, file}, out);
-}
+using XlsxTest::Python;
 
 void FillData(CWorksheet& sheet)
 {

@@ -21,18 +21,7 @@ namespace {
 
 using XlsxTest::Checker;
 
-// Runs a Python check with openpyxl on the file; the script sees the workbook as `wb`
-// (normal mode) and `ro` (read-only mode, which trusts the dimension).
-int Python(const zelvana_test::ScratchFolder& scratch, const std::string& file, const std::string& body,
-           std::string* out)
-{
-    const std::string script = scratch.Path("check.py");
-    std::ofstream(script) << "import sys, openpyxl\n"
-                             "wb = openpyxl.load_workbook(sys.argv[1])\n"
-                             "ro = openpyxl.load_workbook(sys.argv[1], read_only=True)\n"
-                          << body << "\nprint('ok')\n";
-    return XlsxTest::RunStatus({ZELVANA_PYTHON, script, file}, out);
-}
+using XlsxTest::Python;
 
 // The ten cell styles of the LCA report, as data.
 struct ReportStyle {

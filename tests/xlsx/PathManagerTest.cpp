@@ -59,6 +59,36 @@ TEST(PathManagerTest, TemporaryRootFollowsTheEnvironment)
     EXPECT_TRUE(broken.Failed());
 }
 
+// A part's file lies inside the temporary folder, or ClearTemp would remove a file of
+// someone else's; a name that leads out is refused, and the workbook cannot be saved.
+TEST(PathManagerTest, PartNamesThatLeadOutOfTheFolderAreRefused)
+{
+    XlsxTest::ScratchFolder scratch("part-names");
+    const std::string victim = scratch.Write("victim.xml", "keep me");
+    PathManager paths;
+    ASSERT_NE(paths.RegisterFile("/xl/workbook.xml"), "");  // the folder, two levels below the scratch folder
+    const char* const refused[] = {
+        "/../../victim.xml",
+        "/xl/../../../victim.xml",
+        "/xl\\..\\..\\..\\victim.xml",
+        "relative.xml",
+        "",
+        "/xl//double.xml",
+        "/xl/./dot.xml",
+        "/xl/",
+        "/xl/line\nfeed.xml",
+    };
+    for (const char* name : refused) {
+        EXPECT_EQ(paths.RegisterFile(name), "") << name;
+        EXPECT_FALSE(paths.RegisterImage(victim, name)) << name;
+    }
+    EXPECT_TRUE(paths.Failed());
+    EXPECT_EQ(paths.Parts(), std::vector<std::string>{"/xl/workbook.xml"});
+    paths.ClearTemp();
+    EXPECT_EQ(XlsxTest::ReadFile(victim), "keep me");
+    EXPECT_TRUE(scratch.TmpEmpty());
+}
+
 TEST(PathManagerTest, MakeDirectoryStopsAtAMissingParent)
 {
     XlsxTest::ScratchFolder scratch("mkdir");

@@ -1,6 +1,7 @@
 // Helpers shared by the spreadsheet writer's tests.
 #pragma once
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,19 @@ public:
 inline std::vector<std::string> Checker(const std::string& file, bool libreoffice = false)
 {
     return {ZELVANA_CHECK_XLSX, libreoffice ? "--libreoffice" : "--quiet", file};
+}
+
+// Runs a Python check with openpyxl on the file; the script sees the workbook as `wb`
+// (normal mode) and `ro` (read-only mode, which trusts the dimension).
+inline int Python(const zelvana_test::ScratchFolder& scratch, const std::string& file, const std::string& body,
+                  std::string* out)
+{
+    const std::string script = scratch.Path("check.py");
+    std::ofstream(script) << "import sys, openpyxl\n"
+                             "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                             "ro = openpyxl.load_workbook(sys.argv[1], read_only=True)\n"
+                          << body << "\nprint('ok')\n";
+    return RunStatus({ZELVANA_PYTHON, script, file}, out);
 }
 
 }  // namespace XlsxTest

@@ -153,7 +153,7 @@ TEST(ZipInterface, CallerMistakesAreRefusedBeforeAnythingIsWritten)
         std::function<ZRESULT()> add;
         ZRESULT code;
     };
-    const std::string n259(259, 'n'), n260(260, 'n'), f258(258, 'f'), f259(259, 'f');
+    const std::string n259(259, 'n'), n260(260, 'n'), f258(258, 'f'), f259(259, 'f'), g258(258, 'g');
     const Case refused[] = {
         {"null name", [&] { return ZipAdd(hz, nullptr, data, 3); }, ZR_ARGS},
         {"empty name", [&] { return ZipAdd(hz, "", data, 3); }, ZR_ARGS},
@@ -174,7 +174,7 @@ TEST(ZipInterface, CallerMistakesAreRefusedBeforeAnythingIsWritten)
     // The longest names that fit, and a caller mistake does not spoil the archive.
     EXPECT_EQ(ZipAdd(hz, n259.c_str(), data, 3), ZR_OK);
     EXPECT_EQ(ZipAddFolder(hz, f258.c_str()), ZR_OK);
-    EXPECT_EQ(ZipAddFolder(hz, (f258 + "/").c_str()), ZR_OK);
+    EXPECT_EQ(ZipAddFolder(hz, (g258 + "/").c_str()), ZR_OK);
     EXPECT_EQ(CloseZipZ(hz), ZR_OK);
     std::vector<uint8_t> bytes(static_cast<size_t>(std::ftell(f)));
     std::rewind(f);
@@ -184,7 +184,7 @@ TEST(ZipInterface, CallerMistakesAreRefusedBeforeAnythingIsWritten)
     ASSERT_EQ(a.entries.size(), 3u);
     EXPECT_EQ(a.entries[0].name, n259);
     EXPECT_EQ(a.entries[1].name, f258 + "/");
-    EXPECT_EQ(a.entries[2].name, f258 + "/");
+    EXPECT_EQ(a.entries[2].name, g258 + "/");
 }
 
 TEST(ZipInterface, The65536thEntryIsRefused)

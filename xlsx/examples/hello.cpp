@@ -16,7 +16,9 @@ int main(int argc, char** argv)
     Xlsx::CWorkbook workbook("Zelvana example");
 
     // Styles are registered once, before the cells that use them; a cell names its style
-    // by the index AddStyle returned.
+    // by the index AddStyle returned. A style readers would refuse (a colour that is not
+    // hexadecimal, say) gives StyleList::kRefused, whose cells are refused, so Save reports
+    // it with the rest.
     Xlsx::Style header;
     header.font.attributes = Xlsx::Font::Bold;
     const size_t headerStyle = workbook.AddStyle(header);
