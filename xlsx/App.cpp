@@ -7,7 +7,7 @@ namespace Xlsx {
 
 bool CWorkbook::SaveApp()
 {
-    XMLWriter w(m_PathManager->RegisterFile("/docProps/app.xml"));
+    XMLWriter w = m_PathManager->OpenPart("/docProps/app.xml");
     w.Tag("Properties").Attr("xmlns", ns_doc_prop).Attr("xmlns:vt", ns_vt);
     w.TagOnlyContent("Application", "Microsoft Excel");
     w.TagOnlyContent("DocSecurity", 0);

@@ -135,7 +135,7 @@ bool CChart::Save()
     if (!HasAxes(diagramm.typeMain) && diagramm.typeMain != CHART_PIE && diagramm.typeMain != CHART_DOUGHNUT)
         return false;
 
-    XMLWriter w(m_PathManager->RegisterFile("/xl/charts/chart" + std::to_string(m_Index) + ".xml"));
+    XMLWriter w = m_PathManager->OpenPart("/xl/charts/chart" + std::to_string(m_Index) + ".xml");
     w.Tag("c:chartSpace").Attr("xmlns:c", ns_c).Attr("xmlns:a", ns_a).Attr("xmlns:r", ns_relationships_chart);
     Val(w, "c:date1904", "0");
     Val(w, "c:lang", "en-US");

@@ -24,7 +24,7 @@ bool CChartsheet::Save()
     const std::string id = std::to_string(m_SheetId);
     bool relsOk;
     {
-        XMLWriter w(m_PathManager.RegisterFile("/xl/chartsheets/_rels/sheet" + id + ".xml.rels"));
+        XMLWriter w = m_PathManager.OpenPart("/xl/chartsheets/_rels/sheet" + id + ".xml.rels");
         w.Tag("Relationships").Attr("xmlns", ns_relationships);
         w.TagL("Relationship")
             .Attr("Id", "rId1")
@@ -34,7 +34,7 @@ bool CChartsheet::Save()
         w.End("Relationships");
         relsOk = w.Close();
     }
-    XMLWriter w(m_PathManager.RegisterFile("/xl/chartsheets/sheet" + id + ".xml"));
+    XMLWriter w = m_PathManager.OpenPart("/xl/chartsheets/sheet" + id + ".xml");
     w.Tag("chartsheet").Attr("xmlns", ns_book).Attr("xmlns:r", ns_book_r);
     w.TagL("sheetPr").EndL();
     w.Tag("sheetViews");

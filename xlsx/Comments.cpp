@@ -85,7 +85,7 @@ bool CWorkbook::SaveCommentList(const std::vector<const Comment*>& group)
     const std::string n = std::to_string(group.front()->sheetIndex);
     bool ok;
     {
-        XMLWriter w(m_PathManager->RegisterFile("/xl/comments" + n + ".xml"));
+        XMLWriter w = m_PathManager->OpenPart("/xl/comments" + n + ".xml");
         w.Tag("comments").Attr("xmlns", ns_book);
         w.Tag("authors").TagOnlyContent("author", m_Author).End("authors");
         w.Tag("commentList");
@@ -96,7 +96,7 @@ bool CWorkbook::SaveCommentList(const std::vector<const Comment*>& group)
         ok = w.Close();
     }
 
-    XMLWriter w(m_PathManager->RegisterFile("/xl/drawings/vmlDrawing" + n + ".vml"));
+    XMLWriter w = m_PathManager->OpenPart("/xl/drawings/vmlDrawing" + n + ".vml");
     w.Tag("xml")
         .Attr("xmlns:v", "urn:schemas-microsoft-com:vml")
         .Attr("xmlns:o", "urn:schemas-microsoft-com:office:office")

@@ -9,7 +9,7 @@ namespace Xlsx {
 
 bool CWorkbook::SaveContentType()
 {
-    XMLWriter w(m_PathManager->RegisterFile("/[Content_Types].xml"));
+    XMLWriter w = m_PathManager->OpenPart("/[Content_Types].xml");
     w.Tag("Types").Attr("xmlns", ns_content_types);
     auto byDefault = [&w](const char* extension, const char* type) {
         w.TagL("Default").Attr("Extension", extension).Attr("ContentType", type).EndL();
@@ -54,7 +54,7 @@ bool CWorkbook::SaveContentType()
 // The cells holding formulas, so that a reader recalculates them.
 bool CWorkbook::SaveChain()
 {
-    XMLWriter w(m_PathManager->RegisterFile("/xl/calcChain.xml"));
+    XMLWriter w = m_PathManager->OpenPart("/xl/calcChain.xml");
     w.Tag("calcChain").Attr("xmlns", ns_book);
     for (const auto& sheet : m_Worksheets) {
         bool first = true;

@@ -33,7 +33,7 @@ bool CWorkbook::SaveCore()
 
     bool ok;
     {
-        XMLWriter w(m_PathManager->RegisterFile("/docProps/core.xml"));
+        XMLWriter w = m_PathManager->OpenPart("/docProps/core.xml");
         w.Tag("cp:coreProperties")
             .Attr("xmlns:cp", ns_cp)
             .Attr("xmlns:dc", ns_dc)
@@ -48,7 +48,7 @@ bool CWorkbook::SaveCore()
         ok = w.Close();
     }
 
-    XMLWriter w(m_PathManager->RegisterFile("/_rels/.rels"));
+    XMLWriter w = m_PathManager->OpenPart("/_rels/.rels");
     w.Tag("Relationships").Attr("xmlns", ns_relationships);
     w.TagL("Relationship").Attr("Id", "rId3").Attr("Type", type_app).Attr("Target", "docProps/app.xml").EndL();
     w.TagL("Relationship").Attr("Id", "rId2").Attr("Type", type_core).Attr("Target", "docProps/core.xml").EndL();

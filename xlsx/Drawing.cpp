@@ -32,7 +32,7 @@ bool CDrawing::Save()
 
 bool CDrawing::SaveDrawingRels()
 {
-    XMLWriter w(m_PathManager.RegisterFile("/xl/drawings/_rels/drawing" + std::to_string(m_Index) + ".xml.rels"));
+    XMLWriter w = m_PathManager.OpenPart("/xl/drawings/_rels/drawing" + std::to_string(m_Index) + ".xml.rels");
     w.Tag("Relationships").Attr("xmlns", ns_relationships);
     for (size_t i = 0; i < m_Objects.size(); ++i) {
         const DrawingInfo& info = m_Objects[i];
@@ -94,7 +94,7 @@ void CDrawing::SaveImageSection(XMLWriter& w, const CImage* image, int id)
 
 bool CDrawing::SaveDrawing()
 {
-    XMLWriter w(m_PathManager.RegisterFile("/xl/drawings/drawing" + std::to_string(m_Index) + ".xml"));
+    XMLWriter w = m_PathManager.OpenPart("/xl/drawings/drawing" + std::to_string(m_Index) + ".xml");
     w.Tag("xdr:wsDr").Attr("xmlns:xdr", ns_xdr).Attr("xmlns:a", ns_a);
     int id = 0;
     for (const DrawingInfo& info : m_Objects) {

@@ -1,13 +1,13 @@
 #include "PathManager.h"
 
+#include "XMLWriter.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string_view>
-#include <utility>
 #include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,33 +18,9 @@
 
 namespace Xlsx {
 
-namespace {
-
-// The temporary folders of the living path managers and the slots their failures go to, for
-// the writers of their part files to find. A list under a lock: a few workbooks at most, and
-// no storage per thread (the add-on module must carry none).
-struct Folders {
-    std::mutex lock;
-    std::vector<std::pair<std::string, std::weak_ptr<int>>> slots;
-};
-
-Folders& LivingFolders()
+XMLWriter PathManager::OpenPart(const std::string& partName)
 {
-    static Folders folders;
-    return folders;
-}
-
-}  // namespace
-
-std::shared_ptr<int> PathManager::ErrorSlotFor(const std::string& fileName)
-{
-    Folders& folders = LivingFolders();
-    const std::lock_guard<std::mutex> held(folders.lock);
-    for (const auto& [base, slot] : folders.slots)
-        if (fileName.size() > base.size() && fileName.compare(0, base.size(), base) == 0 &&
-            fileName[base.size()] == '/')
-            return slot.lock();
-    return nullptr;
+    return XMLWriter(RegisterFile(partName), m_FirstError);
 }
 
 PathManager::~PathManager()
@@ -76,9 +52,6 @@ bool PathManager::EnsureBase()
         return false;
     }
     m_Base = pattern;
-    Folders& folders = LivingFolders();
-    const std::lock_guard<std::mutex> held(folders.lock);
-    folders.slots.emplace_back(m_Base, m_FirstError);
     return true;
 }
 
@@ -187,9 +160,6 @@ void PathManager::ClearTemp()
         // The folder is ours alone (mkdtemp); whatever a failed step left in it goes too.
         std::error_code ec;
         std::filesystem::remove_all(m_Base, ec);
-        Folders& folders = LivingFolders();
-        const std::lock_guard<std::mutex> held(folders.lock);
-        std::erase_if(folders.slots, [this](const auto& entry) { return entry.first == m_Base; });
         m_Base.clear();
     }
 }

@@ -82,10 +82,11 @@ public:
     }
     int FirstError() const { return *m_FirstError; }
     bool ErrorAtTarget() const { return m_ErrorAtTarget; }
-    // Where the writer of a part file notes its failure: the slot of the path manager whose
-    // temporary folder holds `fileName`, null for a file in no such folder. Shared, so a
-    // writer that outlives its path manager still has somewhere to write.
-    static std::shared_ptr<int> ErrorSlotFor(const std::string& fileName);
+    // Where the writer of a part file notes its failure. Shared, so a writer that outlives
+    // its path manager still has somewhere to write.
+    std::shared_ptr<int> ErrorNote() const { return m_FirstError; }
+    // A writer for the part's file (see RegisterFile) that notes its failures here.
+    XMLWriter OpenPart(const std::string& partName);
 
     // Paths are UTF-8 whatever the process locale.
     static std::string PathEncode(const wchar_t* path);

@@ -74,7 +74,7 @@ bool CWorkbook::SaveSharedStrings()
 {
     if (m_SharedStrings.Empty())
         return true;
-    XMLWriter w(m_PathManager->RegisterFile("/xl/sharedStrings.xml"));
+    XMLWriter w = m_PathManager->OpenPart("/xl/sharedStrings.xml");
     w.Tag("sst")
         .Attr("xmlns", ns_book)
         .Attr("count", m_SharedStrings.References())

@@ -223,7 +223,7 @@ void CWorkbook::AddCellXfs(XMLWriter& w) const
 
 bool CWorkbook::SaveStyles()
 {
-    XMLWriter w(m_PathManager->RegisterFile("/xl/styles.xml"));
+    XMLWriter w = m_PathManager->OpenPart("/xl/styles.xml");
     w.Tag("styleSheet")
         .Attr("xmlns", ns_book)
         .Attr("xmlns:mc", ns_mc)

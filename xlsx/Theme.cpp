@@ -233,7 +233,7 @@ void WriteFormatScheme(XMLWriter& w)
 
 bool CWorkbook::SaveTheme()
 {
-    XMLWriter w(m_PathManager->RegisterFile("/xl/theme/theme1.xml"));
+    XMLWriter w = m_PathManager->OpenPart("/xl/theme/theme1.xml");
     w.Tag("a:theme").Attr("xmlns:a", ns_a).Attr("name", "Office Theme");
     w.Tag("a:themeElements");
     WriteColorScheme(w);

@@ -12,7 +12,7 @@ bool CWorkbook::SaveWorkbook()
 {
     bool relsOk;
     {
-        XMLWriter w(m_PathManager->RegisterFile("/xl/_rels/workbook.xml.rels"));
+        XMLWriter w = m_PathManager->OpenPart("/xl/_rels/workbook.xml.rels");
         w.Tag("Relationships").Attr("xmlns", ns_relationships);
         auto relationship = [&w](size_t id, const char* type, const std::string& target) {
             w.TagL("Relationship")
@@ -38,7 +38,7 @@ bool CWorkbook::SaveWorkbook()
         relsOk = w.Close();
     }
 
-    XMLWriter w(m_PathManager->RegisterFile("/xl/workbook.xml"));
+    XMLWriter w = m_PathManager->OpenPart("/xl/workbook.xml");
     w.Tag("workbook").Attr("xmlns", ns_book).Attr("xmlns:r", ns_book_r);
     // The version stamps and window of the spreadsheet application whose files these parts
     // follow; readers only take them as hints.

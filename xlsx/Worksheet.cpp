@@ -206,7 +206,8 @@ void CWorksheet::Init(uint32_t x, uint32_t y, const std::vector<ColumnWidth>& wi
     m_Title = UniString("Sheet " + std::to_string(m_SheetId));
     m_HideGrid = hide;
     m_Writer = std::make_unique<XMLWriter>(
-        m_PathManager.RegisterFile("/xl/worksheets/sheet" + std::to_string(m_SheetId) + ".xml"));
+        m_PathManager.RegisterFile("/xl/worksheets/sheet" + std::to_string(m_SheetId) + ".xml"),
+        m_PathManager.ErrorNote());
     XMLWriter& w = Writer();
     w.Tag("worksheet")
         .Attr("xmlns", ns_book)
@@ -699,7 +700,7 @@ bool CWorksheet::Save()
 
 bool CWorksheet::SaveSheetRels()
 {
-    XMLWriter w(m_PathManager.RegisterFile("/xl/worksheets/_rels/sheet" + std::to_string(m_SheetId) + ".xml.rels"));
+    XMLWriter w = m_PathManager.OpenPart("/xl/worksheets/_rels/sheet" + std::to_string(m_SheetId) + ".xml.rels");
     w.Tag("Relationships").Attr("xmlns", ns_relationships);
     size_t number = 1;
     if (!m_Drawing.Empty()) {

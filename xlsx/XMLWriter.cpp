@@ -1,10 +1,9 @@
 #include "XMLWriter.h"
 
-#include "PathManager.h"
-
 #include <cassert>
 #include <cerrno>
 #include <cmath>
+#include <utility>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -66,8 +65,8 @@ void AppendEscapeForm(std::string& out, unsigned value)
 
 }  // namespace
 
-XMLWriter::XMLWriter(const std::string& fileName)
-    : m_FileName(fileName), m_ErrorSlot(PathManager::ErrorSlotFor(fileName))
+XMLWriter::XMLWriter(const std::string& fileName, std::shared_ptr<int> errorNote)
+    : m_FileName(fileName), m_ErrorSlot(std::move(errorNote))
 {
     // An empty name is what the path manager hands out when it has no temporary folder;
     // the part is then lost and the writer reports it.

@@ -30,7 +30,9 @@ namespace Xlsx {
 
 class XMLWriter {
 public:
-    explicit XMLWriter(const std::string& fileName);
+    // `errorNote`, when given, receives the errno of the writer's first failed system call
+    // (if it still holds 0): the workbook's record of why a part could not be written.
+    explicit XMLWriter(const std::string& fileName, std::shared_ptr<int> errorNote = nullptr);
     ~XMLWriter();
     XMLWriter(const XMLWriter&) = delete;
     XMLWriter& operator=(const XMLWriter&) = delete;
