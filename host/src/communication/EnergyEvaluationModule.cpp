@@ -181,6 +181,11 @@ bool EnergyEvaluation::LoadResults(const std::filesystem::path& resultFile, std:
         error = name + ": " + (file.OpenFailed() ? "cannot be read" : file.Problem());
         return false;
     }
+    return ReadResults(bytes, name, error);
+}
+
+bool EnergyEvaluation::ReadResults(const std::string& bytes, const std::string& name, std::string& error)
+{
     GS::ObjectState read;
     GSErrCode err = NoError;
     JSON::ParseFault fault;
@@ -207,7 +212,7 @@ bool EnergyEvaluation::LoadResults(const std::filesystem::path& resultFile, std:
         return false;
     }
     if (const std::string problem = NumberProblem(read); !problem.empty()) {
-        error = resultFile.string() + ": " + problem;
+        error = name + ": " + problem;
         return false;
     }
     results = std::move(read);
