@@ -118,8 +118,7 @@ int main(int argc, char** argv)
     };
     // Each top-level list brings its entry in the result schema, which the add-on's answer
     // copies: a key costs far more than its bytes, but no more for being one of many.
-    const Series series[] = {{"top-level keys", true, keySizes, 0.0},
-                             {"thermal blocks", false, {10000, 100000}, 20.0}};
+    const Series series[] = {{"top-level keys", true, keySizes, 0.0}, {"thermal blocks", false, {10000, 100000}, 20.0}};
     for (const Series& s : series) {
         double firstSeconds = 0.0, firstMB = 0.0, lastSeconds = 0.0, lastMB = 0.0;
         bool inTime = true, inMemory = true;
@@ -132,7 +131,9 @@ int main(int argc, char** argv)
             const double fileMB = static_cast<double>(fs::file_size(results)) / 1048576.0;
             const ReportBench::Measure m = run(results);
             std::printf("%-16s %8zu %9.2f %8.3f %12.1f %s\n", s.what, count, fileMB, m.seconds, m.peakMB,
-                        m.timedOut ? "STOPPED at the time limit (peak RSS until then)" : m.status != 0 ? "FAILED" : "");
+                        m.timedOut      ? "STOPPED at the time limit (peak RSS until then)"
+                        : m.status != 0 ? "FAILED"
+                                        : "");
             failures += m.status != 0 && !m.timedOut;
             const double n = static_cast<double>(count);
             lastSeconds = std::max(m.seconds - base.seconds, 1e-3) / n;
