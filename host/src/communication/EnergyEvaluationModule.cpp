@@ -184,27 +184,27 @@ bool EnergyEvaluation::LoadResults(const std::filesystem::path& resultFile, std:
     return ReadResults(bytes, name, error);
 }
 
-bool EnergyEvaluation::ReadResults(const std::string& bytes, const std::string& name, std::string& error)
+bool EnergyEvaluation::ReadResults(const std::string& text, const std::string& name, std::string& error)
 {
     GS::ObjectState read;
     GSErrCode err = NoError;
     JSON::ParseFault fault;
     try {
-        err = JSON::ConvertToObjectState(bytes.data(), bytes.size(), read, &fault);
+        err = JSON::ConvertToObjectState(text.data(), text.size(), read, &fault);
     } catch (const std::bad_alloc&) {
         error = name + ": not enough memory to read the results";
         return false;
     }
     if (err == JSON::ErrTooDeep) {
-        const std::size_t at = JSON::NestingBeyond(bytes.data(), bytes.size());
-        error = name + ": " + InputFile::LineAndColumn(bytes, at) + ": nesting deeper than " +
+        const std::size_t at = JSON::NestingBeyond(text.data(), text.size());
+        error = name + ": " + InputFile::LineAndColumn(text, at) + ": nesting deeper than " +
                 std::to_string(JSON::MaxNesting) + " levels";
         return false;
     }
     if (err == JSON::ErrParse) {
         // Worded as the model loader words a syntax error, the place taken the same way.
         const std::size_t at = fault.byte == 0 ? 0 : fault.byte - 1;
-        error = name + ": " + InputFile::LineAndColumn(bytes, at) + ": " + InputFile::ParserProblem(fault.message);
+        error = name + ": " + InputFile::LineAndColumn(text, at) + ": " + InputFile::ParserProblem(fault.message);
         return false;
     }
     if (err != NoError) {
