@@ -143,6 +143,36 @@ GSErrCode ReadSolar(GSXML::DOMReader& reader, EDSResultTarget& target, GSErrCode
     return result;
 }
 
+// What of a delivery the readers above can reach: the three lists they open, with only the
+// first thermal block, the one whose quantities the solar walk reads (the reader finds each
+// element by name, so what is left out changes nothing it finds). The XML form takes many times
+// the memory of what it holds; a delivery of a hundred thousand thermal blocks took gigabytes.
+GS::ObjectState ReadablePart(const GS::ObjectState& data)
+{
+    GS::ObjectState part;
+    for (const char* name : {"energySourcesFactor", "projectKeyValuesData", "xlsValues"}) {
+        const GS::ObjectState::Value* value = data.GetValue(name);
+        if (value == nullptr)
+            continue;
+        const GS::ObjectState* xls = value->GetObject();
+        const GS::ObjectState::List* blocks = xls != nullptr ? xls->GetList("multiThermalBlockXLSData") : nullptr;
+        if (blocks == nullptr || blocks->GetSize() <= 1) {
+            part.Add(name, *value);
+            continue;
+        }
+        GS::ObjectState& trimmed = part.AddObject(name);
+        GS::Array<GS::String> fields;
+        xls->GetFieldNames(fields);
+        for (const GS::String& field : fields) {
+            if (field == "multiThermalBlockXLSData")
+                trimmed.AddList(field).Push(blocks->GetItem(0));
+            else
+                trimmed.Add(field, *xls->GetValue(field));
+        }
+    }
+    return part;
+}
+
 }  // namespace
 
 bool IsEcoDesignerStarEnabled(const API_ModulID& eds)
@@ -236,7 +266,7 @@ GSErrCode EDSBuildResultSchema(GSHandle params, GSPtr resultData)
 
 GSErrCode EDSReadResultData(const GS::ObjectState& data, EDSResultTarget& target)
 {
-    std::string xml = GSXML::CreateFromObjectState(data, "root").ToUtf8();
+    std::string xml = GSXML::CreateFromObjectState(ReadablePart(data), "root").ToUtf8();
     GSXML::DOMReader reader(xml.c_str(), xml.size(), "root");
     if (reader.GetStatus() != NoError)
         return reader.GetStatus();

@@ -33,11 +33,11 @@ const T* ObjectStateProcessor::FindReplacement(const GS::String& name, const GS:
 void ObjectStateProcessor::Place(const GS::String& name, GS::ObjectState::Value&& value)
 {
     if (!parents.IsEmpty() && !parents.GetLast().isObject && !openLists.IsEmpty())
-        openLists.GetLast().Push(value);
+        openLists.GetLast().Push(std::move(value));
     else if (!openObjects.IsEmpty())
-        openObjects.GetLast().Add(name, value);
+        openObjects.GetLast().Add(name, std::move(value));
     else
-        copy.Add(name, value);
+        copy.Add(name, std::move(value));
 }
 
 void ObjectStateProcessor::BoolFound(const GS::String& name, bool value)
@@ -89,7 +89,7 @@ void ObjectStateProcessor::ObjectExited(const GS::String& name)
     GS::ObjectState object = openObjects.Pop();
     if (const GS::ObjectState* replacement = FindReplacement(name, objectReplacements))
         object = *replacement;
-    Place(name, GS::ObjectState::Value(object));
+    Place(name, GS::ObjectState::Value(std::move(object)));
 }
 
 void ObjectStateProcessor::ListEntered(const GS::String& name)
@@ -109,7 +109,7 @@ void ObjectStateProcessor::ListExited(const GS::String& name)
         for (const GS::ObjectState& item : *replacement)
             list.Push(item);
     }
-    Place(name, GS::ObjectState::Value(list));
+    Place(name, GS::ObjectState::Value(std::move(list)));
 }
 
 }  // namespace Extensions::Utilities

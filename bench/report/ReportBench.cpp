@@ -8,34 +8,19 @@
 // element of the largest model to within 1.3 times that of the smallest.
 //
 // report-bench [ELEMENTS...]   (default 10000 100000 1000000)
+#include "CommandRun.hpp"
 #include "ModelGenerator.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <csignal>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Measure {
-    int status = -1;
-    double seconds = 0.0;
-    double peakMB = 0.0;
-    bool timedOut = false;
-};
-
-// A run that takes longer than this is stopped: it is far beyond any target, and `make bench`
-// must end.
-constexpr double TimeLimitSeconds = 120.0;
 
 // The per-run target, scaled from 1,000,000 elements in 5 s and 400 MB; the start-up (loading
 // the add-on, its resources, the workbook's fixed parts) is what the floors allow for.
@@ -44,43 +29,6 @@ constexpr double MBPerElement = 400.0e-6;
 constexpr double FloorSeconds = 0.5;
 constexpr double FloorMB = 100.0;
 constexpr double LinearWithin = 1.3;
-
-Measure RunCommand(const std::vector<std::string>& args)
-{
-    Measure m;
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-
-    std::fflush(stdout);  // or the child would print what is still buffered here once more
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // Only the figures here: the command's own lines ("Report written to ...", and the
-        // warning that the generated models have no floor area) are dropped; its exit status
-        // still tells a failed run.
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "w", stderr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
-        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > TimeLimitSeconds) {
-            ::kill(pid, SIGKILL);
-            ::wait4(pid, &status, 0, &usage);
-            m.timedOut = true;
-            break;
-        }
-        ::usleep(2000);
-    }
-    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    m.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-    return m;
-}
 
 }  // namespace
 
@@ -117,9 +65,10 @@ int main(int argc, char** argv)
                 return 1;
             }
             // The best of three runs: the figure is the command's, not the machine's hiccups.
-            Measure best;
+            ReportBench::Measure best;
             for (int run = 0; run < 3; ++run) {
-                const Measure m = RunCommand({ZELVANA_COMMAND, "report", model.string(), "-o", report.string()});
+                const ReportBench::Measure m =
+                    ReportBench::RunCommand({ZELVANA_COMMAND, "report", model.string(), "-o", report.string()});
                 if (m.status != 0 || m.timedOut) {
                     best = m;
                     break;

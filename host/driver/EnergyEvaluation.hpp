@@ -62,6 +62,8 @@ public:
     // a regular file, is larger than MaxResultFileBytes, nests deeper than JSON::MaxNesting or
     // is not a JSON object.
     bool LoadResults(const std::filesystem::path& resultFile, std::string& error);
+    // The same from the text of a result file; `fileName` only names it in messages.
+    bool ReadResults(const std::string& text, const std::string& fileName, std::string& error);
     void SetResults(const GS::ObjectState& results) { this->results = results; }
 
     // The schema offered for the loaded results.

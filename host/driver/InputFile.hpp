@@ -38,6 +38,10 @@ public:
     static std::string TooLarge(std::uint64_t limit);
     // "line L, column C" (from 1) of a byte of `text`, for messages about a place in a file.
     static std::string LineAndColumn(std::string_view text, std::size_t offset);
+    // The problem alone of the JSON parser's message ("[json.exception...] parse error at line 2,
+    // column 12: syntax error ..." gives "syntax error ..."): the place is the caller's to spell
+    // out, in the words of its other messages.
+    static std::string ParserProblem(const std::string& message);
 
 protected:
     int_type underflow() override;

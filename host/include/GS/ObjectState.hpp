@@ -5,7 +5,9 @@
 //
 // Fields keep the order in which they were first added; adding a name again replaces the value
 // in place. `Enumerate` walks the tree in that order through a `Processor`, which is how
-// readers that do not know the shape in advance (converters, copiers) see it.
+// readers that do not know the shape in advance (converters, copiers) see it. Finding a field
+// by name costs the same however many fields the state holds, so a state read from a file of
+// a hundred thousand keys builds and reads in time proportional to the file.
 #pragma once
 
 #include "GS/Array.hpp"
@@ -61,6 +63,10 @@ public:
         void Push(const ObjectState& value);
         void Push(const List& value);
         void Push(const Value& value);
+        void Push(Value&& value);
+        // Pushes an empty object / list and returns it for filling in place.
+        ObjectState& PushObject();
+        List& PushList();
         template <typename T>
         requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) void Push(T value)
         {
@@ -159,6 +165,7 @@ public:
     void Add(const String& name, const ObjectState& value);
     void Add(const String& name, const List& value);
     void Add(const String& name, const Value& value);
+    void Add(const String& name, Value&& value);
     template <typename T>
     requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) void Add(const String& name, T value)
     {
@@ -209,6 +216,7 @@ public:
     const List* GetList(const String& name) const;
     List* GetList(const String& name);
     const Value* GetValue(const String& name) const;
+    Value* GetValue(const String& name);
 
     bool Contains(const String& name) const;
     FieldType GetFieldType(const String& name) const;
@@ -230,8 +238,16 @@ private:
     Field* Find(const String& name);
     const Field* Find(const String& name) const;
     Value& Put(const String& name);
+    void IndexField(UInt32 position);
+    void Reindex();
 
     std::vector<Field> fields;
+    // The fields by name, for states with more than a few of them (below that, looking along
+    // the fields is quicker than hashing): an open-addressing table of field positions plus
+    // one (0 marks a free slot), at most half full, so a look-up tries a slot or two. Empty
+    // while the state is small; rebuilt when a field is removed, since the positions after it
+    // move.
+    std::vector<UInt32> index;
 };
 
 // One value of a field or list item. Used by code that copies values without caring for
@@ -246,6 +262,8 @@ public:
     explicit Value(const UniString& value);
     explicit Value(const ObjectState& value);
     explicit Value(const List& value);
+    explicit Value(ObjectState&& value);
+    explicit Value(List&& value);
     Value(const Value& other);
     Value(Value&& other) noexcept;
     Value& operator=(const Value& other);

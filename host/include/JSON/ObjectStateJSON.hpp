@@ -8,6 +8,7 @@
 #include "GS/UniString.hpp"
 
 #include <cstddef>
+#include <string>
 
 namespace JSON {
 
@@ -27,7 +28,17 @@ std::size_t NestingBeyond(const char* utf8Text, std::size_t length, std::size_t 
 GS::UniString CreateFromObjectState(const GS::ObjectState& objectState, bool formatted = true);
 
 // Reads a JSON object into `objectState`, which is cleared first and left empty on failure.
-// Text nested deeper than MaxNesting is refused (ErrTooDeep) before it is parsed.
+// Text nested deeper than MaxNesting is refused (ErrTooDeep) before it is parsed. The time and
+// memory it takes grow with the length of the text alone, however many keys an object holds.
 GSErrCode ConvertToObjectState(const char* utf8Text, std::size_t length, GS::ObjectState& objectState);
+
+// Where and why the text is not valid JSON, for messages that point at the place.
+struct ParseFault {
+    std::size_t byte = 0;  // bytes the parser had taken when it stopped, the offending one included
+    std::string message;   // the parser's own, which starts with its tag and its idea of the place
+};
+// The same; on ErrParse, `fault` (when given) tells where and why, and is cleared otherwise.
+GSErrCode ConvertToObjectState(const char* utf8Text, std::size_t length, GS::ObjectState& objectState,
+                               ParseFault* fault);
 
 }  // namespace JSON

@@ -127,7 +127,8 @@ bool IsNumber(GS::ObjectState::FieldType type)
 }
 
 // The first figure that the add-on reads as a number but that is none, as "<path>: <problem>";
-// empty when there is none. Such a value would silently count as 0 at the add-on.
+// empty when there is none. Such a value would silently count as 0 at the add-on. The results
+// are looked at in place: a file of a hundred thousand thermal blocks is not copied to do it.
 std::string NumberProblem(const GS::ObjectState& results)
 {
     auto check = [](const GS::ObjectState& object, const char* name, const std::string& where) -> std::string {
@@ -136,37 +137,36 @@ std::string NumberProblem(const GS::ObjectState& results)
             return std::string();
         return where + "/" + name + ": a number is expected here";
     };
-    // The objects of a list field, with their paths.
-    auto objects = [](const GS::ObjectState& object, const char* name, const std::string& where) {
-        std::vector<std::pair<GS::ObjectState, std::string>> found;
-        GS::ObjectState::List list;
-        if (object.GetFieldType(name) == GS::ObjectState::FieldType::List && object.Get(name, list))
-            for (UIndex i = 0; i < list.GetSize(); ++i) {
-                GS::ObjectState item;
-                if (list.GetItemType(i) == GS::ObjectState::FieldType::Object && list.GetItem(i).Get(item))
-                    found.emplace_back(item, where + "/" + name + "/" + std::to_string(i));
-            }
-        return found;
+    // Calls `visit(object, path)` for each object of a list field, until it returns a problem.
+    auto eachObject = [](const GS::ObjectState& object, const char* name, const std::string& where,
+                         const auto& visit) -> std::string {
+        const GS::ObjectState::List* list = object.GetList(name);
+        for (UIndex i = 0; list != nullptr && i < list->GetSize(); ++i)
+            if (const GS::ObjectState* item = list->GetItem(i).GetObject())
+                if (std::string problem = visit(*item, where + "/" + name + "/" + std::to_string(i)); !problem.empty())
+                    return problem;
+        return std::string();
     };
     std::string problem;
-    GS::ObjectState part;
-    if (results.Get("projectKeyValuesData", part))
+    if (const GS::ObjectState* part = results.GetObject("projectKeyValuesData"))
         for (const char* name : {"grossFloorArea", "co2emission"})
             if (problem.empty())
-                problem = check(part, name, "/projectKeyValuesData");
-    GS::ObjectState sources;
-    if (problem.empty() && results.Get("energySourcesFactor", sources))
-        for (const auto& [source, where] : objects(sources, "dataArray", "/energySourcesFactor"))
-            if (problem.empty())
-                problem = check(source, "carbonFootprint", where);
-    GS::ObjectState xls;
-    if (problem.empty() && results.Get("xlsValues", xls))
-        for (const auto& [block, blockWhere] : objects(xls, "multiThermalBlockXLSData", "/xlsValues"))
-            for (const auto& [quantity, where] : objects(block, "xlsQuantities", blockWhere)) {
-                GS::ObjectState second;
-                if (problem.empty() && quantity.Get("second", second))
-                    problem = check(second, "values", where + "/second");
-            }
+                problem = check(*part, name, "/projectKeyValuesData");
+    if (const GS::ObjectState* sources = results.GetObject("energySourcesFactor");
+        sources != nullptr && problem.empty())
+        problem = eachObject(*sources, "dataArray", "/energySourcesFactor",
+                             [&](const GS::ObjectState& source, const std::string& where) {
+                                 return check(source, "carbonFootprint", where);
+                             });
+    if (const GS::ObjectState* xls = results.GetObject("xlsValues"); xls != nullptr && problem.empty())
+        problem = eachObject(
+            *xls, "multiThermalBlockXLSData", "/xlsValues", [&](const GS::ObjectState& block, const std::string& at) {
+                return eachObject(
+                    block, "xlsQuantities", at, [&](const GS::ObjectState& quantity, const std::string& where) {
+                        const GS::ObjectState* second = quantity.GetObject("second");
+                        return second != nullptr ? check(*second, "values", where + "/second") : std::string();
+                    });
+            });
     return problem;
 }
 
@@ -181,26 +181,38 @@ bool EnergyEvaluation::LoadResults(const std::filesystem::path& resultFile, std:
         error = name + ": " + (file.OpenFailed() ? "cannot be read" : file.Problem());
         return false;
     }
+    return ReadResults(bytes, name, error);
+}
+
+bool EnergyEvaluation::ReadResults(const std::string& text, const std::string& name, std::string& error)
+{
     GS::ObjectState read;
     GSErrCode err = NoError;
+    JSON::ParseFault fault;
     try {
-        err = JSON::ConvertToObjectState(bytes.data(), bytes.size(), read);
+        err = JSON::ConvertToObjectState(text.data(), text.size(), read, &fault);
     } catch (const std::bad_alloc&) {
         error = name + ": not enough memory to read the results";
         return false;
     }
     if (err == JSON::ErrTooDeep) {
-        const std::size_t at = JSON::NestingBeyond(bytes.data(), bytes.size());
-        error = name + ": " + InputFile::LineAndColumn(bytes, at) + ": nesting deeper than " +
+        const std::size_t at = JSON::NestingBeyond(text.data(), text.size());
+        error = name + ": " + InputFile::LineAndColumn(text, at) + ": nesting deeper than " +
                 std::to_string(JSON::MaxNesting) + " levels";
         return false;
     }
+    if (err == JSON::ErrParse) {
+        // Worded as the model loader words a syntax error, the place taken the same way.
+        const std::size_t at = fault.byte == 0 ? 0 : fault.byte - 1;
+        error = name + ": " + InputFile::LineAndColumn(text, at) + ": " + InputFile::ParserProblem(fault.message);
+        return false;
+    }
     if (err != NoError) {
-        error = name + (err == JSON::ErrNotObject ? ": the results must be a JSON object" : ": not valid JSON");
+        error = name + ": the results must be a JSON object";
         return false;
     }
     if (const std::string problem = NumberProblem(read); !problem.empty()) {
-        error = resultFile.string() + ": " + problem;
+        error = name + ": " + problem;
         return false;
     }
     results = std::move(read);

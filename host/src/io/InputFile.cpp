@@ -39,6 +39,20 @@ std::string InputFile::LineAndColumn(std::string_view text, std::size_t offset)
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+std::string InputFile::ParserProblem(const std::string& message)
+{
+    std::string problem = message;
+    auto tag = problem.find("] ");
+    if (tag != std::string::npos)
+        problem = problem.substr(tag + 2);
+    if (problem.rfind("parse error", 0) == 0) {
+        auto colon = problem.find(": ");
+        if (colon != std::string::npos)
+            problem = problem.substr(colon + 2);
+    }
+    return problem;
+}
+
 InputFile::InputFile(const std::filesystem::path& path, std::uint64_t limit) : limit(limit)
 {
     // Without O_NONBLOCK, opening a pipe nobody writes to would wait for ever before the check

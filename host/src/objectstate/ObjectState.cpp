@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <utility>
 
 namespace GS {
 
@@ -73,6 +75,13 @@ ObjectState::Value::Value(const ObjectState& value)
     : type(FieldType::Object), uintValue(0), object(std::make_unique<ObjectState>(value))
 {}
 ObjectState::Value::Value(const List& value) : type(FieldType::List), uintValue(0), list(std::make_unique<List>(value))
+{}
+
+ObjectState::Value::Value(ObjectState&& value)
+    : type(FieldType::Object), uintValue(0), object(std::make_unique<ObjectState>(std::move(value)))
+{}
+ObjectState::Value::Value(List&& value)
+    : type(FieldType::List), uintValue(0), list(std::make_unique<List>(std::move(value)))
 {}
 
 ObjectState::Value::Value(const Value& other) : type(other.type), uintValue(other.uintValue)
@@ -292,6 +301,20 @@ void ObjectState::List::Push(const Value& value)
 {
     items.push_back(value);
 }
+void ObjectState::List::Push(Value&& value)
+{
+    items.push_back(std::move(value));
+}
+
+ObjectState& ObjectState::List::PushObject()
+{
+    return *items.emplace_back(ObjectState()).GetObject();
+}
+
+ObjectState::List& ObjectState::List::PushList()
+{
+    return *items.emplace_back(List()).GetList();
+}
 
 bool ObjectState::List::GetItem(UIndex index, bool& value) const
 {
@@ -379,20 +402,61 @@ ObjectState& ObjectState::operator=(const ObjectState& other) = default;
 ObjectState& ObjectState::operator=(ObjectState&& other) noexcept = default;
 ObjectState::~ObjectState() = default;
 
-ObjectState::Field* ObjectState::Find(const String& name)
+namespace {
+
+// Up to this many fields a state is searched along its fields; beyond, through its index.
+constexpr std::size_t IndexedFrom = 9;
+
+std::size_t NameHash(const String& name)
 {
-    for (Field& field : fields)
-        if (field.name == name)
-            return &field;
-    return nullptr;
+    return std::hash<String>{}(name);
 }
+
+}  // namespace
 
 const ObjectState::Field* ObjectState::Find(const String& name) const
 {
-    for (const Field& field : fields)
+    if (index.empty()) {
+        for (const Field& field : fields)
+            if (field.name == name)
+                return &field;
+        return nullptr;
+    }
+    const std::size_t mask = index.size() - 1;
+    for (std::size_t slot = NameHash(name) & mask;; slot = (slot + 1) & mask) {
+        if (index[slot] == 0)
+            return nullptr;
+        const Field& field = fields[index[slot] - 1];
         if (field.name == name)
             return &field;
-    return nullptr;
+    }
+}
+
+ObjectState::Field* ObjectState::Find(const String& name)
+{
+    return const_cast<Field*>(std::as_const(*this).Find(name));
+}
+
+void ObjectState::IndexField(UInt32 position)
+{
+    const std::size_t mask = index.size() - 1;
+    std::size_t slot = NameHash(fields[position].name) & mask;
+    while (index[slot] != 0)
+        slot = (slot + 1) & mask;
+    index[slot] = position + 1;
+}
+
+void ObjectState::Reindex()
+{
+    index.clear();
+    if (fields.size() < IndexedFrom)
+        return;
+    std::size_t slots = 16;
+    while (slots < 2 * fields.size())
+        slots *= 2;
+    index.assign(slots, 0);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        IndexField(static_cast<UInt32>(i));
 }
 
 ObjectState::Value& ObjectState::Put(const String& name)
@@ -400,6 +464,14 @@ ObjectState::Value& ObjectState::Put(const String& name)
     if (Field* field = Find(name))
         return field->value;
     fields.push_back(Field{name, Value()});
+    // Doubling the table when it would be over half full keeps both the probes short and the
+    // rebuilding to a constant share of the additions.
+    if (fields.size() >= IndexedFrom) {
+        if (2 * fields.size() > index.size())
+            Reindex();
+        else
+            IndexField(static_cast<UInt32>(fields.size() - 1));
+    }
     return fields.back().value;
 }
 
@@ -441,6 +513,13 @@ void ObjectState::Add(const String& name, const Value& value)
 {
     Value copy(value);
     Put(name) = std::move(copy);
+}
+
+void ObjectState::Add(const String& name, Value&& value)
+{
+    // Moved first, for the same reason as the copies above.
+    Value moved(std::move(value));
+    Put(name) = std::move(moved);
 }
 
 ObjectState& ObjectState::AddObject(const String& name)
@@ -536,6 +615,12 @@ const ObjectState::Value* ObjectState::GetValue(const String& name) const
     return field != nullptr ? &field->value : nullptr;
 }
 
+ObjectState::Value* ObjectState::GetValue(const String& name)
+{
+    Field* field = Find(name);
+    return field != nullptr ? &field->value : nullptr;
+}
+
 bool ObjectState::Contains(const String& name) const
 {
     return Find(name) != nullptr;
@@ -560,18 +645,18 @@ void ObjectState::GetFieldNames(Array<String>& names) const
 
 bool ObjectState::Remove(const String& name)
 {
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        if (it->name == name) {
-            fields.erase(it);
-            return true;
-        }
-    }
-    return false;
+    const Field* field = Find(name);
+    if (field == nullptr)
+        return false;
+    fields.erase(fields.begin() + (field - fields.data()));
+    Reindex();
+    return true;
 }
 
 void ObjectState::Clear()
 {
     fields.clear();
+    index.clear();
 }
 
 void ObjectState::Enumerate(Processor& processor) const

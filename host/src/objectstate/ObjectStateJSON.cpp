@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace JSON {
 
@@ -18,8 +21,12 @@ Json ToJson(const GS::ObjectState& object)
     Json json = Json::object();
     GS::Array<GS::String> names;
     object.GetFieldNames(names);
+    // The names are unique already; the ordered object's own insertion would look at every
+    // key before it, the square of their number in all.
+    auto& fields = static_cast<Json::object_t::Container&>(json.get_ref<Json::object_t&>());
+    fields.reserve(names.GetSize());
     for (const GS::String& name : names)
-        json[name.ToStdString()] = ToJson(*object.GetValue(name));
+        fields.emplace_back(name.ToStdString(), ToJson(*object.GetValue(name)));
     return json;
 }
 
@@ -66,49 +73,148 @@ Json ToJson(const GS::ObjectState::Value& value)
     return nullptr;
 }
 
-// JSON null has no counterpart; it reads as a missing value (a field is skipped, a list item
-// becomes an empty object so that positions are kept).
-bool FromJson(const Json& json, GS::ObjectState::Value& value)
-{
-    switch (json.type()) {
-        case Json::value_t::boolean: value = GS::ObjectState::Value(json.get<bool>()); return true;
-        case Json::value_t::number_integer: value = GS::ObjectState::Value(json.get<Int64>()); return true;
-        case Json::value_t::number_unsigned: {
-            UInt64 u = json.get<UInt64>();
-            if (u <= static_cast<UInt64>(std::numeric_limits<Int64>::max()))
-                value = GS::ObjectState::Value(static_cast<Int64>(u));
-            else
-                value = GS::ObjectState::Value(u);
-            return true;
+// Builds the object state while the parser reads, in one pass and without a document in
+// between: a document would hold the whole file a second time, and its ordered objects find a
+// key by looking at every other one, which makes a file of many keys cost their square.
+//
+// JSON null has no counterpart; it reads as a missing value (a field is skipped, or dropped when
+// it repeats a key read before, since the last of equal keys wins; a list item becomes an empty
+// object so that positions are kept). A repeated key keeps the place where it first stood.
+class Builder {
+public:
+    explicit Builder(GS::ObjectState& root) : root(root) {}
+
+    // The top-level value was an object (else it was only checked).
+    bool TopIsObject() const { return topIsObject; }
+    const ParseFault& Fault() const { return fault; }
+
+    bool null()
+    {
+        if (stack.empty())
+            return TopIsNoObject();
+        Open& open = stack.back();
+        if (open.list != nullptr) {
+            open.list->PushObject();
+        } else if (open.object->Contains(open.key)) {
+            // Marked here and dropped when the object ends: removing it now would move every
+            // field after it, once for each such key.
+            open.object->Add(open.key, GS::ObjectState::Value());
+            open.dropped = true;
         }
-        case Json::value_t::number_float: value = GS::ObjectState::Value(json.get<double>()); return true;
-        case Json::value_t::string:
-            value = GS::ObjectState::Value(GS::UniString::FromUtf8(json.get_ref<const std::string&>()));
-            return true;
-        case Json::value_t::object: {
-            GS::ObjectState object;
-            for (const auto& [key, item] : json.items()) {
-                GS::ObjectState::Value field;
-                if (FromJson(item, field))
-                    object.Add(GS::String(key), field);
-            }
-            value = GS::ObjectState::Value(object);
-            return true;
-        }
-        case Json::value_t::array: {
-            GS::ObjectState::List list;
-            for (const Json& item : json) {
-                GS::ObjectState::Value element;
-                if (!FromJson(item, element))
-                    element = GS::ObjectState::Value(GS::ObjectState());
-                list.Push(element);
-            }
-            value = GS::ObjectState::Value(list);
-            return true;
-        }
-        default: return false;
+        return true;
     }
-}
+    bool boolean(bool v) { return Put(GS::ObjectState::Value(v)); }
+    bool number_integer(Json::number_integer_t v) { return Put(GS::ObjectState::Value(static_cast<Int64>(v))); }
+    bool number_unsigned(Json::number_unsigned_t v)
+    {
+        const UInt64 u = v;
+        if (u <= static_cast<UInt64>(std::numeric_limits<Int64>::max()))
+            return Put(GS::ObjectState::Value(static_cast<Int64>(u)));
+        return Put(GS::ObjectState::Value(u));
+    }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return Put(GS::ObjectState::Value(v)); }
+    bool string(Json::string_t& v) { return Put(GS::ObjectState::Value(GS::UniString::FromUtf8(v))); }
+    bool binary(Json::binary_t&) { return true; }  // never in JSON text
+
+    bool start_object(std::size_t)
+    {
+        if (stack.empty()) {
+            if (!topSeen) {
+                topSeen = topIsObject = true;
+                stack.push_back(Open{&root, nullptr, {}, false});
+            }
+            return true;
+        }
+        Open& open = stack.back();
+        GS::ObjectState& object = open.list != nullptr ? open.list->PushObject() : open.object->AddObject(open.key);
+        stack.push_back(Open{&object, nullptr, {}, false});
+        return true;
+    }
+    bool key(Json::string_t& name)
+    {
+        if (!stack.empty())
+            stack.back().key = GS::String(std::move(name));
+        return true;
+    }
+    bool end_object()
+    {
+        if (stack.empty())
+            return true;
+        if (stack.back().dropped)
+            DropMissing(*stack.back().object);
+        stack.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t)
+    {
+        if (stack.empty())
+            return TopIsNoObject();
+        Open& open = stack.back();
+        GS::ObjectState::List& list = open.list != nullptr ? open.list->PushList() : open.object->AddList(open.key);
+        stack.push_back(Open{nullptr, &list, {}, false});
+        return true;
+    }
+    bool end_array()
+    {
+        if (!stack.empty())
+            stack.pop_back();
+        return true;
+    }
+
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string&, const Exception& ex)
+    {
+        fault.byte = position;
+        fault.message = ex.what();
+        return false;
+    }
+
+private:
+    struct Open {
+        GS::ObjectState* object;  // one of the two
+        GS::ObjectState::List* list;
+        GS::String key;  // in an object, the key of the value being read
+        bool dropped;    // a repeated key was set to null: to be removed at the end
+    };
+
+    // With nothing open, the value is the top-level one or part of a top-level array: the text
+    // is only checked from then on.
+    bool TopIsNoObject()
+    {
+        topSeen = true;
+        return true;
+    }
+
+    bool Put(GS::ObjectState::Value&& value)
+    {
+        if (stack.empty())
+            return TopIsNoObject();
+        Open& open = stack.back();
+        if (open.list != nullptr)
+            open.list->Push(std::move(value));
+        else
+            open.object->Add(open.key, std::move(value));
+        return true;
+    }
+
+    static void DropMissing(GS::ObjectState& object)
+    {
+        GS::Array<GS::String> names;
+        object.GetFieldNames(names);
+        GS::ObjectState kept;
+        for (const GS::String& name : names)
+            if (GS::ObjectState::Value* value = object.GetValue(name);
+                value->GetType() != GS::ObjectState::FieldType::Undefined)
+                kept.Add(name, std::move(*value));
+        object = std::move(kept);
+    }
+
+    GS::ObjectState& root;
+    std::vector<Open> stack;  // the open objects and lists, outermost first
+    bool topSeen = false;
+    bool topIsObject = false;
+    ParseFault fault;
+};
 
 }  // namespace
 
@@ -142,23 +248,34 @@ std::size_t NestingBeyond(const char* utf8Text, std::size_t length, std::size_t 
     return length;
 }
 
-GSErrCode ConvertToObjectState(const char* utf8Text, std::size_t length, GS::ObjectState& objectState)
+GSErrCode ConvertToObjectState(const char* utf8Text, std::size_t length, GS::ObjectState& objectState,
+                               ParseFault* fault)
 {
     objectState.Clear();
+    if (fault != nullptr)
+        *fault = ParseFault{};
     if (utf8Text == nullptr)
         return ErrParse;
-    // The conversion below recurses once per level; the bound keeps that within the stack.
+    // The state is built without recursion, but copying and destroying it recurse once per
+    // level; the bound keeps that within the stack.
     if (NestingBeyond(utf8Text, length) != length)
         return ErrTooDeep;
-    Json json = Json::parse(utf8Text, utf8Text + length, nullptr, false);
-    if (json.is_discarded())
+    GS::ObjectState read;
+    Builder builder(read);
+    if (!Json::sax_parse(utf8Text, utf8Text + length, &builder)) {
+        if (fault != nullptr)
+            *fault = builder.Fault();
         return ErrParse;
-    if (!json.is_object())
+    }
+    if (!builder.TopIsObject())
         return ErrNotObject;
-    GS::ObjectState::Value value;
-    FromJson(json, value);
-    objectState = *value.GetObject();
+    objectState = std::move(read);
     return NoError;
+}
+
+GSErrCode ConvertToObjectState(const char* utf8Text, std::size_t length, GS::ObjectState& objectState)
+{
+    return ConvertToObjectState(utf8Text, length, objectState, nullptr);
 }
 
 }  // namespace JSON

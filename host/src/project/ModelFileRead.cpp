@@ -1182,23 +1182,6 @@ void Loader::LinkElement(std::size_t i, Json* values)
         Fail(At(p(), "libraryPart"), "no library part with index " + std::to_string(e.libraryPart));
 }
 
-// The library's message starts with its own tag and position ("[json.exception...] parse error
-// at line 2, column 12: syntax error ..."); the place is ours to spell out, so keep only the
-// problem.
-std::string LibraryProblem(const std::string& what)
-{
-    std::string message = what;
-    auto tag = message.find("] ");
-    if (tag != std::string::npos)
-        message = message.substr(tag + 2);
-    if (message.rfind("parse error", 0) == 0) {
-        auto colon = message.find(": ");
-        if (colon != std::string::npos)
-            message = message.substr(colon + 2);
-    }
-    return message;
-}
-
 // The quick reader did not vouch for the text: it is read again by the library.
 struct QuickReadDeclined {};
 
@@ -1249,10 +1232,10 @@ Project ParseModel(const std::string& fileName, std::istream& in, std::uint64_t 
     } catch (const Json::parse_error& e) {
         if (std::string problem = readProblem(); !problem.empty())
             throw ModelFileError(fileName, "/", problem);
-        throw ModelFileError(fileName, at(e.byte), LibraryProblem(e.what()));
+        throw ModelFileError(fileName, at(e.byte), InputFile::ParserProblem(e.what()));
     } catch (const Json::exception& e) {
         // A number too large for a double is the parser's other refusal.
-        throw ModelFileError(fileName, at(streamer.faultByte), LibraryProblem(e.what()));
+        throw ModelFileError(fileName, at(streamer.faultByte), InputFile::ParserProblem(e.what()));
     }
     if (std::string problem = readProblem(); !problem.empty())
         throw ModelFileError(fileName, "/", problem);

@@ -44,7 +44,10 @@ TEST_F(EnergyCommand, UnusableResultFilesAreNamedAndNothingIsWritten)
     };
     const Case cases[] = {
         {Path("missing.json"), 1, Path("missing.json") + ": cannot be read"},
-        {Write("broken.json", "{\"projectKeyValuesData\": {"), 1, Path("broken.json") + ": not valid JSON"},
+        {Write("broken.json", "{\"projectKeyValuesData\": {"), 1,
+         Path("broken.json") +
+             ": line 1, column 27: syntax error while parsing object key - unexpected end of input; expected string "
+             "literal"},
         {Write("list.json", "[{\"grossFloorArea\": 1}]"), 1, Path("list.json") + ": the results must be a JSON object"},
         // Results the add-on does not read: the export ends without a delivery.
         {Write("other.json", "{\"monthlyEnergyBalance\": {\"january\": 1.0}}"), 1,

@@ -185,6 +185,24 @@ TEST(EnergyEvaluationData, ValuesTakenStoresAndResultPerDelivery)
         .Add("dataArray", GS::Array<GS::ObjectState>{Source("Electricity", std::nullopt)});
     GS::ObjectState noBlock;
     noBlock.AddObject("xlsValues").Add("multiThermalBlockXLSData", Q{});
+    // Several thermal blocks, with other results around them: the quantities read are the
+    // first block's, whatever the later ones hold.
+    auto blocks = [](const Q& quantities, int count) {
+        GS::ObjectState data = Data(true, true, std::nullopt);
+        data.AddObject("monthlyEnergyBalance").Add("january", 1.0);
+        GS::ObjectState& xls = data.AddObject("xlsValues");
+        xls.Add("unit", GS::UniString("kWh"));
+        GS::ObjectState::List& list = xls.AddList("multiThermalBlockXLSData");
+        GS::ObjectState first;
+        first.Add("xlsQuantities", quantities);
+        list.Push(first);
+        GS::ObjectState later;
+        later.Add("xlsQuantities", Q{Quantity("SolarPhotovoltaic", 99)});
+        for (int i = 1; i < count; ++i)
+            list.Push(later);
+        xls.Add("after", 2);
+        return data;
+    };
 
     const Case cases[] = {
         {"key values only", Data(false, true, std::nullopt), std::nullopt, 250.0, std::nullopt, 1,
@@ -197,6 +215,9 @@ TEST(EnergyEvaluationData, ValuesTakenStoresAndResultPerDelivery)
         {"electricity without a factor reads 0", noFactor, 0.0, std::nullopt, std::nullopt, 1, GSXML::ErrNoSuchElement},
         {"no thermal block", noBlock, std::nullopt, std::nullopt, std::nullopt, 0, GSXML::ErrNoSuchElement},
         {"empty delivery", GS::ObjectState(), std::nullopt, std::nullopt, std::nullopt, 0, GSXML::ErrNoSuchElement},
+        {"the first of many blocks", blocks(Q{Quantity("SolarPhotovoltaic", 3500)}, 1000), 0.35, 250.0, 3500.0, 3,
+         NoError},
+        {"solar in a later block only", blocks(Q{Quantity("Heating", 10)}, 3), 0.35, 250.0, std::nullopt, 2, NoError},
     };
     for (const Case& c : cases) {
         RecordingTarget target;

@@ -2,6 +2,7 @@
 #include "ACAPI/Errors.hpp"
 #include "AddOnLoader.hpp"
 #include "EnergyEvaluation.hpp"
+#include "ModelFile.hpp"
 #include "ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -134,7 +135,9 @@ TEST(EnergyEvaluationModule, ResultFiles)
     EXPECT_FALSE(eds.LoadResults(folder / "missing.json", error));
     EXPECT_NE(error.find("missing.json: cannot be read"), std::string::npos);
     EXPECT_FALSE(eds.LoadResults(write("broken.json", "{\"a\": "), error));
-    EXPECT_NE(error.find("not valid JSON"), std::string::npos);
+    EXPECT_EQ(error, (folder / "broken.json").string() +
+                         ": line 1, column 7: syntax error while parsing value - unexpected end of input; expected "
+                         "'[', '{', or a literal");
     EXPECT_FALSE(eds.LoadResults(write("array.json", "[1, 2]"), error));
     EXPECT_NE(error.find("must be a JSON object"), std::string::npos);
 
@@ -156,6 +159,41 @@ TEST(EnergyEvaluationModule, ResultFiles)
     ASSERT_NE(data.GetObject("projectKeyValuesData"), nullptr);
     EXPECT_TRUE(data.GetObject("projectKeyValuesData")->Get("grossFloorArea", area));
     EXPECT_EQ(area, 151.0);
+}
+
+// A syntax error names its place as in a model file: the same text gives the same place and
+// problem from both readers.
+TEST(EnergyEvaluationModule, SyntaxErrorsNameLineAndColumn)
+{
+    const zelvana_test::ScratchFolder scratch("eds-syntax");
+    struct Case {
+        const char* text;
+        const char* where;  // and the start of the problem
+    };
+    const Case cases[] = {
+        {"{\"projectKeyValuesData\": {\"grossFloorArea\": NaN}}",
+         "line 1, column 45: syntax error while parsing value - invalid literal"},
+        {"{\n  \"projectKeyValuesData\": {\n    \"grossFloorArea\": 151.0,\n    \"co2emission\": 1620.0,\n  }\n}",
+         "line 5, column 3: syntax error while parsing object key - unexpected '}'"},
+        {"{\"a\": 1}\n{\"b\": 2}", "line 2, column 1: syntax error while parsing value - unexpected '{'"},
+        {"{\"a\": \"\xff\"}", "line 1, column 8: syntax error while parsing value - invalid string: ill-formed UTF-8"},
+        {"{\"a\": 1e999}", "line 1, column 11: number overflow parsing '1e999'"},
+        {"", "line 1, column 1: syntax error while parsing value - unexpected end of input"},
+    };
+    EnergyEvaluation eds(true);
+    for (const Case& c : cases) {
+        const fs::path file = scratch.folder / "e.json";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        std::string error;
+        EXPECT_FALSE(eds.LoadResults(file, error)) << c.text;
+        EXPECT_EQ(error.rfind(file.string() + ": " + c.where, 0), 0u) << error;
+        try {
+            Host::ModelFile::Parse(c.text, file.string());
+            ADD_FAILURE() << "the model loader took " << c.text;
+        } catch (const Host::ModelFileError& e) {
+            EXPECT_EQ(error, e.what()) << c.text;
+        }
+    }
 }
 
 TEST(EnergyEvaluationModule, ExportRunsSchemaThenDataAndStopsWhenTheSchemaIsRefused)

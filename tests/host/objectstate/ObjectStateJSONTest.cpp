@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -37,14 +38,72 @@ TEST(ObjectStateJSON, KeepsFieldOrderAndKinds)
     EXPECT_EQ(again, state);
 }
 
+// A key given twice keeps its first place and takes the last value, as in a document; a null
+// there drops the key, while null as a list item keeps the item's place as an empty object.
+TEST(ObjectStateJSON, RepeatedKeysAndNulls)
+{
+    struct Case {
+        const char* text;
+        const char* read;  // written back, compact
+    };
+    const Case cases[] = {
+        {R"({"a": 1, "b": 2, "a": 3})", R"({"a":3,"b":2})"},
+        {R"({"a": 1, "b": 2, "a": null})", R"({"b":2})"},
+        {R"({"a": null, "b": 2, "a": 1})", R"({"b":2,"a":1})"},
+        {R"({"a": 1, "a": null, "a": [null]})", R"({"a":[{}]})"},
+        {R"({"a": {"x": 1, "x": null, "y": 2}, "z": [1, null, {"k": null}]})", R"({"a":{"y":2},"z":[1,{},{}]})"},
+        {R"({"a": {"x": 1}, "a": {"y": 2}})", R"({"a":{"y":2}})"},
+    };
+    for (const Case& c : cases) {
+        GS::ObjectState state;
+        ASSERT_EQ(Read(c.text, state), NoError) << c.text;
+        EXPECT_EQ(JSON::CreateFromObjectState(state, false).ToUtf8(), c.read) << c.text;
+    }
+}
+
 TEST(ObjectStateJSON, RefusesWhatIsNotAJSONObject)
 {
+    struct Case {
+        const char* text;
+        GSErrCode err;
+        std::size_t byte;  // where a syntax error stops the parser
+    };
+    const Case cases[] = {
+        {"{\"a\": ", JSON::ErrParse, 7},  // the end counts as one
+        {"{\"a\": [1, {\"b\": tru}]}", JSON::ErrParse, 20},
+        {"[1, {\"a\": 2}]", JSON::ErrNotObject, 0},
+        {"\"text\"", JSON::ErrNotObject, 0},
+        {"[1, {\"a\": }]", JSON::ErrParse, 11},  // a syntax error outranks the wrong kind
+        {"{} {}", JSON::ErrParse, 4},
+    };
+    for (const Case& c : cases) {
+        GS::ObjectState state;
+        state.Add("stale", 1);
+        JSON::ParseFault fault;
+        fault.byte = 99;
+        EXPECT_EQ(JSON::ConvertToObjectState(c.text, std::strlen(c.text), state, &fault), c.err) << c.text;
+        EXPECT_TRUE(state.IsEmpty()) << c.text;
+        EXPECT_EQ(fault.byte, c.byte) << c.text;
+        EXPECT_EQ(fault.message.empty(), c.err != JSON::ErrParse) << c.text;
+    }
     GS::ObjectState state;
-    state.Add("stale", 1);
-    EXPECT_EQ(Read("{\"a\": ", state), JSON::ErrParse);
-    EXPECT_TRUE(state.IsEmpty());
-    EXPECT_EQ(Read("[1, 2]", state), JSON::ErrNotObject);
     EXPECT_EQ(JSON::ConvertToObjectState(nullptr, 0, state), JSON::ErrParse);
+}
+
+// An object of many keys reads and writes back in the order of the file.
+TEST(ObjectStateJSON, ManyKeysKeepTheirOrder)
+{
+    std::string text = "{";
+    for (int i = 0; i < 20000; ++i)
+        text +=
+            (i != 0 ? "," : "") + std::string("\"k") + std::to_string((i * 7919) % 20000) + "\":" + std::to_string(i);
+    text += "}";
+    GS::ObjectState state;
+    ASSERT_EQ(JSON::ConvertToObjectState(text.data(), text.size(), state), NoError);
+    EXPECT_EQ(state.GetFieldCount(), 20000u);
+    Int32 v = -1;
+    EXPECT_TRUE(state.Get("k7919", v) && v == 1);
+    EXPECT_EQ(JSON::CreateFromObjectState(state, false).ToUtf8(), text);
 }
 
 }  // namespace

@@ -191,4 +191,44 @@ TEST(ObjectState, RemoveAndMissingContainers)
     EXPECT_THROW(GS::ObjectState::List().GetItem(0), GS::IndexOutOfRangeException);
 }
 
+// Around and well past the size from which fields are found through a table: every field is
+// found, replacing keeps the place, removing from the middle and from the end keeps the rest
+// findable and in order, and a copy finds its own fields.
+TEST(ObjectState, ManyFieldsStayFindableInOrder)
+{
+    for (int count : {8, 9, 10, 17, 33, 1000}) {
+        GS::ObjectState state;
+        for (int i = 0; i < count; ++i)
+            state.Add(GS::String("k" + std::to_string(i)), i);
+        state.Add("k3", GS::UniString("three"));  // replaced in place
+        state.Remove(GS::String("k" + std::to_string(count / 2)));
+        state.Remove(GS::String("k" + std::to_string(count - 1)));
+        state.Add("last", true);
+        const GS::ObjectState copy = state;
+        for (const GS::ObjectState* s : {static_cast<const GS::ObjectState*>(&state), &copy}) {
+            GS::Array<GS::String> names;
+            s->GetFieldNames(names);
+            ASSERT_EQ(names.GetSize(), static_cast<USize>(count - 1)) << count;
+            EXPECT_EQ(names[3], "k3") << count;
+            EXPECT_EQ(names[names.GetSize() - 1], "last") << count;
+            for (int i = 0; i < count - 1; ++i) {
+                const GS::String name("k" + std::to_string(i));
+                Int32 v = -1;
+                if (i == count / 2) {
+                    EXPECT_FALSE(s->Contains(name)) << count << " " << i;
+                } else if (i != 3) {
+                    EXPECT_TRUE(s->Get(name, v) && v == i) << count << " " << i;
+                }
+            }
+            EXPECT_FALSE(s->Contains(GS::String("k" + std::to_string(count - 1)))) << count;
+            EXPECT_EQ(s->GetFieldType("k3"), GS::ObjectState::FieldType::String) << count;
+            EXPECT_EQ(s->GetFieldType("last"), GS::ObjectState::FieldType::Bool) << count;
+        }
+        state.Clear();
+        EXPECT_FALSE(state.Contains("k0"));
+        state.Add("k0", 5);
+        EXPECT_TRUE(state.Contains("k0"));
+    }
+}
+
 }  // namespace

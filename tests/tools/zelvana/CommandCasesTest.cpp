@@ -465,7 +465,7 @@ TEST(CommandCases, Table)
              return "report house.json -o r.xlsx --energy broken.json";
          },
          1,
-         {"broken.json: not valid JSON"},
+         {"broken.json: line 1, column 26: syntax error while parsing value - unexpected end of input"},
          {},
          noReport},
         {"energy result that is no number",

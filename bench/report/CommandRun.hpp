@@ -1,0 +1,63 @@
+// Runs a command as a user would and measures it from outside: wall time and peak resident
+// memory of the whole process, its output dropped (its exit status still tells a failed run).
+#pragma once
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace ReportBench {
+
+struct Measure {
+    int status = -1;
+    double seconds = 0.0;
+    double peakMB = 0.0;
+    bool timedOut = false;
+};
+
+// A run that takes longer than this is stopped: it is far beyond any target, and `make bench`
+// must end.
+constexpr double TimeLimitSeconds = 120.0;
+
+inline Measure RunCommand(const std::vector<std::string>& args)
+{
+    Measure m;
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    std::fflush(stdout);  // or the child would print what is still buffered here once more
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only the figures here: the command's own lines ("Report written to ...", and the
+        // warning that the generated models have no floor area) are dropped.
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > TimeLimitSeconds) {
+            ::kill(pid, SIGKILL);
+            ::wait4(pid, &status, 0, &usage);
+            m.timedOut = true;
+            break;
+        }
+        ::usleep(2000);
+    }
+    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    m.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    return m;
+}
+
+}  // namespace ReportBench
