@@ -32,16 +32,7 @@ TEST(ZipHostileCalls, ClosedHandlesAreRefusedByEveryCall)
 
     EXPECT_EQ(CloseZipZ(hz), ZR_ZMODE);
     EXPECT_EQ(lasterrorZ, ZR_ZMODE);
-    EXPECT_FALSE(IsZipHandleZ(hz));
-    EXPECT_EQ(lasterrorZ, ZR_ZMODE);
-    EXPECT_EQ(ZipAdd(hz, "b.txt", data, 3), ZR_ZMODE);
-    EXPECT_EQ(ZipAdd(hz, "b.txt", archive.c_str()), ZR_ZMODE);
-    EXPECT_EQ(ZipAddHandle(hz, "b.txt", stdin), ZR_ZMODE);
-    EXPECT_EQ(ZipAddHandle(hz, "b.txt", stdin, 3), ZR_ZMODE);
-    EXPECT_EQ(ZipAddFolder(hz, "b"), ZR_ZMODE);
-    void* buffer = nullptr;
-    unsigned long length = 0;
-    EXPECT_EQ(ZipGetMemory(hz, &buffer, &length), ZR_ZMODE);
+    ExpectEveryCallRefused(hz, ZR_ZMODE);
     EXPECT_EQ(ReadFile(archive), written) << "the closed archive is left as it was";
     ExpectReadersAccept(archive);
 }

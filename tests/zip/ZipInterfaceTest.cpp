@@ -86,27 +86,9 @@ TEST(ZipInterface, BadHandlesAreRefusedByEveryCall)
     } foreign{1, nullptr};
     const HZIP handles[] = {nullptr, reinterpret_cast<HZIP>(&foreign)};
     const ZRESULT codes[] = {ZR_ARGS, ZR_ZMODE};
-    char data[4] = {};
     for (size_t i = 0; i < 2; ++i) {
-        const HZIP h = handles[i];
-        const ZRESULT code = codes[i];
         SCOPED_TRACE(i);
-        EXPECT_EQ(ZipAdd(h, "a", "/etc/hostname"), code);
-        EXPECT_EQ(ZipAdd(h, "a", data, 4), code);
-        EXPECT_EQ(ZipAddHandle(h, "a", stdin), code);
-        EXPECT_EQ(ZipAddHandle(h, "a", stdin, 4), code);
-        EXPECT_EQ(ZipAddFolder(h, "a"), code);
-        void* buffer = data;
-        unsigned long length = 5;
-        EXPECT_EQ(ZipGetMemory(h, &buffer, &length), code);
-        if (h == nullptr) {
-            EXPECT_EQ(buffer, nullptr);
-            EXPECT_EQ(length, 0u);
-        }
-        EXPECT_EQ(lasterrorZ, code);
-        EXPECT_FALSE(IsZipHandleZ(h));
-        EXPECT_EQ(CloseZipZ(h), code);
-        EXPECT_EQ(lasterrorZ, code);
+        ZipTest::ExpectEveryCallRefused(handles[i], codes[i]);
     }
     EXPECT_EQ(CreateZipHandle(nullptr, nullptr), nullptr);
     EXPECT_EQ(lasterrorZ, ZR_ARGS);

@@ -24,6 +24,7 @@
 #include "FileContents.hpp"
 #include "ProgramRunner.hpp"
 #include "ScratchFolder.hpp"
+#include "Zip.h"
 
 namespace ZipTest {
 
@@ -41,6 +42,29 @@ public:
         return std::set<std::string>(names.begin(), names.end());
     }
 };
+
+// Every call that takes a handle, with a handle that is no open archive's (null, foreign,
+// closed): each answers `code`, sets lasterrorZ to it and touches nothing.
+inline void ExpectEveryCallRefused(HZIP h, ZRESULT code)
+{
+    char data[4] = {};
+    EXPECT_EQ(ZipAdd(h, "a", "/etc/hostname"), code);
+    EXPECT_EQ(ZipAdd(h, "a", data, 4), code);
+    EXPECT_EQ(ZipAddHandle(h, "a", stdin), code);
+    EXPECT_EQ(ZipAddHandle(h, "a", stdin, 4), code);
+    EXPECT_EQ(ZipAddFolder(h, "a"), code);
+    void* buffer = data;
+    unsigned long length = 5;
+    EXPECT_EQ(ZipGetMemory(h, &buffer, &length), code);
+    if (h == nullptr) {
+        EXPECT_EQ(buffer, nullptr);
+        EXPECT_EQ(length, 0u);
+    }
+    EXPECT_EQ(lasterrorZ, code);
+    EXPECT_FALSE(IsZipHandleZ(h));
+    EXPECT_EQ(CloseZipZ(h), code);
+    EXPECT_EQ(lasterrorZ, code);
+}
 
 inline std::vector<uint8_t> Bytes(const std::string& s)
 {
