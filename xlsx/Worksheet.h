@@ -233,7 +233,7 @@ public:
     // The cells' extent as written in the dimension element: "A1" for an empty sheet.
     std::string DimensionRef() const;
     // Something was refused so far (any of the refusals Save reports, not only cells).
-    bool HasRefusedCells() const { return m_Refused; }
+    bool HasRefusedCells() const { return m_Refused || MergesOverlap(); }
 
     // 0-based column of the next cell; a caller may advance it to leave cells empty.
     uint32_t currentColumn = 0;
@@ -278,6 +278,14 @@ private:
         uint32_t top, left, bottom, right;
     };
     std::vector<MergedRange> m_MergedRanges;
+    // Whether two merged ranges share a cell: looked for when asked (at the latest by Save),
+    // over all ranges at once, rather than against every earlier range as each is added,
+    // which is quadratic in sheets with many merges. Ranges are only ever added, so the
+    // answer holds until one more is.
+    bool MergesOverlap() const;
+    static bool AnyOverlap(std::vector<MergedRange> ranges);
+    mutable size_t m_MergesChecked = 0;
+    mutable bool m_MergesOverlap = false;
     UniString m_Title;
     bool m_HasFormulas = false;
     bool m_HasComments = false;

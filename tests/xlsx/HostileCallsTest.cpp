@@ -84,6 +84,22 @@ TEST_F(HostileCallsTest, EachCallIsRefusedOrWrittenValid)
              return !s.HasRefusedCells();
          },
          true, true, "assert sorted(str(r) for r in wb['S'].merged_cells.ranges) == ['A2:B3', 'A4:D4', 'C2:D3']"},
+        {"merges beside a tall merge",
+         [](CWorkbook&, CWorksheet& s) {
+             s.MergeCells({2, 0}, {100, 0}).MergeCells({5, 2}, {6, 3}).MergeCells({50, 1}, {50, 2});
+             s.MergeCells({101, 0}, {101, 5}).MergeCells({1, 1}, {4, 1});
+             return !s.HasRefusedCells();
+         },
+         true, true,
+         "assert sorted(str(r) for r in wb['S'].merged_cells.ranges) == "
+         "['A101:F101', 'A2:A100', 'B1:B4', 'B50:C50', 'C5:D6']"},
+        {"merge crossing a tall merge added before others",
+         [](CWorkbook&, CWorksheet& s) {
+             s.MergeCells({2, 0}, {100, 0}).MergeCells({5, 2}, {6, 3}).MergeCells({50, 1}, {50, 2});
+             s.MergeCells({70, 3}, {70, 4}).MergeCells({60, 0}, {60, 1});
+             return !s.HasRefusedCells();
+         },
+         false, false},
         {"merge of a single cell",
          [](CWorkbook&, CWorksheet& s) {
              s.MergeCells({2, 2}, {2, 2});
