@@ -103,13 +103,18 @@ bool CWorkbook::AddDefinedName(const UniString& name, const UniString& formula, 
 
 CWorksheet* CWorkbook::AddSheetAfter(const std::string& title, const std::string& afterTitle)
 {
+    if (m_TitlesIndexedAt != m_TitleChanges) {
+        m_WorksheetsByTitle.clear();
+        for (const auto& sheet : m_Worksheets)
+            m_WorksheetsByTitle[sheet->GetTitle().Utf8()].push_back(sheet.get());
+        m_TitlesIndexedAt = m_TitleChanges;
+    }
     // Titles are distinct when sheets are made, so one sheet carries afterTitle and the tab
     // order need not be made to choose it; only titles changed since (SetTitle) can repeat,
     // and then the first in tab order is taken.
-    std::vector<const CSheet*> titled;
-    for (const auto& sheet : m_Worksheets)
-        if (sheet->GetTitle().Utf8() == afterTitle)
-            titled.push_back(sheet.get());
+    const auto found = m_WorksheetsByTitle.find(afterTitle);
+    const std::vector<const CSheet*> titled =
+        found == m_WorksheetsByTitle.end() ? std::vector<const CSheet*>() : found->second;
     const CSheet* after = titled.empty() ? nullptr : titled.front();
     if (titled.size() > 1)
         for (const CSheet* sheet : TabOrder(WorksheetsById()))

@@ -94,6 +94,9 @@ CWorksheet* CWorkbook::InitWorkSheet(std::unique_ptr<CWorksheet> sheet, const Un
     name = m_SheetNames.Unique(name);
     m_SheetNames.Insert(name);
     sheet->SetTitle(UniString(name));
+    sheet->m_TitleChanges = &m_TitleChanges;
+    if (m_TitlesIndexedAt == m_TitleChanges)
+        m_WorksheetsByTitle[name].push_back(sheet.get());
     sheet->SetSharedStrings(&m_SharedStrings);
     sheet->SetStyleList(&m_Styles);
     m_OwnWorksheets.insert(sheet.get());

@@ -302,6 +302,11 @@ private:
     std::vector<std::unique_ptr<CImage>> m_Images;
     std::unordered_map<std::string, CImage*> m_ImagesByPath;  // by the path they were read from
     std::unordered_set<const CSheet*> m_OwnWorksheets;
+    // The worksheets by title, in the order they were made, for AddSheetAfter; made again
+    // when a title was changed since (m_TitleChanges, counted by the sheets' SetTitle).
+    std::unordered_map<std::string, std::vector<const CSheet*>> m_WorksheetsByTitle;
+    size_t m_TitleChanges = 0;
+    size_t m_TitlesIndexedAt = 0;
     // The cells that hold a note: CommentCell(sheet id, cell).
     std::unordered_set<uint64_t> m_CommentCells;
     size_t m_ImageNumber = 0;

@@ -179,16 +179,28 @@ TEST_F(DefinedNamesTest, ManyPlacementsKeepTheirOrder)
 
     // B renamed to P0: two sheets carry that title. B comes first among the sheets made, but
     // the sheet P0 comes first in the tabs, so the new sheet follows that one.
-    CWorksheet* b = nullptr;
-    for (const auto& sheet : book.Worksheets())
-        if (sheet->GetTitle().Utf8() == "B")
-            b = sheet.get();
-    ASSERT_NE(b, nullptr);
-    b->SetTitle(UniString("P0"));
+    auto titled = [&book](const std::string& title) {
+        for (const auto& sheet : book.Worksheets())
+            if (sheet->GetTitle().Utf8() == title)
+                return sheet.get();
+        return static_cast<CWorksheet*>(nullptr);
+    };
+    ASSERT_NE(titled("B"), nullptr);
+    titled("B")->SetTitle(UniString("P0"));
     book.AddSheetAfter("R", "P0");
     const auto p0 = std::find(expected.begin(), expected.end(), "P0");
     expected.insert(p0 + 1, "R");
     std::replace(expected.begin(), expected.end(), std::string("B"), std::string("P0"));
+    // A title no sheet had before, taken by a rename, is found; the title given up is not.
+    ASSERT_NE(titled("Q299"), nullptr);
+    titled("Q299")->SetTitle(UniString("Z"));
+    book.AddSheetAfter("After Z", "Z");
+    book.AddSheetAfter("After R", "R");
+    book.AddSheetAfter("Not after Q299", "Q299");
+    expected.back() = "Z";
+    expected.push_back("After Z");
+    expected.insert(std::find(expected.begin(), expected.end(), "R") + 1, "After R");
+    expected.push_back("Not after Q299");
 
     book.SaveWorkbook();  // false: the rename made two titles equal; the order is written all the same
     const std::string part = Read(book, "/xl/workbook.xml");
