@@ -16,6 +16,14 @@ namespace {
 // The id of the workbook's first note shape ("_x0000_s1001").
 constexpr unsigned kFirstShapeId = 1001;
 
+// One number per cell of the workbook: the row takes 21 bits (up to kMaxRows), the column
+// 14 (below kMaxColumns), the sheet id the rest.
+uint64_t CommentCell(size_t sheetId, CellCoord cell)
+{
+    static_assert(kMaxRows < (1u << 21) && kMaxColumns <= (1u << 14));
+    return (uint64_t(sheetId) << 35) | (uint64_t(cell.row) << 14) | cell.col;
+}
+
 }  // namespace
 
 void Comment::Clear()
@@ -32,10 +40,9 @@ bool CWorkbook::AddCellComment(CWorksheet& sheet, const Comment& comment)
     if (!OwnsSheet(&sheet) || comment.cell.row == 0 || comment.cell.row > kMaxRows || comment.cell.col >= kMaxColumns)
         return false;
     // A cell holds one note; a second one would make readers repair the file.
-    for (const Comment& other : m_Comments)
-        if (other.sheetIndex == sheet.GetSheetId() && other.cell.row == comment.cell.row &&
-            other.cell.col == comment.cell.col)
-            return false;
+    const uint64_t cell = CommentCell(sheet.GetSheetId(), comment.cell);
+    if (m_CommentCells.count(cell) != 0)
+        return false;
     // A run's colour goes into the comments part as the stylesheet's colours do, in the
     // form the schema takes.
     Comment kept = comment;
@@ -44,6 +51,7 @@ bool CWorkbook::AddCellComment(CWorksheet& sheet, const Comment& comment)
             return false;
     kept.sheetIndex = sheet.GetSheetId();
     m_Comments.push_back(std::move(kept));
+    m_CommentCells.insert(cell);
     sheet.SetHasComments(true);
     return true;
 }

@@ -2,6 +2,9 @@
 // named sheet.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <list>
+#include <unordered_map>
 
 #include "SheetNames.h"
 #include "Workbook.h"
@@ -44,9 +47,8 @@ bool CWorkbook::InsertDefinedName(const UniString& name, DefinedName entry, cons
         (entry.sheet != nullptr && !OwnsSheet(entry.sheet)) || entry.formula.size() > kMaxFormula)
         return false;
     // Readers compare names without regard to case; the name defined first stays.
-    for (const auto& [existing, unused] : m_DefinedNames)
-        if (SheetNamesEqual(existing, key))
-            return false;
+    if (!m_DefinedNameKeys.try_emplace(SheetNameKey(key), key).second)
+        return false;
     entry.comment = comment.Utf8();
     entry.scope = scope;
     m_DefinedNames.emplace(key, std::move(entry));
@@ -101,10 +103,25 @@ bool CWorkbook::AddDefinedName(const UniString& name, const UniString& formula, 
 
 CWorksheet* CWorkbook::AddSheetAfter(const std::string& title, const std::string& afterTitle)
 {
-    const CSheet* after = nullptr;
-    for (const CSheet* sheet : TabOrder(WorksheetsById()))
-        if (after == nullptr && sheet->GetTitle().Utf8() == afterTitle)
-            after = sheet;
+    if (m_TitlesIndexedAt != m_TitleChanges) {
+        m_WorksheetsByTitle.clear();
+        for (const auto& sheet : m_Worksheets)
+            m_WorksheetsByTitle[sheet->GetTitle().Utf8()].push_back(sheet.get());
+        m_TitlesIndexedAt = m_TitleChanges;
+    }
+    // Titles are distinct when sheets are made, so one sheet carries afterTitle and the tab
+    // order need not be made to choose it; only titles changed since (SetTitle) can repeat,
+    // and then the first in tab order is taken.
+    const auto found = m_WorksheetsByTitle.find(afterTitle);
+    const std::vector<const CSheet*> titled =
+        found == m_WorksheetsByTitle.end() ? std::vector<const CSheet*>() : found->second;
+    const CSheet* after = titled.empty() ? nullptr : titled.front();
+    if (titled.size() > 1)
+        for (const CSheet* sheet : TabOrder(WorksheetsById()))
+            if (std::find(titled.begin(), titled.end(), sheet) != titled.end()) {
+                after = sheet;
+                break;
+            }
     CWorksheet* sheet = CreateSheet(UniString(title));
     // The new sheet is last by id, as an appended sheet is; the placement is applied to the
     // tab order only, so its part keeps its place in the package.
@@ -124,15 +141,24 @@ std::vector<const CSheet*> CWorkbook::WorksheetsById() const
 std::vector<const CSheet*> CWorkbook::TabOrder(std::vector<const CSheet*> byId) const
 {
     byId.erase(std::remove(byId.begin(), byId.end(), nullptr), byId.end());
+    if (m_PlacedAfter.empty())
+        return byId;
+    // Each placement unlinks its sheet and links it in after the other: the same cost for
+    // any number of sheets, where finding, erasing and inserting in the vector walked and
+    // shifted them all, per placement.
+    std::list<const CSheet*> order(byId.begin(), byId.end());
+    std::unordered_map<const CSheet*, std::list<const CSheet*>::iterator> where;
+    for (auto it = order.begin(); it != order.end(); ++it)
+        where.emplace(*it, it);
     for (const auto& [sheet, after] : m_PlacedAfter) {
-        auto it = std::find(byId.begin(), byId.end(), sheet);
-        if (it == byId.end())
+        const auto moved = where.find(sheet);
+        if (moved == where.end())
             continue;
-        byId.erase(it);
-        auto anchor = std::find(byId.begin(), byId.end(), after);
-        byId.insert(anchor == byId.end() ? byId.end() : anchor + 1, sheet);
+        // A sheet placed after itself, or after one not in the list, goes to the end.
+        const auto anchor = sheet == after ? where.end() : where.find(after);
+        order.splice(anchor == where.end() ? order.end() : std::next(anchor->second), order, moved->second);
     }
-    return byId;
+    return std::vector<const CSheet*>(order.begin(), order.end());
 }
 
 }  // namespace Xlsx

@@ -256,10 +256,8 @@ bool GetDimensionFromTIFF(std::istream& in, uint16_t& width, uint16_t& height)
 
 CImage* CWorkbook::FindImage(const std::string& path) const
 {
-    for (const auto& image : m_Images)
-        if (image->GetSourcePath() == path)
-            return image.get();
-    return nullptr;
+    const auto it = m_ImagesByPath.find(path);
+    return it == m_ImagesByPath.end() ? nullptr : it->second;
 }
 
 bool CWorkbook::ProbeImage(const std::string& path, ImageProbe& probe) const
@@ -297,6 +295,7 @@ CImage* CWorkbook::RegisterProbedImage(const std::string& path, const ImageProbe
                                           probe.height);
     if (!m_PathManager->RegisterImage(path, "/xl/media/" + mediaName))
         return nullptr;
+    m_ImagesByPath.emplace(path, image.get());
     m_Images.push_back(std::move(image));
     return m_Images.back().get();
 }
@@ -311,10 +310,7 @@ CImage* CWorkbook::CreateImage(const std::string& path)
 
 bool CWorkbook::OwnsSheet(const CSheet* sheet) const
 {
-    for (const auto& w : m_Worksheets)
-        if (w.get() == sheet)
-            return true;
-    return false;
+    return m_OwnWorksheets.count(sheet) != 0;
 }
 
 bool CWorkbook::AddImage(CWorksheet& sheet, const std::string& path, DrawingPoint from, DrawingPoint to)

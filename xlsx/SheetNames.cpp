@@ -124,7 +124,7 @@ std::string UniqueSheetName(const std::string& name, const std::vector<std::stri
     return set.Unique(name);
 }
 
-std::string SheetNameSet::Key(const std::string& name)
+std::string SheetNameKey(const std::string& name)
 {
     std::u32string text = Decode(name);
     for (char32_t& c : text)

@@ -21,6 +21,10 @@ std::string NormalizeSheetName(const std::string& name);
 // compares them).
 bool SheetNamesEqual(const std::string& a, const std::string& b);
 
+// The name with every character case-folded: two names are SheetNamesEqual exactly when
+// their keys are equal, so names can be kept apart in a hash table.
+std::string SheetNameKey(const std::string& name);
+
 // name itself when no title in taken equals it, else name with " (2)", " (3)" ... (the
 // name shortened to keep 31 units).
 std::string UniqueSheetName(const std::string& name, const std::vector<std::string>& taken);
@@ -36,8 +40,7 @@ public:
     std::string Unique(const std::string& name);
 
 private:
-    // The title with every character case-folded: equal keys, equal titles.
-    static std::string Key(const std::string& name);
+    static std::string Key(const std::string& name) { return SheetNameKey(name); }
 
     std::unordered_set<std::string> m_Keys;
     // Per key of a name asked for again: the suffix number its last search ended at. Titles

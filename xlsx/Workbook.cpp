@@ -94,8 +94,12 @@ CWorksheet* CWorkbook::InitWorkSheet(std::unique_ptr<CWorksheet> sheet, const Un
     name = m_SheetNames.Unique(name);
     m_SheetNames.Insert(name);
     sheet->SetTitle(UniString(name));
+    sheet->m_TitleChanges = &m_TitleChanges;
+    if (m_TitlesIndexedAt == m_TitleChanges)
+        m_WorksheetsByTitle[name].push_back(sheet.get());
     sheet->SetSharedStrings(&m_SharedStrings);
     sheet->SetStyleList(&m_Styles);
+    m_OwnWorksheets.insert(sheet.get());
     m_Worksheets.push_back(std::move(sheet));
     return m_Worksheets.back().get();
 }
@@ -109,11 +113,10 @@ bool CWorkbook::DefineName(const std::string& name, const CWorksheet& sheet, Cel
         return false;
     // Readers compare names without regard to case: a name given again in other letters
     // replaces the earlier one instead of making the workbook hold it twice.
-    for (auto it = m_DefinedNames.begin(); it != m_DefinedNames.end(); ++it) {
-        if (SheetNamesEqual(it->first, name)) {
-            m_DefinedNames.erase(it);
-            break;
-        }
+    const auto [known, added] = m_DefinedNameKeys.try_emplace(SheetNameKey(name), name);
+    if (!added) {
+        m_DefinedNames.erase(known->second);
+        known->second = name;
     }
     DefinedName entry;
     entry.comment = comment;

@@ -25,6 +25,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Chart.h"
@@ -293,7 +295,20 @@ private:
     mutable bool m_CurrencyKnown = false;
     std::unique_ptr<PathManager> m_PathManager;
     std::map<std::string, DefinedName> m_DefinedNames;
+    // The look-ups below spare a call a walk over everything added before it; a workbook of
+    // many names, notes, pictures or sheets made each such call cost as much as all before.
+    // Each defined name under its SheetNameKey, as readers compare names.
+    std::unordered_map<std::string, std::string> m_DefinedNameKeys;
     std::vector<std::unique_ptr<CImage>> m_Images;
+    std::unordered_map<std::string, CImage*> m_ImagesByPath;  // by the path they were read from
+    std::unordered_set<const CSheet*> m_OwnWorksheets;
+    // The worksheets by title, in the order they were made, for AddSheetAfter; made again
+    // when a title was changed since (m_TitleChanges, counted by the sheets' SetTitle).
+    std::unordered_map<std::string, std::vector<const CSheet*>> m_WorksheetsByTitle;
+    size_t m_TitleChanges = 0;
+    size_t m_TitlesIndexedAt = 0;
+    // The cells that hold a note: CommentCell(sheet id, cell).
+    std::unordered_set<uint64_t> m_CommentCells;
     size_t m_ImageNumber = 0;
     std::vector<std::pair<const CSheet*, const CSheet*>> m_PlacedAfter;  // sheet, the sheet it follows
     std::vector<Comment> m_Comments;

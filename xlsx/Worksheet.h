@@ -136,7 +136,12 @@ public:
     const UniString& GetTitle() const override { return m_Title; }
     // The workbook gives the title when it makes the sheet; a title set later is taken as
     // it is, and the workbook's Save fails for one readers refuse (see CWorkbook::Save).
-    void SetTitle(const UniString& title) { m_Title = title; }
+    void SetTitle(const UniString& title)
+    {
+        m_Title = title;
+        if (m_TitleChanges != nullptr)
+            ++*m_TitleChanges;
+    }
     void SetSharedStrings(SharedStrings* table) { m_SharedStrings = table; }
     // The workbook's styles, whose indexes alone cells take; a sheet without them (not made
     // by a workbook) takes any index.
@@ -287,6 +292,10 @@ private:
     mutable size_t m_MergesChecked = 0;
     mutable bool m_MergesOverlap = false;
     UniString m_Title;
+    // Where SetTitle counts its calls once the workbook has made the sheet, so that the
+    // workbook's index of titles knows when it no longer holds.
+    friend class CWorkbook;
+    size_t* m_TitleChanges = nullptr;
     bool m_HasFormulas = false;
     bool m_HasComments = false;
     uint32_t m_CurrentRow = 0;

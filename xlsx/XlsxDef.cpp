@@ -1,6 +1,8 @@
 #include "XlsxDef.h"
 
+#include <functional>
 #include <iterator>
+#include <unordered_map>
 
 namespace Xlsx {
 
@@ -65,13 +67,76 @@ void Style::Clear()
 
 namespace {
 
-template <typename T>
-size_t FindOrAppend(std::vector<T>& list, const T& item)
+// Folds each field into one hash; the fields are those the item's equality compares.
+class Hasher {
+public:
+    template <typename T>
+    Hasher& operator<<(const T& field)
+    {
+        m_Hash ^= std::hash<T>{}(field) + 0x9E3779B97F4A7C15u + (m_Hash << 6) + (m_Hash >> 2);
+        return *this;
+    }
+    size_t Value() const { return m_Hash; }
+
+private:
+    size_t m_Hash = 0;
+};
+
+size_t Hash(const Font& font)
 {
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i] == item)
-            return i;
+    return (Hasher() << font.name.Utf8() << font.color << font.size << font.attributes << font.useTheme).Value();
+}
+
+size_t Hash(const Fill& fill)
+{
+    return (Hasher() << fill.patternType << fill.fgColor << fill.bgColor).Value();
+}
+
+size_t Hash(const Border& border)
+{
+    Hasher h;
+    for (const Border::BorderItem* side : {&border.left, &border.right, &border.bottom, &border.top, &border.diagonal})
+        h << side->style << side->color;
+    return (h << border.diagonalUp << border.diagonalDown).Value();
+}
+
+size_t Hash(const NumFormat& nf)
+{
+    return (Hasher() << nf.customCode << nf.numberStyle << nf.decimals << static_cast<uint32_t>(nf.colorPositive)
+                     << static_cast<uint32_t>(nf.colorNegative) << static_cast<uint32_t>(nf.colorZero) << nf.thousands)
+        .Value();
+}
+
+size_t Hash(const StyleList::Indexes& tuple, const StyleList::Alignment& align)
+{
+    Hasher h;
+    for (const size_t index : tuple)
+        h << index;
+    return (h << align.horizontal << align.vertical << align.wrapText << align.textRotation).Value();
+}
+
+constexpr size_t kNotFound = static_cast<size_t>(-1);
+
+// The position in the list whose item is equal (isAt), or kNotFound.
+template <typename IsAt>
+size_t Find(const std::unordered_multimap<size_t, size_t>& positions, size_t hash, IsAt isAt)
+{
+    const auto [first, last] = positions.equal_range(hash);
+    for (auto it = first; it != last; ++it)
+        if (isAt(it->second))
+            return it->second;
+    return kNotFound;
+}
+
+template <typename T>
+size_t FindOrAppend(std::vector<T>& list, std::unordered_multimap<size_t, size_t>& positions, const T& item)
+{
+    const size_t hash = Hash(item);
+    const size_t found = Find(positions, hash, [&](size_t i) { return list[i] == item; });
+    if (found != kNotFound)
+        return found;
     list.push_back(item);
+    positions.emplace(hash, list.size() - 1);
     return list.size() - 1;
 }
 
@@ -105,32 +170,33 @@ size_t StyleList::Add(Style& style)
         return kRefused;
 
     Indexes tuple(4, 0);
-    tuple[0] = FindOrAppend(m_Borders, border);
-    tuple[1] = FindOrAppend(m_Fonts, font);
-    tuple[2] = FindOrAppend(m_Fills, fill);
+    tuple[0] = FindOrAppend(m_Borders, m_BorderPositions, border);
+    tuple[1] = FindOrAppend(m_Fonts, m_FontPositions, font);
+    tuple[2] = FindOrAppend(m_Fills, m_FillPositions, fill);
 
-    bool found = false;
-    for (const NumFormat& nf : m_NumFormats) {
-        if (nf == style.numFormat) {
-            tuple[3] = nf.id;
-            found = true;
-            break;
-        }
-    }
-    if (!found) {
+    const size_t numFormatHash = Hash(style.numFormat);
+    const size_t numFormat =
+        Find(m_NumFormatPositions, numFormatHash, [&](size_t i) { return m_NumFormats[i] == style.numFormat; });
+    if (numFormat != kNotFound) {
+        tuple[3] = m_NumFormats[numFormat].id;
+    } else {
         if (style.numFormat.id >= NumFormat::kFirstCustomId) {
             style.numFormat.id = m_NextNumFmtId++;
         }
         tuple[3] = style.numFormat.id;
         m_NumFormats.push_back(style.numFormat);
+        m_NumFormatPositions.emplace(numFormatHash, m_NumFormats.size() - 1);
     }
 
     const Alignment align{style.horizontal, style.vertical, style.wrapText, style.textRotation};
-    for (size_t i = 0; i < m_StyleIndexes.size(); ++i)
-        if (m_StyleIndexes[i] == tuple && m_StyleAligns[i] == align)
-            return i;
+    const size_t styleHash = Hash(tuple, align);
+    const size_t found = Find(m_StylePositions, styleHash,
+                              [&](size_t i) { return m_StyleIndexes[i] == tuple && m_StyleAligns[i] == align; });
+    if (found != kNotFound)
+        return found;
     m_StyleAligns.push_back(align);
     m_StyleIndexes.push_back(std::move(tuple));
+    m_StylePositions.emplace(styleHash, m_StyleIndexes.size() - 1);
     return m_StyleIndexes.size() - 1;
 }
 

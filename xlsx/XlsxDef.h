@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "UniString.h"
@@ -156,6 +157,11 @@ public:
     size_t Count() const { return m_StyleIndexes.size(); }
 
 private:
+    // Positions in a list by the hash of the item there. Each list holds an item once, so the
+    // one equal item a position leads to is the one a scan from the front would find; a heat
+    // map registers a style per row, and scanning every list at each call made that n².
+    using Positions = std::unordered_multimap<size_t, size_t>;
+
     size_t m_NextNumFmtId = NumFormat::kFirstCustomId;
     std::vector<Border> m_Borders;
     std::vector<Font> m_Fonts;
@@ -163,6 +169,7 @@ private:
     std::vector<NumFormat> m_NumFormats;
     std::vector<Indexes> m_StyleIndexes;
     std::vector<Alignment> m_StyleAligns;
+    Positions m_BorderPositions, m_FontPositions, m_FillPositions, m_NumFormatPositions, m_StylePositions;
 };
 
 // Brings a colour into the form styles and notes write, eight hexadecimal digits with

@@ -136,6 +136,40 @@ TEST_F(CommentsTest, RefusedComments)
     EXPECT_FALSE(foreign.HasComments());
 }
 
+// Cells at the edges of a sheet, on two sheets, and a sheet full of notes: a cell takes one
+// note, and a note elsewhere never counts as the same cell, however many came before.
+TEST_F(CommentsTest, OneNotePerCellAmongMany)
+{
+    CWorkbook book;
+    CWorksheet& first = *book.AddSheet("First", {}, false);
+    CWorksheet& second = *book.AddSheet("Second", {}, false);
+    for (uint32_t row = 1; row <= 200; ++row)
+        for (uint32_t col = 0; col < 50; ++col)
+            ASSERT_TRUE(book.AddCellComment(first, CellCoord(row, col), UniString("n"))) << row << "," << col;
+    const struct {
+        CWorksheet* sheet;
+        CellCoord cell;
+        bool added;
+    } cases[] = {
+        {&first, CellCoord(kMaxRows, kMaxColumns - 1), true},
+        {&second, CellCoord(kMaxRows, kMaxColumns - 1), true},
+        {&first, CellCoord(kMaxRows, 0), true},
+        {&first, CellCoord(kMaxRows - 1, kMaxColumns - 1), true},
+        {&first, CellCoord(1, kMaxColumns - 1), true},
+        {&second, CellCoord(1, 0), true},
+        {&second, CellCoord(200, 49), true},
+        {&first, CellCoord(kMaxRows, kMaxColumns - 1), false},
+        {&second, CellCoord(1, 0), false},
+        {&first, CellCoord(1, 0), false},
+        {&first, CellCoord(200, 49), false},
+        {&first, CellCoord(201, 0), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(book.AddCellComment(*c.sheet, c.cell, UniString("edge")), c.added)
+            << c.sheet->GetTitle().Utf8() << " " << c.cell.ToString();
+    EXPECT_EQ(book.Comments().size(), 200u * 50u + 8u);
+}
+
 TEST_F(CommentsTest, SheetRefersToDrawingNotesAndComments)
 {
     const std::string file = scratch.Path("notes.xlsx");

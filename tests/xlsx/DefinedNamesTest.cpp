@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -115,6 +116,100 @@ TEST_F(DefinedNamesTest, SheetAfterFollowsTheNamedSheetInTabsOnly)
         std::vector<std::string>(parts.begin(), parts.begin() + 5),
         (std::vector<std::string>{"/xl/worksheets/sheet1.xml", "/xl/worksheets/sheet2.xml", "/xl/worksheets/sheet3.xml",
                                   "/xl/worksheets/sheet4.xml", "/xl/worksheets/sheet5.xml"}));
+}
+
+// Among thousands of names, one given again in other letters is refused by AddDefinedName and
+// replaces the earlier one with DefineName; a name that only looks alike is new.
+TEST_F(DefinedNamesTest, LetterCaseAmongManyNames)
+{
+    CWorkbook book;
+    CWorksheet* sheet = book.AddSheet("S", {}, false);
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_TRUE(book.AddDefinedName(UniString("Element_" + std::to_string(i)), sheet, CellCoord(1, 0)));
+    const struct {
+        const char* name;
+        bool define;  // DefineName, else AddDefinedName
+        bool accepted;
+        const char* kept;  // the name held afterwards
+    } cases[] = {
+        {"ELEMENT_5", false, false, "Element_5"},      {"element_2999", false, false, "Element_2999"},
+        {"Element_3000", false, true, "Element_3000"}, {"Element_0x", false, true, "Element_0x"},
+        {"eLEMENT_7", true, true, "eLEMENT_7"},        {"Element_7", true, true, "Element_7"},
+        {"ÉLÉMENT_1", false, true, "ÉLÉMENT_1"},       {"élément_1", false, false, "ÉLÉMENT_1"},
+    };
+    size_t count = book.DefinedNames().size();
+    for (const auto& c : cases) {
+        const bool accepted = c.define ? book.DefineName(c.name, *sheet, CellCoord(2, 0), CellCoord(3, 1))
+                                       : book.AddDefinedName(UniString(c.name), sheet, CellCoord(1, 0));
+        EXPECT_EQ(accepted, c.accepted) << c.name;
+        EXPECT_EQ(book.DefinedNames().count(c.kept), 1u) << c.name;
+        if (accepted && !c.define)
+            ++count;
+        EXPECT_EQ(book.DefinedNames().size(), count) << c.name;
+    }
+    EXPECT_EQ(book.DefinedNames().count("eLEMENT_7"), 0u);
+}
+
+// Many sheets placed after the same sheet and after placed ones, and a title two sheets carry
+// after a rename: the tabs come out as each placement says, in the order they were made.
+TEST_F(DefinedNamesTest, ManyPlacementsKeepTheirOrder)
+{
+    CWorkbook book;
+    book.AddSheet("A", {}, false);
+    book.AddSheet("B", {}, false);
+    std::vector<std::string> expected = {"A"};
+    std::vector<std::string> afterA;
+    for (int i = 0; i < 300; ++i) {
+        const std::string title = "P" + std::to_string(i);
+        book.AddSheetAfter(title, "A");
+        afterA.insert(afterA.begin(), title);
+    }
+    // Each after the one placed just before it: a run in creation order after B.
+    std::vector<std::string> afterB;
+    std::string previous = "B";
+    for (int i = 0; i < 300; ++i) {
+        const std::string title = "Q" + std::to_string(i);
+        book.AddSheetAfter(title, previous);
+        afterB.push_back(title);
+        previous = title;
+    }
+    expected.insert(expected.end(), afterA.begin(), afterA.end());
+    expected.push_back("B");
+    expected.insert(expected.end(), afterB.begin(), afterB.end());
+
+    // B renamed to P0: two sheets carry that title. B comes first among the sheets made, but
+    // the sheet P0 comes first in the tabs, so the new sheet follows that one.
+    auto titled = [&book](const std::string& title) {
+        for (const auto& sheet : book.Worksheets())
+            if (sheet->GetTitle().Utf8() == title)
+                return sheet.get();
+        return static_cast<CWorksheet*>(nullptr);
+    };
+    ASSERT_NE(titled("B"), nullptr);
+    titled("B")->SetTitle(UniString("P0"));
+    book.AddSheetAfter("R", "P0");
+    const auto p0 = std::find(expected.begin(), expected.end(), "P0");
+    expected.insert(p0 + 1, "R");
+    std::replace(expected.begin(), expected.end(), std::string("B"), std::string("P0"));
+    // A title no sheet had before, taken by a rename, is found; the title given up is not.
+    ASSERT_NE(titled("Q299"), nullptr);
+    titled("Q299")->SetTitle(UniString("Z"));
+    book.AddSheetAfter("After Z", "Z");
+    book.AddSheetAfter("After R", "R");
+    book.AddSheetAfter("Not after Q299", "Q299");
+    expected.back() = "Z";
+    expected.push_back("After Z");
+    expected.insert(std::find(expected.begin(), expected.end(), "R") + 1, "After R");
+    expected.push_back("Not after Q299");
+
+    book.SaveWorkbook();  // false: the rename made two titles equal; the order is written all the same
+    const std::string part = Read(book, "/xl/workbook.xml");
+    std::vector<std::string> tabs;
+    for (size_t at = part.find("<sheet name=\""); at != std::string::npos; at = part.find("<sheet name=\"", at + 1)) {
+        const size_t from = at + 13;
+        tabs.push_back(part.substr(from, part.find('"', from) - from));
+    }
+    EXPECT_EQ(tabs, expected);
 }
 
 // One workbook with everything of this area, through the independent checker with
