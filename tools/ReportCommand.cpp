@@ -31,6 +31,7 @@
 #include <sys/statvfs.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace Zelvana::Cli {
 
@@ -97,8 +98,10 @@ std::string WritableTargetProblem(const fs::path& target)
 {
     std::error_code ec;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    // A folder that is there but cannot be looked up (no permission, a loop of links, too
+    // long a path) is not one that "does not exist": the user needs the system's reason.
     if (!fs::exists(folder, ec))
-        return "folder " + folder.string() + " does not exist";
+        return "folder " + folder.string() + (ec ? " cannot be reached: " + ec.message() : " does not exist");
     if (!fs::is_directory(folder, ec))
         return folder.string() + " is not a folder";
     if (fs::is_directory(target, ec))
@@ -134,9 +137,14 @@ fs::path Destination(const fs::path& path)
     std::string target;
     if (!ZipNames::ResolveWriteTarget(path.string(), target))
         target = path.string();
+    // Absolute first: of a relative name nothing exists to resolve, and "q.xlsx" would stay
+    // relative while "./q.xlsx" became absolute, two names for one file.
     std::error_code ec;
-    const fs::path canonical = fs::weakly_canonical(target, ec);
-    return ec ? fs::absolute(target, ec).lexically_normal() : canonical;
+    const fs::path absolute = fs::absolute(target, ec);
+    if (ec)
+        return fs::path(target).lexically_normal();
+    const fs::path canonical = fs::weakly_canonical(absolute, ec);
+    return ec ? absolute.lexically_normal() : canonical;
 }
 
 // Two outputs that would be one file: the same file now, or the same name once written.
@@ -334,6 +342,15 @@ private:
 
     int CheckTargets()
     {
+        // Every message and every write names the outputs in full; with the working folder
+        // removed a relative name has no full form, and nothing could be written there anyway.
+        for (const fs::path& written : {a.output, a.save, a.charts}) {
+            std::error_code ec;
+            if (!written.empty() && (fs::absolute(written, ec).empty() || ec))
+                return Problem(OutputFailed, written,
+                               "the working folder cannot be found (" + ec.message() +
+                                   "); name the output by its full path");
+        }
         if (std::string problem = WritableTargetProblem(a.output); !problem.empty())
             return Problem(OutputFailed, a.output, problem);
         if (std::string problem = LinkProblem(a.output); !problem.empty())
@@ -351,12 +368,14 @@ private:
         if (::isatty(STDOUT_FILENO) && SameFile(a.output, "/dev/stdout"))
             return Problem(Usage, a.output, "is a terminal; a workbook is written to a file (or redirect the output)");
         if (!a.charts.empty() && !fs::is_directory(a.charts, ec))
-            return Problem(OutputFailed, a.charts, "is not a folder (--charts takes the folder the images go to)");
-        const fs::path inputs[] = {a.model, a.energy};
-        for (const fs::path& input : inputs) {
+            return Problem(OutputFailed, a.charts,
+                           ec ? "cannot be reached: " + ec.message()
+                              : std::string("is not a folder (--charts takes the folder the images go to)"));
+        for (const fs::path& input : Inputs()) {
             if (SameFile(a.output, input))
                 return Problem(Usage, a.output, "is the input " + input.string() + "; the report would replace it");
-            if (!a.save.empty() && input == a.energy && SameFile(a.save, input))
+            // Saving over the model is what saving a project does; over anything else read, not.
+            if (!a.save.empty() && input != a.model && SameFile(a.save, input))
                 return Problem(Usage, a.save, "is the input " + input.string() + "; the model would replace it");
         }
         if (!a.save.empty()) {
@@ -370,13 +389,17 @@ private:
         return CheckChartNames();
     }
 
+    // What the run reads: the model, the energy results, the add-on module it loads.
+    std::vector<fs::path> Inputs() const { return {a.model, a.energy, module}; }
+
     // The chart images get names of their own making; none may be an input or another output.
     int CheckChartNames()
     {
         if (a.charts.empty())
             return Done;
-        for (const fs::path& chart : ChartPaths()) {
-            for (const fs::path& input : {a.model, a.energy})
+        const std::vector<fs::path> paths = ChartPaths();
+        for (const fs::path& chart : paths) {
+            for (const fs::path& input : Inputs())
                 if (SameFile(chart, input))
                     return Problem(Usage, chart,
                                    "is the input " + input.string() + "; the chart image would replace it");
@@ -390,13 +413,27 @@ private:
             if (std::string problem = LinkProblem(chart); !problem.empty())
                 return Problem(OutputFailed, chart, problem);
         }
+        // A link in the folder can make one image's name lead to the other's.
+        if (SameDestination(paths[0], paths[1]))
+            return Problem(Usage, paths[0],
+                           "leads to the other chart image " + paths[1].string() +
+                               "; one image would replace the other");
         return Done;
+    }
+
+    // The folder of --charts as the system finds it: "link/.." is the folder above where the
+    // link leads, which a lexical tidying would take for the working folder.
+    fs::path ChartFolder() const
+    {
+        std::error_code ec;
+        const fs::path real = fs::canonical(a.charts, ec);
+        return ec ? fs::absolute(a.charts, ec).lexically_normal() : real;
     }
 
     // The names the chart images get in the folder of --charts, in the order of ChartImages.
     std::vector<fs::path> ChartPaths() const
     {
-        const fs::path folder = fs::absolute(a.charts).lexically_normal();
+        const fs::path folder = ChartFolder();
         std::vector<fs::path> paths;
         for (const ChartImage& image : ChartImages)
             paths.push_back(folder / (a.output.stem().string() + image.suffix));
@@ -413,7 +450,7 @@ private:
     {
         std::error_code ec;
         if (!fs::exists(a.model, ec))
-            return Problem(BadModel, a.model, "no such file");
+            return Problem(BadModel, a.model, ec ? ec.message() : std::string("no such file"));
         if (fs::is_directory(a.model, ec))
             return Problem(BadModel, a.model, "is a folder, not a model file");
         try {
@@ -632,7 +669,7 @@ private:
     // run; each image then replaces its name in DIR as any output does (a link there stays).
     int WriteCharts(Host::AddOnLoader& loader)
     {
-        const fs::path folder = fs::absolute(a.charts).lexically_normal();
+        const fs::path folder = ChartFolder();
         std::string root = (folder / ".zelvana-charts-XXXXXX").string();
         if (::mkdtemp(root.data()) == nullptr)
             return Problem(OutputFailed, a.charts,

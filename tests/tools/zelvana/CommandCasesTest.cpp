@@ -28,6 +28,7 @@ namespace {
 const std::string Program = std::string(ZELVANA_BINARY_DIR) + "/zelvana";
 const std::string House = std::string(ZELVANA_SOURCE_DIR) + "/examples/two-storey-house.json";
 const std::string Energy = std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-house-energy.json";
+const std::string AddOn = std::string(ZELVANA_BINARY_DIR) + "/Zelvana.so";
 
 using zelvana_test::ReadFile;
 
@@ -55,7 +56,7 @@ public:
         for (const auto& entry : fs::recursive_directory_iterator(folder)) {
             const std::string name = entry.path().filename().string();
             if ((name.size() > 5 && name[0] == '.' && name.ends_with(".tmp")) || name.ends_with(".saving") ||
-                entry.path().parent_path() == folder / "tmp")
+                name.starts_with(".zelvana-charts-") || entry.path().parent_path() == folder / "tmp")
                 found.push_back(entry.path().string());
         }
         return found;
@@ -358,6 +359,130 @@ TEST(CommandCases, Table)
          {"r-bar.jpg: the chart image could not be written: Is a directory; the report was written to /"},
          {"Report written"},
          [](Scratch& s, const std::string&) { ExpectWholeWorkbook(s.Path("r.xlsx")); }},
+        {"model saved over the report under another spelling",
+         [](Scratch&) { return "report house.json -o q.xlsx --save ./q.xlsx"; },
+         2,
+         {"./q.xlsx: the model cannot be saved over the report\n"},
+         {"written to"},
+         [](Scratch& s, const std::string&) { EXPECT_FALSE(fs::exists(s.Path("q.xlsx"))); }},
+        {"model saved over a chart image named relatively",
+         [](Scratch&) { return "report house.json -o q.xlsx --charts . --save q-pie.jpg"; },
+         2,
+         {"q-pie.jpg: is where the model is saved (--save q-pie.jpg)"},
+         {"written to"},
+         [](Scratch& s, const std::string&) {
+             EXPECT_FALSE(fs::exists(s.Path("q.xlsx")));
+             EXPECT_FALSE(fs::exists(s.Path("q-pie.jpg")));
+         }},
+        {"chart image a link to the report not yet written",
+         [](Scratch& s) {
+             fs::create_directory(s.Path("ch"));
+             fs::create_symlink("../rep.xlsx", s.Path("ch/rep-pie.jpg"));
+             return "report house.json -o rep.xlsx --charts ch";
+         },
+         2,
+         {"rep-pie.jpg: is the report rep.xlsx; the chart image would replace it\n"},
+         {"written to"},
+         [&](Scratch& s, const std::string& output) {
+             EXPECT_TRUE(IsLink(s.Path("ch/rep-pie.jpg")));
+             nothingWritten(s, output);
+         }},
+        {"chart image a link to the other",
+         [](Scratch& s) {
+             fs::create_directory(s.Path("ch"));
+             fs::create_symlink("rep-bar.jpg", s.Path("ch/rep-pie.jpg"));
+             return "report house.json -o rep.xlsx --charts ch";
+         },
+         2,
+         {"rep-pie.jpg: leads to the other chart image ", "rep-bar.jpg; one image would replace the other\n"},
+         {"written to"},
+         [&](Scratch& s, const std::string& output) {
+             EXPECT_TRUE(IsLink(s.Path("ch/rep-pie.jpg")));
+             nothingWritten(s, output);
+         }},
+        {"charts in the folder above where a link leads",
+         [](Scratch& s) {
+             fs::create_directories(s.Path("far/sub"));
+             fs::create_directory_symlink("far/sub", s.Path("near"));
+             return "report house.json -o r.xlsx --charts near/..";
+         },
+         0,
+         {"far/r-pie.jpg\n", "far/r-bar.jpg\n"},
+         {},
+         [](Scratch& s, const std::string&) {
+             EXPECT_EQ(JpegSize(ReadFile(s.Path("far/r-pie.jpg"))), std::make_pair(840, 380));
+             EXPECT_FALSE(fs::exists(s.Path("r-pie.jpg")));
+         }},
+        {"model saved over the add-on module",
+         [](Scratch& s) {
+             fs::copy_file(AddOn, s.Path("addon.so"));
+             return "report house.json -o r.xlsx --addon ./addon.so --save addon.so";
+         },
+         2,
+         {"addon.so: is the input ./addon.so; the model would replace it\n"},
+         {"written to"},
+         [](Scratch& s, const std::string&) {
+             EXPECT_TRUE(ReadFile(s.Path("addon.so")) == ReadFile(AddOn)) << "the module was replaced";
+             EXPECT_FALSE(fs::exists(s.Path("r.xlsx")));
+         }},
+        {"report over the add-on module",
+         [](Scratch& s) {
+             fs::copy_file(AddOn, s.Path("addon.xlsx"));
+             return "report house.json -o addon.xlsx --addon ./addon.xlsx";
+         },
+         2,
+         {"addon.xlsx: is the input ./addon.xlsx; the report would replace it\n"},
+         {"written to"},
+         [](Scratch& s, const std::string&) {
+             EXPECT_TRUE(ReadFile(s.Path("addon.xlsx")) == ReadFile(AddOn)) << "the module was replaced";
+         }},
+        {"add-on module named without a folder",
+         [](Scratch& s) {
+             fs::create_symlink(AddOn, s.Path("addon.so"));
+             return "report house.json -o r.xlsx --addon addon.so";
+         },
+         0,
+         {"Report written to "},
+         {"cannot load"},
+         [](Scratch& s, const std::string&) { ExpectWholeWorkbook(s.Path("r.xlsx")); }},
+        {"working folder removed",
+         [](Scratch&) {
+             return "{ d=$PWD; mkdir gone && cd gone && rmdir ../gone && \"$ZELVANA\" report \"$d/house.json\" -o "
+                    "r.xlsx; }";
+         },
+         3,
+         {"zelvana: r.xlsx: the working folder cannot be found (No such file or directory); name the output by its "
+          "full "
+          "path\n"},
+         {"terminate", "written to"},
+         {}},
+        {"report folder behind a loop of links",
+         [](Scratch& s) {
+             fs::create_symlink("loop", s.Path("loop"));
+             return "report house.json -o loop/r.xlsx";
+         },
+         3,
+         {"loop/r.xlsx: folder loop cannot be reached: Too many levels of symbolic links\n"},
+         {"does not exist"},
+         {}},
+        {"charts folder behind a loop of links",
+         [](Scratch& s) {
+             fs::create_symlink("loop", s.Path("loop"));
+             return "report house.json -o r.xlsx --charts loop/ch";
+         },
+         3,
+         {"loop/ch: cannot be reached: Too many levels of symbolic links\n"},
+         {"written to"},
+         noReport},
+        {"model behind a loop of links",
+         [](Scratch& s) {
+             fs::create_symlink("loop", s.Path("loop"));
+             return "report loop/house.json -o r.xlsx";
+         },
+         1,
+         {"loop/house.json: Too many levels of symbolic links\n"},
+         {"no such file"},
+         noReport},
         {"broken pipe, standard error a file",
          [](Scratch&) {
              // The reader is gone before the first byte: every write to the pipe fails.
@@ -706,31 +831,50 @@ TEST(CommandCases, DocumentedExampleGivesTheDocumentedFigures)
               "Walls:None:None;None:Concrete:2600;None:Mineral wool:800;None:None:3400;Total: :None:3400\n");
 }
 
-// A folder the user may not write to: the system's reason beside the add-on's words. The
-// superuser may write anywhere, so the command runs as an ordinary user.
+// A folder the user may not write to, or may not even look into: the system's reason, never
+// a guess such as "does not exist". The superuser may write anywhere, so the command runs as
+// an ordinary user.
 TEST(CommandCases, ReadOnlyFolderGivesTheSystemsReason)
 {
-    Scratch s;
-    fs::create_directory(s.Path("locked"));
-    fs::permissions(s.Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
-    zelvana_test::GiveToOrdinaryUser(s.folder);
-    // Where the build folder lies beyond the ordinary user's reach, the command cannot start.
-    constexpr int OutOfReach = 77;
-    const zelvana_test::CommandResult r = zelvana_test::RunAsOrdinaryUser([&] {
-        if (::access(Program.c_str(), X_OK) != 0)
-            return OutOfReach;
-        const zelvana_test::CommandResult run = s.Run("report house.json -o locked/r.xlsx");
-        std::fputs(run.output.c_str(), stdout);
-        return run.status;
-    });
-    fs::permissions(s.Path("locked"), fs::perms::owner_all);
-    if (r.status == OutOfReach)
-        GTEST_SKIP() << "the ordinary user may not run " << Program;
-    EXPECT_EQ(r.status, 3) << r.output;
-    EXPECT_NE(
-        r.output.find(
-            "locked/r.xlsx: the report could not be written: Permission denied (the add-on says \"The Save faild!\")"),
-        std::string::npos)
-        << r.output;
-    EXPECT_TRUE(fs::is_empty(s.Path("locked")));
+    struct Case {
+        const char* arguments;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"report house.json -o locked/r.xlsx",
+         "locked/r.xlsx: the report could not be written: Permission denied (the add-on says \"The Save faild!\")"},
+        {"report house.json -o sealed/sub/r.xlsx",
+         "sealed/sub/r.xlsx: folder sealed/sub cannot be reached: Permission denied\n"},
+        {"report house.json -o r.xlsx --save sealed/sub/m.json",
+         "sealed/sub/m.json: folder sealed/sub cannot be reached: Permission denied\n"},
+        {"report house.json -o r.xlsx --charts sealed/sub", "sealed/sub: cannot be reached: Permission denied\n"},
+        {"report sealed/sub/house.json -o r.xlsx", "sealed/sub/house.json: Permission denied\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        Scratch s;
+        fs::create_directory(s.Path("locked"));
+        fs::create_directories(s.Path("sealed/sub"));
+        fs::copy_file(s.Path("house.json"), s.Path("sealed/sub/house.json"));
+        fs::permissions(s.Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+        fs::permissions(s.Path("sealed"), fs::perms::none);
+        zelvana_test::GiveToOrdinaryUser(s.folder);
+        // Where the build folder lies beyond the ordinary user's reach, the command cannot start.
+        constexpr int OutOfReach = 77;
+        const zelvana_test::CommandResult r = zelvana_test::RunAsOrdinaryUser([&] {
+            if (::access(Program.c_str(), X_OK) != 0)
+                return OutOfReach;
+            const zelvana_test::CommandResult run = s.Run(c.arguments);
+            std::fputs(run.output.c_str(), stdout);
+            return run.status;
+        });
+        fs::permissions(s.Path("locked"), fs::perms::owner_all);
+        fs::permissions(s.Path("sealed"), fs::perms::owner_all);
+        if (r.status == OutOfReach)
+            GTEST_SKIP() << "the ordinary user may not run " << Program;
+        EXPECT_EQ(r.status, std::string(c.arguments).starts_with("report sealed") ? 1 : 3) << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+        EXPECT_TRUE(fs::is_empty(s.Path("locked")));
+        EXPECT_FALSE(fs::exists(s.Path("r.xlsx")));
+    }
 }
