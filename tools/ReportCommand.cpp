@@ -295,10 +295,7 @@ public:
         DialogDriver::Reset();
         if (int signal = Interruption::Pending(); signal != 0) {
             Interruption::AllowWritesAgain();
-            err << "zelvana: stopped by " << ::strsignal(signal)
-                << (reportWritten ? "; the report was written to " + fs::absolute(a.output).string()
-                                  : std::string("; nothing was written"))
-                << "\n";
+            err << "zelvana: stopped by " << ::strsignal(signal) << "; " << WrittenSoFar() << "\n";
             err.flush();
             Interruption::EndAsSignalled(signal);
         }
@@ -629,6 +626,7 @@ private:
                                " (the add-on says \"" + OneLine(result.largeText) + "\")");
         }
         reportWritten = true;
+        Wrote();
         return Done;
     }
 
@@ -669,6 +667,9 @@ private:
     // run; each image then replaces its name in DIR as any output does (a link there stays).
     int WriteCharts(Host::AddOnLoader& loader)
     {
+        // From the making of the temporary folder to its removal: a stop in between is held,
+        // or the folder would stay in the user's folder.
+        const Interruption::WritingFiles writing;
         const fs::path folder = ChartFolder();
         std::string root = (folder / ".zelvana-charts-XXXXXX").string();
         if (::mkdtemp(root.data()) == nullptr)
@@ -678,21 +679,18 @@ private:
         Host::SetSpecialFolderRoot(root);
         const std::vector<fs::path> names = ChartPaths();
         int code = Done;
-        {
-            const Interruption::WritingFiles writing;
-            const GSErrCode result = loader.CallExportedFunction(ChartExport);
-            for (std::size_t i = 0; i < names.size() && code == Done; ++i) {
-                const fs::path from = fs::path(root) / ChartFolderName / ChartImages[i].written;
-                std::string why;
-                if (result == NoError)
-                    why = PlaceChart(from, names[i]);
-                if (result != NoError || !why.empty()) {
-                    code = Interruption::Pending() != 0
-                               ? OutputFailed
-                               : Problem(OutputFailed, names[i],
-                                         "the chart image could not be written" +
-                                             (why.empty() ? std::string() : ": " + why) + ReportStays());
-                }
+        const GSErrCode result = loader.CallExportedFunction(ChartExport);
+        for (std::size_t i = 0; i < names.size() && code == Done; ++i) {
+            const fs::path from = fs::path(root) / ChartFolderName / ChartImages[i].written;
+            std::string why;
+            if (result == NoError)
+                why = PlaceChart(from, names[i]);
+            if (result != NoError || !why.empty()) {
+                code = Interruption::Pending() != 0
+                           ? OutputFailed
+                           : Problem(OutputFailed, names[i],
+                                     "the chart image could not be written" +
+                                         (why.empty() ? std::string() : ": " + why) + ReportStays());
             }
         }
         std::error_code ignored;
@@ -713,6 +711,7 @@ private:
         if (!outcome)
             return outcome.Reason();
         charts.push_back(to);
+        Wrote();
         return std::string();
     }
 
@@ -737,8 +736,30 @@ private:
             return Problem(OutputFailed, a.save,
                            "the model could not be saved: " + reason + "; the report was written to " +
                                fs::absolute(a.output).string());
+        modelSaved = saved;
+        Wrote();
         return Done;
     }
+
+    // The files this run has put in place so far, for a stop to tell.
+    std::string WrittenSoFar() const
+    {
+        if (!reportWritten)
+            return "nothing was written";
+        std::string text = "the report was written to " + fs::absolute(a.output).string();
+        for (std::size_t i = 0; i < charts.size(); ++i)
+            text += (i > 0                ? " and "
+                     : charts.size() == 1 ? ", the chart image to "
+                                          : ", the chart images to ") +
+                    charts[i].string();
+        if (modelSaved)
+            text += ", the model to " + fs::absolute(a.save).string();
+        return text;
+    }
+
+    // After each file put in place: a stop between writes, which ends the program at once,
+    // still tells what stays.
+    void Wrote() const { Interruption::SetClosingNote("; " + WrittenSoFar()); }
 
     const Arguments& a;
     const fs::path module;  // the add-on module run
@@ -748,6 +769,7 @@ private:
     std::string headline;
     std::vector<fs::path> charts;
     bool reportWritten = false;
+    bool modelSaved = false;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -756,10 +757,9 @@ TEST(CommandCases, ConcurrentSavesLeaveOneWholeModel)
 
 // Terminated while the model is being written: the earlier file stays as it was, no
 // temporary file is left, and the program ends as the signal ends it.
-TEST(CommandCases, TerminatedDuringSaveLeavesNothing)
+// The example house with 25,000 more walls: its save takes long enough to be caught.
+std::string LargeModel()
 {
-    Scratch s;
-    // A large model makes the write long enough to be caught in the middle.
     std::string model = ReadFile(House);
     const std::size_t end = model.rfind(']');
     std::string more;
@@ -769,7 +769,13 @@ TEST(CommandCases, TerminatedDuringSaveLeavesNothing)
         more += std::string(",\n    {\"guid\": \"") + guid + "\", \"type\": 1, \"layer\": 1}";
     }
     model.insert(end, more);
-    s.Write("large.json", model);
+    return model;
+}
+
+TEST(CommandCases, TerminatedDuringSaveLeavesNothing)
+{
+    Scratch s;
+    s.Write("large.json", LargeModel());
     std::ofstream(s.Path("saved.json")) << "earlier";
 
     bool caught = false;
@@ -877,4 +883,50 @@ TEST(CommandCases, ReadOnlyFolderGivesTheSystemsReason)
         EXPECT_TRUE(fs::is_empty(s.Path("locked")));
         EXPECT_FALSE(fs::exists(s.Path("r.xlsx")));
     }
+}
+
+// Interrupted once the report and the charts are written, while the model is made ready for
+// its save (between writes, where the program ends at once): the user still reads what stays.
+TEST(CommandCases, StopBetweenWritesTellsWhatStays)
+{
+    Scratch s;
+    s.Write("large.json", LargeModel());
+    fs::create_directory(s.Path("ch"));
+    std::ofstream(s.Path("saved.json")) << "earlier";
+    const std::string stays = "zelvana: stopped by Interrupt; the report was written to " + s.Path("r.xlsx") +
+                              ", the chart images to " + s.Path("ch/r-pie.jpg") + " and " + s.Path("ch/r-bar.jpg");
+
+    bool caught = false;
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::string tmp = "TMPDIR=" + s.Tmp();
+            ::putenv(const_cast<char*>(tmp.c_str()));
+            const int log = ::open(s.Path("err.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (log >= 0 && ::dup2(log, STDERR_FILENO) >= 0 && ::chdir(s.folder.c_str()) == 0)
+                ::execl(Program.c_str(), "zelvana", "report", "large.json", "-o", "r.xlsx", "--charts", "ch", "--save",
+                        "saved.json", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        while (!caught && ::waitpid(child, &status, WNOHANG) == 0)
+            if (fs::exists(s.Path("ch/r-bar.jpg"))) {
+                ::kill(child, SIGINT);
+                caught = true;
+            }
+        if (!caught) {
+            fs::remove(s.Path("r.xlsx"));
+            fs::remove(s.Path("ch/r-pie.jpg"));
+            fs::remove(s.Path("ch/r-bar.jpg"));
+            std::ofstream(s.Path("saved.json")) << "earlier";
+            continue;
+        }
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+        EXPECT_NE(ReadFile(s.Path("err.log")).find(stays), std::string::npos) << ReadFile(s.Path("err.log"));
+        ExpectWholeWorkbook(s.Path("r.xlsx"));
+        EXPECT_EQ(s.Leftovers(), std::vector<std::string>());
+    }
+    EXPECT_TRUE(caught) << "the run was never seen between its writes";
 }
