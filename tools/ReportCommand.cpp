@@ -265,6 +265,36 @@ std::string WriteFailureReason(const fs::path& target)
     return std::string();
 }
 
+// Why the add-on could not write its chart images into `folder`: the host's image writer
+// answers only with an error code, so the reason is found by doing what it does, writing as
+// much as an image takes (some tens of KiB) into a new file there. Empty when that works now.
+std::string ChartFailureReason(const fs::path& folder)
+{
+    // A little more than the largest chart image, and not so much that the probe itself
+    // would fail where an image fits.
+    constexpr std::size_t ImageBytes = 64 * 1024;
+    if (std::string limit = FileSizeLimitNote(); !limit.empty())
+        return std::strerror(EFBIG) + limit;
+    std::string probe = (folder / ".zelvana-probe-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return std::strerror(errno);
+    const std::string block(ImageBytes, '\0');
+    int error = 0;
+    for (std::size_t done = 0; done < block.size() && error == 0;) {
+        const ssize_t n = ::write(fd, block.data() + done, block.size() - done);
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else if (n < 0 && errno != EINTR)
+            error = errno;
+    }
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return error != 0 ? std::strerror(error) : std::string();
+}
+
 class Run {
 public:
     Run(const Arguments& a, const fs::path& programFolder, std::ostream& err)
@@ -685,6 +715,8 @@ private:
             std::string why;
             if (result == NoError)
                 why = PlaceChart(from, names[i]);
+            else if (Interruption::Pending() == 0)
+                why = ChartFailureReason(root);
             if (result != NoError || !why.empty()) {
                 code = Interruption::Pending() != 0
                            ? OutputFailed

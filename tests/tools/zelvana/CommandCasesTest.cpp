@@ -689,8 +689,8 @@ private:
 };
 
 // A full file system under the writer's parts, and one with a few KiB left under the
-// report: the user reads "No space left on device", found while the failure was fresh (the
-// cleanup frees the space again), and nothing of the writer's stays.
+// report or the charts: the user reads "No space left on device", found while the failure
+// was fresh (the cleanup frees the space again), and nothing of the writer's stays.
 TEST(CommandCases, FullFileSystemGivesTheReason)
 {
     struct Case {
@@ -698,6 +698,7 @@ TEST(CommandCases, FullFileSystemGivesTheReason)
         const char* arguments;
         bool partsThere;  // the small file system holds the writer's parts, not the report
         const char* said;
+        bool reportWritten = false;
     };
     const Case cases[] = {
         {"temporary folder full", "report house.json -o r.xlsx", true,
@@ -705,6 +706,9 @@ TEST(CommandCases, FullFileSystemGivesTheReason)
          "(the add-on says"},
         {"a few KiB left for the report", "report house.json -o small/r.xlsx", false,
          "small/r.xlsx: the report could not be written: No space left on device (the add-on says"},
+        {"a few KiB left for the charts", "report house.json -o r.xlsx --charts small", false,
+         "small/r-pie.jpg: the chart image could not be written: No space left on device; the report was written to",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -718,7 +722,7 @@ TEST(CommandCases, FullFileSystemGivesTheReason)
             (c.partsThere ? "TMPDIR=small " : "") + Program + " " + c.arguments, {{}, s.folder});
         EXPECT_EQ(r.status, 3) << r.output;
         EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
-        EXPECT_FALSE(fs::exists(s.Path("r.xlsx")));
+        EXPECT_EQ(fs::exists(s.Path("r.xlsx")), c.reportWritten);
         std::vector<std::string> left;
         for (const auto& entry : fs::directory_iterator(s.Path("small")))
             left.push_back(entry.path().filename().string());
