@@ -396,8 +396,9 @@ private:
             return Problem(Usage, a.output, "is a terminal; a workbook is written to a file (or redirect the output)");
         if (!a.charts.empty() && !fs::is_directory(a.charts, ec))
             return Problem(OutputFailed, a.charts,
-                           ec ? "cannot be reached: " + ec.message()
-                              : std::string("is not a folder (--charts takes the folder the images go to)"));
+                           ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory
+                               ? "cannot be reached: " + ec.message()
+                               : std::string("is not a folder (--charts takes the folder the images go to)"));
         for (const fs::path& input : Inputs()) {
             if (SameFile(a.output, input))
                 return Problem(Usage, a.output, "is the input " + input.string() + "; the report would replace it");

@@ -475,6 +475,12 @@ TEST(CommandCases, Table)
          {"loop/ch: cannot be reached: Too many levels of symbolic links\n"},
          {"written to"},
          noReport},
+        {"charts folder missing",
+         [](Scratch&) { return "report house.json -o r.xlsx --charts nowhere"; },
+         3,
+         {"nowhere: is not a folder (--charts takes the folder the images go to)\n"},
+         {"written to"},
+         noReport},
         {"model behind a loop of links",
          [](Scratch& s) {
              fs::create_symlink("loop", s.Path("loop"));
