@@ -167,6 +167,15 @@ std::string LinkProblem(const fs::path& output)
     return "is a link to " + leadsTo.string() + ", where no file can be written: " + std::strerror(error);
 }
 
+// `path` in full for the messages and the add-on; as given when the working folder has gone
+// meanwhile (the checks refused that before the run), so a message never ends the program.
+fs::path Full(const fs::path& path)
+{
+    std::error_code ec;
+    fs::path full = fs::absolute(path, ec);
+    return ec ? path : full;
+}
+
 fs::path AddOnPath(const Arguments& arguments, const fs::path& programFolder)
 {
     if (!arguments.addOn.empty())
@@ -332,11 +341,11 @@ public:
         if (code == Done) {
             if (!headline.empty())
                 err << headline << "\n";
-            err << "Report written to " << fs::absolute(a.output).string() << "\n";
+            err << "Report written to " << Full(a.output).string() << "\n";
             for (const fs::path& chart : charts)
                 err << "Chart written to " << chart.string() << "\n";
             if (!a.save.empty())
-                err << "Model saved to " << fs::absolute(a.save).string() << "\n";
+                err << "Model saved to " << Full(a.save).string() << "\n";
         }
         return code;
     }
@@ -455,7 +464,7 @@ private:
     {
         std::error_code ec;
         const fs::path real = fs::canonical(a.charts, ec);
-        return ec ? fs::absolute(a.charts, ec).lexically_normal() : real;
+        return ec ? Full(a.charts).lexically_normal() : real;
     }
 
     // The names the chart images get in the folder of --charts, in the order of ChartImages.
@@ -471,7 +480,7 @@ private:
     // Where the report went, for a failure after it was written: the user still has it.
     std::string ReportStays() const
     {
-        return reportWritten ? "; the report was written to " + fs::absolute(a.output).string() : std::string();
+        return reportWritten ? "; the report was written to " + Full(a.output).string() : std::string();
     }
 
     int OpenModel()
@@ -622,7 +631,7 @@ private:
 
         alertsBefore = DialogDriver::Alerts().size();
         const std::size_t dialogsBefore = DialogDriver::FileDialogTitles().size();
-        const fs::path target = fs::absolute(a.output);
+        const fs::path target = Full(a.output);
         DialogDriver::QueueFile(target.string());
         DialogDriver::AnswerAlertWith(CloseButton);
         bool pressed = false;
@@ -768,7 +777,7 @@ private:
         if (!saved && Interruption::Pending() == 0)
             return Problem(OutputFailed, a.save,
                            "the model could not be saved: " + reason + "; the report was written to " +
-                               fs::absolute(a.output).string());
+                               Full(a.output).string());
         modelSaved = saved;
         Wrote();
         return Done;
@@ -779,14 +788,14 @@ private:
     {
         if (!reportWritten)
             return "nothing was written";
-        std::string text = "the report was written to " + fs::absolute(a.output).string();
+        std::string text = "the report was written to " + Full(a.output).string();
         for (std::size_t i = 0; i < charts.size(); ++i)
             text += (i > 0                ? " and "
                      : charts.size() == 1 ? ", the chart image to "
                                           : ", the chart images to ") +
                     charts[i].string();
         if (modelSaved)
-            text += ", the model to " + fs::absolute(a.save).string();
+            text += ", the model to " + Full(a.save).string();
         return text;
     }
 

@@ -940,3 +940,19 @@ TEST(CommandCases, StopBetweenWritesTellsWhatStays)
     }
     EXPECT_TRUE(caught) << "the run was never seen between its writes";
 }
+
+// The working folder removed while the model is read: whenever it goes, the run ends with a
+// reason (the outputs are named from a folder that is gone), never by an uncaught error.
+TEST(CommandCases, WorkingFolderRemovedDuringTheRun)
+{
+    Scratch s;
+    s.Write("large.json", LargeModel());
+    fs::create_directory(s.Path("gone"));
+    const zelvana_test::CommandResult r = zelvana_test::RunCommand(
+        "cd gone && { \"$ZELVANA\" report \"$OLDPWD/large.json\" -o r.xlsx --charts . --save m.json & "
+        "pid=$!; sleep 0.2; rm -rf ../gone; wait $pid; echo \"status $?\"; }",
+        {{"ZELVANA=" + Program}, s.folder});
+    EXPECT_NE(r.output.find("status 3\n"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("terminate"), std::string::npos) << r.output;
+    EXPECT_EQ(s.Leftovers(), std::vector<std::string>());
+}
