@@ -130,6 +130,19 @@ bool SameFile(const fs::path& a, const fs::path& b)
     return x && y && x->device == y->device && x->inode == y->inode;
 }
 
+// Whether `path` is the file or pipe the standard error goes to. The run's messages go there
+// after the files are written: a file replaced under the descriptor would lose them, a pipe
+// would carry them in the middle of the file's bytes. A terminal or /dev/null takes both.
+bool IsMessageStream(const fs::path& path)
+{
+    struct stat messages {
+    }, info{};
+    if (::fstat(STDERR_FILENO, &messages) != 0 || S_ISCHR(messages.st_mode))
+        return false;
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && info.st_dev == messages.st_dev &&
+           info.st_ino == messages.st_ino;
+}
+
 // Where a write aimed at `path` lands (through its links, as the writers follow them), for
 // telling two outputs apart when neither exists yet.
 fs::path Destination(const fs::path& path)
@@ -401,6 +414,10 @@ private:
             if (!written.empty() && !IsUtf8(fs::absolute(written, ec).string()))
                 return Problem(Usage, written,
                                "the path is not valid UTF-8; the add-on takes file names as Unicode text");
+        for (const fs::path& written : {a.output, a.save})
+            if (IsMessageStream(written))
+                return Problem(Usage, written,
+                               "is the standard error, where the run's messages go; give the file a name of its own");
         if (::isatty(STDOUT_FILENO) && SameFile(a.output, "/dev/stdout"))
             return Problem(Usage, a.output, "is a terminal; a workbook is written to a file (or redirect the output)");
         if (!a.charts.empty() && !fs::is_directory(a.charts, ec))
@@ -449,6 +466,10 @@ private:
                                "is the report " + a.output.string() + "; the chart image would replace it");
             if (std::string problem = LinkProblem(chart); !problem.empty())
                 return Problem(OutputFailed, chart, problem);
+            if (IsMessageStream(chart))
+                return Problem(
+                    Usage, chart,
+                    "is the standard error, where the run's messages go; the chart image would replace them");
         }
         // A link in the folder can make one image's name lead to the other's.
         if (SameDestination(paths[0], paths[1]))

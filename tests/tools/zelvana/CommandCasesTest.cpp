@@ -503,6 +503,31 @@ TEST(CommandCases, Table)
              EXPECT_EQ(ReadFile(s.Path("err.log")), "zelvana: stopped by Broken pipe; nothing was written\n");
              EXPECT_TRUE(s.TmpEmpty());
          }},
+        {"model saved to the standard error, a file",
+         [](Scratch&) {
+             return "{ \"$ZELVANA\" report house.json -o r.xlsx --save /dev/stderr 2> err.log; echo $? > status; }";
+         },
+         0,
+         {},
+         {},
+         [](Scratch& s, const std::string&) {
+             EXPECT_EQ(ReadFile(s.Path("status")), "2\n");
+             EXPECT_EQ(ReadFile(s.Path("err.log")),
+                       "zelvana: /dev/stderr: is the standard error, where the run's messages go; give the file a name "
+                       "of its own\n");
+             EXPECT_FALSE(fs::exists(s.Path("r.xlsx")));
+         }},
+        {"chart image linked to the standard error, a pipe",
+         [](Scratch& s) {
+             fs::create_directory(s.Path("ch"));
+             fs::create_symlink("/dev/stderr", s.Path("ch/r-pie.jpg"));
+             return "{ \"$ZELVANA\" report house.json -o r.xlsx --charts ch 2>&1; echo \"status $?\"; } | cat";
+         },
+         0,
+         {"r-pie.jpg: is the standard error, where the run's messages go; the chart image would replace them\n",
+          "status 2\n"},
+         {"written to"},
+         noReport},
         {"256-byte name",
          [](Scratch&) { return "report house.json -o " + std::string(251, 'r') + ".xlsx"; },
          3,
