@@ -93,6 +93,11 @@ void Install()
     startLimitKnown = ::getrlimit(RLIMIT_FSIZE, &startLimit) == 0;
     std::signal(SIGXFSZ, SIG_IGN);
     for (int signal : StopSignals) {
+        // A signal ignored when the program starts stays ignored: nohup ignores SIGHUP so the
+        // run outlives the terminal, a script's background job ignores SIGINT.
+        struct sigaction previous {};
+        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+            continue;
         struct sigaction action {};
         action.sa_handler = OnStop;
         sigemptyset(&action.sa_mask);

@@ -13,7 +13,8 @@
 
 namespace Zelvana::Cli::Interruption {
 
-// Installs the handlers; call once, early.
+// Installs the handlers, except for a signal ignored already (as nohup ignores SIGHUP);
+// call once, early.
 void Install();
 
 // Marks a stretch in which files are written (the guard ends it).

@@ -981,3 +981,24 @@ TEST(CommandCases, WorkingFolderRemovedDuringTheRun)
     EXPECT_EQ(r.output.find("terminate"), std::string::npos) << r.output;
     EXPECT_EQ(s.Leftovers(), std::vector<std::string>());
 }
+
+// A stop signal ignored when the command starts (nohup ignores SIGHUP, a script's background
+// job SIGINT) stays ignored: the run goes on to the end.
+TEST(CommandCases, IgnoredSignalsStayIgnored)
+{
+    Scratch s;
+    s.Write("large.json", LargeModel());
+    for (const char* signal : {"HUP", "INT", "TERM", "PIPE"}) {
+        SCOPED_TRACE(signal);
+        const zelvana_test::CommandResult r =
+            zelvana_test::RunCommand(std::string("{ trap '' ") + signal +
+                                         "; \"$ZELVANA\" report large.json -o r.xlsx & pid=$!; sleep 0.2; kill -" +
+                                         signal + " $pid; wait $pid; echo \"status $?\"; }",
+                                     {{"ZELVANA=" + Program}, s.folder});
+        EXPECT_NE(r.output.find("Report written to "), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("status 0\n"), std::string::npos) << r.output;
+        ExpectWholeWorkbook(s.Path("r.xlsx"));
+        fs::remove(s.Path("r.xlsx"));
+        EXPECT_EQ(s.Leftovers(), std::vector<std::string>());
+    }
+}
