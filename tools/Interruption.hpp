@@ -9,9 +9,12 @@
 // size limit makes the write fail cleanly instead of killing the program mid-way.
 #pragma once
 
+#include <string>
+
 namespace Zelvana::Cli::Interruption {
 
-// Installs the handlers; call once, early.
+// Installs the handlers, except for a signal ignored already (as nohup ignores SIGHUP);
+// call once, early.
 void Install();
 
 // Marks a stretch in which files are written (the guard ends it).
@@ -22,6 +25,12 @@ public:
     WritingFiles(const WritingFiles&) = delete;
     WritingFiles& operator=(const WritingFiles&) = delete;
 };
+
+// What stays written, as the end of the line "zelvana: stopped by <signal>" (for instance
+// "; the report was written to ..."), told by a signal that ends the program at once, between
+// writes: the files are there and the user would not learn of them otherwise. Empty, the
+// line is not written.
+void SetClosingNote(const std::string& note);
 
 // The signal held during writing, 0 when none came.
 int Pending();

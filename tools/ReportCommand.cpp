@@ -31,6 +31,7 @@
 #include <sys/statvfs.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace Zelvana::Cli {
 
@@ -97,8 +98,10 @@ std::string WritableTargetProblem(const fs::path& target)
 {
     std::error_code ec;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    // A folder that is there but cannot be looked up (no permission, a loop of links, too
+    // long a path) is not one that "does not exist": the user needs the system's reason.
     if (!fs::exists(folder, ec))
-        return "folder " + folder.string() + " does not exist";
+        return "folder " + folder.string() + (ec ? " cannot be reached: " + ec.message() : " does not exist");
     if (!fs::is_directory(folder, ec))
         return folder.string() + " is not a folder";
     if (fs::is_directory(target, ec))
@@ -127,6 +130,19 @@ bool SameFile(const fs::path& a, const fs::path& b)
     return x && y && x->device == y->device && x->inode == y->inode;
 }
 
+// Whether `path` is the file or pipe the standard error goes to. The run's messages go there
+// after the files are written: a file replaced under the descriptor would lose them, a pipe
+// would carry them in the middle of the file's bytes. A terminal or /dev/null takes both.
+bool IsMessageStream(const fs::path& path)
+{
+    struct stat messages {
+    }, info{};
+    if (::fstat(STDERR_FILENO, &messages) != 0 || S_ISCHR(messages.st_mode))
+        return false;
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && info.st_dev == messages.st_dev &&
+           info.st_ino == messages.st_ino;
+}
+
 // Where a write aimed at `path` lands (through its links, as the writers follow them), for
 // telling two outputs apart when neither exists yet.
 fs::path Destination(const fs::path& path)
@@ -134,9 +150,14 @@ fs::path Destination(const fs::path& path)
     std::string target;
     if (!ZipNames::ResolveWriteTarget(path.string(), target))
         target = path.string();
+    // Absolute first: of a relative name nothing exists to resolve, and "q.xlsx" would stay
+    // relative while "./q.xlsx" became absolute, two names for one file.
     std::error_code ec;
-    const fs::path canonical = fs::weakly_canonical(target, ec);
-    return ec ? fs::absolute(target, ec).lexically_normal() : canonical;
+    const fs::path absolute = fs::absolute(target, ec);
+    if (ec)
+        return fs::path(target).lexically_normal();
+    const fs::path canonical = fs::weakly_canonical(absolute, ec);
+    return ec ? absolute.lexically_normal() : canonical;
 }
 
 // Two outputs that would be one file: the same file now, or the same name once written.
@@ -157,6 +178,15 @@ std::string LinkProblem(const fs::path& output)
     std::error_code ec;
     const fs::path leadsTo = fs::read_symlink(output, ec);
     return "is a link to " + leadsTo.string() + ", where no file can be written: " + std::strerror(error);
+}
+
+// `path` in full for the messages and the add-on; as given when the working folder has gone
+// meanwhile (the checks refused that before the run), so a message never ends the program.
+fs::path Full(const fs::path& path)
+{
+    std::error_code ec;
+    fs::path full = fs::absolute(path, ec);
+    return ec ? path : full;
 }
 
 fs::path AddOnPath(const Arguments& arguments, const fs::path& programFolder)
@@ -257,6 +287,36 @@ std::string WriteFailureReason(const fs::path& target)
     return std::string();
 }
 
+// Why the add-on could not write its chart images into `folder`: the host's image writer
+// answers only with an error code, so the reason is found by doing what it does, writing as
+// much as an image takes (some tens of KiB) into a new file there. Empty when that works now.
+std::string ChartFailureReason(const fs::path& folder)
+{
+    // A little more than the largest chart image, and not so much that the probe itself
+    // would fail where an image fits.
+    constexpr std::size_t ImageBytes = 64 * 1024;
+    if (std::string limit = FileSizeLimitNote(); !limit.empty())
+        return std::strerror(EFBIG) + limit;
+    std::string probe = (folder / ".zelvana-probe-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return std::strerror(errno);
+    const std::string block(ImageBytes, '\0');
+    int error = 0;
+    for (std::size_t done = 0; done < block.size() && error == 0;) {
+        const ssize_t n = ::write(fd, block.data() + done, block.size() - done);
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else if (n < 0 && errno != EINTR)
+            error = errno;
+    }
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return error != 0 ? std::strerror(error) : std::string();
+}
+
 class Run {
 public:
     Run(const Arguments& a, const fs::path& programFolder, std::ostream& err)
@@ -287,21 +347,18 @@ public:
         DialogDriver::Reset();
         if (int signal = Interruption::Pending(); signal != 0) {
             Interruption::AllowWritesAgain();
-            err << "zelvana: stopped by " << ::strsignal(signal)
-                << (reportWritten ? "; the report was written to " + fs::absolute(a.output).string()
-                                  : std::string("; nothing was written"))
-                << "\n";
+            err << "zelvana: stopped by " << ::strsignal(signal) << "; " << WrittenSoFar() << "\n";
             err.flush();
             Interruption::EndAsSignalled(signal);
         }
         if (code == Done) {
             if (!headline.empty())
                 err << headline << "\n";
-            err << "Report written to " << fs::absolute(a.output).string() << "\n";
+            err << "Report written to " << Full(a.output).string() << "\n";
             for (const fs::path& chart : charts)
                 err << "Chart written to " << chart.string() << "\n";
             if (!a.save.empty())
-                err << "Model saved to " << fs::absolute(a.save).string() << "\n";
+                err << "Model saved to " << Full(a.save).string() << "\n";
         }
         return code;
     }
@@ -334,6 +391,15 @@ private:
 
     int CheckTargets()
     {
+        // Every message and every write names the outputs in full; with the working folder
+        // removed a relative name has no full form, and nothing could be written there anyway.
+        for (const fs::path& written : {a.output, a.save, a.charts}) {
+            std::error_code ec;
+            if (!written.empty() && (fs::absolute(written, ec).empty() || ec))
+                return Problem(OutputFailed, written,
+                               "the working folder cannot be found (" + ec.message() +
+                                   "); name the output by its full path");
+        }
         if (std::string problem = WritableTargetProblem(a.output); !problem.empty())
             return Problem(OutputFailed, a.output, problem);
         if (std::string problem = LinkProblem(a.output); !problem.empty())
@@ -348,15 +414,22 @@ private:
             if (!written.empty() && !IsUtf8(fs::absolute(written, ec).string()))
                 return Problem(Usage, written,
                                "the path is not valid UTF-8; the add-on takes file names as Unicode text");
+        for (const fs::path& written : {a.output, a.save})
+            if (IsMessageStream(written))
+                return Problem(Usage, written,
+                               "is the standard error, where the run's messages go; give the file a name of its own");
         if (::isatty(STDOUT_FILENO) && SameFile(a.output, "/dev/stdout"))
             return Problem(Usage, a.output, "is a terminal; a workbook is written to a file (or redirect the output)");
         if (!a.charts.empty() && !fs::is_directory(a.charts, ec))
-            return Problem(OutputFailed, a.charts, "is not a folder (--charts takes the folder the images go to)");
-        const fs::path inputs[] = {a.model, a.energy};
-        for (const fs::path& input : inputs) {
+            return Problem(OutputFailed, a.charts,
+                           ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory
+                               ? "cannot be reached: " + ec.message()
+                               : std::string("is not a folder (--charts takes the folder the images go to)"));
+        for (const fs::path& input : Inputs()) {
             if (SameFile(a.output, input))
                 return Problem(Usage, a.output, "is the input " + input.string() + "; the report would replace it");
-            if (!a.save.empty() && input == a.energy && SameFile(a.save, input))
+            // Saving over the model is what saving a project does; over anything else read, not.
+            if (!a.save.empty() && input != a.model && SameFile(a.save, input))
                 return Problem(Usage, a.save, "is the input " + input.string() + "; the model would replace it");
         }
         if (!a.save.empty()) {
@@ -370,13 +443,17 @@ private:
         return CheckChartNames();
     }
 
+    // What the run reads: the model, the energy results, the add-on module it loads.
+    std::vector<fs::path> Inputs() const { return {a.model, a.energy, module}; }
+
     // The chart images get names of their own making; none may be an input or another output.
     int CheckChartNames()
     {
         if (a.charts.empty())
             return Done;
-        for (const fs::path& chart : ChartPaths()) {
-            for (const fs::path& input : {a.model, a.energy})
+        const std::vector<fs::path> paths = ChartPaths();
+        for (const fs::path& chart : paths) {
+            for (const fs::path& input : Inputs())
                 if (SameFile(chart, input))
                     return Problem(Usage, chart,
                                    "is the input " + input.string() + "; the chart image would replace it");
@@ -389,14 +466,32 @@ private:
                                "is the report " + a.output.string() + "; the chart image would replace it");
             if (std::string problem = LinkProblem(chart); !problem.empty())
                 return Problem(OutputFailed, chart, problem);
+            if (IsMessageStream(chart))
+                return Problem(
+                    Usage, chart,
+                    "is the standard error, where the run's messages go; the chart image would replace them");
         }
+        // A link in the folder can make one image's name lead to the other's.
+        if (SameDestination(paths[0], paths[1]))
+            return Problem(Usage, paths[0],
+                           "leads to the other chart image " + paths[1].string() +
+                               "; one image would replace the other");
         return Done;
+    }
+
+    // The folder of --charts as the system finds it: "link/.." is the folder above where the
+    // link leads, which a lexical tidying would take for the working folder.
+    fs::path ChartFolder() const
+    {
+        std::error_code ec;
+        const fs::path real = fs::canonical(a.charts, ec);
+        return ec ? Full(a.charts).lexically_normal() : real;
     }
 
     // The names the chart images get in the folder of --charts, in the order of ChartImages.
     std::vector<fs::path> ChartPaths() const
     {
-        const fs::path folder = fs::absolute(a.charts).lexically_normal();
+        const fs::path folder = ChartFolder();
         std::vector<fs::path> paths;
         for (const ChartImage& image : ChartImages)
             paths.push_back(folder / (a.output.stem().string() + image.suffix));
@@ -406,14 +501,14 @@ private:
     // Where the report went, for a failure after it was written: the user still has it.
     std::string ReportStays() const
     {
-        return reportWritten ? "; the report was written to " + fs::absolute(a.output).string() : std::string();
+        return reportWritten ? "; the report was written to " + Full(a.output).string() : std::string();
     }
 
     int OpenModel()
     {
         std::error_code ec;
         if (!fs::exists(a.model, ec))
-            return Problem(BadModel, a.model, "no such file");
+            return Problem(BadModel, a.model, ec ? ec.message() : std::string("no such file"));
         if (fs::is_directory(a.model, ec))
             return Problem(BadModel, a.model, "is a folder, not a model file");
         try {
@@ -557,7 +652,7 @@ private:
 
         alertsBefore = DialogDriver::Alerts().size();
         const std::size_t dialogsBefore = DialogDriver::FileDialogTitles().size();
-        const fs::path target = fs::absolute(a.output);
+        const fs::path target = Full(a.output);
         DialogDriver::QueueFile(target.string());
         DialogDriver::AnswerAlertWith(CloseButton);
         bool pressed = false;
@@ -592,6 +687,7 @@ private:
                                " (the add-on says \"" + OneLine(result.largeText) + "\")");
         }
         reportWritten = true;
+        Wrote();
         return Done;
     }
 
@@ -632,7 +728,10 @@ private:
     // run; each image then replaces its name in DIR as any output does (a link there stays).
     int WriteCharts(Host::AddOnLoader& loader)
     {
-        const fs::path folder = fs::absolute(a.charts).lexically_normal();
+        // From the making of the temporary folder to its removal: a stop in between is held,
+        // or the folder would stay in the user's folder.
+        const Interruption::WritingFiles writing;
+        const fs::path folder = ChartFolder();
         std::string root = (folder / ".zelvana-charts-XXXXXX").string();
         if (::mkdtemp(root.data()) == nullptr)
             return Problem(OutputFailed, a.charts,
@@ -641,21 +740,20 @@ private:
         Host::SetSpecialFolderRoot(root);
         const std::vector<fs::path> names = ChartPaths();
         int code = Done;
-        {
-            const Interruption::WritingFiles writing;
-            const GSErrCode result = loader.CallExportedFunction(ChartExport);
-            for (std::size_t i = 0; i < names.size() && code == Done; ++i) {
-                const fs::path from = fs::path(root) / ChartFolderName / ChartImages[i].written;
-                std::string why;
-                if (result == NoError)
-                    why = PlaceChart(from, names[i]);
-                if (result != NoError || !why.empty()) {
-                    code = Interruption::Pending() != 0
-                               ? OutputFailed
-                               : Problem(OutputFailed, names[i],
-                                         "the chart image could not be written" +
-                                             (why.empty() ? std::string() : ": " + why) + ReportStays());
-                }
+        const GSErrCode result = loader.CallExportedFunction(ChartExport);
+        for (std::size_t i = 0; i < names.size() && code == Done; ++i) {
+            const fs::path from = fs::path(root) / ChartFolderName / ChartImages[i].written;
+            std::string why;
+            if (result == NoError)
+                why = PlaceChart(from, names[i]);
+            else if (Interruption::Pending() == 0)
+                why = ChartFailureReason(root);
+            if (result != NoError || !why.empty()) {
+                code = Interruption::Pending() != 0
+                           ? OutputFailed
+                           : Problem(OutputFailed, names[i],
+                                     "the chart image could not be written" +
+                                         (why.empty() ? std::string() : ": " + why) + ReportStays());
             }
         }
         std::error_code ignored;
@@ -676,6 +774,7 @@ private:
         if (!outcome)
             return outcome.Reason();
         charts.push_back(to);
+        Wrote();
         return std::string();
     }
 
@@ -699,9 +798,31 @@ private:
         if (!saved && Interruption::Pending() == 0)
             return Problem(OutputFailed, a.save,
                            "the model could not be saved: " + reason + "; the report was written to " +
-                               fs::absolute(a.output).string());
+                               Full(a.output).string());
+        modelSaved = saved;
+        Wrote();
         return Done;
     }
+
+    // The files this run has put in place so far, for a stop to tell.
+    std::string WrittenSoFar() const
+    {
+        if (!reportWritten)
+            return "nothing was written";
+        std::string text = "the report was written to " + Full(a.output).string();
+        for (std::size_t i = 0; i < charts.size(); ++i)
+            text += (i > 0                ? " and "
+                     : charts.size() == 1 ? ", the chart image to "
+                                          : ", the chart images to ") +
+                    charts[i].string();
+        if (modelSaved)
+            text += ", the model to " + Full(a.save).string();
+        return text;
+    }
+
+    // After each file put in place: a stop between writes, which ends the program at once,
+    // still tells what stays.
+    void Wrote() const { Interruption::SetClosingNote("; " + WrittenSoFar()); }
 
     const Arguments& a;
     const fs::path module;  // the add-on module run
@@ -711,6 +832,7 @@ private:
     std::string headline;
     std::vector<fs::path> charts;
     bool reportWritten = false;
+    bool modelSaved = false;
 };
 
 }  // namespace

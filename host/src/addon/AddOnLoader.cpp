@@ -128,7 +128,10 @@ AddOnState AddOnLoader::Load(const Options& options)
         return d.state;
     d.Close();
 
-    d.library = dlopen(d.path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // A name without a slash is a library name to dlopen, looked up along the library path:
+    // "Zelvana.so" in the working folder would be passed over for one of that name elsewhere.
+    const std::string file = d.path.has_parent_path() ? d.path.string() : "./" + d.path.string();
+    d.library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (d.library == nullptr) {
         const char* why = dlerror();
         throw AddOnLoadError("cannot load add-on module " + d.path.string() + ": " +

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,7 @@ namespace {
 const std::string Program = std::string(ZELVANA_BINARY_DIR) + "/zelvana";
 const std::string House = std::string(ZELVANA_SOURCE_DIR) + "/examples/two-storey-house.json";
 const std::string Energy = std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-house-energy.json";
+const std::string AddOn = std::string(ZELVANA_BINARY_DIR) + "/Zelvana.so";
 
 using zelvana_test::ReadFile;
 
@@ -55,7 +57,7 @@ public:
         for (const auto& entry : fs::recursive_directory_iterator(folder)) {
             const std::string name = entry.path().filename().string();
             if ((name.size() > 5 && name[0] == '.' && name.ends_with(".tmp")) || name.ends_with(".saving") ||
-                entry.path().parent_path() == folder / "tmp")
+                name.starts_with(".zelvana-charts-") || entry.path().parent_path() == folder / "tmp")
                 found.push_back(entry.path().string());
         }
         return found;
@@ -358,6 +360,136 @@ TEST(CommandCases, Table)
          {"r-bar.jpg: the chart image could not be written: Is a directory; the report was written to /"},
          {"Report written"},
          [](Scratch& s, const std::string&) { ExpectWholeWorkbook(s.Path("r.xlsx")); }},
+        {"model saved over the report under another spelling",
+         [](Scratch&) { return "report house.json -o q.xlsx --save ./q.xlsx"; },
+         2,
+         {"./q.xlsx: the model cannot be saved over the report\n"},
+         {"written to"},
+         [](Scratch& s, const std::string&) { EXPECT_FALSE(fs::exists(s.Path("q.xlsx"))); }},
+        {"model saved over a chart image named relatively",
+         [](Scratch&) { return "report house.json -o q.xlsx --charts . --save q-pie.jpg"; },
+         2,
+         {"q-pie.jpg: is where the model is saved (--save q-pie.jpg)"},
+         {"written to"},
+         [](Scratch& s, const std::string&) {
+             EXPECT_FALSE(fs::exists(s.Path("q.xlsx")));
+             EXPECT_FALSE(fs::exists(s.Path("q-pie.jpg")));
+         }},
+        {"chart image a link to the report not yet written",
+         [](Scratch& s) {
+             fs::create_directory(s.Path("ch"));
+             fs::create_symlink("../rep.xlsx", s.Path("ch/rep-pie.jpg"));
+             return "report house.json -o rep.xlsx --charts ch";
+         },
+         2,
+         {"rep-pie.jpg: is the report rep.xlsx; the chart image would replace it\n"},
+         {"written to"},
+         [&](Scratch& s, const std::string& output) {
+             EXPECT_TRUE(IsLink(s.Path("ch/rep-pie.jpg")));
+             nothingWritten(s, output);
+         }},
+        {"chart image a link to the other",
+         [](Scratch& s) {
+             fs::create_directory(s.Path("ch"));
+             fs::create_symlink("rep-bar.jpg", s.Path("ch/rep-pie.jpg"));
+             return "report house.json -o rep.xlsx --charts ch";
+         },
+         2,
+         {"rep-pie.jpg: leads to the other chart image ", "rep-bar.jpg; one image would replace the other\n"},
+         {"written to"},
+         [&](Scratch& s, const std::string& output) {
+             EXPECT_TRUE(IsLink(s.Path("ch/rep-pie.jpg")));
+             nothingWritten(s, output);
+         }},
+        {"charts in the folder above where a link leads",
+         [](Scratch& s) {
+             fs::create_directories(s.Path("far/sub"));
+             fs::create_directory_symlink("far/sub", s.Path("near"));
+             return "report house.json -o r.xlsx --charts near/..";
+         },
+         0,
+         {"far/r-pie.jpg\n", "far/r-bar.jpg\n"},
+         {},
+         [](Scratch& s, const std::string&) {
+             EXPECT_EQ(JpegSize(ReadFile(s.Path("far/r-pie.jpg"))), std::make_pair(840, 380));
+             EXPECT_FALSE(fs::exists(s.Path("r-pie.jpg")));
+         }},
+        {"model saved over the add-on module",
+         [](Scratch& s) {
+             fs::copy_file(AddOn, s.Path("addon.so"));
+             return "report house.json -o r.xlsx --addon ./addon.so --save addon.so";
+         },
+         2,
+         {"addon.so: is the input ./addon.so; the model would replace it\n"},
+         {"written to"},
+         [](Scratch& s, const std::string&) {
+             EXPECT_TRUE(ReadFile(s.Path("addon.so")) == ReadFile(AddOn)) << "the module was replaced";
+             EXPECT_FALSE(fs::exists(s.Path("r.xlsx")));
+         }},
+        {"report over the add-on module",
+         [](Scratch& s) {
+             fs::copy_file(AddOn, s.Path("addon.xlsx"));
+             return "report house.json -o addon.xlsx --addon ./addon.xlsx";
+         },
+         2,
+         {"addon.xlsx: is the input ./addon.xlsx; the report would replace it\n"},
+         {"written to"},
+         [](Scratch& s, const std::string&) {
+             EXPECT_TRUE(ReadFile(s.Path("addon.xlsx")) == ReadFile(AddOn)) << "the module was replaced";
+         }},
+        {"add-on module named without a folder",
+         [](Scratch& s) {
+             fs::create_symlink(AddOn, s.Path("addon.so"));
+             return "report house.json -o r.xlsx --addon addon.so";
+         },
+         0,
+         {"Report written to "},
+         {"cannot load"},
+         [](Scratch& s, const std::string&) { ExpectWholeWorkbook(s.Path("r.xlsx")); }},
+        {"working folder removed",
+         [](Scratch&) {
+             return "{ d=$PWD; mkdir gone && cd gone && rmdir ../gone && \"$ZELVANA\" report \"$d/house.json\" -o "
+                    "r.xlsx; }";
+         },
+         3,
+         {"zelvana: r.xlsx: the working folder cannot be found (No such file or directory); name the output by its "
+          "full "
+          "path\n"},
+         {"terminate", "written to"},
+         {}},
+        {"report folder behind a loop of links",
+         [](Scratch& s) {
+             fs::create_symlink("loop", s.Path("loop"));
+             return "report house.json -o loop/r.xlsx";
+         },
+         3,
+         {"loop/r.xlsx: folder loop cannot be reached: Too many levels of symbolic links\n"},
+         {"does not exist"},
+         {}},
+        {"charts folder behind a loop of links",
+         [](Scratch& s) {
+             fs::create_symlink("loop", s.Path("loop"));
+             return "report house.json -o r.xlsx --charts loop/ch";
+         },
+         3,
+         {"loop/ch: cannot be reached: Too many levels of symbolic links\n"},
+         {"written to"},
+         noReport},
+        {"charts folder missing",
+         [](Scratch&) { return "report house.json -o r.xlsx --charts nowhere"; },
+         3,
+         {"nowhere: is not a folder (--charts takes the folder the images go to)\n"},
+         {"written to"},
+         noReport},
+        {"model behind a loop of links",
+         [](Scratch& s) {
+             fs::create_symlink("loop", s.Path("loop"));
+             return "report loop/house.json -o r.xlsx";
+         },
+         1,
+         {"loop/house.json: Too many levels of symbolic links\n"},
+         {"no such file"},
+         noReport},
         {"broken pipe, standard error a file",
          [](Scratch&) {
              // The reader is gone before the first byte: every write to the pipe fails.
@@ -371,6 +503,31 @@ TEST(CommandCases, Table)
              EXPECT_EQ(ReadFile(s.Path("err.log")), "zelvana: stopped by Broken pipe; nothing was written\n");
              EXPECT_TRUE(s.TmpEmpty());
          }},
+        {"model saved to the standard error, a file",
+         [](Scratch&) {
+             return "{ \"$ZELVANA\" report house.json -o r.xlsx --save /dev/stderr 2> err.log; echo $? > status; }";
+         },
+         0,
+         {},
+         {},
+         [](Scratch& s, const std::string&) {
+             EXPECT_EQ(ReadFile(s.Path("status")), "2\n");
+             EXPECT_EQ(ReadFile(s.Path("err.log")),
+                       "zelvana: /dev/stderr: is the standard error, where the run's messages go; give the file a name "
+                       "of its own\n");
+             EXPECT_FALSE(fs::exists(s.Path("r.xlsx")));
+         }},
+        {"chart image linked to the standard error, a pipe",
+         [](Scratch& s) {
+             fs::create_directory(s.Path("ch"));
+             fs::create_symlink("/dev/stderr", s.Path("ch/r-pie.jpg"));
+             return "{ \"$ZELVANA\" report house.json -o r.xlsx --charts ch 2>&1; echo \"status $?\"; } | cat";
+         },
+         0,
+         {"r-pie.jpg: is the standard error, where the run's messages go; the chart image would replace them\n",
+          "status 2\n"},
+         {"written to"},
+         noReport},
         {"256-byte name",
          [](Scratch&) { return "report house.json -o " + std::string(251, 'r') + ".xlsx"; },
          3,
@@ -563,8 +720,8 @@ private:
 };
 
 // A full file system under the writer's parts, and one with a few KiB left under the
-// report: the user reads "No space left on device", found while the failure was fresh (the
-// cleanup frees the space again), and nothing of the writer's stays.
+// report or the charts: the user reads "No space left on device", found while the failure
+// was fresh (the cleanup frees the space again), and nothing of the writer's stays.
 TEST(CommandCases, FullFileSystemGivesTheReason)
 {
     struct Case {
@@ -572,6 +729,7 @@ TEST(CommandCases, FullFileSystemGivesTheReason)
         const char* arguments;
         bool partsThere;  // the small file system holds the writer's parts, not the report
         const char* said;
+        bool reportWritten = false;
     };
     const Case cases[] = {
         {"temporary folder full", "report house.json -o r.xlsx", true,
@@ -579,6 +737,9 @@ TEST(CommandCases, FullFileSystemGivesTheReason)
          "(the add-on says"},
         {"a few KiB left for the report", "report house.json -o small/r.xlsx", false,
          "small/r.xlsx: the report could not be written: No space left on device (the add-on says"},
+        {"a few KiB left for the charts", "report house.json -o r.xlsx --charts small", false,
+         "small/r-pie.jpg: the chart image could not be written: No space left on device; the report was written to",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -592,7 +753,7 @@ TEST(CommandCases, FullFileSystemGivesTheReason)
             (c.partsThere ? "TMPDIR=small " : "") + Program + " " + c.arguments, {{}, s.folder});
         EXPECT_EQ(r.status, 3) << r.output;
         EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
-        EXPECT_FALSE(fs::exists(s.Path("r.xlsx")));
+        EXPECT_EQ(fs::exists(s.Path("r.xlsx")), c.reportWritten);
         std::vector<std::string> left;
         for (const auto& entry : fs::directory_iterator(s.Path("small")))
             left.push_back(entry.path().filename().string());
@@ -631,10 +792,9 @@ TEST(CommandCases, ConcurrentSavesLeaveOneWholeModel)
 
 // Terminated while the model is being written: the earlier file stays as it was, no
 // temporary file is left, and the program ends as the signal ends it.
-TEST(CommandCases, TerminatedDuringSaveLeavesNothing)
+// The example house with 25,000 more walls: its save takes long enough to be caught.
+std::string LargeModel()
 {
-    Scratch s;
-    // A large model makes the write long enough to be caught in the middle.
     std::string model = ReadFile(House);
     const std::size_t end = model.rfind(']');
     std::string more;
@@ -644,7 +804,13 @@ TEST(CommandCases, TerminatedDuringSaveLeavesNothing)
         more += std::string(",\n    {\"guid\": \"") + guid + "\", \"type\": 1, \"layer\": 1}";
     }
     model.insert(end, more);
-    s.Write("large.json", model);
+    return model;
+}
+
+TEST(CommandCases, TerminatedDuringSaveLeavesNothing)
+{
+    Scratch s;
+    s.Write("large.json", LargeModel());
     std::ofstream(s.Path("saved.json")) << "earlier";
 
     bool caught = false;
@@ -706,31 +872,133 @@ TEST(CommandCases, DocumentedExampleGivesTheDocumentedFigures)
               "Walls:None:None;None:Concrete:2600;None:Mineral wool:800;None:None:3400;Total: :None:3400\n");
 }
 
-// A folder the user may not write to: the system's reason beside the add-on's words. The
-// superuser may write anywhere, so the command runs as an ordinary user.
+// A folder the user may not write to, or may not even look into: the system's reason, never
+// a guess such as "does not exist". The superuser may write anywhere, so the command runs as
+// an ordinary user.
 TEST(CommandCases, ReadOnlyFolderGivesTheSystemsReason)
 {
+    struct Case {
+        const char* arguments;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"report house.json -o locked/r.xlsx",
+         "locked/r.xlsx: the report could not be written: Permission denied (the add-on says \"The Save faild!\")"},
+        {"report house.json -o sealed/sub/r.xlsx",
+         "sealed/sub/r.xlsx: folder sealed/sub cannot be reached: Permission denied\n"},
+        {"report house.json -o r.xlsx --save sealed/sub/m.json",
+         "sealed/sub/m.json: folder sealed/sub cannot be reached: Permission denied\n"},
+        {"report house.json -o r.xlsx --charts sealed/sub", "sealed/sub: cannot be reached: Permission denied\n"},
+        {"report sealed/sub/house.json -o r.xlsx", "sealed/sub/house.json: Permission denied\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        Scratch s;
+        fs::create_directory(s.Path("locked"));
+        fs::create_directories(s.Path("sealed/sub"));
+        fs::copy_file(s.Path("house.json"), s.Path("sealed/sub/house.json"));
+        fs::permissions(s.Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+        fs::permissions(s.Path("sealed"), fs::perms::none);
+        zelvana_test::GiveToOrdinaryUser(s.folder);
+        // Where the build folder lies beyond the ordinary user's reach, the command cannot start.
+        constexpr int OutOfReach = 77;
+        const zelvana_test::CommandResult r = zelvana_test::RunAsOrdinaryUser([&] {
+            if (::access(Program.c_str(), X_OK) != 0)
+                return OutOfReach;
+            const zelvana_test::CommandResult run = s.Run(c.arguments);
+            std::fputs(run.output.c_str(), stdout);
+            return run.status;
+        });
+        fs::permissions(s.Path("locked"), fs::perms::owner_all);
+        fs::permissions(s.Path("sealed"), fs::perms::owner_all);
+        if (r.status == OutOfReach)
+            GTEST_SKIP() << "the ordinary user may not run " << Program;
+        EXPECT_EQ(r.status, std::string(c.arguments).starts_with("report sealed") ? 1 : 3) << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+        EXPECT_TRUE(fs::is_empty(s.Path("locked")));
+        EXPECT_FALSE(fs::exists(s.Path("r.xlsx")));
+    }
+}
+
+// Interrupted once the report and the charts are written, while the model is made ready for
+// its save (between writes, where the program ends at once): the user still reads what stays.
+TEST(CommandCases, StopBetweenWritesTellsWhatStays)
+{
     Scratch s;
-    fs::create_directory(s.Path("locked"));
-    fs::permissions(s.Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
-    zelvana_test::GiveToOrdinaryUser(s.folder);
-    // Where the build folder lies beyond the ordinary user's reach, the command cannot start.
-    constexpr int OutOfReach = 77;
-    const zelvana_test::CommandResult r = zelvana_test::RunAsOrdinaryUser([&] {
-        if (::access(Program.c_str(), X_OK) != 0)
-            return OutOfReach;
-        const zelvana_test::CommandResult run = s.Run("report house.json -o locked/r.xlsx");
-        std::fputs(run.output.c_str(), stdout);
-        return run.status;
-    });
-    fs::permissions(s.Path("locked"), fs::perms::owner_all);
-    if (r.status == OutOfReach)
-        GTEST_SKIP() << "the ordinary user may not run " << Program;
-    EXPECT_EQ(r.status, 3) << r.output;
-    EXPECT_NE(
-        r.output.find(
-            "locked/r.xlsx: the report could not be written: Permission denied (the add-on says \"The Save faild!\")"),
-        std::string::npos)
-        << r.output;
-    EXPECT_TRUE(fs::is_empty(s.Path("locked")));
+    s.Write("large.json", LargeModel());
+    fs::create_directory(s.Path("ch"));
+    std::ofstream(s.Path("saved.json")) << "earlier";
+    const std::string stays = "zelvana: stopped by Interrupt; the report was written to " + s.Path("r.xlsx") +
+                              ", the chart images to " + s.Path("ch/r-pie.jpg") + " and " + s.Path("ch/r-bar.jpg");
+
+    bool caught = false;
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::string tmp = "TMPDIR=" + s.Tmp();
+            ::putenv(const_cast<char*>(tmp.c_str()));
+            const int log = ::open(s.Path("err.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (log >= 0 && ::dup2(log, STDERR_FILENO) >= 0 && ::chdir(s.folder.c_str()) == 0)
+                ::execl(Program.c_str(), "zelvana", "report", "large.json", "-o", "r.xlsx", "--charts", "ch", "--save",
+                        "saved.json", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        while (!caught && ::waitpid(child, &status, WNOHANG) == 0)
+            if (fs::exists(s.Path("ch/r-bar.jpg"))) {
+                ::kill(child, SIGINT);
+                caught = true;
+            }
+        if (!caught) {
+            fs::remove(s.Path("r.xlsx"));
+            fs::remove(s.Path("ch/r-pie.jpg"));
+            fs::remove(s.Path("ch/r-bar.jpg"));
+            std::ofstream(s.Path("saved.json")) << "earlier";
+            continue;
+        }
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+        EXPECT_NE(ReadFile(s.Path("err.log")).find(stays), std::string::npos) << ReadFile(s.Path("err.log"));
+        ExpectWholeWorkbook(s.Path("r.xlsx"));
+        EXPECT_EQ(s.Leftovers(), std::vector<std::string>());
+    }
+    EXPECT_TRUE(caught) << "the run was never seen between its writes";
+}
+
+// The working folder removed while the model is read: whenever it goes, the run ends with a
+// reason (the outputs are named from a folder that is gone), never by an uncaught error.
+TEST(CommandCases, WorkingFolderRemovedDuringTheRun)
+{
+    Scratch s;
+    s.Write("large.json", LargeModel());
+    fs::create_directory(s.Path("gone"));
+    const zelvana_test::CommandResult r = zelvana_test::RunCommand(
+        "cd gone && { \"$ZELVANA\" report \"$OLDPWD/large.json\" -o r.xlsx --charts . --save m.json & "
+        "pid=$!; sleep 0.2; rm -rf ../gone; wait $pid; echo \"status $?\"; }",
+        {{"ZELVANA=" + Program}, s.folder});
+    EXPECT_NE(r.output.find("status 3\n"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("terminate"), std::string::npos) << r.output;
+    EXPECT_EQ(s.Leftovers(), std::vector<std::string>());
+}
+
+// A stop signal ignored when the command starts (nohup ignores SIGHUP, a script's background
+// job SIGINT) stays ignored: the run goes on to the end.
+TEST(CommandCases, IgnoredSignalsStayIgnored)
+{
+    Scratch s;
+    s.Write("large.json", LargeModel());
+    for (const char* signal : {"HUP", "INT", "TERM", "PIPE"}) {
+        SCOPED_TRACE(signal);
+        const zelvana_test::CommandResult r =
+            zelvana_test::RunCommand(std::string("{ trap '' ") + signal +
+                                         "; \"$ZELVANA\" report large.json -o r.xlsx & pid=$!; sleep 0.2; kill -" +
+                                         signal + " $pid; wait $pid; echo \"status $?\"; }",
+                                     {{"ZELVANA=" + Program}, s.folder});
+        EXPECT_NE(r.output.find("Report written to "), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("status 0\n"), std::string::npos) << r.output;
+        ExpectWholeWorkbook(s.Path("r.xlsx"));
+        fs::remove(s.Path("r.xlsx"));
+        EXPECT_EQ(s.Leftovers(), std::vector<std::string>());
+    }
 }
