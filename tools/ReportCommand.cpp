@@ -796,9 +796,7 @@ private:
             reason = outcome.Reason();
         }
         if (!saved && Interruption::Pending() == 0)
-            return Problem(OutputFailed, a.save,
-                           "the model could not be saved: " + reason + "; the report was written to " +
-                               Full(a.output).string());
+            return Problem(OutputFailed, a.save, "the model could not be saved: " + reason + ReportStays());
         modelSaved = saved;
         Wrote();
         return Done;
