@@ -12,12 +12,26 @@ GS::UniString Text(short list, Int32 index)
     return text;
 }
 
+namespace {
+
+// The alert list's titles and its "OK" button.
+constexpr Int32 OkButtonIndex = 1;
+constexpr Int32 ErrorTitleIndex = 4;
+constexpr Int32 WarningTitleIndex = 7;
+
+}  // namespace
+
 void AlertError(const GS::UniString& text)
 {
     using ResourceIds::AlertStringList;
-    constexpr Int32 OkButtonIndex = 1;
-    constexpr Int32 ErrorTitleIndex = 4;
     DGAlert(DG_ERROR, Text(AlertStringList, ErrorTitleIndex), text, GS::UniString(),
+            Text(AlertStringList, OkButtonIndex));
+}
+
+void AlertWarning(const GS::UniString& text)
+{
+    using ResourceIds::AlertStringList;
+    DGAlert(DG_WARNING, Text(AlertStringList, WarningTitleIndex), text, GS::UniString(),
             Text(AlertStringList, OkButtonIndex));
 }
 

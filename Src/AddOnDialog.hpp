@@ -12,6 +12,8 @@ GS::UniString Text(short list, Int32 index);
 GS::UniString NumberText(double value);
 // An error alert with the add-on's error title and a single "OK".
 void AlertError(const GS::UniString& text);
+// A warning alert with the add-on's "Warning" title and a single "OK".
+void AlertWarning(const GS::UniString& text);
 // Tells the user the project refused to store their edits, which were taken back.
 void AlertStoreFailed();
 

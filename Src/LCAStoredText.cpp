@@ -87,7 +87,8 @@ Int32 ToInteger(GS::UniString text, bool decimalComma)
     if (decimalComma)
         text.ReplaceAll(u',', u'.');
     double real = 0.0;
-    if (!GS::UniStringToValue(text, real))
+    // Not finite is 0, as in ToDouble: a NaN passes the range test below and cannot be converted.
+    if (!GS::UniStringToValue(text, real) || !std::isfinite(real))
         return 0;
     real = std::trunc(real);
     if (real < static_cast<double>(std::numeric_limits<Int32>::min()) ||

@@ -41,10 +41,6 @@ constexpr float DefaultColumnWidth = 30.0f;
 constexpr float MaxColumnWidth = 255.0f;  // the widest column a spreadsheet accepts
 // Shorter file names (extension included) are taken for a user who forgot to type a name.
 constexpr USize MinFileNameLength = 6;
-// The alert type of a warning, and the alert list's "Warning" title and "OK" button.
-constexpr short AlertWarning = -2;
-constexpr Int32 WarningTitleIndex = 7;
-constexpr Int32 OkButtonIndex = 1;
 // How much of a shortened name the warning quotes: enough to recognise it.
 constexpr USize QuotedNameLength = 40;
 const GS::UniString Ellipsis = GS::UniString::FromCodePoint(0x2026);
@@ -136,8 +132,7 @@ void WarnAboutShortenedNames(const GS::Array<GS::UniString>& shortened)
     GS::UniString text = Text(ReportStringList, 33);
     text.ReplaceAll("^1", shortened[0].GetPrefix(QuotedNameLength) + Ellipsis);
     text.ReplaceAll("^2", GS::UniString::Printf("%u", static_cast<unsigned>(shortened.GetSize())));
-    DGAlert(AlertWarning, Text(AlertStringList, WarningTitleIndex), text, GS::UniString(),
-            Text(AlertStringList, OkButtonIndex));
+    AddOnDialog::AlertWarning(text);
 }
 
 // P / service life as a plain quotient; no quotient exists for a life of 0 or less.

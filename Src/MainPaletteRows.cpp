@@ -20,32 +20,23 @@
 
 namespace {
 
-using ResourceIds::AlertStringList;
 using ResourceIds::PaletteStringList;
 constexpr Int32 HeaderFirstIndex = 1;    // "Col." .. "GWP per area per year"
 constexpr Int32 UnitFirstIndex = 8;      // "(year)" .. "(kg CO2-eq/m2/a)"
 constexpr Int32 CategoryNameIndex = 13;  // + category
 constexpr Int32 TotalIndex = 20;
 constexpr Int32 ServiceLifeAlertIndex = 24;
-constexpr Int32 WarningTitleIndex = 7;
-constexpr Int32 OkButtonIndex = 1;
 
 // Check-box images built into the dialog manager.
 constexpr GSResModule BuiltInIconModule = -4;
 constexpr short CheckedIcon = -3;
 constexpr short UncheckedIcon = -4;
 
-constexpr short AlertWarning = -2;
 constexpr short UnitsRowStatus = 2;
 
 GS::UniString PaletteText(Int32 index)
 {
     return AddOnDialog::Text(PaletteStringList, index);
-}
-
-GS::UniString AlertText(Int32 index)
-{
-    return AddOnDialog::Text(AlertStringList, index);
 }
 
 GS::UniString Dash()
@@ -217,8 +208,7 @@ int MainPalette::CategoryReplacements(LCAElemType type)
 {
     const int serviceLife = addOn->projectData.GetServiceLife(type);
     if (serviceLife < 1) {
-        DGAlert(AlertWarning, AlertText(WarningTitleIndex), PaletteText(ServiceLifeAlertIndex), GS::UniString(),
-                AlertText(OkButtonIndex));
+        AddOnDialog::AlertWarning(PaletteText(ServiceLifeAlertIndex));
         return 0;
     }
     return Replacements(addOn->projectData.serviceLife, serviceLife);

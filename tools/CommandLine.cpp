@@ -175,8 +175,7 @@ std::string HelpText()
             "  3  the report, a chart image or the saved model could not be written\n"
             "  4  the add-on module could not be loaded or did not finish its work\n"
             "  128+N  stopped by signal N (interrupted, terminated, hung up, the reader of a\n"
-            "     pipe gone); no temporary\n"
-            "     file is left behind\n";
+            "     pipe gone); no temporary file is left behind\n";
     return text;
 }
 

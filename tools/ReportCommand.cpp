@@ -135,12 +135,11 @@ bool SameFile(const fs::path& a, const fs::path& b)
 // would carry them in the middle of the file's bytes. A terminal or /dev/null takes both.
 bool IsMessageStream(const fs::path& path)
 {
-    struct stat messages {
-    }, info{};
+    struct stat messages {};
     if (::fstat(STDERR_FILENO, &messages) != 0 || S_ISCHR(messages.st_mode))
         return false;
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && info.st_dev == messages.st_dev &&
-           info.st_ino == messages.st_ino;
+    const std::optional<FileIdentity> file = Identity(path);
+    return file && file->device == messages.st_dev && file->inode == messages.st_ino;
 }
 
 // Where a write aimed at `path` lands (through its links, as the writers follow them), for
@@ -796,9 +795,7 @@ private:
             reason = outcome.Reason();
         }
         if (!saved && Interruption::Pending() == 0)
-            return Problem(OutputFailed, a.save,
-                           "the model could not be saved: " + reason + "; the report was written to " +
-                               Full(a.output).string());
+            return Problem(OutputFailed, a.save, "the model could not be saved: " + reason + ReportStays());
         modelSaved = saved;
         Wrote();
         return Done;

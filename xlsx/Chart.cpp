@@ -7,6 +7,7 @@
 #include "PackageNames.h"
 #include "PathManager.h"
 #include "XMLWriter.h"
+#include "XlsxDef.h"
 
 namespace Xlsx {
 
@@ -98,9 +99,7 @@ CChart::CChart(size_t index, EChartTypes type) : m_Index(index)
 
 bool CChart::IsColor(const std::string& color)
 {
-    return color.size() == 6 && std::all_of(color.begin(), color.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-           });
+    return color.size() == 6 && IsHexDigits(color);
 }
 
 std::string CChart::CellRangeString(const std::string& sheetTitle, CellCoord from, CellCoord to)

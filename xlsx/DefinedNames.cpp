@@ -112,16 +112,17 @@ CWorksheet* CWorkbook::AddSheetAfter(const std::string& title, const std::string
     // Titles are distinct when sheets are made, so one sheet carries afterTitle and the tab
     // order need not be made to choose it; only titles changed since (SetTitle) can repeat,
     // and then the first in tab order is taken.
-    const auto found = m_WorksheetsByTitle.find(afterTitle);
-    const std::vector<const CSheet*> titled =
-        found == m_WorksheetsByTitle.end() ? std::vector<const CSheet*>() : found->second;
-    const CSheet* after = titled.empty() ? nullptr : titled.front();
-    if (titled.size() > 1)
-        for (const CSheet* sheet : TabOrder(WorksheetsById()))
-            if (std::find(titled.begin(), titled.end(), sheet) != titled.end()) {
-                after = sheet;
-                break;
-            }
+    const CSheet* after = nullptr;
+    if (const auto found = m_WorksheetsByTitle.find(afterTitle); found != m_WorksheetsByTitle.end()) {
+        const std::vector<const CSheet*>& titled = found->second;
+        after = titled.front();
+        if (titled.size() > 1)
+            for (const CSheet* sheet : TabOrder(WorksheetsById()))
+                if (std::find(titled.begin(), titled.end(), sheet) != titled.end()) {
+                    after = sheet;
+                    break;
+                }
+    }
     CWorksheet* sheet = CreateSheet(UniString(title));
     // The new sheet is last by id, as an appended sheet is; the placement is applied to the
     // tab order only, so its part keeps its place in the package.

@@ -313,10 +313,15 @@ bool CWorkbook::OwnsSheet(const CSheet* sheet) const
     return m_OwnWorksheets.count(sheet) != 0;
 }
 
+bool CWorkbook::IsAnchorInSheet(const DrawingPoint& from, const DrawingPoint& to)
+{
+    return FitsSheet(from) && FitsSheet(to) && to.col >= from.col && to.row >= from.row &&
+           (to.col != from.col || to.colOff >= from.colOff) && (to.row != from.row || to.rowOff >= from.rowOff);
+}
+
 bool CWorkbook::AddImage(CWorksheet& sheet, const std::string& path, DrawingPoint from, DrawingPoint to)
 {
-    if (!OwnsSheet(&sheet) || !FitsSheet(from) || !FitsSheet(to) || to.col < from.col || to.row < from.row ||
-        (to.col == from.col && to.colOff < from.colOff) || (to.row == from.row && to.rowOff < from.rowOff))
+    if (!OwnsSheet(&sheet) || !IsAnchorInSheet(from, to))
         return false;
     CImage* image = CreateImage(path);
     if (image == nullptr)

@@ -1,10 +1,8 @@
 #include "PathManager.h"
 
-#include "XMLWriter.h"
-
 #include <cerrno>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string_view>

@@ -134,17 +134,17 @@ std::string SheetNameKey(const std::string& name)
 
 bool SheetNameSet::Contains(const std::string& name) const
 {
-    return m_Keys.count(Key(name)) != 0;
+    return m_Keys.count(SheetNameKey(name)) != 0;
 }
 
 void SheetNameSet::Insert(const std::string& name)
 {
-    m_Keys.insert(Key(name));
+    m_Keys.insert(SheetNameKey(name));
 }
 
 std::string SheetNameSet::Unique(const std::string& name)
 {
-    const std::string key = Key(name);
+    const std::string key = SheetNameKey(name);
     if (m_Keys.count(key) == 0)
         return name;
     const std::u32string base = Decode(name);

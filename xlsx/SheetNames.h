@@ -40,9 +40,7 @@ public:
     std::string Unique(const std::string& name);
 
 private:
-    static std::string Key(const std::string& name) { return SheetNameKey(name); }
-
-    std::unordered_set<std::string> m_Keys;
+    std::unordered_set<std::string> m_Keys;  // SheetNameKey of each title
     // Per key of a name asked for again: the suffix number its last search ended at. Titles
     // are never given back, so every number below it is still taken.
     std::unordered_map<std::string, size_t> m_NextSuffix;

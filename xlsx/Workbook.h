@@ -255,6 +255,9 @@ public:
 
 private:
     bool OwnsSheet(const CSheet* sheet) const;
+    // Whether from and to make a two-cell anchor readers keep: both inside the sheet, to
+    // neither left of nor above from. Readers repair any other and drop its picture or chart.
+    static bool IsAnchorInSheet(const DrawingPoint& from, const DrawingPoint& to);
     struct ImageProbe {
         std::string extension;  // lower case, with the dot
         uint32_t type = 0;

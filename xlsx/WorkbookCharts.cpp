@@ -5,12 +5,7 @@ namespace Xlsx {
 
 CChart* CWorkbook::AddChart(CWorksheet& sheet, DrawingPoint from, DrawingPoint to, EChartTypes type)
 {
-    // An anchor outside the sheet or with its corners swapped makes readers repair the
-    // drawing and drop the chart.
-    const auto inSheet = [](const DrawingPoint& p) { return p.col < kMaxColumns && p.row < kMaxRows; };
-    if (type == CHART_NONE || !OwnsSheet(&sheet) || !inSheet(from) || !inSheet(to) || to.col < from.col ||
-        to.row < from.row || (to.col == from.col && to.colOff < from.colOff) ||
-        (to.row == from.row && to.rowOff < from.rowOff))
+    if (type == CHART_NONE || !OwnsSheet(&sheet) || !IsAnchorInSheet(from, to))
         return nullptr;
     m_Charts.push_back(std::make_unique<CChart>(m_Charts.size() + 1, type, *m_PathManager));
     CChart* chart = m_Charts.back().get();

@@ -140,14 +140,6 @@ size_t FindOrAppend(std::vector<T>& list, std::unordered_multimap<size_t, size_t
     return list.size() - 1;
 }
 
-bool IsHex(const std::string& text)
-{
-    for (const char c : text)
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')))
-            return false;
-    return true;
-}
-
 // Readers show text turned 0 to 180 degrees, or stacked (255).
 constexpr uint32_t kMaxTextRotation = 180;
 constexpr uint32_t kStackedText = 255;
@@ -200,11 +192,19 @@ size_t StyleList::Add(Style& style)
     return m_StyleIndexes.size() - 1;
 }
 
+bool IsHexDigits(const std::string& text)
+{
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')))
+            return false;
+    return true;
+}
+
 bool NormalizeColor(std::string& color)
 {
-    if (color.empty() || (color.size() == 8 && IsHex(color)))
+    if (color.empty() || (color.size() == 8 && IsHexDigits(color)))
         return true;
-    if (color.size() == 6 && IsHex(color)) {
+    if (color.size() == 6 && IsHexDigits(color)) {
         color.insert(0, "FF");
         return true;
     }

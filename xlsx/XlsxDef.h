@@ -172,6 +172,9 @@ private:
     Positions m_BorderPositions, m_FontPositions, m_FillPositions, m_NumFormatPositions, m_StylePositions;
 };
 
+// True when every character of text is a hexadecimal digit, in either case.
+bool IsHexDigits(const std::string& text);
+
 // Brings a colour into the form styles and notes write, eight hexadecimal digits with
 // alpha first: six digits (RGB) get "FF" before them, an empty colour stays empty. False,
 // with color unchanged, for anything else, which the schema refuses.

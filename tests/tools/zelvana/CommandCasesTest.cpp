@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fcntl.h>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <cstring>
 #include <string>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -84,29 +84,29 @@ std::pair<int, int> JpegSize(const std::string& bytes)
     return {0, 0};
 }
 
+// The text of `file` with the first `text` in it replaced.
+std::string Replaced(const std::string& file, const std::string& text, const std::string& replacement)
+{
+    std::string content = ReadFile(file);
+    content.replace(content.find(text), text.size(), replacement);
+    return content;
+}
+
 // The example energy results with the first `text` replaced.
 std::string EnergyWith(const std::string& text, const std::string& replacement)
 {
-    std::string results = ReadFile(Energy);
-    results.replace(results.find(text), text.size(), replacement);
-    return results;
+    return Replaced(Energy, text, replacement);
 }
 
 std::string WithDoorServiceLife(int years)
 {
-    std::string text = ReadFile(House);
-    const std::string lives = "\"Doors=40;";
-    text.replace(text.find(lives), lives.size(), "\"Doors=" + std::to_string(years) + ";");
-    return text;
+    return Replaced(House, "\"Doors=40;", "\"Doors=" + std::to_string(years) + ";");
 }
 
 // The example house with its concrete named `name`.
 std::string WithConcreteNamed(const std::string& name)
 {
-    std::string text = ReadFile(House);
-    const std::string concrete = "\"Concrete C30/37\"";
-    text.replace(text.find(concrete), concrete.size(), "\"" + name + "\"");
-    return text;
+    return Replaced(House, "\"Concrete C30/37\"", "\"" + name + "\"");
 }
 
 bool IsLink(const fs::path& path)
