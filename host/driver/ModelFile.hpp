@@ -43,7 +43,8 @@ Project Parse(const std::string& text, const std::string& fileName);
 // whose text would pass `maxBytes` is refused that way too, so that no save makes a file that
 // Load refuses (the text is pretty-printed, several times the size of a compact file).
 void Save(const Project& project, const std::filesystem::path& path, std::uint64_t maxBytes = MaxFileBytes);
-std::string Serialize(const Project& project);
+// The text Save writes; std::length_error when it would pass `maxBytes`.
+std::string Serialize(const Project& project, std::uint64_t maxBytes = MaxFileBytes);
 
 }  // namespace ModelFile
 }  // namespace Host

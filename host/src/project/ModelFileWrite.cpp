@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ostream>
-#include <sstream>
+#include <stdexcept>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -446,10 +446,12 @@ void WriteProject(const Project& project, std::ostream& out)
     out << "  ]\n}\n";
 }
 
-// Hands the text to the open file as it is made, and takes no byte beyond `limit`.
-class FileBuffer : public std::streambuf {
+// Hands the text on as it is made, to an open file or a string, and takes no byte beyond
+// `limit`: a save stops as soon as its text would make a file the loader refuses.
+class LimitedBuffer : public std::streambuf {
 public:
-    FileBuffer(std::FILE* file, std::uint64_t limit) : file(file), limit(limit) {}
+    LimitedBuffer(std::FILE* file, std::uint64_t limit) : file(file), limit(limit) {}
+    LimitedBuffer(std::string& text, std::uint64_t limit) : text(&text), limit(limit) {}
 
     bool PassedLimit() const { return passedLimit; }
 
@@ -458,51 +460,52 @@ protected:
     {
         if (traits_type::eq_int_type(c, traits_type::eof()))
             return traits_type::not_eof(c);
-        if (!Take(1))
-            return traits_type::eof();
         const char ch = traits_type::to_char_type(c);
-        return std::fwrite(&ch, 1, 1, file) == 1 ? c : traits_type::eof();
+        return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
     }
     std::streamsize xsputn(const char* s, std::streamsize n) override
     {
-        if (!Take(static_cast<std::uint64_t>(n)))
+        const auto bytes = static_cast<std::uint64_t>(n);
+        if (bytes > limit - written) {
+            passedLimit = true;
             return 0;
+        }
+        written += bytes;
+        if (text != nullptr) {
+            text->append(s, static_cast<std::size_t>(n));
+            return n;
+        }
         return static_cast<std::streamsize>(std::fwrite(s, 1, static_cast<std::size_t>(n), file));
     }
 
 private:
-    bool Take(std::uint64_t bytes)
-    {
-        if (bytes > limit - written) {
-            passedLimit = true;
-            return false;
-        }
-        written += bytes;
-        return true;
-    }
-
-    std::FILE* file;
+    std::FILE* file = nullptr;
+    std::string* text = nullptr;
     std::uint64_t limit;
     std::uint64_t written = 0;
     bool passedLimit = false;
 };
 
-// "4 GiB" or "1000 bytes".
-std::string SizeText(std::uint64_t bytes)
+// Why a project whose text passes `bytes` is not written: "4 GiB" or "1000 bytes".
+std::string TooLargeProblem(std::uint64_t bytes)
 {
     constexpr std::uint64_t GiB = std::uint64_t{1} << 30;
-    if (bytes != 0 && bytes % GiB == 0)
-        return std::to_string(bytes / GiB) + " GiB";
-    return std::to_string(bytes) + " bytes";
+    const std::string size =
+        bytes != 0 && bytes % GiB == 0 ? std::to_string(bytes / GiB) + " GiB" : std::to_string(bytes) + " bytes";
+    return "written out it is larger than " + size + ", more than a model file can be; the file was left as it was";
 }
 
 }  // namespace
 
-std::string ModelFile::Serialize(const Project& project)
+std::string ModelFile::Serialize(const Project& project, std::uint64_t maxBytes)
 {
-    std::ostringstream out;
+    std::string text;
+    LimitedBuffer buffer(text, maxBytes);
+    std::ostream out(&buffer);
     WriteProject(project, out);
-    return std::move(out).str();
+    if (buffer.PassedLimit())
+        throw std::length_error(TooLargeProblem(maxBytes));
+    return text;
 }
 
 void ModelFile::Save(const Project& project, const std::filesystem::path& path, std::uint64_t maxBytes)
@@ -514,7 +517,7 @@ void ModelFile::Save(const Project& project, const std::filesystem::path& path, 
     bool tooLarge = false;
     try {
         outcome = SiblingFile::Replace(path, [&project, maxBytes, &tooLarge](std::FILE* file) {
-            FileBuffer buffer(file, maxBytes);
+            LimitedBuffer buffer(file, maxBytes);
             std::ostream out(&buffer);
             WriteProject(project, out);
             out.flush();
@@ -525,9 +528,7 @@ void ModelFile::Save(const Project& project, const std::filesystem::path& path, 
         throw ModelFileError(path.string(), "/", std::string("cannot write the project: ") + e.what());
     }
     if (tooLarge)
-        throw ModelFileError(path.string(), "/",
-                             "cannot write the project: written out it is larger than " + SizeText(maxBytes) +
-                                 ", more than a model file can be; the file was left as it was");
+        throw ModelFileError(path.string(), "/", "cannot write the project: " + TooLargeProblem(maxBytes));
     switch (outcome.step) {
         case SiblingFile::Outcome::Done: return;
         case SiblingFile::Outcome::Opening:

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <variant>
 
 using namespace Host;
@@ -220,6 +221,16 @@ TEST(ModelFile, SaveNeverWritesAFileTooLargeToLoad)
     }
     EXPECT_EQ(ReadFile(path), text);
     EXPECT_EQ(scratch.Names(), std::vector<std::string>{"saved.json"});
+    // The text alone (what the command saves with) keeps to the same limit.
+    EXPECT_EQ(ModelFile::Serialize(p, text.size()), text);
+    try {
+        ModelFile::Serialize(larger, text.size());
+        FAIL() << "made a text larger than the limit";
+    } catch (const std::length_error& e) {
+        EXPECT_NE(std::string(e.what()).find("larger than " + std::to_string(text.size()) + " bytes"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 TEST(ModelFile, SaveIntoAMissingFolderFailsWithTheFileName)
