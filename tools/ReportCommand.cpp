@@ -346,7 +346,7 @@ public:
         DialogDriver::Reset();
         if (int signal = Interruption::Pending(); signal != 0) {
             Interruption::AllowWritesAgain();
-            err << "zelvana: stopped by " << ::strsignal(signal) << "; " << WrittenSoFar() << "\n";
+            err << "zelvana: stopped by " << ::strsignal(signal) << WhatStays() << "\n";
             err.flush();
             Interruption::EndAsSignalled(signal);
         }
@@ -495,12 +495,6 @@ private:
         for (const ChartImage& image : ChartImages)
             paths.push_back(folder / (a.output.stem().string() + image.suffix));
         return paths;
-    }
-
-    // Where the report went, for a failure after it was written: the user still has it.
-    std::string ReportStays() const
-    {
-        return reportWritten ? "; the report was written to " + Full(a.output).string() : std::string();
     }
 
     int OpenModel()
@@ -734,7 +728,7 @@ private:
         std::string root = (folder / ".zelvana-charts-XXXXXX").string();
         if (::mkdtemp(root.data()) == nullptr)
             return Problem(OutputFailed, a.charts,
-                           std::string("the chart images cannot be written: ") + std::strerror(errno) + ReportStays());
+                           std::string("the chart images cannot be written: ") + std::strerror(errno) + WhatStays());
         const std::string previousRoot = Host::SpecialFolderRoot();
         Host::SetSpecialFolderRoot(root);
         const std::vector<fs::path> names = ChartPaths();
@@ -752,7 +746,7 @@ private:
                            ? OutputFailed
                            : Problem(OutputFailed, names[i],
                                      "the chart image could not be written" +
-                                         (why.empty() ? std::string() : ": " + why) + ReportStays());
+                                         (why.empty() ? std::string() : ": " + why) + WhatStays());
             }
         }
         std::error_code ignored;
@@ -795,18 +789,19 @@ private:
             reason = outcome.Reason();
         }
         if (!saved && Interruption::Pending() == 0)
-            return Problem(OutputFailed, a.save, "the model could not be saved: " + reason + ReportStays());
+            return Problem(OutputFailed, a.save, "the model could not be saved: " + reason + WhatStays());
         modelSaved = saved;
         Wrote();
         return Done;
     }
 
-    // The files this run has put in place so far, for a stop to tell.
-    std::string WrittenSoFar() const
+    // The files this run has put in place so far, as the end of a line that tells of a stop
+    // or of a failure after the report was written: the user still has them.
+    std::string WhatStays() const
     {
         if (!reportWritten)
-            return "nothing was written";
-        std::string text = "the report was written to " + Full(a.output).string();
+            return "; nothing was written";
+        std::string text = "; the report was written to " + Full(a.output).string();
         for (std::size_t i = 0; i < charts.size(); ++i)
             text += (i > 0                ? " and "
                      : charts.size() == 1 ? ", the chart image to "
@@ -819,7 +814,7 @@ private:
 
     // After each file put in place: a stop between writes, which ends the program at once,
     // still tells what stays.
-    void Wrote() const { Interruption::SetClosingNote("; " + WrittenSoFar()); }
+    void Wrote() const { Interruption::SetClosingNote(WhatStays()); }
 
     const Arguments& a;
     const fs::path module;  // the add-on module run

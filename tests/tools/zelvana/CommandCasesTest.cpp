@@ -357,7 +357,9 @@ TEST(CommandCases, Table)
              return "report house.json -o r.xlsx --charts ch";
          },
          3,
-         {"r-bar.jpg: the chart image could not be written: Is a directory; the report was written to /"},
+         // What stays is told in full: the report and the image written before.
+         {"r-bar.jpg: the chart image could not be written: Is a directory; the report was written to /",
+          "r.xlsx, the chart image to /", "/ch/r-pie.jpg\n"},
          {"Report written"},
          [](Scratch& s, const std::string&) { ExpectWholeWorkbook(s.Path("r.xlsx")); }},
         {"model saved over the report under another spelling",
