@@ -60,4 +60,24 @@ inline Measure RunCommand(const std::vector<std::string>& args)
     return m;
 }
 
+// The best of three runs, so that the figure is the command's and not the machine's hiccups:
+// the shortest time, the largest peak memory. A failed run is the answer at once; a run over
+// `enoughSeconds` is far from any target, and repeating it tells nothing more.
+inline Measure BestOfThree(const std::vector<std::string>& args, double enoughSeconds)
+{
+    Measure best;
+    for (int run = 0; run < 3; ++run) {
+        const Measure m = RunCommand(args);
+        if (m.status != 0 || m.timedOut)
+            return m;
+        if (run == 0 || m.seconds < best.seconds)
+            best.seconds = m.seconds, best.status = 0;
+        if (m.peakMB > best.peakMB)
+            best.peakMB = m.peakMB;
+        if (m.seconds > enoughSeconds)
+            break;
+    }
+    return best;
+}
+
 }  // namespace ReportBench

@@ -11,6 +11,7 @@
 // energy-bench [--command ZELVANA] [KEYS...]   (default 16000 50000 100000; thermal blocks:
 // 10000 and 100000); --command runs another build of the command, to compare.
 #include "CommandRun.hpp"
+#include "ScratchFolder.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,6 +29,8 @@ constexpr double LinearWithin = 1.5;
 constexpr std::size_t KeysInTime = 100000;
 constexpr double SecondsBesideForKeys = 0.5;
 constexpr double FloorMB = 100.0;
+// A run this long is far from any target.
+constexpr double EnoughSeconds = 5.0;
 
 // The lists the add-on reads, as in examples/lca-house-energy.json; `blocks` thermal blocks of
 // three quantities each (the solar yield in the first).
@@ -60,22 +63,6 @@ bool WriteResults(const fs::path& path, std::size_t keys, std::size_t blocks)
     return static_cast<bool>(out);
 }
 
-ReportBench::Measure Best(const std::vector<std::string>& args)
-{
-    ReportBench::Measure best;
-    for (int run = 0; run < 3; ++run) {
-        const ReportBench::Measure m = ReportBench::RunCommand(args);
-        if (m.status != 0 || m.timedOut)
-            return m;
-        if (run == 0 || m.seconds < best.seconds)
-            best.seconds = m.seconds, best.status = 0;
-        best.peakMB = std::max(best.peakMB, m.peakMB);
-        if (m.seconds > 5.0)
-            break;  // far from any target: repeating tells nothing more
-    }
-    return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -91,16 +78,13 @@ int main(int argc, char** argv)
     if (keySizes.empty())
         keySizes = {16000, 50000, 100000};
 
-    std::string pattern = (fs::temp_directory_path() / "zelvana-energy-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const fs::path folder = pattern;
+    const zelvana_test::ScratchFolder scratch("zelvana-energy-bench");
+    const fs::path& folder = scratch.folder;
     const std::string model = std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-house.json";
     const std::string report = (folder / "report.xlsx").string();
     auto run = [&](const fs::path& results) {
-        return Best({command, "report", model, "-o", report, "--energy", results.string()});
+        return ReportBench::BestOfThree({command, "report", model, "-o", report, "--energy", results.string()},
+                                        EnoughSeconds);
     };
 
     const fs::path example = std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-house-energy.json";
@@ -150,7 +134,5 @@ int main(int argc, char** argv)
                     lastSeconds / firstSeconds, lastMB / firstMB,
                     linear && inTime && inMemory ? "(within target)" : "(OVER TARGET)");
     }
-    std::error_code ec;
-    fs::remove_all(folder, ec);
     return failures == 0 ? 0 : 1;
 }

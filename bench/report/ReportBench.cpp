@@ -9,6 +9,7 @@
 //
 // report-bench [ELEMENTS...]   (default 10000 100000 1000000)
 #include "CommandRun.hpp"
+#include "ScratchFolder.hpp"
 #include "ModelGenerator.hpp"
 
 #include <algorithm>
@@ -29,6 +30,8 @@ constexpr double MBPerElement = 400.0e-6;
 constexpr double FloorSeconds = 0.5;
 constexpr double FloorMB = 100.0;
 constexpr double LinearWithin = 1.3;
+// A run this long is far from any target.
+constexpr double EnoughSeconds = 10.0;
 
 }  // namespace
 
@@ -40,12 +43,8 @@ int main(int argc, char** argv)
     if (sizes.empty())
         sizes = {10000, 100000, 1000000};
 
-    std::string pattern = (fs::temp_directory_path() / "zelvana-report-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const fs::path folder = pattern;
+    const zelvana_test::ScratchFolder scratch("zelvana-report-bench");
+    const fs::path& folder = scratch.folder;
     int failures = 0;
     std::printf("%10s %14s %10s %12s %10s %12s %10s %s\n", "elements", "keys", "model MB", "report KB", "time s",
                 "peak RSS MB", "us/elem", "");
@@ -64,22 +63,8 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "cannot write %s\n", model.c_str());
                 return 1;
             }
-            // The best of three runs: the figure is the command's, not the machine's hiccups.
-            ReportBench::Measure best;
-            for (int run = 0; run < 3; ++run) {
-                const ReportBench::Measure m =
-                    ReportBench::RunCommand({ZELVANA_COMMAND, "report", model.string(), "-o", report.string()});
-                if (m.status != 0 || m.timedOut) {
-                    best = m;
-                    break;
-                }
-                if (run == 0 || m.seconds < best.seconds)
-                    best.seconds = m.seconds, best.status = 0;
-                if (m.peakMB > best.peakMB)
-                    best.peakMB = m.peakMB;
-                if (m.seconds > 10.0)
-                    break;  // far from any target: repeating tells nothing more
-            }
+            const ReportBench::Measure best = ReportBench::BestOfThree(
+                {ZELVANA_COMMAND, "report", model.string(), "-o", report.string()}, EnoughSeconds);
             std::error_code ec;
             const double modelMB = static_cast<double>(fs::file_size(model, ec)) / (1024.0 * 1024.0);
             const double reportKB = static_cast<double>(fs::file_size(report, ec)) / 1024.0;
@@ -105,6 +90,5 @@ int main(int argc, char** argv)
                         lastCost / firstCost,
                         lastCost <= firstCost * LinearWithin ? "(linear)" : "(GROWS: OVER TARGET)");
     }
-    fs::remove_all(folder);
     return failures == 0 ? 0 : 1;
 }
