@@ -409,7 +409,7 @@ void BuildingMaterialsLCASettingsDialog::ModifyBMProperty(short item)
     const bool setUnit = item == UnitPopUp || (item != PhaseValueEdit && item != ServiceLifeEdit);
 
     // A value that is no number would be stored as a text that reads back as 0; a service life
-    // below one year would make the number of replacements endless. Either is refused and the
+    // below one year would make the replacement factor endless. Either is refused and the
     // editor shows the material's value again.
     if (setValue && !std::isfinite(value)) {
         PhasesUpdateOnTabItems();

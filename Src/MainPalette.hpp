@@ -68,9 +68,9 @@ public:
     // Adds one layer share `gwp` to the per-layer table under the element's layer and the
     // composite's building material.
     void CalculateGWP(API_Element& element, API_CompositeQuantity& composite, double gwp);
-    // How many times something of `serviceLife` years is built over `period` years: the
-    // period divided by the life, rounded up, so something that outlives the period counts
-    // once. 0 when the period or the life is 0 or less.
+    // The replacement factor: how many times something of `serviceLife` years is built over
+    // `period` years, the first time included: the period divided by the life, rounded up (1
+    // for something that outlives the period). 0 when the period or the life is 0 or less.
     static int Replacements(int period, int serviceLife);
 
     // --- rows (MainPaletteRows.cpp) -------------------------------------------------------------
@@ -183,7 +183,7 @@ public:
     double rowGWP[LCAElemTypeCount] = {};
     double rowGWPPerArea[LCAElemTypeCount] = {};
     double rowGWPPerAreaYear[LCAElemTypeCount] = {};
-    // Inventory, installations and construction process: their share before replacements.
+    // Inventory, installations, construction process: their share before the replacement factor.
     double rowBaseGWP[LCAElemTypeCount] = {};
     double componentsSum = 0.0;
     double windowsSum = 0.0;
@@ -204,9 +204,9 @@ private:
     // Writes one row's texts into the list (while open) and into cellTexts.
     void PutRow(short row, const GS::UniString& name, const GS::UniString& serviceLife,
                 const GS::UniString& contribution, const GS::UniString gwpTexts[3]);
-    // The service-life alert and the replacement count of categories 2 to 5.
+    // The service-life alert and the replacement factor of categories 2 to 5.
     int CategoryReplacements(LCAElemType type);
-    // A row whose GWP is `sum` once per replacement over the service life of `type`.
+    // A row whose GWP is `sum` times the replacement factor of the service life of `type`.
     void SetReplacedRow(int category, LCAElemType type, double sum);
     bool IsOpen() const { return GetDialogType() != 0; }
 

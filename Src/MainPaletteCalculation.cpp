@@ -2,8 +2,8 @@
 //
 // One pass over the elements shown in 3D, read from the floor plan. Windows and doors count
 // with their own element GWP; every other included element counts, layer by layer, the
-// material's GWP factor times the layer's quantity in the material's unit times the number of
-// replacements over the considered period, scaled by the element's percentage.
+// material's GWP factor times the layer's quantity in the material's unit times its
+// replacement factor over the considered period, scaled by the element's percentage.
 //
 // A building material's properties do not change while the calculation runs, so each is
 // read from the host once per calculation: large models repeat a handful of materials over

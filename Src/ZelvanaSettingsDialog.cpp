@@ -420,8 +420,8 @@ short ZelvanaSettingsDialog::DialogHandler(short message, short dialId, short it
                     UInterface::UpdateOnTabItems(dialId, StandardsList, TabEditMargin);
                     break;
                 case PeriodEdit: {
-                    // Every per-year value divides by the period, and replacements count over
-                    // it: less than one year is refused and the field shows the period again.
+                    // Every per-year value divides by the period, and replacement factors count
+                    // over it: less than one year is refused and the field shows the period again.
                     const long long period = DGGetItemValLong(dialId, PeriodEdit);
                     if (period < 1 || period > INT_MAX)
                         DGSetItemValLong(dialId, PeriodEdit, projectData.serviceLife);
