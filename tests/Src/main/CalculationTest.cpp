@@ -47,7 +47,7 @@ void HandComputedModel(HandModel& m)
 
     // wall without LCA values: 100 %. Concrete 110 * 2 * 1 = 220; insulation 5.5 * 10 m2 * 2 = 110
     b.AddElement(Host::WallElement, Structure, {{Concrete, 2.0, 10.0}, {Insulation, 0.5, 10.0}});
-    // wall at 50 %: concrete 0.5 * 110 * 1 = 55; timber 0.5 * 50 * 0.4 = 10 (no replacements)
+    // wall at 50 %: concrete 0.5 * 110 * 1 = 55; timber 0.5 * 50 * 0.4 = 10 (no replacement factor)
     b.AddElement(Host::WallElement, Structure, {{Concrete, 1.0, 5.0}, {Timber, 0.4, 5.0}}, {std::nullopt, true, 50.0});
     // slab: concrete 330; insulation 5.5 * 20 * 2 = 220; plaster 0 (still listed)
     b.AddElement(Host::SlabElement, Finishes, {{Concrete, 3.0, 20.0}, {Insulation, 2.0, 20.0}, {Plaster, 0.3, 20.0}});
@@ -174,8 +174,8 @@ TEST_F(Calculation, LayerGWPFollowsUnitQuantityAndServiceLife)
         double expected;
     };
     const Case cases[] = {
-        {"m3", 30, 3.0, 40.0},  // 10 * 2 * 2 replacements
-        {"m3", 50, 3.0, 20.0},  // one
+        {"m3", 30, 3.0, 40.0},  // 10 * 2 * factor 2
+        {"m3", 50, 3.0, 20.0},  // factor 1
         {"m3", 60, 3.0, 20.0},  // outlives the period: once
         {"m3", 0, 3.0, 20.0},   // no service life: no factor
         {"m3", std::nullopt, 3.0, 20.0},
@@ -347,7 +347,7 @@ TEST_F(Rows, HandComputedModelGivesTheRowValuesAndTexts)
         {100.0, 0.625, 0.0125},                       // windows 100 * 1
         {676.5625, 4.228515625, 0.0845703125},        // (3202.8125 + 80 + 100) * 10 % * 2
         {1200.0, 7.5, 0.15},                          // manual
-        {169.140625, 1.05712890625, 0.021142578125},  // 3382.8125 * 5 %, no replacements
+        {169.140625, 1.05712890625, 0.021142578125},  // 3382.8125 * 5 %, no replacement factor
     };
     double sums[3] = {0.0, 0.0, 0.0};
     for (int c = 0; c < LCAElemTypeCount; ++c) {

@@ -54,7 +54,7 @@ protected:
     }
 
     // What a calculation and a list refresh would have left: chosen so that every column
-    // shows its rules (blank non-positive and non-finite values, fractions of replacements).
+    // shows its rules (blank non-positive and non-finite values, the fraction of a Replacement).
     static void FillResults()
     {
         LCAProjectData& data = addOn->projectData;
@@ -236,7 +236,7 @@ TEST_F(ReportExport, BothSheetsCellByCellAsReadersSeeThem)
                           N("1!G2", 3, 28580.25),
                           N("1!H2", 3, 178.6265625),
                           N("1!I2", 3, 3.5725),
-                          // building components: the period as life, exactly one replacement
+                          // building components: the period as life, a Replacement of exactly 1
                           T("1!A3", 7, "Product stage and EOL"),
                           T("1!B3", 1, "Building components"),
                           N("1!C3", 3, 1000.5),
@@ -344,7 +344,7 @@ TEST_F(ReportExport, BothSheetsCellByCellAsReadersSeeThem)
     ASSERT_EQ(shown.count("Material CO2 report"), 1u) << problem;
     const ShownSheet& one = shown.at("Zelvana report");
     const ShownSheet& two = shown.at("Material CO2 report");
-    EXPECT_EQ(ShownAt(one, 4, 5), "2");  // 1.666... doors replacements
+    EXPECT_EQ(ShownAt(one, 4, 5), "2");  // the doors' Replacement 1.666...
     EXPECT_EQ(ShownAt(one, 2, 6), "28580");
     EXPECT_EQ(ShownAt(one, 9, 6), "30111");
     EXPECT_EQ(ShownAt(one, 9, 8), "3.8");
