@@ -64,7 +64,18 @@ public:
     bool LoadResults(const std::filesystem::path& resultFile, std::string& error);
     // The same from the text of a result file; `fileName` only names it in messages.
     bool ReadResults(const std::string& text, const std::string& fileName, std::string& error);
-    void SetResults(const GS::ObjectState& results) { this->results = results; }
+    void SetResults(const GS::ObjectState& results)
+    {
+        this->results = results;
+        shapeProblems.clear();
+    }
+    // The loaded results, as the schema offers them and the data delivers them.
+    const GS::ObjectState& Results() const { return results; }
+    // What the add-on reads as an object or a list (a result list, "dataArray" and its entries,
+    // the way to the solar figures) that the loaded file holds as another JSON type, null
+    // included: the add-on takes nothing from it, as if it were left out. Each as
+    // "<JSON pointer>: expected ..., found ...", in the order the add-on reads them.
+    const std::vector<std::string>& ShapeProblems() const { return shapeProblems; }
 
     // The schema offered for the loaded results.
     GS::ObjectState MakeSchema() const;
@@ -89,6 +100,7 @@ private:
     std::vector<API_ModulID> defaultSimulationDisabled;
     std::vector<std::string> calls;
     GS::ObjectState results;
+    std::vector<std::string> shapeProblems;
 };
 
 }  // namespace Host

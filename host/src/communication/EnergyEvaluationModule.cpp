@@ -7,12 +7,18 @@
 #include "JSON/ObjectStateJSON.hpp"
 #include "addon/AddOnRegistry.hpp"
 
+#include <nlohmann/json.hpp>
+
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <new>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -170,6 +176,190 @@ std::string NumberProblem(const GS::ObjectState& results)
     return problem;
 }
 
+// The JSON type of a value, as the model loader names it in its messages.
+const char* TypeName(GS::ObjectState::FieldType type)
+{
+    using T = GS::ObjectState::FieldType;
+    switch (type) {
+        case T::Bool: return "true/false";
+        case T::Int:
+        case T::UInt: return "an integer";
+        case T::Real: return "a number";
+        case T::String: return "a text";
+        case T::Object: return "an object";
+        case T::List: return "an array";
+        default: return "null";
+    }
+}
+
+// The containers the add-on opens on its way to the figures, parents before children.
+struct Container {
+    const char* pointer;
+    GS::ObjectState::FieldType type;
+};
+constexpr Container ReadContainers[] = {
+    {"/projectKeyValuesData", GS::ObjectState::FieldType::Object},
+    {"/energySourcesFactor", GS::ObjectState::FieldType::Object},
+    {"/energySourcesFactor/dataArray", GS::ObjectState::FieldType::List},
+    {"/xlsValues", GS::ObjectState::FieldType::Object},
+    {"/xlsValues/multiThermalBlockXLSData", GS::ObjectState::FieldType::List},
+    {"/xlsValues/multiThermalBlockXLSData/0", GS::ObjectState::FieldType::Object},
+    {"/xlsValues/multiThermalBlockXLSData/0/xlsQuantities", GS::ObjectState::FieldType::List},
+};
+constexpr std::size_t ReadContainerDepth = 4;
+
+// The value at a JSON pointer of plain keys and indexes; null when nothing is there.
+const GS::ObjectState::Value* ValueAt(const GS::ObjectState& results, std::string_view pointer)
+{
+    const GS::ObjectState* object = &results;
+    const GS::ObjectState::List* list = nullptr;
+    const GS::ObjectState::Value* value = nullptr;
+    while (!pointer.empty()) {
+        pointer.remove_prefix(1);
+        const std::string step(pointer.substr(0, pointer.find('/')));
+        pointer.remove_prefix(step.size());
+        value = nullptr;
+        UIndex index = 0;
+        if (object != nullptr)
+            value = object->GetValue(GS::String(step.c_str()));
+        else if (list != nullptr && std::from_chars(step.data(), step.data() + step.size(), index).ec == std::errc{} &&
+                 index < list->GetSize())
+            value = &list->GetItem(index);
+        if (value == nullptr)
+            return nullptr;
+        object = value->GetObject();
+        list = value->GetList();
+    }
+    return value;
+}
+
+// The JSON pointers of the object members, no deeper than `maxDepth`, whose (last) value is
+// null. The results hold no trace of them, so the text is read again for them.
+class NullFinder {
+public:
+    explicit NullFinder(std::size_t maxDepth) : maxDepth(maxDepth) {}
+    const std::set<std::string>& Found() const { return found; }
+
+    bool null()
+    {
+        if (!path.empty() && !path.back().inList && path.size() <= maxDepth) {
+            std::string pointer;
+            for (const Step& step : path)
+                pointer += "/" + (step.inList ? std::to_string(step.index) : step.key);
+            found.insert(pointer);
+        }
+        return Next();
+    }
+    bool boolean(bool) { return Next(); }
+    bool number_integer(nlohmann::json::number_integer_t) { return Next(); }
+    bool number_unsigned(nlohmann::json::number_unsigned_t) { return Next(); }
+    bool number_float(nlohmann::json::number_float_t, const nlohmann::json::string_t&) { return Next(); }
+    bool string(nlohmann::json::string_t&) { return Next(); }
+    bool binary(nlohmann::json::binary_t&) { return Next(); }
+    bool start_object(std::size_t) { return Open(false); }
+    bool start_array(std::size_t) { return Open(true); }
+    bool key(nlohmann::json::string_t& name)
+    {
+        path.back().key = name;
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception&)
+    {
+        return false;
+    }
+
+private:
+    struct Step {
+        bool inList;
+        std::size_t index;
+        std::string key;
+    };
+
+    // A value ended: the next one in a list has the next index.
+    bool Next()
+    {
+        if (!path.empty() && path.back().inList)
+            ++path.back().index;
+        return true;
+    }
+    bool Open(bool list)
+    {
+        path.push_back(Step{list, 0, std::string()});
+        return true;
+    }
+    bool Close()
+    {
+        path.pop_back();
+        return Next();
+    }
+
+    std::size_t maxDepth;
+    std::vector<Step> path;
+    std::set<std::string> found;
+};
+
+// The entries of "dataArray" that are no objects, as one problem naming the first and how many
+// more there are; empty when every entry is one.
+std::string EntryProblem(const GS::ObjectState::List& entries)
+{
+    std::size_t others = 0;
+    std::string first;
+    for (UIndex i = 0; i < entries.GetSize(); ++i) {
+        const GS::ObjectState::FieldType type = entries.GetItemType(i);
+        if (type == GS::ObjectState::FieldType::Object)
+            continue;
+        if (first.empty())
+            first =
+                "/energySourcesFactor/dataArray/" + std::to_string(i) + ": expected an object, found " + TypeName(type);
+        else
+            ++others;
+    }
+    if (first.empty() || others == 0)
+        return first;
+    return first + " (and " + std::to_string(others) + (others == 1 ? " more entry" : " more entries") +
+           " that are no objects)";
+}
+
+std::vector<std::string> ShapeProblemsOf(const GS::ObjectState& results, const std::string& text)
+{
+    std::vector<std::string> problems;
+    std::optional<NullFinder> nulls;
+    auto expected = [](const Container& c) {
+        return std::string(c.pointer) + ": expected " + TypeName(c.type) + ", found ";
+    };
+    // Below a container that is missing or of another type there is nothing more to say.
+    std::set<std::string_view> opened = {""};
+    for (const Container& container : ReadContainers) {
+        const std::string_view pointer = container.pointer;
+        if (opened.count(pointer.substr(0, pointer.rfind('/'))) == 0)
+            continue;
+        if (const GS::ObjectState::Value* value = ValueAt(results, pointer); value != nullptr) {
+            if (value->GetType() == container.type)
+                opened.insert(pointer);
+            else
+                problems.push_back(expected(container) + TypeName(value->GetType()));
+            if (pointer == "/energySourcesFactor/dataArray" && value->GetList() != nullptr)
+                if (std::string problem = EntryProblem(*value->GetList()); !problem.empty())
+                    problems.push_back(problem);
+            continue;
+        }
+        // Missing: left out, or null. A file is read twice only when one of the names is in it.
+        const std::string name = "\"" + std::string(pointer.substr(pointer.rfind('/') + 1)) + "\"";
+        if (text.find(name) == std::string::npos)
+            continue;
+        if (!nulls.has_value()) {
+            nulls.emplace(ReadContainerDepth);
+            nlohmann::json::sax_parse(text, &*nulls);
+        }
+        if (nulls->Found().count(std::string(pointer)) != 0)
+            problems.push_back(expected(container) + "null");
+    }
+    return problems;
+}
+
 }  // namespace
 
 bool EnergyEvaluation::LoadResults(const std::filesystem::path& resultFile, std::string& error)
@@ -215,6 +405,7 @@ bool EnergyEvaluation::ReadResults(const std::string& text, const std::string& n
         error = name + ": " + problem;
         return false;
     }
+    shapeProblems = ShapeProblemsOf(read, text);
     results = std::move(read);
     return true;
 }
