@@ -1,9 +1,12 @@
 #include "ReportCommand.hpp"
 
+#include "ACAPI/Teamwork.hpp"
 #include "AddOnLoader.hpp"
 #include "DialogDriver.hpp"
 #include "EnergyEvaluation.hpp"
+#include "GS/PagedArray.hpp"
 #include "GS/UniString.hpp"
+#include "GSXML/ObjectStateXML.hpp"
 #include "InputFile.hpp"
 #include "Interruption.hpp"
 #include "ModelFile.hpp"
@@ -14,7 +17,9 @@
 #include "TemporaryName.h"
 #include "WriteTarget.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -233,6 +238,196 @@ FileKind GuessKind(const fs::path& file)
         if (head.find(list) != std::string::npos)
             return FileKind::EnergyResults;
     return FileKind::Unknown;
+}
+
+// The lockable set that guards property definitions, where the add-on keeps its project
+// values: in a Teamwork project it can store energy results only while the user holds it.
+constexpr const char* PropertiesSet = "ClassificationsAndProperties";
+
+// A number of the energy results as the add-on reads it, 0 when it is not there (the loader
+// has refused any other type where the add-on reads a number).
+double ResultNumber(const GS::ObjectState& object, const char* name)
+{
+    const GS::ObjectState::Value* value = object.GetValue(name);
+    Int64 integer = 0;
+    UInt64 whole = 0;
+    double real = 0.0;
+    if (value == nullptr)
+        return 0.0;
+    switch (value->GetType()) {
+        case GS::ObjectState::FieldType::Int: return value->Get(integer) ? static_cast<double>(integer) : 0.0;
+        case GS::ObjectState::FieldType::UInt: return value->Get(whole) ? static_cast<double>(whole) : 0.0;
+        default: return value->Get(real) ? real : 0.0;
+    }
+}
+
+// A figure as the messages write it: the shortest text that reads back as the same number.
+std::string FigureText(double value)
+{
+    char text[32];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
+}
+
+// How the add-on walks the first thermal block's quantities for the solar yield: it opens each
+// entry's "first" (an entry without one is passed over) and, where that names
+// "SolarPhotovoltaic", its "second" (passed over without one; "values" counts 0 when missing).
+struct SolarReading {
+    std::string blocked;          // the first container on the way that is not there as one, or empty
+    std::string entries;          // the pointer of the quantities
+    std::optional<UIndex> taken;  // the entry whose yield counts: the last one read
+    double yield = 0.0;
+    std::vector<std::string> passedOver;  // each "<index> (<why>)"
+};
+
+SolarReading ReadSolar(const GS::ObjectState& results)
+{
+    SolarReading reading;
+    const GS::ObjectState* xls = results.GetObject("xlsValues");
+    const GS::ObjectState::List* blocks = xls != nullptr ? xls->GetList("multiThermalBlockXLSData") : nullptr;
+    const GS::ObjectState* block = blocks != nullptr && !blocks->IsEmpty() ? blocks->GetItem(0).GetObject() : nullptr;
+    const GS::ObjectState::List* quantities = block != nullptr ? block->GetList("xlsQuantities") : nullptr;
+    reading.entries = "/xlsValues/multiThermalBlockXLSData/0/xlsQuantities";
+    if (quantities == nullptr) {
+        reading.blocked = xls == nullptr      ? "/xlsValues"
+                          : blocks == nullptr ? "/xlsValues/multiThermalBlockXLSData"
+                          : block == nullptr  ? "/xlsValues/multiThermalBlockXLSData/0"
+                                              : reading.entries;
+        return reading;
+    }
+    for (UIndex i = 0; i < quantities->GetSize(); ++i) {
+        const std::string index = std::to_string(i);
+        const GS::ObjectState* entry = quantities->GetItem(i).GetObject();
+        if (entry == nullptr) {
+            reading.passedOver.push_back(index + " (not an object)");
+            continue;
+        }
+        if (entry->GetFieldType("first") == GS::ObjectState::FieldType::Undefined) {
+            reading.passedOver.push_back(index + " (no \"first\")");
+            continue;
+        }
+        const GS::ObjectState* first = entry->GetObject("first");
+        GS::UniString category;
+        if (first == nullptr || !first->Get("energyCatagoriesToXLSReportDesc", category) ||
+            category != "SolarPhotovoltaic")
+            continue;
+        if (entry->GetFieldType("second") == GS::ObjectState::FieldType::Undefined) {
+            reading.passedOver.push_back(index + " (\"SolarPhotovoltaic\" without \"second\")");
+            continue;
+        }
+        const GS::ObjectState* second = entry->GetObject("second");
+        reading.taken = i;
+        reading.yield = second != nullptr ? ResultNumber(*second, "values") : 0.0;
+    }
+    return reading;
+}
+
+// A figure the energy results give the add-on, and where the project keeps it once taken: the
+// project values set to it, the FLOOR_SETTINGS entry that marks it the energy evaluation's, and
+// one that must not be on beside it.
+struct EnergyFigure {
+    std::string where;  // its JSON pointer in the results
+    std::string what;
+    double value = 0.0;
+    std::vector<const char*> keys;
+    const char* inUse = nullptr;
+    const char* notInUse = nullptr;
+};
+
+// Every figure the add-on takes from the results, by its reading: the last "Electricity"
+// entry, both floor settings of "projectKeyValuesData", the solar yield of `solar`.
+std::vector<EnergyFigure> FiguresOf(const GS::ObjectState& results, const SolarReading& solar)
+{
+    std::vector<EnergyFigure> figures;
+    const GS::ObjectState* sources = results.GetObject("energySourcesFactor");
+    const GS::ObjectState::List* entries = sources != nullptr ? sources->GetList("dataArray") : nullptr;
+    std::optional<UIndex> electricity;
+    for (UIndex i = 0; entries != nullptr && i < entries->GetSize(); ++i) {
+        const GS::ObjectState* entry = entries->GetItem(i).GetObject();
+        GS::UniString source;
+        if (entry != nullptr && entry->Get("source", source) && source == "Electricity")
+            electricity = i;
+    }
+    if (electricity.has_value())
+        figures.push_back({"/energySourcesFactor/dataArray/" + std::to_string(*electricity) + "/carbonFootprint",
+                           "electricity factor",
+                           ResultNumber(*entries->GetItem(*electricity).GetObject(), "carbonFootprint"),
+                           {"ELECTRICITY_S_FACTOR"},
+                           "ELECTRICITY_S_FACTOR_C"});
+    if (const GS::ObjectState* keyValues = results.GetObject("projectKeyValuesData")) {
+        figures.push_back({"/projectKeyValuesData/grossFloorArea",
+                           "gross floor area",
+                           ResultNumber(*keyValues, "grossFloorArea"),
+                           {"FLOORAREA", "REFERENCE_FLOORAREA"},
+                           "FLOORAREA_C"});
+        figures.push_back({"/projectKeyValuesData/co2emission",
+                           "operational CO2 emission",
+                           ResultNumber(*keyValues, "co2emission"),
+                           {"OPERATIONAL_EMISSION"},
+                           "OPERATIONAL_EMISSION_C"});
+    }
+    if (solar.taken.has_value())
+        figures.push_back({solar.entries + "/" + std::to_string(*solar.taken) + "/second/values",
+                           "solar yield",
+                           solar.yield,
+                           {"SOLAR_PANELS"},
+                           "SOLAR_PANELS_C",
+                           "MAX_SOLAR_CONT_C"});
+    return figures;
+}
+
+// The definition of a project value the add-on reads: the last one marked with `key`.
+const Host::PropertyDefinition* AddOnDefinition(const Host::Project& project, const std::string& key)
+{
+    const Host::PropertyDefinition* found = nullptr;
+    for (const Host::PropertyGroup& group : project.propertyGroups)
+        for (const Host::PropertyDefinition& definition : group.definitions)
+            if (MarkerKey(definition.description) == key)
+                found = &definition;
+    return found;
+}
+
+// How the project fails to hold `figure` as the value in use from the energy evaluation;
+// empty when it holds it.
+std::string NotHeld(const Host::Project& project, const EnergyFigure& figure)
+{
+    for (const char* key : figure.keys) {
+        const Host::PropertyDefinition* definition = AddOnDefinition(project, key);
+        if (definition == nullptr)
+            return std::string("the project has no ") + key;
+        const std::vector<Host::Variant>& items = definition->defaultValue.items;
+        if (items.size() != 1 || items.front().type != Host::RealValue)
+            return std::string(key) + " holds no number";
+        if (items.front().real != figure.value)
+            return std::string(key) + " is " + FigureText(items.front().real);
+    }
+    const Host::PropertyDefinition* settings = AddOnDefinition(project, "FLOOR_SETTINGS");
+    std::set<std::string> entries;
+    if (settings != nullptr && settings->defaultValue.items.size() == 1) {
+        const std::string& text = settings->defaultValue.items.front().text;
+        for (std::size_t start = 0; start <= text.size();) {
+            const std::size_t end = std::min(text.find(';', start), text.size());
+            entries.insert(text.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    if (figure.inUse != nullptr && entries.count(std::string(figure.inUse) + "=1") == 0)
+        return std::string("FLOOR_SETTINGS does not mark it as the energy evaluation's (") + figure.inUse + "=1)";
+    if (figure.notInUse != nullptr && entries.count(std::string(figure.notInUse) + "=1") != 0)
+        return std::string("FLOOR_SETTINGS still has ") + figure.notInUse + "=1";
+    return std::string();
+}
+
+// What the add-on leaves out when a container of the results has another JSON type.
+std::string ShapeConsequence(const std::string& problem)
+{
+    if (problem.starts_with("/projectKeyValuesData"))
+        return "the add-on takes no gross floor area or operational CO2 emission from it";
+    if (problem.starts_with("/energySourcesFactor/dataArray/"))
+        return "the add-on passes such entries over";
+    if (problem.starts_with("/energySourcesFactor"))
+        return "the add-on takes no electricity factor from it";
+    return "the add-on takes no solar yield from it";
 }
 
 // The folder below which the spreadsheet writer makes its temporary folder.
@@ -542,6 +737,41 @@ private:
             err << "zelvana: " << problem << "\n";
             return BadModel;
         }
+        return CheckReservation();
+    }
+
+    // In a Teamwork project the add-on stores the results only while the user holds the set
+    // that guards property definitions; without it they would count nowhere. Held by another
+    // member, or free while the project is offline and cannot be reserved: refused before
+    // anything is written. Free: reserved for the delivery, as the settings dialog's
+    // "Reserve" does (DeliverEnergyResults).
+    int CheckReservation()
+    {
+        Host::Project& project = Host::ProjectDriver::Model();
+        if (!project.teamwork.enabled)
+            return Done;
+        const Host::LockableSet* set = project.FindLockableSet(PropertiesSet);
+        const std::string cannot = "the add-on cannot store the energy results of " + a.energy.string() + ": ";
+        const std::string named = std::string("the Teamwork set \"") + PropertiesSet + "\"";
+        if (set == nullptr)
+            return Problem(BadModel, a.model, cannot + "the project has no Teamwork set \"" + PropertiesSet + "\"");
+        if (set->owner == project.info.userId)
+            return Done;
+        if (set->owner != 0) {
+            std::string holder = "member " + std::to_string(set->owner);
+            for (const Host::TeamworkMember& member : project.teamwork.members)
+                if (member.id == set->owner)
+                    holder = (member.fullName.empty() ? member.login : member.fullName) + " (" +
+                             (member.fullName.empty() ? "" : member.login + ", ") + holder + ")";
+            return Problem(BadModel, a.model,
+                           cannot + named + " is reserved by " + holder + "; they must release it first");
+        }
+        if (!project.teamwork.online)
+            return Problem(BadModel, a.model,
+                           cannot + named +
+                               " is free, but the project is offline (\"online\": false), where nothing "
+                               "can be reserved");
+        reserveForDelivery = true;
         return Done;
     }
 
@@ -605,27 +835,82 @@ private:
         return code;
     }
 
-    // The energy evaluation exports its results to the add-on, as after the user's export.
+    // The energy evaluation exports its results to the add-on, as after the user's export. What
+    // the add-on passes over is named; every figure it takes must be in the project afterwards,
+    // or the run ends there: a report without them would look like one with them.
     int DeliverEnergyResults()
     {
         if (energy->Targets().empty())
             return Problem(AddOnFailed, module, "the add-on did not offer itself to the energy evaluation");
-        for (const Host::EnergyEvaluation::ExportRun& run : energy->ExportToAll()) {
+        for (const std::string& problem : energy->ShapeProblems())
+            Warn(a.energy.string() + ": " + problem + "; " + ShapeConsequence(problem));
+        API_Guid reserved = APINULLGuid;
+        if (reserveForDelivery) {
+            reserved = ACAPI_Teamwork_FindLockableObjectSet(GS::UniString(PropertiesSet));
+            if (GSErrCode refused = ACAPI_Teamwork_ReserveLockable(reserved, nullptr, false); refused != NoError)
+                return Problem(BadModel, a.model,
+                               std::string("the Teamwork set \"") + PropertiesSet + "\" cannot be reserved (error " +
+                                   std::to_string(refused) + "), so the add-on cannot store the energy results");
+            Warn(a.model.string() + ": the Teamwork set \"" + PropertiesSet +
+                 "\" was free: reserved for the delivery of the energy results, as \"Reserve\" in the settings "
+                 "dialog does, and released after it");
+        }
+        const std::vector<Host::EnergyEvaluation::ExportRun> runs = energy->ExportToAll();
+        if (reserveForDelivery)
+            ACAPI_Teamwork_ReleaseLockable(reserved, false);
+        GSErrCode storeError = NoError;
+        for (const Host::EnergyEvaluation::ExportRun& run : runs) {
             if (run.schemaResult != NoError)
                 return Problem(AddOnFailed, module, "the add-on refused the energy evaluation's result lists");
             if (!run.dataDelivered)
                 return Problem(BadModel, a.energy,
                                "holds none of the result lists the add-on reads (\"projectKeyValuesData\", "
                                "\"energySourcesFactor\", \"xlsValues\")");
-            // The add-on takes what it finds and reports the first part it missed; the solar
-            // yield is the last it looks for.
-            if (run.dataResult != NoError)
-                Warn(a.energy.string() +
-                     ": the add-on did not find all it reads; without "
-                     "\"xlsValues\" / \"multiThermalBlockXLSData\" / \"list_value\" / \"xlsQuantities\" it takes no "
-                     "solar yield");
+            // The add-on answers with a store that failed, else with the end of its solar walk,
+            // which is told below from the results themselves.
+            if (run.dataResult != NoError && run.dataResult != GSXML::ErrNoSuchElement && storeError == NoError)
+                storeError = run.dataResult;
         }
-        return Done;
+        const SolarReading solar = ReadSolar(energy->Results());
+        WarnAboutSolar(solar);
+        int code = Done;
+        const Host::Project& project = Host::ProjectDriver::Model();
+        for (const EnergyFigure& figure : FiguresOf(energy->Results(), solar))
+            if (const std::string how = NotHeld(project, figure); !how.empty())
+                code = Problem(AddOnFailed, a.energy,
+                               figure.where + ": the " + figure.what + " " + FigureText(figure.value) +
+                                   " was not taken (" + how + "): " +
+                                   (storeError != NoError ? "the add-on could not store its settings (error " +
+                                                                std::to_string(storeError) + ")"
+                                                          : std::string("the add-on did not keep it")));
+        return code;
+    }
+
+    // What of the solar walk the add-on passed over, and whether it took a yield.
+    void WarnAboutSolar(const SolarReading& solar)
+    {
+        if (!solar.blocked.empty()) {
+            // A container of another type is named with the others above.
+            for (const std::string& problem : energy->ShapeProblems())
+                if (problem.starts_with(solar.blocked + ":"))
+                    return;
+            Warn(a.energy.string() + ": the add-on takes no solar yield: there is no " + solar.blocked);
+            return;
+        }
+        if (solar.passedOver.empty())
+            return;
+        constexpr std::size_t Named = 5;
+        std::string entries;
+        for (std::size_t i = 0; i < solar.passedOver.size() && i < Named; ++i)
+            entries += (i == 0 ? "" : ", ") + solar.passedOver[i];
+        if (solar.passedOver.size() > Named)
+            entries += " and " + std::to_string(solar.passedOver.size() - Named) + " more";
+        Warn(a.energy.string() + ": " + solar.entries + ": the add-on passes over " +
+             (solar.passedOver.size() == 1 ? "entry " : "entries ") + entries + " and " +
+             (solar.taken.has_value()
+                  ? "takes the solar yield of entry " + std::to_string(*solar.taken) + " (" + FigureText(solar.yield) +
+                        " kWh/a)"
+                  : std::string("takes no solar yield (no entry it reads names \"SolarPhotovoltaic\")")));
     }
 
     int WriteReport(Host::AddOnLoader& loader)
@@ -820,6 +1105,7 @@ private:
     const fs::path module;  // the add-on module run
     std::ostream& err;
     std::optional<Host::EnergyEvaluation> energy;
+    bool reserveForDelivery = false;  // the Teamwork set of the project values is free: reserved to deliver
     std::set<std::string> warned;
     std::string headline;
     std::vector<fs::path> charts;
