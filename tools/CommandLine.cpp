@@ -142,9 +142,12 @@ std::string HelpText()
                        "         add-on, which takes in the floor area, operational emission, electricity\n"
                        "         factor and solar yield, as after an export from the energy evaluation.\n"
                        "         With --charts, the palette's charts are written as DIR/<report>-pie.jpg\n"
-                       "         and DIR/<report>-bar.jpg, named after the report.\n"
+                       "         and DIR/<report>-bar.jpg, named after the report; DIR is a folder that\n"
+                       "         exists already (it is not made).\n"
                        "         What the run did goes to the standard error: the add-on's warnings, each\n"
-                       "         once, the headline figures and where the files went.\n"
+                       "         once, what the add-on cannot count with (a project value of a type it does\n"
+                       "         not read, a floor area or a period of 0), the headline figures and where\n"
+                       "         the files went.\n"
                        "\n"
                        "Options of report:\n";
     for (const Option& option : ReportOptions()) {

@@ -478,10 +478,31 @@ TEST(CommandCases, Table)
          {"written to"},
          noReport},
         {"charts folder missing",
-         [](Scratch&) { return "report house.json -o r.xlsx --charts nowhere"; },
+         [](Scratch&) { return "report house.json -o r.xlsx --charts nowhere/"; },
          3,
-         {"nowhere: is not a folder (--charts takes the folder the images go to)\n"},
+         {"nowhere/: the folder does not exist; make it first (--charts takes the folder the images go to)\n"},
+         {"written to", "is not a folder"},
+         [](Scratch& s, const std::string&) {
+             EXPECT_FALSE(fs::exists(s.Path("nowhere")));
+             EXPECT_FALSE(fs::exists(s.Path("r.xlsx")));
+         }},
+        {"charts folder a link to nowhere",
+         [](Scratch& s) {
+             fs::create_symlink("gone", s.Path("ch"));
+             return "report house.json -o r.xlsx --charts ch";
+         },
+         3,
+         {"ch: is a link to gone, which does not exist (--charts takes the folder the images go to)\n"},
          {"written to"},
+         stillLink("ch", "gone")},
+        {"charts folder a file",
+         [](Scratch& s) {
+             s.Write("ch", "not a folder");
+             return "report house.json -o r.xlsx --charts ch";
+         },
+         3,
+         {"ch: is not a folder (--charts takes the folder the images go to)\n"},
+         {"written to", "does not exist"},
          noReport},
         {"model behind a loop of links",
          [](Scratch& s) {
@@ -592,8 +613,11 @@ TEST(CommandCases, Table)
          },
          0,
          {"zelvana: warning: no element of the model has a layered structure",
-          "zelvana: warning: the gross floor area (FLOORAREA) is 0: the per-area columns of the report are empty\n",
-          "zelvana: warning: the reference floor area (REFERENCE_FLOORAREA) is 0"},
+          "zelvana: warning: the gross floor area (FLOORAREA) is 0: the report holds 0 in the per-area cells of the "
+          "operational row",
+          "zelvana: warning: the reference floor area (REFERENCE_FLOORAREA) is 0: the report holds 0 in the per-area "
+          "cells of every row but the operational one (\"-\" in the palette), and its TOTAL per-area figures, the "
+          "headline's per m2 and year too, add only the rows that have an area: those rows are left out\n"},
          {},
          {}},
         {"materials without a GWP value",
@@ -872,6 +896,132 @@ TEST(CommandCases, DocumentedExampleGivesTheDocumentedFigures)
     EXPECT_EQ(read.output,
               "1000/10/0.2;3400/34/0.68;300/3/0.06;0/0/0;355/3.55/0.071;710/7.1/0.142;355/3.55/0.071;6120/61.2/1.224\n"
               "Walls:None:None;None:Concrete:2600;None:Mineral wool:800;None:None:3400;Total: :None:3400\n");
+}
+
+// Project values the add-on counts otherwise than they are written: of a type it does not
+// read, a period below one year, a floor area of 0. The command names each, and what it says
+// of the report is what the report holds.
+TEST(CommandCases, ProjectValuesCountedOtherwiseAreNamed)
+{
+    const std::string wall = std::string(ZELVANA_SOURCE_DIR) + "/examples/hand-written-wall.json";
+    const std::string period = R"("valueType": "integer", "collectionType": "single", "default": 50})";
+    const std::string grossArea = R"("valueType": "real", "collectionType": "single", "default": 100.0})";
+    const std::string emission = R"("valueType": "real", "collectionType": "single", "default": 20.0})";
+    const std::string firstDefinition = R"({"guid": "0F1C2A30-0000-4000-8000-000000000221")";
+    auto definition = [](const std::string& name, const std::string& key, const std::string& type) {
+        return R"({"guid": "0F1C2A30-0000-4000-8000-0000000002F1", "name": ")" + name +
+               R"(", "description": "LCAID=\")" + key + R"(\"", )" + type + "}";
+    };
+    auto typeWarning = [](const std::string& name, const std::string& key, const std::string& found,
+                          const std::string& read) {
+        return "zelvana: warning: the project value \"" + name + "\" (LCAID=\"" + key + "\") is " + found +
+               "; the add-on reads only " + read + " there and takes " +
+               (read == "a single text" ? "an empty text" : "0") + " instead\n";
+    };
+    const std::string periodZero =
+        "zelvana: warning: the considered period (LCAID=\"SERVICELIFE\") is 0 years: nothing is replaced over it, so "
+        "building materials with a service life, doors, windows and the inventory and installations shares count 0, "
+        "the operational row counts 0, and every per m2 and year figure of the report is 0, its TOTAL and the "
+        "headline's too (\"-\" in the palette)\n";
+    const std::string grossAreaZero =
+        "zelvana: warning: the gross floor area (FLOORAREA) is 0: the report holds 0 in the per-area cells of the "
+        "operational row (\"-\" in the palette), and its TOTAL per-area figures, the headline's per m2 and year too, "
+        "add only the rows that have an area: the operational row is left out\n";
+    const std::string asDocumented =
+        "1000/10/0.2;3400/34/0.68;300/3/0.06;0/0/0;355/3.55/0.071;710/7.1/0.142;355/3.55/0.071;6120/61.2/1.224";
+    const std::string periodZeroCells = "0/0/0;0/0/0;0/0/0;0/0/0;0/0/0;0/0/0;15/0.15/0;15/0.15/0";
+    struct Case {
+        const char* name;
+        std::string text, replacement;  // text empty: the example as it is
+        std::vector<std::string> said;
+        std::vector<std::string> notSaid;
+        std::string headline;
+        std::string cells;  // columns G to I of the category rows and TOTAL
+    };
+    const Case cases[] = {
+        {"as written", "", "", {}, {"warning"}, "Total GWP: 6120.00 kg CO2-eq, 1.22 kg CO2-eq/m2/a", asDocumented},
+        {"period a real",
+         period,
+         R"("valueType": "real", "collectionType": "single", "default": 50.0})",
+         {typeWarning("Considered Service Life", "SERVICELIFE", "a single real", "a single integer"), periodZero},
+         {},
+         "Total GWP: 15.00 kg CO2-eq, 0.00 kg CO2-eq/m2/a",
+         periodZeroCells},
+        {"period 0",
+         period,
+         R"("valueType": "integer", "collectionType": "single", "default": 0})",
+         {periodZero},
+         {"project value"},
+         "Total GWP: 15.00 kg CO2-eq, 0.00 kg CO2-eq/m2/a",
+         periodZeroCells},
+        {"period below 0",
+         period,
+         R"("valueType": "integer", "collectionType": "single", "default": -5})",
+         {"zelvana: warning: the considered period (LCAID=\"SERVICELIFE\") is -5 years: nothing is replaced over it",
+          "the operational row counts -5 years of its yearly emission and solar credit, and every per m2 and year"},
+         {"project value"},
+         "Total GWP: -85.00 kg CO2-eq, 0.00 kg CO2-eq/m2/a",
+         "-100/-1/0;0/0/0;0/0/0;0/0/0;0/0/0;0/0/0;15/0.15/0;-85/-0.85/0"},
+        {"gross floor area an integer",
+         grossArea,
+         R"("valueType": "integer", "collectionType": "single", "default": 100})",
+         {typeWarning("Gross Floor Area", "FLOORAREA", "a single integer", "a single real"), grossAreaZero},
+         {"considered period", "REFERENCE_FLOORAREA"},
+         "Total GWP: 6120.00 kg CO2-eq, 1.02 kg CO2-eq/m2/a",
+         "1000/0/0;3400/34/0.68;300/3/0.06;0/0/0;355/3.55/0.071;710/7.1/0.142;355/3.55/0.071;6120/51.2/1.024"},
+        {"emission a list",
+         emission,
+         R"("valueType": "real", "collectionType": "list", "default": [20.0]})",
+         {typeWarning("Operational CO2 Emission", "OPERATIONAL_EMISSION", "a list of reals", "a single real")},
+         {},
+         "Total GWP: 5120.00 kg CO2-eq, 1.02 kg CO2-eq/m2/a",
+         "0/0/0;3400/34/0.68;300/3/0.06;0/0/0;355/3.55/0.071;710/7.1/0.142;355/3.55/0.071;5120/51.2/1.024"},
+        {"phases a boolean",
+         firstDefinition,
+         definition("Phases", "PHASES", R"("valueType": "boolean", "default": true)") + ", " + firstDefinition,
+         {typeWarning("Phases", "PHASES", "a single boolean", "a single text")},
+         {},
+         "Total GWP: 1360.00 kg CO2-eq, 0.27 kg CO2-eq/m2/a",
+         "1000/10/0.2;0/0/0;300/3/0.06;0/0/0;15/0.15/0.003;30/0.3/0.006;15/0.15/0.003;1360/13.6/0.272"},
+        // The add-on takes the last definition of a value: a wrong one before it is named, and
+        // counts nothing; after it, it is the one counted.
+        {"a second period before",
+         firstDefinition,
+         definition("Former Service Life", "SERVICELIFE", R"("valueType": "real", "default": 50.0)") + ", " +
+             firstDefinition,
+         {typeWarning("Former Service Life", "SERVICELIFE", "a single real", "a single integer")},
+         {"considered period"},
+         "Total GWP: 6120.00 kg CO2-eq, 1.22 kg CO2-eq/m2/a",
+         asDocumented},
+        {"a second period after",
+         period,
+         period + ", " + definition("Former Service Life", "SERVICELIFE", R"("valueType": "real", "default": 50.0)"),
+         {typeWarning("Former Service Life", "SERVICELIFE", "a single real", "a single integer"), periodZero},
+         {},
+         "Total GWP: 15.00 kg CO2-eq, 0.00 kg CO2-eq/m2/a",
+         periodZeroCells},
+    };
+    const std::string script =
+        "import openpyxl,sys\n"
+        "s = openpyxl.load_workbook(sys.argv[1])['Zelvana report']\n"
+        "print(';'.join('%g/%g/%g' % (s['G%d' % r].value, s['H%d' % r].value, s['I%d' % r].value) for r in range(2, "
+        "10)))\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch s;
+        s.Write("wall.json", c.text.empty() ? ReadFile(wall) : Replaced(wall, c.text, c.replacement));
+        const zelvana_test::CommandResult r = s.Run("report wall.json -o wall.xlsx");
+        ASSERT_EQ(r.status, 0) << r.output;
+        for (const std::string& text : c.said) {
+            EXPECT_NE(r.output.find(text), std::string::npos) << "missing: " << text << "\ngot: " << r.output;
+            EXPECT_EQ(r.output.find(text), r.output.rfind(text)) << "said twice: " << text;
+        }
+        for (const std::string& text : c.notSaid)
+            EXPECT_EQ(r.output.find(text), std::string::npos) << "unexpected: " << text << "\ngot: " << r.output;
+        EXPECT_NE(r.output.find(c.headline + "\n"), std::string::npos) << r.output;
+        ExpectWholeWorkbook(s.Path("wall.xlsx"));
+        EXPECT_EQ(zelvana_test::RunProgram({ZELVANA_PYTHON, "-c", script, s.Path("wall.xlsx")}).output, c.cells + "\n");
+    }
 }
 
 // A folder the user may not write to, or may not even look into: the system's reason, never
