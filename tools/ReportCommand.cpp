@@ -116,6 +116,22 @@ std::string WritableTargetProblem(const fs::path& target)
     return std::string();
 }
 
+// Why `folder`, given for the chart images, takes none; `ec` is what looking it up as a
+// folder met. A missing folder is not made: a mistyped name would put the images where the
+// user does not look, and the report's own folder is not made either.
+std::string ChartFolderProblem(const fs::path& folder, const std::error_code& ec)
+{
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+        return "cannot be reached: " + ec.message();
+    const std::string use = " (--charts takes the folder the images go to)";
+    if (ec != std::errc::no_such_file_or_directory)
+        return "is not a folder" + use;
+    std::error_code linkError;
+    if (fs::is_symlink(folder, linkError))
+        return "is a link to " + fs::read_symlink(folder, linkError).string() + ", which does not exist" + use;
+    return "the folder does not exist; make it first" + use;
+}
+
 struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
@@ -218,6 +234,73 @@ std::string MarkerKey(const std::string& description)
     const std::size_t end = description.find('"', start + marker.size());
     return end == std::string::npos ? std::string()
                                     : description.substr(start + marker.size(), end - start - marker.size());
+}
+
+// The project values the add-on keeps, each the default value of a definition marked with its
+// key, and the type it reads each as. It reads only a single value of that type: of another
+// type, or a list or an enumeration, it takes 0 or an empty text.
+struct ProjectValue {
+    const char* key;
+    int valueType;
+};
+constexpr ProjectValue ProjectValues[] = {
+    {"GWP-STANDARDS", Host::StringValue},
+    {"PHASES", Host::StringValue},
+    {"SERVICELIFE", Host::IntegerValue},
+    {"CONTRIBUTION", Host::StringValue},
+    {"ELEMLIVES", Host::StringValue},
+    {"ELEMCOLORS", Host::StringValue},
+    {"FLOORAREA", Host::RealValue},
+    {"OPERATIONAL_EMISSION", Host::RealValue},
+    {"REFERENCE_FLOORAREA", Host::RealValue},
+    {"FLOOR_SETTINGS", Host::StringValue},
+    {"SOLAR_PANELS", Host::RealValue},
+    {"MAX_SOLAR_CONT", Host::RealValue},
+    {"ELECTRICITY_S_FACTOR", Host::RealValue},
+};
+constexpr const char* PeriodKey = "SERVICELIFE";
+// The period the add-on counts with when the project has no definition of it.
+constexpr std::int64_t DefaultPeriod = 50;
+
+// Whether the add-on reads `definition`'s default as it is: a single value of `valueType`.
+bool ReadsAsIs(const Host::PropertyDefinition& definition, int valueType)
+{
+    return definition.valueType == valueType && definition.collectionType == Host::SingleCollection;
+}
+
+std::string ValueTypeWord(int valueType)
+{
+    return valueType == Host::IntegerValue   ? "integer"
+           : valueType == Host::RealValue    ? "real"
+           : valueType == Host::StringValue  ? "text"
+           : valueType == Host::BooleanValue ? "boolean"
+                                             : "value";
+}
+
+// A definition's type in words: "a single real", "a list of texts".
+std::string TypeWords(int valueType, int collectionType)
+{
+    const std::string noun = ValueTypeWord(valueType);
+    switch (collectionType) {
+        case Host::ListCollection: return "a list of " + noun + "s";
+        case Host::SingleEnumCollection: return "a single-choice enumeration of " + noun + "s";
+        case Host::MultipleEnumCollection: return "a multiple-choice enumeration of " + noun + "s";
+        default: return "a single " + noun;
+    }
+}
+
+// The considered period the add-on counts with, found in the project as it reads it: the
+// default of the last definition of the period, 0 when that is not a single integer.
+std::int64_t ConsideredPeriod(const Host::Project& project)
+{
+    std::int64_t period = DefaultPeriod;
+    for (const Host::PropertyGroup& group : project.propertyGroups)
+        for (const Host::PropertyDefinition& definition : group.definitions)
+            if (MarkerKey(definition.description) == PeriodKey)
+                period = ReadsAsIs(definition, Host::IntegerValue) && !definition.defaultValue.items.empty()
+                             ? definition.defaultValue.items.front().integer
+                             : 0;
+    return period;
 }
 
 // What a file looks like when it is given to the wrong option: a model file names its format,
@@ -615,10 +698,7 @@ private:
         if (::isatty(STDOUT_FILENO) && SameFile(a.output, "/dev/stdout"))
             return Problem(Usage, a.output, "is a terminal; a workbook is written to a file (or redirect the output)");
         if (!a.charts.empty() && !fs::is_directory(a.charts, ec))
-            return Problem(OutputFailed, a.charts,
-                           ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory
-                               ? "cannot be reached: " + ec.message()
-                               : std::string("is not a folder (--charts takes the folder the images go to)"));
+            return Problem(OutputFailed, a.charts, ChartFolderProblem(a.charts, ec));
         for (const fs::path& input : Inputs()) {
             if (SameFile(a.output, input))
                 return Problem(Usage, a.output, "is the input " + input.string() + "; the report would replace it");
@@ -775,11 +855,44 @@ private:
         return Done;
     }
 
+    // Each project value the add-on cannot read as it is stored, every definition of it: the
+    // value it was given is not the one counted.
+    void WarnAboutProjectValues(const Host::Project& project)
+    {
+        for (const Host::PropertyGroup& group : project.propertyGroups)
+            for (const Host::PropertyDefinition& definition : group.definitions) {
+                const std::string key = MarkerKey(definition.description);
+                for (const ProjectValue& value : ProjectValues)
+                    if (key == value.key && !ReadsAsIs(definition, value.valueType))
+                        Warn("the project value \"" + definition.name + "\" (LCAID=\"" + key + "\") is " +
+                             TypeWords(definition.valueType, definition.collectionType) + "; the add-on reads only " +
+                             TypeWords(value.valueType, Host::SingleCollection) + " there and takes " +
+                             (value.valueType == Host::StringValue ? "an empty text" : "0") + " instead");
+            }
+    }
+
+    // A period below one year: nothing is replaced over it and nothing divides by it. Read
+    // after the add-on has taken the project's values, whatever made it so.
+    void WarnAboutPeriod()
+    {
+        const std::int64_t period = ConsideredPeriod(Host::ProjectDriver::Model());
+        if (period > 0)
+            return;
+        const std::string years = std::to_string(period) + " years";
+        Warn("the considered period (LCAID=\"SERVICELIFE\") is " + years +
+             ": nothing is replaced over it, so building materials with a service life, doors, windows and the "
+             "inventory and installations shares count 0, the operational row counts " +
+             (period == 0 ? std::string("0") : years + " of its yearly emission and solar credit") +
+             ", and every per m2 and year figure of the report is 0, its TOTAL and the headline's too (\"-\" in "
+             "the palette)");
+    }
+
     // What the model gives the calculation nothing to count with; the figures stay as the
     // add-on computes them.
     void WarnAboutModel()
     {
         const Host::Project& project = Host::ProjectDriver::Model();
+        WarnAboutProjectValues(project);
         std::set<int> used;
         for (const Host::Element& element : project.elements)
             for (const Host::CompositeQuantity& composite : element.composites)
@@ -991,15 +1104,23 @@ private:
                    cell(TotalRow, GWPPerAreaYearTab) + " " + unit(GWPPerAreaYearTab);
         // A "-" in the GWP column is a figure past what a number holds; one only in the
         // per-area columns is a floor area of 0 (the operational row divides by the gross
-        // floor area, the others by the reference floor area).
+        // floor area, the others by the reference floor area). The workbook writes 0 where
+        // the palette shows "-", and its TOTAL adds only the rows that have an area.
         for (short row = CategoryFirstRow; row <= TotalRow; ++row) {
             if (cell(row, GWPTab) == "-")
                 Warn(cell(row, TypeTab) + ": the GWP is too large to count and counts as 0 (the palette shows \"-\")");
             else if (cell(row, GWPTab + 1) == "-")
-                Warn(std::string(row == CategoryFirstRow ? "the gross floor area (FLOORAREA)"
-                                                         : "the reference floor area (REFERENCE_FLOORAREA)") +
-                     " is 0: the per-area columns of the report are empty");
+                Warn(row == CategoryFirstRow
+                         ? "the gross floor area (FLOORAREA) is 0: the report holds 0 in the per-area cells of the "
+                           "operational row (\"-\" in the palette), and its TOTAL per-area figures, the headline's "
+                           "per m2 and year too, add only the rows that have an area: the operational row is left "
+                           "out"
+                         : "the reference floor area (REFERENCE_FLOORAREA) is 0: the report holds 0 in the per-area "
+                           "cells of every row but the operational one (\"-\" in the palette), and its TOTAL "
+                           "per-area figures, the headline's per m2 and year too, add only the rows that have an "
+                           "area: those rows are left out");
         }
+        WarnAboutPeriod();
     }
 
     // The add-on writes its chart images into the host's chart folder, made in DIR for the
