@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -265,6 +266,15 @@ GSErrCode ConvertToObjectState(const char* utf8Text, std::size_t length, GS::Obj
     if (!Json::sax_parse(utf8Text, utf8Text + length, &builder)) {
         if (fault != nullptr)
             *fault = builder.Fault();
+        return ErrParse;
+    }
+    // The parser takes a NUL byte for the end of the text, so whatever follows one after the
+    // value would go unread. Nowhere else can a NUL stand in text that parsed (inside a string it
+    // is an error), so any NUL is that one, and it is refused as any other byte after the end is.
+    if (const void* nul = std::memchr(utf8Text, 0, length); nul != nullptr) {
+        if (fault != nullptr)
+            *fault = ParseFault{static_cast<std::size_t>(static_cast<const char*>(nul) - utf8Text) + 1,
+                                "syntax error while parsing value - unexpected NUL byte; expected end of input"};
         return ErrParse;
     }
     if (!builder.TopIsObject())

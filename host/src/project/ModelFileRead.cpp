@@ -6,6 +6,8 @@
 #include "ModelFileChecks.hpp"
 #include "ModelFileExtras.hpp"
 
+#include "ACAPI/LibraryPart.hpp"
+#include "ACAPI/PropertyTypes.hpp"
 #include "InputFile.hpp"
 #include "ModelFileStreamer.hpp"
 #include "QuickJsonReader.hpp"
@@ -562,7 +564,8 @@ PropertyDefinition Loader::ReadDefinition(const Json& j, const std::string& ptr)
     if (d.collectionType == 0)
         Fail(At(ptr, "collectionType"),
              "unknown collection type \"" + ct + "\" (single, list, singleEnum or multipleEnum)");
-    d.measureType = Int(j, ptr, "measureType", 0, 0, 1000);
+    // The host hands the code out as its enumeration, which has no value beyond these.
+    d.measureType = Int(j, ptr, "measureType", 0, API_PropertyUndefinedMeasureType, API_PropertyAngleMeasureType);
     d.editable = Bool(j, ptr, "editable", true);
     const Json& enums = List(j, ptr, "enumValues");
     bool isEnum = d.collectionType == SingleEnumCollection || d.collectionType == MultipleEnumCollection;
@@ -749,7 +752,8 @@ Parameter Loader::ReadParameter(const Json& j, const std::string& ptr) const
         Fail(At(ptr, "name"), "a parameter name has 1 to 31 bytes");
     par.type = Int(j, ptr, "type");
     if (!IsKnownParameterType(par.type))
-        Fail(At(ptr, "type"), "unknown parameter type " + std::to_string(par.type));
+        Fail(At(ptr, "type"), "unknown parameter type " + std::to_string(par.type) + " (the host has types " +
+                                  std::to_string(APIParT_Integer) + " to " + std::to_string(APIParT_Profile) + ")");
     par.description = Text(j, ptr, "description", "");
     par.flags = Int(j, ptr, "flags", 0, 0, 0xFFFF);
     bool text = IsTextParameter(par.type);
@@ -815,7 +819,8 @@ void Loader::ReadLibraryParts(const Json& root)
         part.unId = Text(j, p, "unId");
         if (part.unId.size() < 38 || !Guid::Parse(part.unId.substr(0, 38)))
             Fail(At(p, "unId"), "expected {main GUID}-{revision GUID}, found \"" + part.unId + "\"");
-        part.type = Int(j, p, "type", 4, 1, 20);
+        // The host hands the kind out as its enumeration, which has no value beyond these.
+        part.type = Int(j, p, "type", APILib_ObjectID, APILib_WindowID, APILib_RoomID);
         part.a = Number(j, p, "a", 1.0);
         part.b = Number(j, p, "b", 1.0);
         part.parameters = ReadParameters(j, p);
@@ -864,8 +869,16 @@ void Loader::ReadDatabases(const Json& root)
         static const int known[] = {
             FloorPlanWindow, SectionWindow,           DetailWindow,   LayoutWindow, MasterLayoutWindow,
             ElevationWindow, InteriorElevationWindow, WorksheetWindow};
-        if (std::find(std::begin(known), std::end(known), d.type) == std::end(known))
-            Fail(At(p, "type"), "window type " + std::to_string(d.type) + " has no database");
+        if (std::find(std::begin(known), std::end(known), d.type) == std::end(known)) {
+            std::string types;
+            for (int type : known)
+                types += (types.empty()                         ? ""
+                          : type == known[std::size(known) - 1] ? " and "
+                                                                : ", ") +
+                         std::to_string(type);
+            Fail(At(p, "type"),
+                 "window type " + std::to_string(d.type) + " has no database (types " + types + " have)");
+        }
         if (d.type == FloorPlanWindow && project.FloorPlan() != nullptr)
             Fail(At(p, "type"), "a project has one floor plan");
         d.name = Text(list[i], p, "name", "");
@@ -1239,6 +1252,13 @@ Project ParseModel(const std::string& fileName, std::istream& in, std::uint64_t 
     }
     if (std::string problem = readProblem(); !problem.empty())
         throw ModelFileError(fileName, "/", problem);
+    // The library's parser takes a NUL byte for the end of the text, so whatever follows one
+    // after the model would go unread: the NUL is refused as any other byte after the end is.
+    // (The quick reader declines a NUL.) Stepping back over the byte the parser took last puts
+    // the count of bytes taken at the NUL.
+    if (!quick && in.rdbuf()->sungetc() == 0)
+        throw ModelFileError(fileName, place(consumed()),
+                             "syntax error while parsing value - unexpected NUL byte; expected end of input");
     return loader.Read(streamer.root, fault);
 }
 

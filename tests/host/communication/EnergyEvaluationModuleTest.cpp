@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -167,9 +168,10 @@ TEST(EnergyEvaluationModule, SyntaxErrorsNameLineAndColumn)
 {
     const zelvana_test::ScratchFolder scratch("eds-syntax");
     struct Case {
-        const char* text;
+        std::string_view text;
         const char* where;  // and the start of the problem
     };
+    using namespace std::string_view_literals;
     const Case cases[] = {
         {"{\"projectKeyValuesData\": {\"grossFloorArea\": NaN}}",
          "line 1, column 45: syntax error while parsing value - invalid literal"},
@@ -179,6 +181,8 @@ TEST(EnergyEvaluationModule, SyntaxErrorsNameLineAndColumn)
         {"{\"a\": \"\xff\"}", "line 1, column 8: syntax error while parsing value - invalid string: ill-formed UTF-8"},
         {"{\"a\": 1e999}", "line 1, column 11: number overflow parsing '1e999'"},
         {"", "line 1, column 1: syntax error while parsing value - unexpected end of input"},
+        // The parser takes a NUL for the end of the text: what follows would go unread.
+        {"{\"a\": 1}\n\0garbage{"sv, "line 2, column 1: syntax error while parsing value - unexpected NUL byte"},
     };
     EnergyEvaluation eds(true);
     for (const Case& c : cases) {
@@ -188,7 +192,7 @@ TEST(EnergyEvaluationModule, SyntaxErrorsNameLineAndColumn)
         EXPECT_FALSE(eds.LoadResults(file, error)) << c.text;
         EXPECT_EQ(error.rfind(file.string() + ": " + c.where, 0), 0u) << error;
         try {
-            Host::ModelFile::Parse(c.text, file.string());
+            Host::ModelFile::Parse(std::string(c.text), file.string());
             ADD_FAILURE() << "the model loader took " << c.text;
         } catch (const Host::ModelFileError& e) {
             EXPECT_EQ(error, e.what()) << c.text;

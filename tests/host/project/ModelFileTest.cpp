@@ -1,5 +1,7 @@
 // Model files: lossless load/save, the shipped example, and refusal of malformed files with a
 // message that names the file, the place and the problem.
+#include "ACAPI/LibraryPart.hpp"
+#include "ACAPI/Property.hpp"
 #include "FileContents.hpp"
 #include "ModelFile.hpp"
 #include "ProjectDriver.hpp"
@@ -7,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -494,4 +498,159 @@ TEST(ModelFile, FailedOpenLeavesTheOpenProjectAsItWas)
     std::ofstream(path) << text;
     EXPECT_THROW(ProjectDriver::OpenFile(path), ModelFileError);
     EXPECT_EQ(ProjectDriver::Model(), before);
+}
+
+// Numbers the host keeps as one of its codes. A code it has no value for is refused where it
+// stands, with the codes there are: the host hands some of them out as its enumerations, where
+// a value beyond them is undefined (the sanitizer stops the tests on one). The codes at the
+// ends of each range load, come back on save, and are what the host hands out.
+TEST(ModelFile, CodesTheHostHasNoValueForAreRefused)
+{
+    const Guid unitType = *Guid::Parse("8D116ECE-1738-47D9-BD9C-172411E20B8F");  // a definition of the example
+    struct Field {
+        const char* name;
+        const char* find;     // text in the example to replace
+        const char* replace;  // its replacement, "%" standing for the value
+        const char* where;
+        const char* problem;  // expected part of the message
+        std::vector<const char*> refused;
+        std::vector<int> kept;
+        std::function<int(const Project&)> read;
+        std::function<int()> handedOut;  // the code through the host's functions, where it has one
+    };
+    const Field fields[] = {
+        {"measure type",
+         "\"measureType\": 1,",
+         "\"measureType\": %,",
+         "/propertyGroups/0/definitions/1/measureType",
+         "expected an integer from 0 to 5, found ",
+         {"-1", "6", "8", "1000", "4294967296"},
+         {0, 5},
+         [](const Project& p) { return p.propertyGroups[0].definitions[1].measureType; },
+         [&] {
+             API_PropertyDefinition d;
+             d.guid = ProjectDriver::ToApiGuid(unitType);
+             EXPECT_EQ(ACAPI_Property_GetPropertyDefinition(d), NoError);
+             return static_cast<int>(d.measureType);
+         }},
+        {"library part type",
+         "AAB0D1BC52D9}\",\n      \"type\": 2,",
+         "AAB0D1BC52D9}\",\n      \"type\": %,",
+         "/libraryParts/0/type",
+         "expected an integer from 2 to 6, found ",
+         {"0", "1", "7", "8", "20", "-2"},
+         {2, 6},
+         [](const Project& p) { return p.libraryParts[0].type; },
+         [] {
+             API_LibPart part;
+             part.index = 1;
+             EXPECT_EQ(ACAPI_LibraryPart_Get(&part), NoError);
+             return static_cast<int>(part.typeID);
+         }},
+        {"parameter type",
+         "\"name\": \"A\",\n          \"type\": 2,",
+         "\"name\": \"A\",\n          \"type\": %,",
+         "/libraryParts/0/parameters/0/type",
+         "(the host has types 1 to 17)",
+         {"0", "18", "-1"},
+         {1, 17},
+         [](const Project& p) { return p.libraryParts[0].parameters[0].type; },
+         nullptr},
+        {"database type",
+         "FB29\",\n      \"type\": 12,",
+         "FB29\",\n      \"type\": %,",
+         "/databases/2/type",
+         "(types 1, 2, 3, 5, 9, 10, 11 and 12 have)",
+         {"0", "4", "6", "13", "-1"},
+         {3, 11},
+         [](const Project& p) { return p.databases[2].type; },
+         nullptr},
+        {"element type",
+         "C33A4F\",\n      \"type\": 1,",
+         "C33A4F\",\n      \"type\": %,",
+         "/elements/0/type",
+         "expected an integer from 1 to 200, found ",
+         {"0", "201", "-1"},
+         {1, 200},
+         [](const Project& p) { return p.elements[0].type; },
+         nullptr},
+        {"favourite's element type",
+         "\"libraryParts\": [",
+         "\"favorites\": [{\"name\": \"F\", \"elementType\": %}],\n  \"libraryParts\": [",
+         "/favorites/0/elementType",
+         "expected an integer from 1 to 1024, found ",
+         {"0", "1025"},
+         {1, 1024},
+         [](const Project& p) { return p.favorites[0].elementType; },
+         nullptr},
+    };
+    const std::string example = ReadFile(examplePath);
+    auto with = [&](const Field& f, const std::string& value) {
+        std::string text = example;
+        const auto at = text.find(f.find);
+        EXPECT_NE(at, std::string::npos) << f.find;
+        std::string replace = f.replace;
+        replace.replace(replace.find('%'), 1, value);
+        return text.replace(at, std::string(f.find).size(), replace);
+    };
+    for (const Field& f : fields) {
+        for (const char* value : f.refused) {
+            try {
+                ModelFile::Parse(with(f, value), "house.json");
+                ADD_FAILURE() << f.name << " " << value << " accepted";
+            } catch (const ModelFileError& e) {
+                EXPECT_EQ(e.Where(), f.where) << e.what();
+                EXPECT_NE(e.Problem().find(f.problem), std::string::npos) << e.what();
+            }
+        }
+        for (int value : f.kept) {
+            const Project read = ModelFile::Parse(with(f, std::to_string(value)), "house.json");
+            EXPECT_EQ(f.read(read), value) << f.name;
+            const Project again = ModelFile::Parse(ModelFile::Serialize(read), "saved.json");
+            EXPECT_TRUE(again == read) << f.name << " " << value << " changed on save";
+            if (f.handedOut) {
+                ProjectDriver::OpenProject(read);
+                EXPECT_EQ(f.handedOut(), value) << f.name;
+            }
+        }
+    }
+}
+
+// A NUL byte is where the JSON library's parser takes the text to end; bytes after the model
+// are refused at their place all the same, whether the model is read from a file or a text.
+TEST(ModelFile, BytesAfterANulAreRefusedAtTheirPlace)
+{
+    const zelvana_test::ScratchFolder scratch("model-nul");
+    const std::string example = ReadFile(examplePath);
+    const auto lines = std::count(example.begin(), example.end(), '\n');
+    const std::string column = std::to_string(example.size() - example.rfind('\n'));
+    const std::string nulAtTheEnd = "line " + std::to_string(lines + 1) + ", column " + column;
+    const struct {
+        std::string tail;
+        std::string where;
+    } cases[] = {
+        {std::string("\0garbage{", 9), nulAtTheEnd},
+        {std::string(1, '\0'), nulAtTheEnd},
+        {std::string("\n \0}", 4), "line " + std::to_string(lines + 2) + ", column 2"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = example + c.tail;
+        const std::string file = (scratch.folder / "nul.json").string();
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        for (const bool fromFile : {true, false}) {
+            try {
+                if (fromFile)
+                    ModelFile::Load(file);
+                else
+                    ModelFile::Parse(text, file);
+                ADD_FAILURE() << "took the model with " << c.where << (fromFile ? " from the file" : " as text");
+            } catch (const ModelFileError& e) {
+                EXPECT_EQ(e.Where(), c.where) << e.what();
+                EXPECT_EQ(e.Problem(), "syntax error while parsing value - unexpected NUL byte; expected end of input")
+                    << e.what();
+            }
+        }
+    }
+    // The same model without them loads.
+    EXPECT_NO_THROW(ModelFile::Parse(example, "house.json"));
 }

@@ -1,6 +1,6 @@
-// Input files made to break a reader (nesting without end, trees too deep, files that never
-// end or are not files at all): each is refused with its exit status and one line naming the
-// file, the place and the problem, and nothing is written.
+// Input files made to break a reader (nesting without end, trees too deep, bytes after a NUL, files
+// that never end or are not files at all): each is refused with its exit status and one line naming
+// the file, the place and the problem, and nothing is written.
 #include "CommandRefusals.hpp"
 #include "EnergyEvaluation.hpp"
 #include "ModelFile.hpp"
@@ -61,6 +61,11 @@ TEST(HostileInput, RefusedWithTheReasonAndNothingWritten)
     const std::string deeperTree = s.Write("deeper-tree.json", ModelWithTree(20000));
     const std::string deepResults =
         s.Write("deep-results.json", "{\"xlsValues\": " + Repeat("{\"a\": ", 20000) + "1" + Repeat("}", 20000) + "}");
+    // The JSON library's parser takes a NUL for the end of the text: what follows is refused.
+    const std::string nul("\0garbage{", 9);
+    const std::string nulModel = s.Write("nul.json", Head + "}\n" + nul);
+    const std::string results = R"({"projectKeyValuesData": {"grossFloorArea": 151.0}})";
+    const std::string nulResults = s.Write("nul-results.json", results + nul);
     const std::string fifo = s.Path("fifo.json");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     fs::create_directory(s.folder / "folder.json");
@@ -80,6 +85,12 @@ TEST(HostileInput, RefusedWithTheReasonAndNothingWritten)
             {fifo + out, 1, fifo + ": /: is not a regular file"},
             {s.Path("folder.json") + out, 1, "folder.json: is a folder"},
             {huge + out, 1, huge + ": /: is larger than 4 GiB"},
+            {nulModel + out, 1,
+             nulModel +
+                 ": line 4, column 1: syntax error while parsing value - unexpected NUL byte; expected end of input"},
+            {good + out + " --energy " + nulResults, 1,
+             nulResults + ": line 1, column " + std::to_string(results.size() + 1) +
+                 ": syntax error while parsing value - unexpected NUL byte"},
             {good + out + " --energy " + deepResults, 1, deepResults + ": line 1, column "},
             {good + out + " --energy " + deepResults, 1, ": nesting deeper than 256 levels"},
             {good + out + " --energy /dev/zero", 1, "/dev/zero: is not a regular file"},
