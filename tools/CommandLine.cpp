@@ -145,9 +145,9 @@ std::string HelpText()
                        "         and DIR/<report>-bar.jpg, named after the report; DIR is a folder that\n"
                        "         exists already (it is not made).\n"
                        "         What the run did goes to the standard error: the add-on's warnings, each\n"
-                       "         once, what the add-on cannot count with (a project value of a type it does\n"
-                       "         not read, a floor area or a period of 0), the headline figures and where\n"
-                       "         the files went.\n"
+                       "         once, what the add-on cannot count with (a project value of a type it\n"
+                       "         does not read, a floor area or a period of 0), the headline figures and\n"
+                       "         where the files went.\n"
                        "\n"
                        "Options of report:\n";
     for (const Option& option : ReportOptions()) {
