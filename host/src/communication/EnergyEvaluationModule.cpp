@@ -319,8 +319,8 @@ std::string EntryProblem(const GS::ObjectState::List& entries)
     }
     if (first.empty() || others == 0)
         return first;
-    return first + " (and " + std::to_string(others) + (others == 1 ? " more entry" : " more entries") +
-           " that are no objects)";
+    return first + " (and " + std::to_string(others) +
+           (others == 1 ? " more entry that is no object)" : " more entries that are no objects)");
 }
 
 std::vector<std::string> ShapeProblemsOf(const GS::ObjectState& results, const std::string& text)

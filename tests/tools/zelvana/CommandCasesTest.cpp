@@ -688,6 +688,232 @@ TEST(CommandCases, Table)
     }
 }
 
+// The hand-written wall (docs/lca-data.md) with the first `text` replaced.
+std::string WallWith(const std::string& text, const std::string& replacement)
+{
+    return Replaced(std::string(ZELVANA_SOURCE_DIR) + "/examples/hand-written-wall.json", text, replacement);
+}
+
+// The hand-written wall as a Teamwork project of "me" (1, the user) and Ann Berg (2), the set
+// that guards property definitions held by `owner` (0: nobody).
+std::string TeamworkWall(int owner, bool online)
+{
+    return WallWith(
+        R"("project": {"name": "Hand-written wall"})",
+        R"("project": {"name": "Hand-written wall", "userId": 1}, "teamwork": {"enabled": true, "online": )" +
+            std::string(online ? "true" : "false") +
+            R"(, "members": [{"id": 1, "login": "me"}, {"id": 2, "login": "ann", "fullName": "Ann Berg"}],
+  "lockableSets": [{"name": "ClassificationsAndProperties", "guid": "0F1C2A30-0000-4000-8000-00000000F001", "owner": )" +
+            std::to_string(owner) + "}]}");
+}
+
+// Energy results the add-on cannot store in the project would leave the report without them,
+// though the run looked as if they counted: the run ends, naming why, before anything is
+// written. A free Teamwork set is reserved for the delivery, as the settings dialog's "Reserve"
+// does, and released after it.
+TEST(CommandCases, EnergyResultsTheProjectCannotHoldEndTheRun)
+{
+    const std::string cannot = "zelvana: wall.json: the add-on cannot store the energy results of energy.json: the "
+                               "Teamwork set \"ClassificationsAndProperties\" ";
+    const std::string heldByAnn = cannot + "is reserved by Ann Berg (ann, member 2); they must release it first\n";
+    const std::string withEnergy = "Total GWP: 28475.00 kg CO2-eq, 3.77 kg CO2-eq/m2/a\n";
+    auto notTaken = [](const std::string& where, const std::string& figure, const std::string& how) {
+        return "zelvana: energy.json: " + where + ": the " + figure + " was not taken (" + how +
+               "): the add-on could not store its settings (error -1027)\n";
+    };
+    struct Case {
+        const char* name;
+        std::string model;
+        int status;
+        std::vector<std::string> said;
+        int heldAfter = -1;  // the set's holder in the saved model; -1: nothing written
+        std::vector<std::string> notSaid = {};
+    };
+    const Case cases[] = {
+        {"held by another member", TeamworkWall(2, true), 1, {heldByAnn}},
+        {"held by another member, offline", TeamworkWall(2, false), 1, {heldByAnn}},
+        {"free, offline",
+         TeamworkWall(0, false),
+         1,
+         {cannot + "is free, but the project is offline (\"online\": false), where nothing can be reserved\n"}},
+        {"free",
+         TeamworkWall(0, true),
+         0,
+         {"zelvana: warning: wall.json: the Teamwork set \"ClassificationsAndProperties\" was free: reserved for the "
+          "delivery of the energy results, as \"Reserve\" in the settings dialog does, and released after it\n",
+          withEnergy},
+         0},
+        {"held by the user, offline", TeamworkWall(1, false), 0, {withEnergy}, 1, {"Teamwork", "warning"}},
+        // Outside Teamwork: a definition of another add-on holds the name the add-on gives its
+        // solar yield, so the host refuses every store.
+        {"a store the host refuses",
+         WallWith(R"({"guid": "0F1C2A30-0000-4000-8000-000000000224")",
+                  R"({"guid": "0F1C2A30-0000-4000-8000-0000000002F9", "name": "Solar Panels", "description": "roof",
+                      "valueType": "real", "collectionType": "single", "default": 0.0},
+                     {"guid": "0F1C2A30-0000-4000-8000-000000000224")"),
+         4,
+         {notTaken("/energySourcesFactor/dataArray/1/carbonFootprint", "electricity factor 0.366",
+                   "the project has no ELECTRICITY_S_FACTOR"),
+          notTaken("/projectKeyValuesData/grossFloorArea", "gross floor area 151", "FLOORAREA is 100"),
+          notTaken("/projectKeyValuesData/co2emission", "operational CO2 emission 1620", "OPERATIONAL_EMISSION is 20"),
+          notTaken("/xlsValues/multiThermalBlockXLSData/0/xlsQuantities/2/second/values", "solar yield 3150",
+                   "the project has no SOLAR_PANELS")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch s;
+        s.Write("wall.json", c.model);
+        const zelvana_test::CommandResult r =
+            s.Run("report wall.json -o r.xlsx --energy energy.json --save saved.json");
+        EXPECT_EQ(r.status, c.status) << r.output;
+        for (const std::string& text : c.said)
+            EXPECT_NE(r.output.find(text), std::string::npos) << "missing: " << text << "\ngot: " << r.output;
+        for (const std::string& text : c.notSaid)
+            EXPECT_EQ(r.output.find(text), std::string::npos) << "unexpected: " << text << "\ngot: " << r.output;
+        if (c.heldAfter < 0) {
+            EXPECT_EQ(r.output.find("Total GWP"), std::string::npos) << r.output;
+            EXPECT_FALSE(fs::exists(s.Path("r.xlsx")));
+            EXPECT_FALSE(fs::exists(s.Path("saved.json")));
+        } else {
+            ExpectWholeWorkbook(s.Path("r.xlsx"));
+            const std::string saved = ReadFile(s.Path("saved.json"));
+            EXPECT_NE(saved.find("FLOORAREA_E=151"), std::string::npos);
+            const std::size_t set = saved.find("\"ClassificationsAndProperties\"");
+            ASSERT_NE(set, std::string::npos);
+            EXPECT_EQ(saved.find("\"owner\": " + std::to_string(c.heldAfter), set), saved.find("\"owner\": ", set));
+        }
+        EXPECT_EQ(s.Leftovers(), std::vector<std::string>());
+    }
+}
+
+// What of the energy results the add-on passes over, as the figures show it: the solar entries
+// it cannot read beside the one it takes, and result lists or their parts of another JSON type
+// (which the add-on takes as if they were left out). A file holding none of the lists is refused.
+TEST(CommandCases, EnergyResultsPassedOverAreNamed)
+{
+    auto solar = [](const std::string& entries) {
+        return R"({"xlsValues": {"multiThermalBlockXLSData": [{"xlsQuantities": [)" + entries + "]}]}}";
+    };
+    const std::string yield3000 =
+        R"({"first": {"energyCatagoriesToXLSReportDesc": "SolarPhotovoltaic"}, "second": {"values": 3000}})";
+    const std::string quantities =
+        "zelvana: warning: results.json: /xlsValues/multiThermalBlockXLSData/0/xlsQuantities: ";
+    const std::string noYield = "zelvana: warning: results.json: the add-on takes no solar yield: there is no ";
+    auto shape = [](const std::string& problem, const std::string& consequence) {
+        return "zelvana: warning: results.json: " + problem + "; the add-on " + consequence + "\n";
+    };
+    const std::string noArea = "takes no gross floor area or operational CO2 emission from it";
+    // Operational row: 20 × 50 without a yield; with 3000 kWh/a, 20 × 50 − 50 × 3000 × 0.053.
+    const std::string withoutYield = "1000", withYield = "-6950";
+    struct Case {
+        const char* name;
+        std::string results;
+        int status;
+        std::vector<std::string> said;
+        std::string operational;  // the operational row's GWP; empty: nothing written
+    };
+    const Case cases[] = {
+        {"an entry without \"first\" after the yield",
+         solar(yield3000 + R"(, {"second": {"values": 1}})"),
+         0,
+         {quantities + "the add-on passes over entry 1 (no \"first\") and takes the solar yield of entry 0 (3000 "
+                       "kWh/a)\n"},
+         withYield},
+        {"a bare number after the yield",
+         solar(yield3000 + ", 7"),
+         0,
+         {quantities + "the add-on passes over entry 1 (not an object) and takes the solar yield of entry 0 (3000 "
+                       "kWh/a)\n"},
+         withYield},
+        {"entries passed over before the yield",
+         solar(R"({"second": {"values": 1}}, {"first": {"energyCatagoriesToXLSReportDesc": "SolarPhotovoltaic"}}, )" +
+               yield3000),
+         0,
+         {quantities + "the add-on passes over entries 0 (no \"first\"), 1 (\"SolarPhotovoltaic\" without "
+                       "\"second\") and takes the solar yield of entry 2 (3000 kWh/a)\n"},
+         withYield},
+        {"no yield but an entry passed over",
+         solar(R"({"second": {"values": 3000}})"),
+         0,
+         {quantities + "the add-on passes over entry 0 (no \"first\") and takes no solar yield (no entry it reads "
+                       "names \"SolarPhotovoltaic\")\n"},
+         withoutYield},
+        {"no thermal block",
+         R"({"projectKeyValuesData": {"grossFloorArea": 100, "co2emission": 20},
+             "xlsValues": {"multiThermalBlockXLSData": []}})",
+         0,
+         {noYield + "/xlsValues/multiThermalBlockXLSData/0\n"},
+         withoutYield},
+        {"no solar list",
+         R"({"projectKeyValuesData": {"grossFloorArea": 100, "co2emission": 20}})",
+         0,
+         {noYield + "/xlsValues\n"},
+         withoutYield},
+        // The example's other figures are taken: 20 × 50 − 50 × 3150 × 0.366.
+        {"key values an array",
+         EnergyWith(R"("projectKeyValuesData": {)", R"("projectKeyValuesData": [1, 2], "unread": {)"),
+         0,
+         {shape("/projectKeyValuesData: expected an object, found an array", noArea)},
+         "-56645"},
+        {"key values null",
+         EnergyWith(R"("projectKeyValuesData": {)", R"("projectKeyValuesData": null, "unread": {)"),
+         0,
+         {shape("/projectKeyValuesData: expected an object, found null", noArea)},
+         "-56645"},
+        {"energy sources an object",
+         R"({"energySourcesFactor": {"dataArray": {"source": "Electricity", "carbonFootprint": 0.5}},
+             "xlsValues": {"multiThermalBlockXLSData": [{"xlsQuantities": [)" +
+             yield3000 + "]}]}}",
+         0,
+         {shape("/energySourcesFactor/dataArray: expected an array, found an object",
+                "takes no electricity factor from it")},
+         withYield},
+        // The electricity entry after them is taken: 1620 × 50 − 50 × 3150 × 0.366.
+        {"energy source entries no objects",
+         EnergyWith(R"("dataArray": [)", R"("dataArray": [0.366, "Electricity", )"),
+         0,
+         {shape("/energySourcesFactor/dataArray/0: expected an object, found a number (and 1 more entry that is no "
+                "object)",
+                "passes such entries over")},
+         "23355"},
+        {"thermal blocks a text",
+         R"({"xlsValues": {"multiThermalBlockXLSData": "none"}})",
+         0,
+         {shape("/xlsValues/multiThermalBlockXLSData: expected an array, found a text",
+                "takes no solar yield from it")},
+         withoutYield},
+        {"only a list of another type",
+         R"({"projectKeyValuesData": [1, 2]})",
+         1,
+         {shape("/projectKeyValuesData: expected an object, found an array", noArea),
+          "zelvana: results.json: holds none of the result lists the add-on reads"},
+         ""},
+    };
+    const std::string script = "import openpyxl,sys\n"
+                               "print('%g' % openpyxl.load_workbook(sys.argv[1])['Zelvana report']['G2'].value)\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch s;
+        s.Write("wall.json", ReadFile(std::string(ZELVANA_SOURCE_DIR) + "/examples/hand-written-wall.json"));
+        s.Write("results.json", c.results);
+        const zelvana_test::CommandResult r = s.Run("report wall.json -o r.xlsx --energy results.json");
+        EXPECT_EQ(r.status, c.status) << r.output;
+        for (const std::string& text : c.said)
+            EXPECT_NE(r.output.find(text), std::string::npos) << "missing: " << text << "\ngot: " << r.output;
+        // A yield taken is never said to be missing.
+        if (c.operational == withYield) {
+            EXPECT_EQ(r.output.find("no solar yield"), std::string::npos) << r.output;
+        }
+        if (c.operational.empty()) {
+            EXPECT_FALSE(fs::exists(s.Path("r.xlsx")));
+        } else {
+            ExpectWholeWorkbook(s.Path("r.xlsx"));
+            EXPECT_EQ(zelvana_test::RunProgram({ZELVANA_PYTHON, "-c", script, s.Path("r.xlsx")}).output,
+                      c.operational + "\n");
+        }
+    }
+}
+
 // A file size limit stops the write, not the program: the report or the model is not
 // written, the user reads why, and neither the writer's parts nor a temporary file stay.
 TEST(CommandCases, FileSizeLimit)
