@@ -38,6 +38,14 @@ TEST(CommandErrors, UnusableInputsAndOutputs)
     const std::string bad =
         s.Write("broken.json", "{\"format\": \"zelvana-model\", \"version\": 1,\n  \"elements\": [\n");
     const std::string type = s.Write("typo.json", ValidModelWithElementType(99));
+    // A measure code the host has no value for (its enumeration ends at 5).
+    std::string measureModel = ValidModelWithElementType(1);
+    measureModel.insert(measureModel.find("\"attributes\""),
+                        R"("propertyGroups": [{"guid": "6C0A5B1E-2F3D-4E5A-8B7C-9D0E1F2A3B4C", "name": "G",
+    "definitions": [{"guid": "7D1B6C2F-3A4E-4F6B-9C8D-0E1F2A3B4C5D", "name": "D", "valueType": "real",
+      "measureType": 8}]}],
+  )");
+    const std::string measure = s.Write("measure.json", measureModel);
     fs::create_directory(s.folder / "already-a-folder.xlsx");
     zelvana_test::ExpectRefusals(
         Program,
@@ -46,6 +54,8 @@ TEST(CommandErrors, UnusableInputsAndOutputs)
              s.Path("missing.json") + ": no such file"},
             {"report " + bad + " -o " + s.Path("r.xlsx"), 1, bad + ": line 3, column 1: "},
             {"report " + type + " -o " + s.Path("r.xlsx"), 1, type + ": /elements/0/type: unknown element type 99"},
+            {"report " + measure + " -o " + s.Path("r.xlsx") + " --save " + s.Path("m.json"), 1,
+             measure + ": /propertyGroups/0/definitions/0/measureType: expected an integer from 0 to 5, found 8"},
             {"report " + good + " -o " + s.Path("no-folder/r.xlsx"), 3,
              s.Path("no-folder/r.xlsx") + ": folder " + s.Path("no-folder") + " does not exist"},
             {"report " + good + " -o " + s.Path("already-a-folder.xlsx"), 3,
