@@ -34,6 +34,13 @@ bool RangeSet(CellCoord to)
     return !(to.row == 0 && to.col == 0);
 }
 
+// A corner outside the sheet ("$A0", "$XFE1", a row past the last) makes a reference no
+// reader resolves: the series would show nothing.
+bool InSheet(CellCoord c)
+{
+    return c.row >= 1 && c.row <= kMaxRows && c.col < kMaxColumns;
+}
+
 // Line widths in EMU; readers accept 0 .. 20116800 (1584 points).
 constexpr double kEmuPerPoint = 12700;
 constexpr double kMaxLineWidthEmu = 1584 * kEmuPerPoint;
@@ -119,7 +126,11 @@ bool CChart::AddSeries(const Series& series, bool mainDiagram)
     if (series.valSheet == nullptr || !RangeSet(series.valAxisTo))
         return false;
     const EChartTypes target = mainDiagram ? diagramm.typeMain : diagramm.typeAdditional;
-    if (target == CHART_SCATTER && (series.catSheet == nullptr || !RangeSet(series.catAxisTo)))
+    const bool categories = series.catSheet != nullptr && RangeSet(series.catAxisTo);
+    if (target == CHART_SCATTER && !categories)
+        return false;
+    if (!InSheet(series.valAxisFrom) || !InSheet(series.valAxisTo) ||
+        (categories && (!InSheet(series.catAxisFrom) || !InSheet(series.catAxisTo))))
         return false;
     (mainDiagram ? m_Main : m_Second).push_back(series);
     return true;

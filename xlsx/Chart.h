@@ -140,8 +140,10 @@ public:
     const UniString& GetName() const { return m_Name; }
     void SetName(const UniString& name) { m_Name = name; }
 
-    // Refuses (false) a series without values, or without categories in a scatter diagram;
-    // the diagram types must be set before the series are added.
+    // Refuses (false) a series without values, without categories in a scatter diagram, or
+    // with a corner of its values or of its categories (when it has them) outside the sheet
+    // (row 0, a row past kMaxRows, a column past XFD); the diagram types must be set before
+    // the series are added.
     bool AddSeries(const Series& series, bool mainDiagram = true);
     const std::vector<Series>& MainSeries() const { return m_Main; }
     const std::vector<Series>& SecondSeries() const { return m_Second; }

@@ -450,9 +450,53 @@ TEST_F(ChartTest, AddSeriesRefusesIncompleteSeries)
              s.valAxisTo = {0, 0};
          },
          false},
-        {"value range ends at B0 counts as set", CHART_BAR, CHART_NONE, true,
+        // A range with a corner outside the sheet would be written as a reference no reader
+        // resolves ("$B0", "$XFE2"); one at the sheet's edges is kept.
+        {"value range ends at B0", CHART_BAR, CHART_NONE, true,
          [](CChart::Series& s) {
              s.valAxisTo = {0, 1};
+         },
+         false},
+        {"value range starts in row 0", CHART_LINE, CHART_NONE, true,
+         [](CChart::Series& s) {
+             s.valAxisFrom = {0, 1};
+         },
+         false},
+        {"value range past the last row", CHART_LINE, CHART_NONE, true,
+         [](CChart::Series& s) {
+             s.valAxisTo = {kMaxRows + 1, 1};
+         },
+         false},
+        {"value range past XFD", CHART_PIE, CHART_NONE, true,
+         [](CChart::Series& s) {
+             s.valAxisTo = {5, kMaxColumns};
+         },
+         false},
+        {"value range at the sheet's edges", CHART_LINE, CHART_NONE, true,
+         [](CChart::Series& s) {
+             s.valAxisFrom = {1, 0};
+             s.valAxisTo = {kMaxRows, kMaxColumns - 1};
+         },
+         true},
+        {"categories starting in row 0", CHART_LINE, CHART_NONE, true,
+         [](CChart::Series& s) {
+             s.catAxisFrom = {0, 0};
+         },
+         false},
+        {"categories past XFD", CHART_BAR, CHART_NONE, true,
+         [](CChart::Series& s) {
+             s.catAxisTo = {5, kMaxColumns};
+         },
+         false},
+        {"scatter x values past the last row", CHART_SCATTER, CHART_NONE, true,
+         [](CChart::Series& s) {
+             s.catAxisTo = {kMaxRows + 1, 0};
+         },
+         false},
+        {"unset categories with a row 0 start are no categories", CHART_LINE, CHART_NONE, true,
+         [](CChart::Series& s) {
+             s.catAxisFrom = {0, 0};
+             s.catAxisTo = {0, 0};
          },
          true},
         {"no categories outside a scatter", CHART_PIE, CHART_NONE, true,
