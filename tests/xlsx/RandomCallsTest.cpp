@@ -9,6 +9,7 @@
 // case with RANDOM_CALLS_KEEP=folder to keep its files and expectations there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <clocale>
@@ -189,13 +190,18 @@ const std::vector<std::string> kTextPieces = {"Beton",
                                               "TRUE",
                                               "#N/A",
                                               "]]>",
-                                              "a&amp;b"};
+                                              "a&amp;b",
+                                              "\u200D",
+                                              "\u202E",
+                                              "e\u0301"};
 
 const std::vector<std::string> kTitlePieces = {
     "Data",    "Q",       "_x0051_", "_x0041_",      "Sheet 1",
     "a'b",     "'lead",   "x/y",     "Über",         "日本",
     "[1]",     "R1C1",    "A1",      "\xEF\xBF\xBE", "\xEF\xBF\xBF",
-    "History", "Kg CO2e", "\x01",    "Sheet1 (2)",   "loooooooooooooooooooooong"};
+    "History", "Kg CO2e", "\x01",    "Sheet1 (2)",   "loooooooooooooooooooooong",
+    "TRUE",    "XFD1",    "RC",      "C3",           "a.b",
+    "_",       "1x"};
 
 const std::vector<std::string> kNames = {"Rate",
                                          "rate",
@@ -505,6 +511,12 @@ void Book::AddSheets()
         if (form != 2 && form != 3)
             s.frozenColumns = s.frozenRows = 0;
         s.title = s.sheet->GetTitle().Utf8();
+        if (rng.Percent(8)) {
+            // A title set later is taken as it is; Save fails for one readers refuse (see the
+            // check before Save).
+            s.title = rng.Percent(70) ? NormalizeSheetName(Title()) : Title();
+            s.sheet->SetTitle(UniString(s.title));
+        }
         m_TabOrder.emplace_back(s.sheet, s.title);
         if (after != nullptr)
             m_PlacedAfter.emplace_back(s.sheet, after);
@@ -535,6 +547,8 @@ void Book::FillSheet(SheetRecord& s)
         for (uint32_t c = 0; c < cells; ++c) {
             if (rng.Percent(15))
                 sheet.currentColumn += rng.Below(3);
+            else if (rng.Percent(2))
+                sheet.currentColumn = std::max(sheet.currentColumn, kMaxColumns - 1 - rng.Below(2));  // XFD
             if (Refuse(3))
                 sheet.currentColumn = 0;  // refused when a cell of the row was written; the sheet says
 
@@ -951,8 +965,20 @@ void Book::ConfigureChart(CChart& chart, EChartTypes type, std::string& json)
         series.dataLabels.showCatName = rng.Percent(30);
         series.dataLabels.showSerName = rng.Percent(20);
         series.dataLabels.showLeaderLines = rng.Percent(20);
+        // Now and then a range that leaves the sheet: row 0, a row past the last, a column
+        // past XFD. Refused, or written as a reference readers resolve.
+        bool outside = false;
+        if (rng.Percent(4)) {
+            CellCoord& corner = rng.Percent(50) ? series.valAxisFrom : series.valAxisTo;
+            switch (rng.Below(3)) {
+                case 0: corner.row = 0; break;
+                case 1: corner.row = kMaxRows + 1; break;
+                default: corner.col = kMaxColumns; break;
+            }
+            outside = true;
+        }
         if (!chart.AddSeries(series, main)) {
-            ADD_FAILURE() << "a series with values was refused";
+            EXPECT_TRUE(outside) << "a series with values inside the sheet was refused";
             continue;
         }
         const bool written = main || (d.typeAdditional == CHART_LINE || d.typeAdditional == CHART_BAR ||
@@ -961,14 +987,14 @@ void Book::ConfigureChart(CChart& chart, EChartTypes type, std::string& json)
             ++mainCount;
         else
             second = second || (written && axes);
-        auto range = [](uint32_t c, uint32_t a, uint32_t b) {
-            return "$" + Column(c) + std::to_string(a) + ":$" + Column(c) + std::to_string(b);
+        auto range = [](CellCoord from, CellCoord to) {
+            return "$" + Column(from.col) + std::to_string(from.row) + ":$" + Column(to.col) + std::to_string(to.row);
         };
         if (!main && !(written && axes))
             continue;
-        refs.push_back(Join({J(values.title), J(range(col, first, last))}));
+        refs.push_back(Join({J(values.title), J(range(series.valAxisFrom, series.valAxisTo))}));
         if (withCategories)
-            refs.push_back(Join({J(categories.title), J(range(col + 1, first, last))}));
+            refs.push_back(Join({J(categories.title), J(range(series.catAxisFrom, series.catAxisTo))}));
         if (!series.title.empty())
             seriesTitles.push_back(J(XmlSafe(series.title.Utf8())));
     }
@@ -1086,6 +1112,14 @@ std::string Book::Make(bool& saved, bool& expectSaved)
                     .push_back(Join({J(static_cast<long long>(id)), J(static_cast<long long>(max)),
                                      J(static_cast<long long>(man))}));
         }
+        if (rng.Percent(5)) {
+            s.sheet->ClearRowBreaks();
+            s.rowBreaks.clear();
+        }
+        if (rng.Percent(5)) {
+            s.sheet->ClearColumBreaks();
+            s.columnBreaks.clear();
+        }
         AddMerges(s);
         AddNotes(s);
         AddPictures(s);
@@ -1097,8 +1131,21 @@ std::string Book::Make(bool& saved, bool& expectSaved)
     // Refusals recorded by the sheets themselves count too.
     for (const SheetRecord& s : m_Sheets)
         m_MustFail = m_MustFail || s.sheet->HasRefusedCells();
+    // Titles set after their sheets were made must be ones readers take, and distinct.
+    for (size_t i = 0; i < m_TabOrder.size(); ++i) {
+        const std::string& title = m_TabOrder[i].second;
+        m_MustFail = m_MustFail || title.empty() || NormalizeSheetName(title) != title;
+        for (size_t k = 0; k < i; ++k)
+            m_MustFail = m_MustFail || SheetNamesEqual(title, m_TabOrder[k].second);
+    }
     expectSaved = !m_MustFail;
-    saved = m_Book->Save(m_Path);
+    saved = rng.Percent(20) ? m_Book->Save(UniString(m_Path).Wide()) : m_Book->Save(m_Path);
+    if (rng.Percent(5)) {
+        // A workbook is saved once.
+        const std::string again = m_Path + ".again.xlsx";
+        EXPECT_FALSE(m_Book->Save(again));
+        EXPECT_FALSE(std::filesystem::exists(again));
+    }
     m_Book.reset();
 
     // The tab order: sheets by id, then the AddSheetAfter placements one after the other.
@@ -1211,11 +1258,17 @@ TEST_P(RandomCallsTest, SavedWorkbooksReadBack)
         } else {
             EXPECT_FALSE(std::filesystem::exists(path)) << "seed " << seed << ": a refused save left a file";
         }
+        // Nothing beside the target either: no file the save wrote before renaming it.
+        std::vector<std::string> names = {"pictures"};
+        for (const std::string& file : files)
+            names.push_back(std::filesystem::path(file).filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(scratch.Names(), names) << "seed " << seed;
     }
     if (!m_Locale.empty())
         RestoreLocale();  // the checkers run as a user's programs do
     // Most workbooks make no call that Save refuses; a run that saved few checked little.
-    ASSERT_GE(files.size(), size_t(kBooksPerShard / 2));
+    ASSERT_GE(files.size(), size_t(kBooksPerShard / 3));
 
     const std::string expectationFile = scratch.Path("expected.json");
     std::ofstream(expectationFile, std::ios::binary) << Join(expectations);

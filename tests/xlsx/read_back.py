@@ -44,6 +44,28 @@ def decoded(text):
     return ESCAPE.sub(lambda m: chr(int(m.group(1), 16)), text)
 
 
+def unquoted_title_is_safe(title):
+    """Whether a reader takes the title unquoted before "!": a name of letters, digits, "_" and
+    "." that starts with a letter or "_" and is no cell reference in either notation."""
+    if not re.fullmatch(r"[^\W\d][\w.]*", title):
+        return False
+    if re.fullmatch(r"[A-Za-z]{1,3}[0-9]+", title):
+        return False
+    return not re.fullmatch(r"[Rr]([0-9]*)?([Cc][0-9]*)?|[Cc][0-9]*", title)
+
+
+def in_sheet(reference):
+    """Whether an A1 reference or range lies inside the sheet: rows 1 to 1,048,576, columns A
+    to XFD."""
+    for corner in reference.split(":"):
+        m = re.fullmatch(r"\$?([A-Z]{1,3})\$?([0-9]+)", corner)
+        if not m or not 1 <= int(m.group(2)) <= 1048576:
+            return False
+        if openpyxl.utils.column_index_from_string(m.group(1)) > 16384:
+            return False
+    return True
+
+
 def argb(color):
     return None if color is None else ("FF" + color if len(color) == 6 else color).upper()
 
@@ -181,10 +203,9 @@ class Book:
         for row, height in sheet["heights"]:
             self.same("%s row %d height" % (where, row), ws.row_dimensions[row].height, height)
         widths = {}
-        for dimension in list(ws.column_dimensions.values()):
-            if dimension.min is not None and dimension.width:
-                for col in range(dimension.min, dimension.max + 1):
-                    widths[col] = dimension.width
+        for col in (self.part(part).iter("{%s}col" % NS["s"]) if part else []):
+            for n in range(int(col.get("min")), int(col.get("max")) + 1):
+                widths[n] = float(col.get("width"))
         want = {}
         for first, last, width in sheet["widths"]:
             for col in range(first, last + 1):
@@ -270,6 +291,8 @@ class Book:
                 sheet, _, ref = (text or "").rpartition("!")
                 if sheet.startswith("'") and sheet.endswith("'"):
                     sheet = sheet[1:-1].replace("''", "'")
+                elif not unquoted_title_is_safe(sheet):
+                    self.problem(where + " (a title readers need quoted)", text, value[0])
                 first, _, last = ref.partition(":")
                 ref = first if last in ("", first) else ref
                 first, _, last = value[1].partition(":")
@@ -313,6 +336,8 @@ class Book:
                 if sheet.startswith("'") and sheet.endswith("'"):
                     sheet = sheet[1:-1].replace("''", "'")
                 refs.append([sheet, ref])
+                if not in_sheet(ref):
+                    self.problem(where + " reference outside the sheet", f.text, "a range inside it")
             self.same(where + " references", sorted(refs), sorted(chart["refs"]))
             series = [v.text or "" for v in root.iterfind(".//c:ser/c:tx/c:v", NS)]
             self.same(where + " series titles", sorted(series), sorted(chart["series"]))
