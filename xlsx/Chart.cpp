@@ -410,8 +410,10 @@ void CChart::AddPieChart(XMLWriter& w, Axis& x, const std::vector<Series>& list,
         w.End("c:ser");
     }
     AddDataLabels(w, diagramm.dataLabels, true);
-    // Readers accept start angles 0 to 360 and holes of 1 to 90 percent.
-    Val(w, "c:firstSliceAng", static_cast<unsigned>(diagramm.firstSliceAng % 361));
+    // Readers accept start angles 0 to 360 and holes of 1 to 90 percent; an angle past a
+    // full turn points where the same angle less that turn does.
+    const unsigned angle = diagramm.firstSliceAng;
+    Val(w, "c:firstSliceAng", angle <= 360 ? angle : angle % 360);
     if (doughnut)
         Val(w, "c:holeSize", std::clamp<uint32_t>(diagramm.holeSize, 1, 90));
     w.End(tag);

@@ -4,8 +4,8 @@
 // The caller fills the public settings (diagram, axes, name) and adds series between the
 // chart's creation and the workbook's save. Every part written is valid DrawingML: values
 // a reader would refuse (colours that are not six hexadecimal digits, bounds that are not
-// numbers, sizes outside what readers accept) are left out or brought into range rather
-// than written.
+// numbers, sizes and angles outside what readers accept) are left out or brought into
+// range rather than written; each field below says which.
 #pragma once
 
 #include <cstddef>
@@ -59,14 +59,19 @@ public:
 
     struct Axis {
         uint32_t id = 0;
-        UniString name;  // axis title; empty: none
-        uint32_t nameSize = 10;
+        UniString name;          // axis title; empty: none
+        uint32_t nameSize = 10;  // points; readers take 1 to 4000, a size outside becomes the nearest
         uint32_t pos = POS_LEFT;
         uint32_t gridLines = 0;  // 0 none, 1 major, 2 minor, 3 both
         uint32_t cross = 0;      // 0 autoZero, 1 min, 2 max
         bool sourceLinked = false;
-        std::string minValue, maxValue;                      // scaling bounds; written only when they are numbers
-        int32_t lblSkip = -1, markSkip = -1, lblAngle = -1;  // -1: not written
+        // Scaling bounds as decimal text with a point, whatever the process locale ("0.25",
+        // "-1.5e3"); written, in the shortest form that reads back as the same number, only
+        // when they are finite numbers of that form: "0,25", "0x10", "INF" or "" leave the
+        // bound to the reader.
+        std::string minValue, maxValue;
+        int32_t lblSkip = -1, markSkip = -1;  // -1 (or anything below 1): not written
+        int32_t lblAngle = -1;                // degrees, taken within one turn (370 as 10); -1: not written
         bool isValue = true;
     };
 
@@ -88,8 +93,8 @@ public:
     };
 
     struct Diagramm {
-        UniString name;  // chart title; empty: none
-        uint32_t nameSize = 18;
+        UniString name;          // chart title; empty: none
+        uint32_t nameSize = 18;  // points; readers take 1 to 4000, a size outside becomes the nearest
         uint32_t legend_pos = POS_RIGHT;
         uint32_t tableData = TABLE_NONE;
         EChartTypes typeMain = CHART_NONE;
@@ -102,16 +107,16 @@ public:
         AreaFill areaFill;
         AreaFill chartFill;
         DataLabels dataLabels;
-        uint16_t firstSliceAng = 0;
-        uint32_t holeSize = 50;
+        uint16_t firstSliceAng = 0;  // degrees 0 to 360; beyond, taken within one turn
+        uint32_t holeSize = 50;      // percent; readers take 1 to 90, a size outside becomes the nearest
     };
 
     struct Series {
         struct stMarker {
             uint32_t type = 0;  // 0 none, 1 diamond, 2 circle, 3 square, 4 triangle
-            uint64_t size = 7;
+            uint64_t size = 7;  // points; readers take 2 to 72, a size outside becomes the nearest
             std::string fillColor, lineColor;
-            double lineWidth = 0.5;
+            double lineWidth = 0.5;  // points, as the series' lineWidth
         };
 
         stMarker marker;
@@ -121,7 +126,7 @@ public:
         CellCoord valAxisFrom{1, 0}, valAxisTo{1, 0};
         UniString title;
         uint32_t lineStyle = 0;  // 0 no line, 1 straight, 2 smoothed
-        double lineWidth = 1.0;
+        double lineWidth = 1.0;  // points; readers take 0 to 1584, beyond becomes the nearest, no number 0
         std::string color;
         uint32_t dashType = 0;  // 0 solid, 1 sysDot, 2 sysDash, 3 dash
         uint32_t barFill = 2;   // 0 none, 1 solid colour, 2 automatic
@@ -173,7 +178,7 @@ private:
     void AddMarker(XMLWriter& w, const Series& s, const char* symbol);
     void AddDataLabels(XMLWriter& w, const DataLabels& labels, bool withLeaderLines);
 
-    void AddTitle(XMLWriter& w, const UniString& text, unsigned size, bool vertical);
+    void AddTitle(XMLWriter& w, const UniString& text, uint32_t size, bool vertical);
     void AddXAxis(XMLWriter& w, const Axis& axis, uint32_t crossAxisId, bool valueAxis);
     void AddYAxis(XMLWriter& w, const Axis& axis, uint32_t crossAxisId);
     void AddTableData(XMLWriter& w, uint32_t tableData);

@@ -1,9 +1,11 @@
 // The building blocks of a chart's plot area: titles, axes, data table, legend and fills.
 // Figures are in DrawingML units: font sizes in 100ths of a point, angles in 60000ths of a
 // degree, positions and rectangles in 1000ths of a percent.
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "Chart.h"
 #include "XMLWriter.h"
@@ -27,13 +29,61 @@ void Val(XMLWriter& w, const char* tag, T value)
     w.TagL(tag).Attr("val", value).EndL();
 }
 
-bool IsNumber(const std::string& text)
+// Font sizes readers accept, in hundredths of a point: 1 to 4000 points.
+constexpr uint64_t kMinFontSize = 100;
+constexpr uint64_t kMaxFontSize = 400000;
+constexpr int64_t kAngleUnitsPerDegree = 60000;
+
+bool IsDigit(char c)
 {
-    if (text.empty())
+    return c >= '0' && c <= '9';
+}
+
+// The bound as the schema's double reads it: an optional sign, digits with an optional
+// decimal point (at least one digit), an optional exponent; XML white space around it is
+// allowed. Read with from_chars, so the process locale has no say: "0,25" under a
+// decimal-comma locale is no number here, as it is none to a reader. INF and NaN are
+// doubles too, but no bound a reader can scale an axis to, and nor is a value a double
+// cannot hold ("1e999", "1e-400"); all of these are refused, and so is anything the C
+// library alone reads (hexadecimal "0x1p-2", "inf", "nan").
+bool ParseBound(const std::string& text, double& value)
+{
+    std::string_view s = text;
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!s.empty() && space(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && space(s.back()))
+        s.remove_suffix(1);
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    size_t digits = 0;
+    while (i < s.size() && IsDigit(s[i]))
+        ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && IsDigit(s[i]))
+            ++i, ++digits;
+    }
+    if (digits == 0)
         return false;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && std::isfinite(value);
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        size_t exponent = 0;
+        while (i < s.size() && IsDigit(s[i]))
+            ++i, ++exponent;
+        if (exponent == 0)
+            return false;
+    }
+    if (i != s.size())
+        return false;
+    // from_chars takes a minus but no plus.
+    if (s.front() == '+')
+        s.remove_prefix(1);
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+    return error == std::errc() && end == s.data() + s.size() && std::isfinite(value);
 }
 
 void SolidColor(XMLWriter& w, const char* wrapper, const std::string& color)
@@ -45,11 +95,13 @@ void AddScaling(XMLWriter& w, const CChart::Axis& axis)
 {
     w.Tag("c:scaling");
     w.TagL("c:orientation").Attr("val", "minMax").EndL();
-    // Readers take the bounds in this order, and only as numbers.
-    if (IsNumber(axis.maxValue))
-        w.TagL("c:max").Attr("val", axis.maxValue).EndL();
-    if (IsNumber(axis.minValue))
-        w.TagL("c:min").Attr("val", axis.minValue).EndL();
+    // Readers take the bounds in this order, and only as numbers; each is written in the
+    // number form every part uses, whatever form the caller gave it in ("+.5" as "0.5").
+    double bound = 0;
+    if (ParseBound(axis.maxValue, bound))
+        w.TagL("c:max").Attr("val", bound).EndL();
+    if (ParseBound(axis.minValue, bound))
+        w.TagL("c:min").Attr("val", bound).EndL();
     w.End("c:scaling");
 }
 
@@ -70,9 +122,10 @@ void AddCrossing(XMLWriter& w, const CChart::Axis& axis, uint32_t crossAxisId)
 
 }  // namespace
 
-void CChart::AddTitle(XMLWriter& w, const UniString& text, unsigned size, bool vertical)
+void CChart::AddTitle(XMLWriter& w, const UniString& text, uint32_t size, bool vertical)
 {
-    const unsigned hundredths = size * 100;
+    // A size readers refuse is brought to the nearest they accept (0 to 1 point).
+    const uint64_t hundredths = std::clamp<uint64_t>(uint64_t{size} * 100, kMinFontSize, kMaxFontSize);
     w.Tag("c:title").Tag("c:tx").Tag("c:rich");
     w.TagL("a:bodyPr");
     if (vertical)
@@ -112,7 +165,9 @@ void CChart::AddXAxis(XMLWriter& w, const Axis& axis, uint32_t crossAxisId, bool
     Val(w, "c:tickLblPos", "nextTo");
     if (axis.lblAngle != -1) {
         w.Tag("c:txPr");
-        w.TagL("a:bodyPr").Attr("rot", static_cast<int64_t>(axis.lblAngle) * 60000).EndL();
+        // Turns beyond a full one are the same direction, and past them the angle in
+        // 60000ths of a degree would not fit the 32-bit number readers take.
+        w.TagL("a:bodyPr").Attr("rot", static_cast<int64_t>(axis.lblAngle % 360) * kAngleUnitsPerDegree).EndL();
         w.TagL("a:lstStyle").EndL();
         w.Tag("a:p");
         w.Tag("a:pPr").TagL("a:defRPr").EndL().End("a:pPr");

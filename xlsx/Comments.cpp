@@ -95,7 +95,7 @@ bool CWorkbook::SaveCommentList(const std::vector<const Comment*>& group)
     {
         XMLWriter w = m_PathManager->OpenPart("/xl/comments" + n + ".xml");
         w.Tag("comments").Attr("xmlns", ns_book);
-        w.Tag("authors").TagOnlyContent("author", m_Author).End("authors");
+        w.Tag("authors").Tag("author").CellText(m_Author.Utf8()).End("author").End("authors");
         w.Tag("commentList");
         for (const Comment* comment : group)
             AddComment(w, *comment);

@@ -4,6 +4,7 @@
 
 #include "UniString.h"
 #include "Worksheet.h"
+#include "XMLWriter.h"
 
 namespace Xlsx {
 
@@ -191,6 +192,10 @@ std::string QuoteSheetName(const std::string& name)
 bool IsValidDefinedName(const std::string& name)
 {
     if (name.empty() || name.size() > kMaxDefinedNameLength)
+        return false;
+    // Bytes that are not UTF-8, and U+FFFE and U+FFFF, are written as U+FFFD: "Rate" U+FFFE
+    // and "Rate" U+FFFF would reach readers as one name.
+    if (!XMLWriter::KeepsEveryCharacter(name))
         return false;
     auto letter = [](unsigned char c) { return std::isalpha(c) || c >= 0x80; };
     const auto first = static_cast<unsigned char>(name[0]);

@@ -51,10 +51,11 @@ private:
 // a cell reference.
 std::string QuoteSheetName(const std::string& name);
 
-// A name readers accept for a defined name: 1 to 255 bytes; a letter, "_" or a backslash
-// first, then letters, digits, "_", "." and backslashes (every non-ASCII character counts as
-// a letter); and nothing a reader would take for a cell reference ("A1", "XFD1048576", "R",
-// "C", "R1C1").
+// A name readers accept for a defined name: 1 to 255 bytes of UTF-8 (no U+FFFE or U+FFFF,
+// which XML cannot carry); a letter, "_" or a backslash first, then letters, digits, "_", "."
+// and backslashes (every other non-ASCII character counts as a letter); and nothing a reader
+// would take for a cell reference ("A1", "XFD1048576", "R", "C", "R1C1"). A name that spells
+// the _xHHHH_ form ("Rate_x0041_") is taken: it is written so that it reads back as given.
 bool IsValidDefinedName(const std::string& name);
 
 // "'Sheet name'!$A$1:$B$2" (or "...!$A$1" when from and to are the same cell).

@@ -93,7 +93,7 @@ void CWorkbook::AddNumberFormats(XMLWriter& w) const
     w.Tag("numFmts").Attr("count", custom);
     for (const NumFormat& nf : m_Styles.NumFormats())
         if (nf.id >= NumFormat::kFirstCustomId)
-            w.TagL("numFmt").Attr("numFmtId", nf.id).Attr("formatCode", GetFormatCodeString(nf)).EndL();
+            w.TagL("numFmt").Attr("numFmtId", nf.id).TextAttr("formatCode", GetFormatCodeString(nf)).EndL();
     w.End("numFmts");
 }
 
@@ -104,7 +104,7 @@ void CWorkbook::AddFontInfo(XMLWriter& w, const Font& font, const char* nameTag,
         if (font.attributes & (1 << bit))
             w.TagL(flags[bit]).EndL();
     w.TagL("sz").Attr("val", font.size).EndL();
-    w.TagL(nameTag).Attr("val", font.name).EndL();
+    w.TagL(nameTag).TextAttr("val", font.name).EndL();
     w.TagL("charset").Attr("val", charset).EndL();
     w.TagL("color");
     if (font.useTheme || font.color.empty())

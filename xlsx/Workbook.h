@@ -6,7 +6,10 @@
 // is gone when Save returns, whatever the outcome.
 //
 // A workbook lives for one file: make it, register the styles, add sheets and fill them in
-// reading order, add charts, pictures, notes and names, then Save once. Calls that can be
+// reading order, add charts, pictures, notes and names, then Save once. Texts read back as
+// given: sheet titles, defined names, font names, number-format codes and the author of
+// notes are written in the protected form readers decode, as cell text is ("_x0051_" stays
+// "_x0051_"), while formulas, which readers take as they stand, are written as given. Calls that can be
 // refused return false or null; what a sheet refuses is reported by Save. The smallest complete use (xlsx/examples/hello.cpp is a longer one):
 //
 // @code

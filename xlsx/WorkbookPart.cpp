@@ -86,12 +86,14 @@ bool CWorkbook::SaveWorkbook()
             titlesOk = false;
         titles.Insert(title);
     }
+    // Titles and names are protected as cell text is: a reader decodes the _xHHHH_ form in
+    // them, and "_x0051_" would read as "Q", another sheet's title.
     w.Tag("sheets");
     for (const CSheet* sheet : sheets) {
         if (sheet == nullptr)
             continue;
         w.TagL("sheet")
-            .Attr("name", sheet->GetTitle())
+            .TextAttr("name", sheet->GetTitle())
             .Attr("sheetId", sheet->GetSheetId())
             .Attr("r:id", "rId" + std::to_string(sheet->GetSheetId()))
             .EndL();
@@ -101,11 +103,13 @@ bool CWorkbook::SaveWorkbook()
     if (!m_DefinedNames.empty()) {
         w.Tag("definedNames");
         for (const auto& [name, entry] : m_DefinedNames) {
-            w.Tag("definedName").Attr("name", name);
+            w.Tag("definedName").TextAttr("name", name);
             if (!entry.comment.empty())
-                w.Attr("comment", entry.comment);
+                w.TextAttr("comment", entry.comment);
             if (entry.scope != nullptr && position.count(entry.scope) != 0)
                 w.Attr("localSheetId", position[entry.scope]);
+            // The formula as it stands: readers take a formula's text as written, so that
+            // '_x0051_'!A1 names the sheet whose title (protected above) reads "_x0051_".
             w.Content(entry.GetFormula());
             w.End("definedName");
         }

@@ -48,7 +48,7 @@ bool IsHex(char c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-// A literal "_xHHHH_" in cell text would be decoded by readers; it is protected by
+// A literal "_xHHHH_" in text readers decode would be decoded; it is protected by
 // escaping its underscore.
 bool StartsEscapeForm(std::string_view text, size_t i)
 {
@@ -260,6 +260,14 @@ XMLWriter& XMLWriter::Attr(const char* name, const UniString& value)
     return Attr(name, value.Utf8());
 }
 
+XMLWriter& XMLWriter::TextAttr(const char* name, const std::string& value)
+{
+    BeginAttr(name);
+    Escape(value, Context::TextAttribute);
+    AppendRaw("\"");
+    return *this;
+}
+
 XMLWriter& XMLWriter::Attr(const char* name, double value)
 {
     BeginAttr(name);
@@ -377,6 +385,22 @@ XMLWriter& XMLWriter::WriteStringEscape(const char* text)
     return *this;
 }
 
+bool XMLWriter::KeepsEveryCharacter(std::string_view text)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    for (size_t i = 0; i < text.size();) {
+        if (s[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t len = SequenceLength(s + i, text.size() - i);
+        if (len == 0 || (len == 3 && s[i] == 0xEF && s[i + 1] == 0xBF && s[i + 2] >= 0xBE))
+            return false;
+        i += len;
+    }
+    return true;
+}
+
 char* XMLWriter::WriteNumber(char* out, char* end, double value)
 {
     // The shortest text that reads back as exactly this double: 0.1 stays "0.1", and the
@@ -402,11 +426,14 @@ std::string XMLWriter::FormatNumber(double value)
 
 // The five markup characters become entities. Beyond that the text is made well-formed:
 // a byte sequence that is not UTF-8 becomes U+FFFD; a character XML 1.0 forbids (C0
-// controls but TAB, LF and CR; U+FFFE, U+FFFF) becomes U+FFFD, or in cell text the
-// _xHHHH_ form that keeps it. CR (and in attributes TAB and LF) is written as a character
-// reference, because a parser would otherwise normalise it away.
+// controls but TAB, LF and CR; U+FFFE, U+FFFF) becomes U+FFFD, or in text readers decode
+// (cell text, text attributes) the _xHHHH_ form that keeps it. CR (and in attributes TAB and
+// LF) is written as a character reference, because a parser would otherwise normalise it
+// away.
 void XMLWriter::Escape(std::string_view text, Context context)
 {
+    const bool decoded = context == Context::CellText || context == Context::TextAttribute;
+    const bool attribute = context == Context::Attribute || context == Context::TextAttribute;
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
     size_t run = 0;
@@ -426,7 +453,7 @@ void XMLWriter::Escape(std::string_view text, Context context)
                 case '<': entity = "&lt;"; break;
                 case '>': entity = "&gt;"; break;
                 case '_':
-                    if (context == Context::CellText && StartsEscapeForm(text, i))
+                    if (decoded && StartsEscapeForm(text, i))
                         entity = "_x005F_";
                     break;
                 default: break;
@@ -447,7 +474,7 @@ void XMLWriter::Escape(std::string_view text, Context context)
                 continue;
             }
             flushRun(i);
-            if (nonCharacter && context == Context::CellText)
+            if (nonCharacter && decoded)
                 AppendEscapeForm(m_Buffer, s[i + 2] == 0xBE ? 0xFFFEu : 0xFFFFu);
             else
                 m_Buffer.append(kReplacement);
@@ -459,13 +486,13 @@ void XMLWriter::Escape(std::string_view text, Context context)
         flushRun(i);
         if (b == '\r')
             m_Buffer.append("&#13;");
-        else if ((b == '\t' || b == '\n') && context != Context::Attribute)
+        else if ((b == '\t' || b == '\n') && !attribute)
             m_Buffer.push_back(static_cast<char>(b));
         else if (b == '\t')
             m_Buffer.append("&#9;");
         else if (b == '\n')
             m_Buffer.append("&#10;");
-        else if (context == Context::CellText)
+        else if (decoded)
             AppendEscapeForm(m_Buffer, b);
         else
             m_Buffer.append(kReplacement);

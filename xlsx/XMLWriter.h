@@ -47,6 +47,11 @@ public:
     XMLWriter& Attr(const char* name, const char* value);
     XMLWriter& Attr(const char* name, const std::string& value);
     XMLWriter& Attr(const char* name, const UniString& value);
+    // An attribute whose text readers decode as they decode cell text (a sheet title, a
+    // defined name, a font name, a number-format code): escaped as CellText escapes, so that
+    // a title spelt "_x0051_" reads back as "_x0051_" rather than as "Q".
+    XMLWriter& TextAttr(const char* name, const std::string& value);
+    XMLWriter& TextAttr(const char* name, const UniString& value) { return TextAttr(name, value.Utf8()); }
     XMLWriter& Attr(const char* name, double value);
     XMLWriter& Attr(const char* name, float value) { return Attr(name, static_cast<double>(value)); }
     template <std::integral T>
@@ -68,8 +73,9 @@ public:
     XMLWriter& Content(const char* text);
     XMLWriter& Content(const std::string& text);
     XMLWriter& Content(const UniString& text);
-    // Cell text: characters XML cannot carry are written in the _xHHHH_ form that
-    // spreadsheet readers decode, and a literal "_xHHHH_" in the text is protected.
+    // Cell text, and any other content readers decode the same way (a note's author):
+    // characters XML cannot carry are written in the _xHHHH_ form that spreadsheet readers
+    // decode, and a literal "_xHHHH_" in the text is protected.
     XMLWriter& CellText(std::string_view text);
 
     XMLWriter& TagOnlyContent(const char* name, const char* content);
@@ -101,6 +107,11 @@ public:
 
     // Escaped text without touching the element state (as in the C-string contract).
     XMLWriter& WriteStringEscape(const char* text);
+
+    // Whether the escaping keeps every character of text: well-formed UTF-8 without U+FFFE
+    // or U+FFFF. Anything else is written as U+FFFD, so two names that differ only there would
+    // be written alike; sets of names that must stay distinct refuse such names.
+    static bool KeepsEveryCharacter(std::string_view text);
 
     // Closes the open elements and the file; false when anything was lost on the way.
     bool Close();
@@ -141,7 +152,7 @@ private:
         if (m_Buffer.size() >= kFlushAt)
             Flush();
     }
-    enum class Context { Content, Attribute, CellText };
+    enum class Context { Content, Attribute, CellText, TextAttribute };
     void Escape(std::string_view text, Context context);
     void Flush();
     void Fail(int error);

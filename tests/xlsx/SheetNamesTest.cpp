@@ -74,6 +74,13 @@ TEST(SheetNamesTest, DefinedNamesReadersAccept)
         {"R2C3", false},
         {"rc", false},
         {"C12", false},
+        // What XML cannot carry is written as U+FFFD, which would make two names one.
+        {"Rate\xEF\xBF\xBE", false},
+        {"Rate\xEF\xBF\xBF", false},
+        {"Rate\x80", false},
+        {"Rate\xC3", false},
+        {"Rate\xEF\xBF\xBD", true},
+        {"Rate_x0041_", true},
     };
     for (const auto& [name, valid] : cases)
         EXPECT_EQ(IsValidDefinedName(name), valid) << name;

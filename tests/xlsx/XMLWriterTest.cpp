@@ -67,47 +67,48 @@ TEST_F(XMLWriterTest, NumbersIgnoreTheProcessLocale)
     EXPECT_EQ(out, "<n><a>0.25</a><b>1e+20</b><c>30</c><d>1234567.5</d><e>0.30000000000000004</e><f>-1e-07</f></n>");
 }
 
+// Text attributes (sheet titles, defined names, font names, format codes) are decoded by
+// readers as cell text is, so they keep what XML cannot carry, and a literal escape form,
+// as cell text does; TAB and LF stay character references, as in any attribute.
 TEST_F(XMLWriterTest, EscapingKeepsTextWellFormed)
 {
     struct Case {
         const char* name;
         std::string in;
-        std::string content, attribute, cell;
+        std::string content, attribute, cell, textAttribute;
     };
+    const std::string fffd = "\xEF\xBF\xBD";
     const std::vector<Case> cases = {
-        {"markup", "\"&'<>", "&quot;&amp;&apos;&lt;&gt;", "&quot;&amp;&apos;&lt;&gt;", "&quot;&amp;&apos;&lt;&gt;"},
+        {"markup", "\"&'<>", "&quot;&amp;&apos;&lt;&gt;", "&quot;&amp;&apos;&lt;&gt;", "&quot;&amp;&apos;&lt;&gt;",
+         "&quot;&amp;&apos;&lt;&gt;"},
         {"utf8 passes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
-         "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
-        {"tab lf cr", "a\tb\nc\rd", "a\tb\nc&#13;d", "a&#9;b&#10;c&#13;d", "a\tb\nc&#13;d"},
+         "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
+         "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {"tab lf cr", "a\tb\nc\rd", "a\tb\nc&#13;d", "a&#9;b&#10;c&#13;d", "a\tb\nc&#13;d", "a&#9;b&#10;c&#13;d"},
         {"control",
          std::string("a\x01"
                      "b\x1F",
                      4),
-         "a\xEF\xBF\xBD"
-         "b\xEF\xBF\xBD",
-         "a\xEF\xBF\xBD"
-         "b\xEF\xBF\xBD",
-         "a_x0001_b_x001F_"},
-        {"nul", std::string("a\0b", 3),
-         "a\xEF\xBF\xBD"
-         "b",
-         "a\xEF\xBF\xBD"
-         "b",
-         "a_x0000_b"},
-        {"lone byte", "a\xE9z", "a\xEF\xBF\xBDz", "a\xEF\xBF\xBDz", "a\xEF\xBF\xBDz"},
-        {"truncated", "a\xE2\x82", "a\xEF\xBF\xBD\xEF\xBF\xBD", "a\xEF\xBF\xBD\xEF\xBF\xBD",
-         "a\xEF\xBF\xBD\xEF\xBF\xBD"},
-        {"overlong", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD", "\xEF\xBF\xBD\xEF\xBF\xBD", "\xEF\xBF\xBD\xEF\xBF\xBD"},
-        {"surrogate", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
-         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-        {"noncharacter", "\xEF\xBF\xBF", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "_xFFFF_"},
-        {"literal escape form", "_x0041_ and _x1", "_x0041_ and _x1", "_x0041_ and _x1", "_x005F_x0041_ and _x1"},
+         "a" + fffd + "b" + fffd, "a" + fffd + "b" + fffd, "a_x0001_b_x001F_", "a_x0001_b_x001F_"},
+        {"nul", std::string("a\0b", 3), "a" + fffd + "b", "a" + fffd + "b", "a_x0000_b", "a_x0000_b"},
+        {"lone byte", "a\xE9z", "a" + fffd + "z", "a" + fffd + "z", "a" + fffd + "z", "a" + fffd + "z"},
+        {"truncated", "a\xE2\x82", "a" + fffd + fffd, "a" + fffd + fffd, "a" + fffd + fffd, "a" + fffd + fffd},
+        {"overlong", "\xC0\xAF", fffd + fffd, fffd + fffd, fffd + fffd, fffd + fffd},
+        {"surrogate", "\xED\xA0\x80", fffd + fffd + fffd, fffd + fffd + fffd, fffd + fffd + fffd, fffd + fffd + fffd},
+        {"noncharacter", "\xEF\xBF\xBF", fffd, fffd, "_xFFFF_", "_xFFFF_"},
+        {"literal escape form", "_x0041_ and _x1", "_x0041_ and _x1", "_x0041_ and _x1", "_x005F_x0041_ and _x1",
+         "_x005F_x0041_ and _x1"},
+        // Readers decode the lower-case form only.
+        {"upper-case escape form", "_X0041_", "_X0041_", "_X0041_", "_X0041_", "_X0041_"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Write([&](XMLWriter& w) { w.Tag("t").Content(c.in).End(); }), "<t>" + c.content + "</t>") << c.name;
         EXPECT_EQ(Write([&](XMLWriter& w) { w.Tag("t").Attr("a", c.in).End(); }), "<t a=\"" + c.attribute + "\"/>")
             << c.name;
         EXPECT_EQ(Write([&](XMLWriter& w) { w.Tag("t").CellText(c.in).End(); }), "<t>" + c.cell + "</t>") << c.name;
+        EXPECT_EQ(Write([&](XMLWriter& w) { w.Tag("t").TextAttr("a", c.in).End(); }),
+                  "<t a=\"" + c.textAttribute + "\"/>")
+            << c.name;
     }
 }
 
