@@ -1,11 +1,15 @@
-// The workbook's public calls made as a careless or hostile program would make them: each
-// is refused as its header says, or written in a form every reader opens. A workbook that
-// Save reports as written goes through the independent checker (with openpyxl) and a
-// check of what the call asked for; one that Save refuses leaves no file.
+// The workbook's public calls made as a careless or hostile program would make them, each
+// promise of the writer's headers tried at its boundary: each call is refused as its header
+// says, or written in a form every reader opens and reads as given. A workbook that Save
+// reports as written goes through the independent checker (with openpyxl) and a check of
+// what the call asked for; one that Save refuses leaves no file.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <clocale>
+#include <cmath>
 #include <cstdio>
+#include <iostream>
 #include <fcntl.h>
 #include <functional>
 #include <future>
@@ -33,9 +37,64 @@ struct Case {
     std::function<bool(CWorkbook&, CWorksheet&)> call;
     bool accepted;
     bool saved;
-    // openpyxl's view of the saved file (`wb`, `ro`) that shows the call's effect.
+    // openpyxl's view of the saved file (`wb`, `ro`) that shows the call's effect, with the
+    // helpers of kCheckHelpers.
     const char* check = "";
+    // LibreOffice converts the file too, and the check sees what it shows (`shown`).
+    bool libreoffice = false;
+    // The workbook is made and saved under a decimal-comma locale (when one is installed).
+    bool decimalComma = false;
 };
+
+// What every check may use beside openpyxl's view: a part of the package as written; the
+// _xHHHH_ decoding of the format, which openpyxl leaves undone in sheet titles, defined
+// names, font names, format codes and note authors (LibreOffice, as the format says, does
+// it); the defined names; and, for a row that asks for it, each sheet as LibreOffice shows
+// it (title -> rows of fields), or None when LibreOffice is not installed.
+const char* const kCheckHelpers = R"PY(
+import csv, os, re, shutil, subprocess, zipfile
+def part(name):
+    with zipfile.ZipFile(sys.argv[1]) as z:
+        return z.read(name).decode('utf-8')
+def xstring(text):
+    return re.sub('_x([0-9A-Fa-f]{4})_', lambda m: chr(int(m.group(1), 16)), text)
+def defined_names():
+    d = wb.defined_names
+    return sorted(n.name for n in d.definedName) if hasattr(d, 'definedName') else sorted(d.keys())
+def shown_by_libreoffice():
+    soffice = shutil.which('soffice') or shutil.which('libreoffice')
+    if soffice is None:
+        return None
+    out = os.path.join(os.path.dirname(sys.argv[1]), 'libreoffice')
+    shutil.rmtree(out, ignore_errors=True)
+    subprocess.run([soffice, '-env:UserInstallation=file://' + out + '-profile', '--headless', '--norestore',
+                    '--convert-to', 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1',
+                    '--outdir', out, sys.argv[1]], capture_output=True, timeout=300)
+    stem = os.path.splitext(os.path.basename(sys.argv[1]))[0]
+    sheets = {}
+    for name in os.listdir(out):
+        with open(os.path.join(out, name), encoding='utf-8', newline='') as f:
+            sheets[name[len(stem) + 1:-4]] = list(csv.reader(f))
+    assert sheets, 'LibreOffice showed no sheet'
+    return sheets
+)PY";
+
+// A chart of the given type over the numbers of a new row 2 (A2:B2), its options set by
+// `set`; true when the chart was made and took its series.
+bool ChartWith(CWorkbook& book, CWorksheet& sheet, EChartTypes type, const std::function<void(CChart&)>& set)
+{
+    sheet.BeginRow().AddCell(1.0).AddCell(2.0);
+    CChart* chart = book.AddChart(sheet, {3, 0, 0, 0}, {8, 0, 12, 0}, type);
+    if (chart == nullptr)
+        return false;
+    set(*chart);
+    CChart::Series series;
+    series.valSheet = &sheet;
+    series.valAxisFrom = {2, 0};
+    series.valAxisTo = {2, 1};
+    series.marker.type = 2;
+    return chart->AddSeries(series);
+}
 
 Style StyleWith(const std::function<void(Style&)>& change)
 {
@@ -247,7 +306,7 @@ TEST_F(HostileCallsTest, EachCallIsRefusedOrWrittenValid)
          true, true},
         {"decimals past a reader's",
          [](CWorkbook& b, CWorksheet& s) {
-             return CellWithStyle(b, s, [](Style& st) { st.numFormat.decimals = size_t(1) << 40; });
+             return CellWithStyle(b, s, [](Style& st) { st.numFormat.decimals = NumFormat::kMaxDecimals + 1; });
          },
          false, false},
         {"most decimals a reader shows",
@@ -380,28 +439,448 @@ TEST_F(HostileCallsTest, EachCallIsRefusedOrWrittenValid)
              note.runs.emplace_back(font, UniString("red"));
              return b.AddCellComment(s, note);
          },
-         true, true, "assert wb['S']['B2'].comment.text == 'red'"},
+         true, true,
+         "assert wb['S']['B2'].comment.text == 'red'\n"
+         "notes = part('xl/comments1.xml')\n"
+         "assert '<color rgb=\"FFFF0000\"/></rPr><t>red</t>' in notes, notes"},
+
+        // Axis bounds: numbers in the schema's own form, whatever the process locale.
+        {"axis bounds with a decimal point under a decimal-comma locale",
+         [](CWorkbook& b, CWorksheet& s) {
+             return ChartWith(b, s, CHART_LINE, [](CChart& c) {
+                 c.yAxis.minValue = "0.25";
+                 c.yAxis.maxValue = "1.75";
+             });
+         },
+         true, true,
+         "y = wb['S']._charts[0].y_axis.scaling\nassert (y.min, y.max) == (0.25, 1.75), (y.min, y.max)", false, true},
+        {"axis bounds with a decimal comma under a decimal-comma locale",
+         [](CWorkbook& b, CWorksheet& s) {
+             return ChartWith(b, s, CHART_LINE, [](CChart& c) {
+                 c.yAxis.minValue = "0,25";
+                 c.yAxis.maxValue = "1,75";
+             });
+         },
+         true, true, "chart = part('xl/charts/chart1.xml')\nassert '<c:min ' not in chart and '<c:max ' not in chart, chart",
+         false, true},
+        {"hexadecimal axis bounds",
+         [](CWorkbook& b, CWorksheet& s) {
+             return ChartWith(b, s, CHART_LINE, [](CChart& c) {
+                 c.yAxis.minValue = "0x1p-2";
+                 c.yAxis.maxValue = "0x10";
+             });
+         },
+         true, true, "chart = part('xl/charts/chart1.xml')\nassert '<c:min ' not in chart and '<c:max ' not in chart, chart"},
+        {"axis bounds that are no finite number",
+         [](CWorkbook& b, CWorksheet& s) {
+             return ChartWith(b, s, CHART_LINE, [](CChart& c) {
+                 c.yAxis.minValue = "-INF";
+                 c.yAxis.maxValue = "1e999";
+                 c.xAxis.minValue = "NaN";
+                 c.xAxis.maxValue = "inf";
+             });
+         },
+         true, true, "chart = part('xl/charts/chart1.xml')\nassert '<c:min ' not in chart and '<c:max ' not in chart, chart"},
+        {"axis bounds in other forms of the number grammar",
+         [](CWorkbook& b, CWorksheet& s) {
+             return ChartWith(b, s, CHART_LINE, [](CChart& c) {
+                 c.yAxis.minValue = "+.5";
+                 c.yAxis.maxValue = " 1E2 ";
+                 c.xAxis.minValue = "-5.";
+                 c.xAxis.maxValue = "1e-2";
+             });
+         },
+         true, true,
+         "chart = part('xl/charts/chart1.xml')\n"
+         "assert '<c:max val=\"100\"/><c:min val=\"0.5\"/>' in chart, chart\n"
+         "assert '<c:max val=\"0.01\"/><c:min val=\"-5\"/>' in chart, chart\n"
+         "y = wb['S']._charts[0].y_axis.scaling\nassert (y.min, y.max) == (0.5, 100), (y.min, y.max)",
+         false, true},
+
+        // Chart sizes and angles: brought into what readers take.
+        {"title sizes of 0 points",
+         [](CWorkbook& b, CWorksheet& s) {
+             return ChartWith(b, s, CHART_LINE, [](CChart& c) {
+                 c.diagramm.name = UniString("Title");
+                 c.diagramm.nameSize = 0;
+                 c.yAxis.name = UniString("Axis");
+                 c.yAxis.nameSize = 0;
+             });
+         },
+         true, true,
+         "sizes = re.findall(r' sz=\"([0-9]+)\"', part('xl/charts/chart1.xml'))\n"
+         "assert sizes == ['100'] * 4, sizes"},
+        {"title sizes past 4000 points",
+         [](CWorkbook& b, CWorksheet& s) {
+             return ChartWith(b, s, CHART_LINE, [](CChart& c) {
+                 c.diagramm.name = UniString("Title");
+                 c.diagramm.nameSize = 4001;
+                 c.xAxis.name = UniString("Axis");
+                 // 100 times this wraps round to 4 in 32 bits.
+                 c.xAxis.nameSize = 42949673;
+             });
+         },
+         true, true,
+         "sizes = re.findall(r' sz=\"([0-9]+)\"', part('xl/charts/chart1.xml'))\n"
+         "assert sizes == ['400000'] * 4, sizes"},
+        {"title size of 4000 points",
+         [](CWorkbook& b, CWorksheet& s) {
+             return ChartWith(b, s, CHART_LINE, [](CChart& c) {
+                 c.diagramm.name = UniString("Title");
+                 c.diagramm.nameSize = 4000;
+             });
+         },
+         true, true,
+         "sizes = re.findall(r' sz=\"([0-9]+)\"', part('xl/charts/chart1.xml'))\n"
+         "assert sizes == ['400000'] * 2, sizes"},
+        {"label angle of 35,792 degrees",
+         [](CWorkbook& b, CWorksheet& s) {
+             return ChartWith(b, s, CHART_LINE, [](CChart& c) { c.xAxis.lblAngle = 35792; });
+         },
+         true, true,
+         "rot = re.findall(r'<c:txPr><a:bodyPr rot=\"(-?[0-9]+)\"', part('xl/charts/chart1.xml'))\n"
+         "assert rot == [str(152 * 60000)], rot"},
+        {"label angle of the smallest 32-bit number",
+         [](CWorkbook& b, CWorksheet& s) {
+             return ChartWith(b, s, CHART_LINE,
+                              [](CChart& c) { c.xAxis.lblAngle = std::numeric_limits<int32_t>::min(); });
+         },
+         true, true,
+         "rot = re.findall(r'<c:txPr><a:bodyPr rot=\"(-?[0-9]+)\"', part('xl/charts/chart1.xml'))\n"
+         "assert rot == [str(-128 * 60000)], rot"},
+        {"start angle past a full turn",
+         [](CWorkbook& b, CWorksheet& s) {
+             return ChartWith(b, s, CHART_PIE, [](CChart& c) { c.diagramm.firstSliceAng = 400; });
+         },
+         true, true, "assert wb['S']._charts[0].firstSliceAng == 40, wb['S']._charts[0].firstSliceAng"},
+        {"start angle of a full turn",
+         [](CWorkbook& b, CWorksheet& s) {
+             return ChartWith(b, s, CHART_PIE, [](CChart& c) { c.diagramm.firstSliceAng = 360; });
+         },
+         true, true, "assert wb['S']._charts[0].firstSliceAng == 360, wb['S']._charts[0].firstSliceAng"},
+        {"hole sizes outside 1 to 90 percent",
+         [](CWorkbook& b, CWorksheet& s) {
+             return ChartWith(b, s, CHART_DOUGHNUT, [](CChart& c) { c.diagramm.holeSize = 0; }) &&
+                    ChartWith(b, s, CHART_DOUGHNUT, [](CChart& c) { c.diagramm.holeSize = 1000; });
+         },
+         true, true,
+         "holes = [c.holeSize for c in wb['S']._charts]\nassert holes == [1, 90], holes"},
+        {"line width that is no number",
+         [](CWorkbook& b, CWorksheet& s) {
+             s.BeginRow().AddCell(1.0).AddCell(2.0);
+             CChart* chart = b.AddChart(s, {3, 0, 0, 0}, {8, 0, 12, 0}, CHART_LINE);
+             CChart::Series series;
+             series.valSheet = &s;
+             series.valAxisFrom = {2, 0};
+             series.valAxisTo = {2, 1};
+             series.lineStyle = 1;
+             series.lineWidth = std::nan("");
+             series.marker.type = 2;
+             series.marker.size = 1000;
+             series.marker.fillColor = "FF0000";
+             series.marker.lineWidth = 1e12;
+             return chart != nullptr && chart->AddSeries(series);
+         },
+         true, true,
+         "chart = part('xl/charts/chart1.xml')\n"
+         "assert '<a:ln w=\"0\">' in chart and '<a:ln w=\"20116800\"/>' in chart, chart\n"
+         "assert '<c:size val=\"72\"/>' in chart, chart"},
+
+        // Charts the workbook cannot write.
+        {"chart of no type",
+         [](CWorkbook& b, CWorksheet& s) { return b.AddChart(s, {0, 0, 0, 0}, {4, 0, 5, 0}, CHART_NONE) != nullptr; },
+         false, true},
+        {"chart whose type was set to none",
+         [](CWorkbook& b, CWorksheet& s) {
+             return ChartWith(b, s, CHART_LINE, [](CChart& c) { c.diagramm.typeMain = CHART_NONE; });
+         },
+         true, false},
+        {"chart without series",
+         [](CWorkbook& b, CWorksheet& s) { return b.AddChart(s, {0, 0, 0, 0}, {4, 0, 5, 0}, CHART_BAR) != nullptr; },
+         true, false},
+        {"chartsheet of no type",
+         [](CWorkbook& b, CWorksheet&) { return b.CreateChartSheet(UniString("C"), CHART_NONE) != nullptr; }, false,
+         true, "assert wb.sheetnames == ['S'], wb.sheetnames"},
+
+        // Names that spell the escape form read back as given: sheet titles, defined names,
+        // font names, format codes and the note's author are protected as cell text is; a
+        // formula is taken by readers as it stands, so it names the sheet as its title reads.
+        {"names that spell the escape form",
+         [](CWorkbook& b, CWorksheet& s) {
+             CWorksheet& q = *b.CreateSheet("Q");
+             CWorksheet& x = *b.CreateSheet("_x0051_");
+             q.BeginRow().AddCell(1.0);
+             x.BeginRow().AddCell(7.0);
+             Style style;
+             style.font.name = UniString("Font_x0041_");
+             style.numFormat.customCode = "0.0\"_x0041_\"";
+             const size_t index = b.AddStyle(style);
+             s.BeginRow().AddCell(2.0, index).AddFormula("'_x0051_'!A1").AddFormula("Rate_x0041_*2");
+             s.AddFormula("RateA").AddCell("_x0041_");
+             return index != StyleList::kRefused && b.AddDefinedName("Rate_x0041_", 3.0, "Note_x0041_") &&
+                    b.AddDefinedName("RateA", 5.0) && b.AddCellComment(s, {1, 0}, "note") &&
+                    !s.HasRefusedCells() && !x.HasRefusedCells();
+         },
+         true, true,
+         "assert [xstring(n) for n in wb.sheetnames] == ['S', 'Q', '_x0051_'], wb.sheetnames\n"
+         "assert [xstring(n) for n in defined_names()] == ['RateA', 'Rate_x0041_'], defined_names()\n"
+         "a2 = wb['S']['A2']\n"
+         "assert xstring(a2.font.name) == 'Font_x0041_', a2.font.name\n"
+         "assert xstring(a2.number_format) == '0.0\"_x0041_\"', a2.number_format\n"
+         "assert wb['S']['B2'].value == \"='_x0051_'!A1\", wb['S']['B2'].value\n"
+         "assert wb['S']['E2'].value == '_x0041_', wb['S']['E2'].value\n"
+         "assert xstring(wb['S']['A1'].comment.author) == 'Tester_x0041_', wb['S']['A1'].comment.author\n"
+         "assert 'comment=\"Note_x005F_x0041_\"' in part('xl/workbook.xml')\n"
+         "if shown is not None:\n"
+         "    assert sorted(shown) == ['Q', 'S', '_x0051_'], sorted(shown)\n"
+         "    assert shown['S'][1] == ['2.0_x0041_', '7', '6', '5', '_x0041_'], shown['S']",
+         true},
+
+        // Sets of names that must stay distinct, whatever XML cannot carry.
+        {"defined names that differ in a noncharacter",
+         [](CWorkbook& b, CWorksheet&) {
+             return b.AddDefinedName("Rate\xEF\xBF\xBE", 1.0) || b.AddDefinedName("Rate\xEF\xBF\xBF", 2.0);
+         },
+         false, true, "assert defined_names() == [], defined_names()"},
+        {"defined names that differ in bytes that are not UTF-8",
+         [](CWorkbook& b, CWorksheet& s) {
+             return b.AddDefinedName("Rate\x80", 1.0) || b.DefineName("Rate\x81", s, {1, 0}, {1, 0});
+         },
+         false, true, "assert defined_names() == [], defined_names()"},
+        {"sheet titles that differ in a noncharacter or bytes that are not UTF-8",
+         [](CWorkbook& b, CWorksheet&) {
+             for (const char* title : {"T\xEF\xBF\xBE", "T\xEF\xBF\xBF", "U\x80", "U\x81"})
+                 b.CreateSheet(title);
+             return true;
+         },
+         true, true,
+         "assert wb.sheetnames == ['S', 'T_', 'T_ (2)', 'U\\ufffd', 'U\\ufffd (2)'], wb.sheetnames"},
+        {"sheet renamed to a title with a noncharacter",
+         [](CWorkbook&, CWorksheet& s) {
+             s.SetTitle(UniString("S\xEF\xBF\xBE"));
+             return true;
+         },
+         true, false},
+
+        // Sheets made with titles or settings readers refuse.
+        {"sheet titles readers refuse or that are empty",
+         [](CWorkbook& b, CWorksheet&) {
+             b.CreateSheet("a/b:c");
+             b.CreateSheet("");
+             b.CreateSheet(std::string(40, 'z'));
+             b.CreateSheet("'quoted'");
+             return true;
+         },
+         true, true, "assert wb.sheetnames == ['S', 'a_b_c', 'Sheet 3', 'z' * 31, '_quoted_'], wb.sheetnames"},
+        {"frozen pane at the last column",
+         [](CWorkbook& b, CWorksheet&) { return !b.CreateSheet("F", kMaxColumns, 0)->HasRefusedCells(); }, false,
+         false},
+        {"frozen pane before the last row",
+         [](CWorkbook& b, CWorksheet&) { return !b.CreateSheet("F", 0, kMaxRows - 1)->HasRefusedCells(); }, true,
+         true, "assert wb['F'].freeze_panes == 'A1048576', wb['F'].freeze_panes"},
+        {"column width that is no number",
+         [](CWorkbook& b, CWorksheet&) {
+             return !b.CreateSheet("W", {{0, 1, std::nanf("")}}, false)->HasRefusedCells();
+         },
+         false, false},
+        {"column widths running backwards or past XFD",
+         [](CWorkbook& b, CWorksheet&) {
+             return !b.CreateSheet("W", {{3, 1, 10.0f}}, false)->HasRefusedCells() ||
+                    !b.CreateSheet("V", {{0, kMaxColumns, 10.0f}}, false)->HasRefusedCells();
+         },
+         false, false},
+
+        // Defined names.
+        {"defined name that reads as a cell",
+         [](CWorkbook& b, CWorksheet& s) { return b.AddDefinedName("XFD1", &s, {1, 0}); }, false, true,
+         "assert defined_names() == [], defined_names()"},
+        {"defined name twice in another case",
+         [](CWorkbook& b, CWorksheet&) { return b.AddDefinedName("Rate", 1.0) && b.AddDefinedName("RATE", 2.0); },
+         false, true, "assert defined_names() == ['Rate'] and wb.defined_names['Rate'].attr_text == '1'"},
+        {"range defined twice in another case",
+         [](CWorkbook& b, CWorksheet& s) {
+             return b.DefineName("Range", s, {1, 0}, {1, 0}) && b.DefineName("RANGE", s, {2, 1}, {3, 1});
+         },
+         true, true, "assert defined_names() == ['RANGE'], defined_names()"},
+        {"defined constant that is no finite number",
+         [](CWorkbook& b, CWorksheet&) { return b.AddDefinedName("Inf", std::numeric_limits<double>::infinity()); },
+         false, true},
+        {"defined name of a cell in row 0 or past the last row",
+         [](CWorkbook& b, CWorksheet& s) {
+             return b.AddDefinedName("Zero", &s, {0, 0}) || b.AddDefinedName("Past", &s, {kMaxRows + 1, 0}) ||
+                    b.DefineName("Gone", s, {0, 0}, {1, 1});
+         },
+         false, true, "assert defined_names() == [], defined_names()"},
+        {"defined formula that is only its sign",
+         [](CWorkbook& b, CWorksheet&) { return b.AddDefinedName("Empty", UniString("=")); }, false, true},
+        {"defined formula one past the longest",
+         [](CWorkbook& b, CWorksheet&) {
+             return b.AddDefinedName("Long", UniString(std::string(kMaxFormula + 1, '1')));
+         },
+         false, true},
+        {"defined formula of the longest",
+         [](CWorkbook& b, CWorksheet&) {
+             return b.AddDefinedName("Long", UniString("=" + std::string(kMaxFormula, '1')));
+         },
+         true, true, "assert len(wb.defined_names['Long'].attr_text) == 8192"},
+
+        // Cells.
+        {"cell left of one written",
+         [](CWorkbook&, CWorksheet& s) {
+             s.BeginRow().AddCell(1.0).AddCell(2.0);
+             s.currentColumn = 0;
+             s.AddCell(3.0);
+             return !s.HasRefusedCells();
+         },
+         false, false},
+        {"cell in the last column",
+         [](CWorkbook&, CWorksheet& s) {
+             s.BeginRow();
+             s.currentColumn = kMaxColumns - 1;
+             s.AddCell(3.0);
+             return !s.HasRefusedCells();
+         },
+         true, true, "assert wb['S']['XFD2'].value == 3"},
+        {"cell past the last column",
+         [](CWorkbook&, CWorksheet& s) {
+             s.BeginRow();
+             s.currentColumn = kMaxColumns;
+             s.AddCell(3.0);
+             return !s.HasRefusedCells();
+         },
+         false, false},
+        {"text of the most units a cell keeps",
+         [](CWorkbook&, CWorksheet& s) {
+             // Characters outside the basic plane take two units each.
+             std::string text;
+             for (size_t i = 0; i < kMaxCellText / 2; ++i)
+                 text += "\xF0\x9F\x98\x80";
+             s.BeginRow().AddCell(text + "x");
+             return !s.HasRefusedCells();
+         },
+         true, true, "assert len(wb['S']['A2'].value.encode('utf-16-le')) == 2 * 32767"},
+        {"text of one unit more than a cell keeps",
+         [](CWorkbook&, CWorksheet& s) {
+             std::string text;
+             for (size_t i = 0; i < kMaxCellText / 2 + 1; ++i)
+                 text += "\xF0\x9F\x98\x80";
+             s.BeginRow().AddCell(text);
+             return !s.HasRefusedCells();
+         },
+         false, false},
+        {"number that is no finite number",
+         [](CWorkbook&, CWorksheet& s) {
+             s.BeginRow().AddCell(std::numeric_limits<double>::quiet_NaN()).AddCell(-HUGE_VAL);
+             return !s.HasRefusedCells();
+         },
+         true, true, "assert (wb['S']['A2'].value, wb['S']['B2'].value) == ('#NUM!', '#NUM!')"},
+        {"formula one past the longest",
+         [](CWorkbook&, CWorksheet& s) {
+             s.BeginRow().AddFormula(("=" + std::string(kMaxFormula + 1, '1')).c_str());
+             return !s.HasRefusedCells();
+         },
+         false, false},
+        {"empty formula",
+         [](CWorkbook&, CWorksheet& s) {
+             s.BeginRow().AddFormula("");
+             return !s.HasRefusedCells();
+         },
+         false, false},
+
+        // Rows and page setup.
+        {"row height of the tallest",
+         [](CWorkbook&, CWorksheet& s) {
+             s.BeginRow(kMaxRowHeight).AddCell(1.0);
+             return !s.HasRefusedCells();
+         },
+         true, true, "assert wb['S'].row_dimensions[2].height == 409"},
+        {"row height past the tallest",
+         [](CWorkbook&, CWorksheet& s) {
+             s.BeginRow(kMaxRowHeight + 0.5).AddCell(1.0);
+             return !s.HasRefusedCells();
+         },
+         false, false},
+        {"row whose last column is past XFD",
+         [](CWorkbook&, CWorksheet& s) {
+             s.AddRowHeader(kMaxColumns, 0).AddCell(1.0).AddRowFooter();
+             return !s.HasRefusedCells();
+         },
+         false, false},
+        {"negative margin",
+         [](CWorkbook&, CWorksheet& s) {
+             s.SetMargin(1, 1, 1, -0.1, 0.3, 0.3);
+             return !s.HasRefusedCells();
+         },
+         false, false},
+        {"margins of zero",
+         [](CWorkbook&, CWorksheet& s) {
+             s.SetMargin(0, 0, 0, 0, 0, 0);
+             return !s.HasRefusedCells();
+         },
+         true, true, "assert wb['S'].page_margins.left == 0 and wb['S'].page_margins.footer == 0"},
+        {"text rotation of 180",
+         [](CWorkbook& b, CWorksheet& s) { return CellWithStyle(b, s, [](Style& st) { st.textRotation = 180; }); },
+         true, true, "assert wb['S']['A2'].alignment.textRotation == 180"},
+
+        // Notes.
+        {"second note on a cell",
+         [](CWorkbook& b, CWorksheet& s) {
+             return b.AddCellComment(s, {2, 1}, "one") && b.AddCellComment(s, {2, 1}, "two");
+         },
+         false, true, "assert wb['S']['B2'].comment.text == 'one'"},
+        {"note on row 0 or past the last column",
+         [](CWorkbook& b, CWorksheet& s) {
+             return b.AddCellComment(s, {0, 1}, "zero") || b.AddCellComment(s, {1, kMaxColumns}, "past");
+         },
+         false, true, "assert not any(c.comment for row in wb['S'].iter_rows() for c in row)"},
+
+        // The workbook saved once.
+        {"workbook saved a second time",
+         [this](CWorkbook& b, CWorksheet&) {
+             const std::string first = scratch.Path("first.xlsx");
+             const bool done = b.Save(first);
+             std::remove(first.c_str());
+             return done;
+         },
+         true, false},
     };
 
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    const bool decimalComma = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    std::setlocale(LC_ALL, saved.c_str());
+    if (!decimalComma)
+        std::cout << "the de_DE.UTF-8 locale is not installed (scripts/install-deps generates it): the rows "
+                     "meant for a decimal-comma locale run under the C locale\n";
+
+    const std::string file = scratch.Path("hostile.xlsx");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string file = scratch.Path("hostile.xlsx");
+        // A row that wrongly left a file behind must not fail the rows after it.
+        std::remove(file.c_str());
+        if (c.decimalComma && decimalComma)
+            std::setlocale(LC_ALL, "de_DE.UTF-8");
         {
-            CWorkbook book("Tester");
+            // The author spells the escape form, which the document properties keep as it is
+            // and the notes protect (see the rows on names).
+            CWorkbook book("Tester_x0041_");
             CWorksheet& sheet = *book.CreateSheet("S");
             sheet.BeginRow().AddCell("first");
             EXPECT_EQ(c.call(book, sheet), c.accepted);
             EXPECT_EQ(book.Save(file), c.saved);
         }
+        std::setlocale(LC_ALL, saved.c_str());
         struct stat info {};
         EXPECT_EQ(::stat(file.c_str(), &info) == 0, c.saved) << "a file only from a save reported as done";
         if (!c.saved)
             continue;
         std::string out;
-        EXPECT_EQ(XlsxTest::RunStatus(XlsxTest::Checker(file), &out), 0) << out;
-        EXPECT_EQ(XlsxTest::Python(scratch, file, c.check, &out), 0) << out;
-        std::remove(file.c_str());
+        EXPECT_EQ(XlsxTest::RunStatus(XlsxTest::Checker(file, c.libreoffice), &out), 0) << out;
+        std::string check = std::string(kCheckHelpers) + "assert wb.properties.creator == 'Tester_x0041_'\n";
+        if (c.libreoffice)
+            check += "shown = shown_by_libreoffice()\n";
+        EXPECT_EQ(XlsxTest::Python(scratch, file, check + c.check, &out), 0) << out;
     }
+    std::remove(file.c_str());
 }
 
 // A FIFO or a device under a picture's name would block the open or never end: it is
