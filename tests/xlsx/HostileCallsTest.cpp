@@ -616,14 +616,16 @@ TEST_F(HostileCallsTest, EachCallIsRefusedOrWrittenValid)
              style.numFormat.customCode = "0.0\"_x0041_\"";
              const size_t index = b.AddStyle(style);
              s.BeginRow().AddCell(2.0, index).AddFormula("'_x0051_'!A1").AddFormula("Rate_x0041_*2");
-             s.AddFormula("RateA").AddCell("_x0041_");
+             s.AddFormula("RateA").AddCell("_x0041_").AddFormula("Seven*1");
              return index != StyleList::kRefused && b.AddDefinedName("Rate_x0041_", 3.0, "Note_x0041_") &&
-                    b.AddDefinedName("RateA", 5.0) && b.AddCellComment(s, {1, 0}, "note") &&
+                    b.AddDefinedName("RateA", 5.0) && b.AddDefinedName("Seven", &x, {1, 0}) &&
+                    b.AddCellComment(s, {1, 0}, "note") &&
                     !s.HasRefusedCells() && !x.HasRefusedCells();
          },
          true, true,
          "assert [xstring(n) for n in wb.sheetnames] == ['S', 'Q', '_x0051_'], wb.sheetnames\n"
-         "assert [xstring(n) for n in defined_names()] == ['RateA', 'Rate_x0041_'], defined_names()\n"
+         "assert [xstring(n) for n in defined_names()] == ['RateA', 'Rate_x0041_', 'Seven'], defined_names()\n"
+         "assert wb.defined_names['Seven'].attr_text == \"'_x0051_'!$A$1\", wb.defined_names['Seven'].attr_text\n"
          "a2 = wb['S']['A2']\n"
          "assert xstring(a2.font.name) == 'Font_x0041_', a2.font.name\n"
          "assert xstring(a2.number_format) == '0.0\"_x0041_\"', a2.number_format\n"
@@ -633,7 +635,7 @@ TEST_F(HostileCallsTest, EachCallIsRefusedOrWrittenValid)
          "assert 'comment=\"Note_x005F_x0041_\"' in part('xl/workbook.xml')\n"
          "if shown is not None:\n"
          "    assert sorted(shown) == ['Q', 'S', '_x0051_'], sorted(shown)\n"
-         "    assert shown['S'][1] == ['2.0_x0041_', '7', '6', '5', '_x0041_'], shown['S']",
+         "    assert shown['S'][1] == ['2.0_x0041_', '7', '6', '5', '_x0041_', '7'], shown['S']",
          true},
 
         // Sets of names that must stay distinct, whatever XML cannot carry.
