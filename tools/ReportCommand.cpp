@@ -459,14 +459,21 @@ std::vector<EnergyFigure> FiguresOf(const GS::ObjectState& results, const SolarR
     return figures;
 }
 
-// The definition of a project value the add-on reads: the last one marked with `key`.
-const Host::PropertyDefinition* AddOnDefinition(const Host::Project& project, const std::string& key)
+// The definition of a project value the add-on reads: the last one marked with `key`; `count`
+// (when given) receives how many are marked so.
+const Host::PropertyDefinition* AddOnDefinition(const Host::Project& project, const std::string& key,
+                                                std::size_t* count = nullptr)
 {
     const Host::PropertyDefinition* found = nullptr;
+    std::size_t marked = 0;
     for (const Host::PropertyGroup& group : project.propertyGroups)
         for (const Host::PropertyDefinition& definition : group.definitions)
-            if (MarkerKey(definition.description) == key)
+            if (MarkerKey(definition.description) == key) {
                 found = &definition;
+                ++marked;
+            }
+    if (count != nullptr)
+        *count = marked;
     return found;
 }
 
@@ -475,14 +482,19 @@ const Host::PropertyDefinition* AddOnDefinition(const Host::Project& project, co
 std::string NotHeld(const Host::Project& project, const EnergyFigure& figure)
 {
     for (const char* key : figure.keys) {
-        const Host::PropertyDefinition* definition = AddOnDefinition(project, key);
+        std::size_t count = 0;
+        const Host::PropertyDefinition* definition = AddOnDefinition(project, key, &count);
         if (definition == nullptr)
             return std::string("the project has no ") + key;
         const std::vector<Host::Variant>& items = definition->defaultValue.items;
         if (items.size() != 1 || items.front().type != Host::RealValue)
             return std::string(key) + " holds no number";
+        // The add-on stores into the first definition of a value and reads the last one.
         if (items.front().real != figure.value)
-            return std::string(key) + " is " + FigureText(items.front().real);
+            return std::string(key) + " is " + FigureText(items.front().real) +
+                   (count > 1 ? "; of its " + std::to_string(count) +
+                                    " definitions the add-on stores into the first and counts the last"
+                              : std::string());
     }
     const Host::PropertyDefinition* settings = AddOnDefinition(project, "FLOOR_SETTINGS");
     std::set<std::string> entries;

@@ -758,6 +758,18 @@ TEST(CommandCases, EnergyResultsTheProjectCannotHoldEndTheRun)
           notTaken("/projectKeyValuesData/co2emission", "operational CO2 emission 1620", "OPERATIONAL_EMISSION is 20"),
           notTaken("/xlsValues/multiThermalBlockXLSData/0/xlsQuantities/2/second/values", "solar yield 3150",
                    "the project has no SOLAR_PANELS")}},
+        // The add-on stores into the first definition of a value and counts the last one.
+        {"a second definition of the gross floor area",
+         WallWith(R"({"guid": "0F1C2A30-0000-4000-8000-000000000223")",
+                  R"({"guid": "0F1C2A30-0000-4000-8000-0000000002F8", "name": "Former Floor Area",
+                      "description": "LCAID=\"FLOORAREA\"", "valueType": "real", "default": 90.0},
+                     {"guid": "0F1C2A30-0000-4000-8000-000000000223")"),
+         4,
+         {"zelvana: energy.json: /projectKeyValuesData/grossFloorArea: the gross floor area 151 was not taken "
+          "(FLOORAREA is 90; of its 2 definitions the add-on stores into the first and counts the last): the add-on "
+          "did not keep it\n"},
+         -1,
+         {"co2emission", "electricity", "solar"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
