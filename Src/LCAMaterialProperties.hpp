@@ -8,6 +8,7 @@
 #include "ACAPinc.h"
 #include "GS/Array.hpp"
 #include "GS/UniString.hpp"
+#include "LCAPhaseText.hpp"
 
 namespace LCAProperties {
 
@@ -16,6 +17,9 @@ namespace LCAProperties {
 // the material has no such property, but an empty unit ends as "m3"; `density` is the
 // material's density in kg/m3, 0 when it cannot be read.
 void GetBuildingMaterialProperties(API_AttributeIndex material, const GS::Array<GS::UniString>& usedPhases, double& gwp,
+                                   GS::UniString& unit, int& years, double& density);
+// The same with the used phases as a set, made once for a calculation over many materials.
+void GetBuildingMaterialProperties(API_AttributeIndex material, const PhaseSet& usedPhases, double& gwp,
                                    GS::UniString& unit, int& years, double& density);
 
 // The same from an in-memory property array, for one phase: `gwp` (and `years` when given)

@@ -25,6 +25,7 @@
 #include "ResourceIds.hpp"
 #include "ZelvanaSettingsDialog.hpp"
 
+#include <unordered_map>
 #include <vector>
 
 class ExcelStyles;
@@ -197,6 +198,23 @@ public:
     Int32 actualBar = -1;                                // position of the actual impact in barData; -1 none
 
 private:
+    // --- calculation (MainPaletteCalculation.cpp) -----------------------------------------------
+    // Where each key of a list of (key, value) pairs first stands: the main object's per-layer
+    // table by layer, and each layer's list by material. A model may spread its elements over
+    // thousands of layers and materials, and walking the table for every layer share grows with
+    // the square of them. The index follows its list as CalculateGWP appends to it, and starts
+    // over when it finds the list changed behind it (cleared or rewritten).
+    struct KeyIndex {
+        std::unordered_map<int, UIndex> places;
+        UIndex seen = 0;      // entries of the list the map covers
+        UIndex restarts = 0;  // times the map was dropped and made again
+        // The position of the first entry whose key is `key`; GS::MaxUIndex when there is none.
+        template <typename List>
+        UIndex Find(const List& list, int key);
+    };
+    KeyIndex layerIndex;
+    std::vector<KeyIndex> materialIndexes;  // one per entry of the per-layer table
+
     // --- rows (MainPaletteRows.cpp) -------------------------------------------------------------
     // Fills the per-area values of a row from its rowGWP and adds the row to the column
     // sums; returns the texts of tabs 6 to 8.

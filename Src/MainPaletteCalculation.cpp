@@ -56,6 +56,8 @@ void MainPalette::UpdateGWPValues()
     data.RestoreFromACProperties();
 
     addOn->layerMaterialGWP.Clear();
+    layerIndex = KeyIndex();
+    materialIndexes.clear();
     componentsSum = 0.0;
     windowsSum = 0.0;
     doorsSum = 0.0;
@@ -84,7 +86,7 @@ void MainPalette::UpdateGWPValues()
     ACAPI_ProcessWindow_SetProcessValue(&progress);
 
     const int period = data.serviceLife;
-    const GS::Array<GS::UniString>& usedPhases = data.usedPhases;
+    const LCAProperties::PhaseSet usedPhases(data.usedPhases);
     std::unordered_map<API_AttributeIndex, MaterialData> materials;
     GS::Array<API_CompositeQuantity> composites;
 
@@ -159,6 +161,29 @@ void MainPalette::UpdateGWPValues()
         ACAPI_Database_ChangeCurrentDatabase(&previousDatabase);
 }
 
+template <typename List>
+UIndex MainPalette::KeyIndex::Find(const List& list, int key)
+{
+    auto restart = [&] {
+        places.clear();
+        seen = 0;
+        ++restarts;
+    };
+    if (seen > list.GetSize())
+        restart();
+    auto found = places.find(key);
+    if (found != places.end()) {
+        if (found->second < list.GetSize() && list[found->second].first == key)
+            return found->second;
+        restart();
+    }
+    // The first of equal keys keeps its place, as a walk from the start finds it.
+    for (; seen < list.GetSize(); ++seen)
+        places.try_emplace(list[seen].first, seen);
+    found = places.find(key);
+    return found != places.end() ? found->second : GS::MaxUIndex;
+}
+
 void MainPalette::CalculateGWP(API_Element& element, API_CompositeQuantity& composite, double gwp)
 {
     if (addOn == nullptr)
@@ -167,20 +192,23 @@ void MainPalette::CalculateGWP(API_Element& element, API_CompositeQuantity& comp
     const int material = composite.buildMatIndex;
     LayerMaterialGWPTable& table = addOn->layerMaterialGWP;
 
-    for (UIndex e = 0; e < table.GetSize(); ++e) {
-        if (table[e].first != layer)
-            continue;
-        MaterialGWPList& pairs = table[e].second;
-        for (UIndex p = 0; p < pairs.GetSize(); ++p) {
-            if (pairs[p].first == material) {
-                pairs[p].second += gwp;
-                return;
-            }
-        }
+    const UIndex restarts = layerIndex.restarts;
+    const UIndex e = layerIndex.Find(table, layer);
+    // The lists' indexes belong to the places of the table they were made for.
+    if (layerIndex.restarts != restarts)
+        materialIndexes.clear();
+    if (e == GS::MaxUIndex) {
+        MaterialGWPList pairs;
         pairs.Push(GS::Pair<int, double>(material, gwp));
+        table.Push(GS::Pair<int, MaterialGWPList>(layer, pairs));
         return;
     }
-    MaterialGWPList pairs;
-    pairs.Push(GS::Pair<int, double>(material, gwp));
-    table.Push(GS::Pair<int, MaterialGWPList>(layer, pairs));
+    if (materialIndexes.size() < table.GetSize())
+        materialIndexes.resize(table.GetSize());
+    MaterialGWPList& pairs = table[e].second;
+    const UIndex p = materialIndexes[e].Find(pairs, material);
+    if (p != GS::MaxUIndex)
+        pairs[p].second += gwp;
+    else
+        pairs.Push(GS::Pair<int, double>(material, gwp));
 }

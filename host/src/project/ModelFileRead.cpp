@@ -26,6 +26,7 @@
 #include <set>
 #include <streambuf>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace Host {
 
@@ -730,13 +731,20 @@ void Loader::ReadAttributes(const Json& root)
     for (const auto& [key, type] : lists) {
         const Json& list = List(*j, "/attributes", key);
         std::string lp = At("/attributes", key);
+        // The indexes and names taken so far, each found at once: a list may run to 32767
+        // layers or materials, and comparing each with every earlier one grows with the square.
+        std::unordered_set<int> indexes;
+        std::unordered_set<std::string> names;
+        for (const Attribute& o : *project.Attributes(type)) {
+            indexes.insert(o.index);
+            names.insert(o.name);
+        }
         for (std::size_t i = 0; i < list.size(); ++i) {
             std::string p = At(lp, i);
             Attribute a = ReadAttribute(list[i], p, type);
-            const std::vector<Attribute>& earlier = *project.Attributes(type);
-            if (Earlier(earlier, [&](const Attribute& o) { return o.index == a.index; }))
+            if (!indexes.insert(a.index).second)
                 Fail(At(p, "index"), "index " + std::to_string(a.index) + " is used twice in " + key);
-            if (Earlier(earlier, [&](const Attribute& o) { return o.name == a.name; }))
+            if (!names.insert(a.name).second)
                 Fail(At(p, "name"), "name \"" + a.name + "\" is used twice in " + key);
             project.Attributes(type)->push_back(std::move(a));
         }

@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -147,6 +149,90 @@ TEST_F(Calculation, WindowsDoorsAndExcludedElementsAddNothingFromTheirSkins)
     EXPECT_EQ(addOn->palette.windowsSum, 100.0);
     EXPECT_EQ(addOn->palette.doorsSum, 80.0);
     EXPECT_EQ(addOn->layerMaterialGWP.GetSize(), 0u);
+}
+
+// The per-layer table as walking it from the start builds it: the first entry of a layer, the
+// first pair of a material in it, new ones at the end.
+using TableShares = std::vector<std::tuple<int, int, double>>;  // layer, material, GWP
+
+std::vector<std::pair<int, std::vector<std::pair<int, double>>>> Described(const LayerMaterialGWPTable& table)
+{
+    std::vector<std::pair<int, std::vector<std::pair<int, double>>>> out;
+    for (const auto& entry : table) {
+        out.push_back({entry.first, {}});
+        for (const auto& pair : entry.second)
+            out.back().second.push_back({pair.first, pair.second});
+    }
+    return out;
+}
+
+void AddByWalking(std::vector<std::pair<int, std::vector<std::pair<int, double>>>>& table, int layer, int material,
+                  double gwp)
+{
+    for (auto& entry : table) {
+        if (entry.first != layer)
+            continue;
+        for (auto& pair : entry.second)
+            if (pair.first == material) {
+                pair.second += gwp;
+                return;
+            }
+        entry.second.push_back({material, gwp});
+        return;
+    }
+    table.push_back({layer, {{material, gwp}}});
+}
+
+void AddShares(MainPalette& palette, const TableShares& shares)
+{
+    for (const auto& [layer, material, gwp] : shares) {
+        API_Element element{};
+        element.header.layer = layer;
+        API_CompositeQuantity composite{};
+        composite.buildMatIndex = material;
+        palette.CalculateGWP(element, composite, gwp);
+    }
+}
+
+TEST_F(Calculation, PerLayerTableKeepsFirstSeenOrderOverManyLayersAndMaterials)
+{
+    HandModel m;
+    HandComputedModel(m);
+    Start(m.builder.project, HandSettings);
+    addOn->palette.UpdateGWPValues();
+
+    // Hundreds of layers and materials in a scrambled order, each pair seen several times.
+    TableShares shares;
+    for (int i = 0; i < 6000; ++i)
+        shares.emplace_back(i * 37 % 401 + 1, i * 11 % 23 + 1, (i % 9) * 0.25);
+    auto expected = Described(addOn->layerMaterialGWP);
+    for (const auto& [layer, material, gwp] : shares)
+        AddByWalking(expected, layer, material, gwp);
+    AddShares(addOn->palette, shares);
+    EXPECT_EQ(Described(addOn->layerMaterialGWP), expected);
+
+    // The table changed behind the calculation: its entries in another order, a layer twice
+    // (the first one takes the shares), a list emptied, and then the whole table cleared.
+    LayerMaterialGWPTable& table = addOn->layerMaterialGWP;
+    std::swap(table[0], table[1]);
+    const auto first = table[0];
+    table.Push(first);
+    table[2].second.Clear();
+    const TableShares after = {{table[0].first, Concrete, 1.0}, {table[1].first, Steel, 2.0},
+                               {table[2].first, Timber, 4.0},   {table[2].first, Timber, 8.0},
+                               {9999, Concrete, 16.0},          {table[0].first, 7777, 32.0}};
+    expected = Described(table);
+    for (const auto& [layer, material, gwp] : after)
+        AddByWalking(expected, layer, material, gwp);
+    AddShares(addOn->palette, after);
+    EXPECT_EQ(Described(table), expected);
+
+    table.Clear();
+    AddShares(addOn->palette, after);
+    expected.clear();
+    for (const auto& [layer, material, gwp] : after)
+        AddByWalking(expected, layer, material, gwp);
+    EXPECT_EQ(Described(table), expected);
 }
 
 TEST_F(Calculation, ReplacementsRoundThePeriodOverTheServiceLifeUp)

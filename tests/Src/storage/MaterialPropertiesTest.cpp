@@ -2,6 +2,7 @@
 // the host and from the dialog's arrays, editing those arrays, and writing materials back with
 // the classification, group and definitions they need.
 #include "LCAClassification.hpp"
+#include "LCAPhaseText.hpp"
 #include "LCAProjectData.hpp"
 #include "LCAProperties.hpp"
 #include "ProjectDriver.hpp"
@@ -124,6 +125,46 @@ TEST(PhaseText, DecodesEntriesAndSkipsBrokenOnes)
         EXPECT_EQ(described, c.table);
         EXPECT_EQ(SumPhaseValues(GS::UniString(c.text), PhaseList({"A1-A3", "C3"})), c.sumOfA1C3);
     }
+}
+
+TEST(PhaseText, SumsTheEntriesOfTheUsedPhasesHoweverTheyAreListed)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<const char*> phases;
+        const char* text;
+        double sum;
+    } cases[] = {
+        {"a phase listed twice counts once", {"A1-A3", "C3", "A1-A3"}, "A1-A3=1;C3=2;A1-A3=4", 7.0},
+        {"no phases", {}, "A1-A3=1;=2", 0.0},
+        {"the unnamed phase", {"", "C3"}, "=1;C3=2;A1-A3=4", 3.0},
+        {"exact comparison", {"A1-A3", "C3"}, "a1-a3=1;C3 =2;A1-A3\\==4;C3=8", 8.0},
+        {"escaped names", {"A;B", "C=D", "E\\"}, "A\\;B=1;C\\=D=2;E\\\\=4;A=8", 7.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SumPhaseValues(GS::UniString(c.text), PhaseList(c.phases)), c.sum);
+    }
+
+    // Thousands of phases, most of the text's entries of phases not listed.
+    GS::Array<GS::UniString> phases;
+    for (int i = 0; i < 5000; ++i)
+        phases.Push(GS::UniString::Printf("P%d", i * 3));
+    GS::UniString text;
+    double expected = 0.0;
+    for (int i = 0; i < 12000; ++i) {
+        const GS::UniString phase = GS::UniString::Printf("P%d", i);
+        const int value = i % 13 + 1;
+        text += GS::UniString::Printf("%s%s=%d", i > 0 ? ";" : "", phase.ToCStr().Get(), value);
+        if (i % 3 == 0)  // one of the phases
+            expected += value;
+    }
+    const PhaseSet set(phases);
+    EXPECT_EQ(SumPhaseValues(text, set), expected);
+    EXPECT_TRUE(set.Contains("P0"));
+    EXPECT_TRUE(set.Contains("P14997"));
+    EXPECT_FALSE(set.Contains("P14998"));
+    EXPECT_FALSE(PhaseSet().Contains(""));
 }
 
 TEST(PhaseText, EncodesInTableOrderAndReadsBackExactly)

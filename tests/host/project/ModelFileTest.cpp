@@ -336,6 +336,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"duplicate attribute index", "\"index\": 2,\n        \"name\": \"Brick Masonry\"",
                 "\"index\": 1,\n        \"name\": \"Brick Masonry\"", "/attributes/buildingMaterials/1/index",
                 "used twice"},
+        BadCase{"duplicate attribute name", "\"name\": \"Grey 0.18\"", "\"name\": \"Black 0.13\"",
+                "/attributes/pens/1/name", "name \"Black 0.13\" is used twice in pens"},
         BadCase{"enum key not of definition", "\"value\": 60", "\"value\": 60.5",
                 "/attributes/buildingMaterials/0/properties/2/value", "expected an integer"},
         BadCase{"string value for real", "\"value\": 80.0", "\"value\": \"80\"", "/elements/1/properties/0/value",
