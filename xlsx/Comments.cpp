@@ -47,7 +47,7 @@ bool CWorkbook::AddCellComment(CWorksheet& sheet, const Comment& comment)
     // form the schema takes.
     Comment kept = comment;
     for (auto& [font, text] : kept.runs)
-        if (!font.useTheme && !NormalizeColor(font.color))
+        if ((!font.useTheme && !NormalizeColor(font.color)) || font.size < Font::kMinSize || font.size > Font::kMaxSize)
             return false;
     kept.sheetIndex = sheet.GetSheetId();
     m_Comments.push_back(std::move(kept));

@@ -95,9 +95,9 @@ public:
     // a registered one gets its index, and equal fonts, fills, borders and number formats
     // are kept once. A new custom number format gets the next free id, written back into
     // style.numFormat.id. A style readers would refuse (a colour that is neither six nor
-    // eight hexadecimal digits, too many decimals, a text rotation readers do not show; see
-    // StyleList::Add) is not registered: the result is StyleList::kRefused, which every cell
-    // refuses, so that Save reports it.
+    // eight hexadecimal digits, a font size readers do not take, too many decimals, a text
+    // rotation readers do not show; see StyleList::Add) is not registered: the result is
+    // StyleList::kRefused, which every cell refuses, so that Save reports it.
     size_t AddStyle(Style& style) { return m_Styles.Add(style); }
 
     // A workbook-wide name for a range of one of this workbook's sheets, its corners given
@@ -138,7 +138,8 @@ public:
 
     // A note on a cell of one of this workbook's sheets; the short form writes text in
     // 9-point Tahoma. False, with nothing added, for a sheet of another workbook, a cell with
-    // row 0 or outside the sheet, a cell that has a note already, or a run whose font colour
+    // row 0 or outside the sheet, a cell that has a note already, a run whose font size is
+    // outside what readers take (Font::kMinSize to Font::kMaxSize), or a run whose font colour
     // is written (useTheme false) and is neither six nor eight hexadecimal digits (six are
     // kept as eight, opaque, as AddStyle keeps them).
     bool AddCellComment(CWorksheet& sheet, const Comment& comment);

@@ -156,7 +156,8 @@ size_t StyleList::Add(Style& style)
         (font.useTheme || NormalizeColor(font.color)) && NormalizeColor(fill.fgColor) && NormalizeColor(fill.bgColor);
     for (Border::BorderItem* side : {&border.left, &border.right, &border.bottom, &border.top, &border.diagonal})
         valid = valid && (BorderStyleName(side->style) == nullptr || NormalizeColor(side->color));
-    valid = valid && style.numFormat.decimals <= NumFormat::kMaxDecimals &&
+    valid = valid && font.size >= Font::kMinSize && font.size <= Font::kMaxSize &&
+            style.numFormat.decimals <= NumFormat::kMaxDecimals &&
             (style.textRotation <= kMaxTextRotation || style.textRotation == kStackedText);
     if (!valid)
         return kRefused;

@@ -23,9 +23,14 @@ struct Font {
         Condense = 64,
         Extend = 128,
     };
+    // The sizes readers take, in points; a stylesheet or note with another is read as some
+    // other size (or the text vanishes), so such a font is refused where it is registered.
+    static constexpr int32_t kMinSize = 1;
+    static constexpr int32_t kMaxSize = 409;
+
     UniString name;
     std::string color;  // ARGB hex (RGB hex is taken as opaque), used only when useTheme is false
-    int32_t size = 11;
+    int32_t size = 11;  // points, kMinSize to kMaxSize
     int32_t attributes = 0;
     bool useTheme = true;
 
@@ -142,6 +147,7 @@ public:
     // kRefused, with nothing registered, for a style readers would refuse:
     //   - a colour that is written (a font's when useTheme is false, a fill's, a drawn
     //     border side's) and is neither six nor eight hexadecimal digits;
+    //   - a font size outside Font::kMinSize to Font::kMaxSize points;
     //   - more than NumFormat::kMaxDecimals decimals;
     //   - a text rotation above 180 other than 255.
     size_t Add(Style& style);

@@ -320,6 +320,23 @@ TEST_F(HostileCallsTest, EachCallIsRefusedOrWrittenValid)
         {"stacked text",
          [](CWorkbook& b, CWorksheet& s) { return CellWithStyle(b, s, [](Style& st) { st.textRotation = 255; }); },
          true, true, "assert wb['S']['A2'].alignment.textRotation == 255"},
+        // Readers take font sizes of 1 to 409 points; LibreOffice reads -1 as 3275.8 and 100000
+        // as 1696, and 0 hides the text.
+        {"font size 0",
+         [](CWorkbook& b, CWorksheet& s) { return CellWithStyle(b, s, [](Style& st) { st.font.size = 0; }); },
+         false, false},
+        {"negative font size",
+         [](CWorkbook& b, CWorksheet& s) { return CellWithStyle(b, s, [](Style& st) { st.font.size = -1; }); },
+         false, false},
+        {"font size past 409 points",
+         [](CWorkbook& b, CWorksheet& s) { return CellWithStyle(b, s, [](Style& st) { st.font.size = 410; }); },
+         false, false},
+        {"font size of 409 points",
+         [](CWorkbook& b, CWorksheet& s) { return CellWithStyle(b, s, [](Style& st) { st.font.size = 409; }); },
+         true, true, "assert wb['S']['A2'].font.sz == 409"},
+        {"font size of 1 point",
+         [](CWorkbook& b, CWorksheet& s) { return CellWithStyle(b, s, [](Style& st) { st.font.size = 1; }); },
+         true, true, "assert wb['S']['A2'].font.sz == 1"},
 
         // Document time.
         {"document time after year 9999",
@@ -429,6 +446,20 @@ TEST_F(HostileCallsTest, EachCallIsRefusedOrWrittenValid)
              return b.AddCellComment(s, note);
          },
          false, true},
+        {"note in a font size readers do not take",
+         [](CWorkbook& b, CWorksheet& s) {
+             for (const int32_t size : {0, -9, 410}) {
+                 Comment note;
+                 note.cell = {2, 1};
+                 Font font;
+                 font.size = size;
+                 note.runs.emplace_back(font, UniString("tiny"));
+                 if (b.AddCellComment(s, note))
+                     return true;
+             }
+             return false;
+         },
+         false, true, "assert wb['S']['B2'].comment is None"},
         {"note in a colour of six digits",
          [](CWorkbook& b, CWorksheet& s) {
              Comment note;

@@ -6,7 +6,8 @@
 // must return false exactly when something was refused that the headers say makes it fail.
 //
 // The seeds are fixed, so a failure names a workbook that is made again the same way: run the
-// case with RANDOM_CALLS_KEEP=folder to keep its files and expectations there.
+// case with RANDOM_CALLS_KEEP=folder to keep its files and expectations there, and with
+// RANDOM_CALLS_BOOKS=n to make n workbooks per case instead of the usual number.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -373,13 +374,11 @@ void Book::AddStyles()
         bool refused = false;
         if (rng.Percent(60))
             s.font.name = rng.Pick(kFontNames);
-        // Sizes outside 1 to 409 points are brought into range or refused; either will do.
-        bool sizeOutOfRange = false;
         if (rng.Percent(40))
             s.font.size = static_cast<int32_t>(1 + rng.Below(409));
         else if (rng.Percent(5))
-            s.font.size = rng.Pick(std::vector<int32_t>{0, -1, 410, 100000}), sizeOutOfRange = true;
-        s.font.attributes = static_cast<int32_t>(rng.Below(16));
+            s.font.size = rng.Pick(std::vector<int32_t>{0, -1, 410, 100000}), refused = true;
+        s.font.attributes = static_cast<int32_t>(rng.Below(256));
         if (rng.Percent(40)) {
             s.font.useTheme = false;
             s.font.color = rng.Pick(kColors);
@@ -425,7 +424,7 @@ void Book::AddStyles()
             EXPECT_EQ(index, StyleList::kRefused) << "seed style " << i;
             continue;
         }
-        EXPECT_TRUE(index != StyleList::kRefused || sizeOutOfRange) << "style " << i;
+        EXPECT_NE(index, StyleList::kRefused) << "style " << i;
         if (index == StyleList::kRefused)
             continue;
         // The code the writer gives for the format; a format equal to the default one is the
@@ -734,18 +733,20 @@ void Book::AddNotes(SheetRecord& s)
         } else {
             Comment comment;
             comment.cell = {row, col};
-            bool badColor = false;
+            bool badFont = false;
             const uint32_t runs = 1 + rng.Below(3);
             for (uint32_t k = 0; k < runs; ++k) {
                 Font font;
                 if (rng.Percent(50))
                     font.name = rng.Pick(kFontNames);
                 font.size = static_cast<int32_t>(6 + rng.Below(20));
+                if (rng.Percent(3))
+                    font.size = rng.Pick(std::vector<int32_t>{0, -1, 410}), badFont = true;
                 font.attributes = static_cast<int32_t>(rng.Below(16));
                 if (rng.Percent(30)) {
                     font.useTheme = false;
                     font.color = rng.Percent(90) ? rng.Pick(kColors) : rng.Pick(kBadColors);
-                    badColor = badColor || (!CChart::IsColor(font.color) && font.color.size() != 8);
+                    badFont = badFont || (!CChart::IsColor(font.color) && font.color.size() != 8);
                 }
                 const std::string run = Text(false);
                 text += run;
@@ -755,7 +756,7 @@ void Book::AddNotes(SheetRecord& s)
             comment.box = {static_cast<int32_t>(rng.Below(200)) - 20, static_cast<int32_t>(rng.Below(200)),
                            static_cast<int32_t>(rng.Below(300)), static_cast<int32_t>(rng.Below(300))};
             ok = m_Book->AddCellComment(*s.sheet, comment);
-            EXPECT_EQ(ok, !badColor && !taken.count({row, col})) << "a note on " << Ref(row, col);
+            EXPECT_EQ(ok, !badFont && !taken.count({row, col})) << "a note on " << Ref(row, col);
         }
         if (!ok)
             continue;
@@ -1243,9 +1244,12 @@ TEST_P(RandomCallsTest, SavedWorkbooksReadBack)
     XlsxTest::WriteBytes(pictures + "/damaged.png", XlsxTest::MakePng(4, 4).substr(0, 20));
     XlsxTest::WriteBytes(pictures + "/text.txt", "not a picture");
 
+    int books = kBooksPerShard;
+    if (const char* n = std::getenv("RANDOM_CALLS_BOOKS"))
+        books = std::max(1, std::atoi(n));
     std::vector<std::string> files, expectations;
-    for (int i = 0; i < kBooksPerShard; ++i) {
-        const uint64_t seed = (shard.decimalComma ? 1000000u : 0u) + uint64_t(shard.index) * kBooksPerShard + i;
+    for (int i = 0; i < books; ++i) {
+        const uint64_t seed = (shard.decimalComma ? 1000000u : 0u) + uint64_t(shard.index) * books + i;
         const std::string path = scratch.Path("book-" + std::to_string(seed) + ".xlsx");
         Book book(seed, path, pictures);
         bool saved = false, expectSaved = false;
@@ -1268,7 +1272,7 @@ TEST_P(RandomCallsTest, SavedWorkbooksReadBack)
     if (!m_Locale.empty())
         RestoreLocale();  // the checkers run as a user's programs do
     // Most workbooks make no call that Save refuses; a run that saved few checked little.
-    ASSERT_GE(files.size(), size_t(kBooksPerShard / 3));
+    ASSERT_GE(files.size(), size_t(books / 3));
 
     const std::string expectationFile = scratch.Path("expected.json");
     std::ofstream(expectationFile, std::ios::binary) << Join(expectations);

@@ -238,10 +238,7 @@ class Book:
         name, size, bold, italic, underline, strike, color = style["font"]
         f = cell.font
         self.same(at + " font name", decoded(f.name), name)
-        if 1 <= size <= 409:
-            self.same(at + " font size", f.sz, size)
-        elif f.sz is None or not 1 <= f.sz <= 409:
-            self.problem(at + " font size (given out of range)", f.sz, size)
+        self.same(at + " font size", f.sz, size)
         self.same(at + " bold/italic/underline/strike", [bool(f.b), bool(f.i), f.u is not None, bool(f.strike)],
                   [bold, italic, underline, strike])
         if color is not None:
