@@ -28,7 +28,8 @@ std::size_t NestingBeyond(const char* utf8Text, std::size_t length, std::size_t 
 GS::UniString CreateFromObjectState(const GS::ObjectState& objectState, bool formatted = true);
 
 // Reads a JSON object into `objectState`, which is cleared first and left empty on failure.
-// Text nested deeper than MaxNesting is refused (ErrTooDeep) before it is parsed. The time and
+// Text nested deeper than MaxNesting is refused (ErrTooDeep) before it is parsed; anything
+// after the value but blanks, a NUL byte included, is a syntax error (ErrParse). The time and
 // memory it takes grow with the length of the text alone, however many keys an object holds.
 GSErrCode ConvertToObjectState(const char* utf8Text, std::size_t length, GS::ObjectState& objectState);
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -64,10 +65,11 @@ TEST(ObjectStateJSON, RepeatedKeysAndNulls)
 TEST(ObjectStateJSON, RefusesWhatIsNotAJSONObject)
 {
     struct Case {
-        const char* text;
+        std::string_view text;
         GSErrCode err;
         std::size_t byte;  // where a syntax error stops the parser
     };
+    using namespace std::string_view_literals;
     const Case cases[] = {
         {"{\"a\": ", JSON::ErrParse, 7},  // the end counts as one
         {"{\"a\": [1, {\"b\": tru}]}", JSON::ErrParse, 20},
@@ -75,13 +77,17 @@ TEST(ObjectStateJSON, RefusesWhatIsNotAJSONObject)
         {"\"text\"", JSON::ErrNotObject, 0},
         {"[1, {\"a\": }]", JSON::ErrParse, 11},  // a syntax error outranks the wrong kind
         {"{} {}", JSON::ErrParse, 4},
+        // The parser takes a NUL for the end of the text; what follows it is not read as nothing.
+        {"{}\0{\"a\": 1}"sv, JSON::ErrParse, 3},
+        {"{} \0"sv, JSON::ErrParse, 4},
+        {"[1]\0x"sv, JSON::ErrParse, 4},
     };
     for (const Case& c : cases) {
         GS::ObjectState state;
         state.Add("stale", 1);
         JSON::ParseFault fault;
         fault.byte = 99;
-        EXPECT_EQ(JSON::ConvertToObjectState(c.text, std::strlen(c.text), state, &fault), c.err) << c.text;
+        EXPECT_EQ(JSON::ConvertToObjectState(c.text.data(), c.text.size(), state, &fault), c.err) << c.text;
         EXPECT_TRUE(state.IsEmpty()) << c.text;
         EXPECT_EQ(fault.byte, c.byte) << c.text;
         EXPECT_EQ(fault.message.empty(), c.err != JSON::ErrParse) << c.text;
