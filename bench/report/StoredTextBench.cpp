@@ -5,10 +5,11 @@
 // on one layer).
 //
 // Target: each entry is looked up at once, never compared with every other: every model of a
-// text reports in under 1 s, and so does the table at its limit (a model of some 5 MB, the
-// smallest that holds 32,767 layers); the time per entry beyond a run of the same shape with one
-// entry grows by at most 1.5 times from the smallest model of a series to the largest. The text
-// models stay under 1 MB.
+// text (each under 1 MB) reports in under 1 s, and so does the table at its limit (a model of
+// some 6 MB, as small as 32,767 layers and their elements can be written); the time per entry,
+// beyond a run of the same shape with one entry, grows by at most 1.5 times from the smallest
+// model of a series (a third of the largest) to the largest. Before the lookups, 120,000 phases
+// beside 60,000 GWP entries took 13 s and either table at its limit 3.7 s.
 //
 // stored-text-bench [--command ZELVANA]   (--command runs another build of the command, to compare)
 #include "CommandRun.hpp"
