@@ -33,7 +33,7 @@ constexpr std::size_t TableLimit = 32767;
 // A run this long is far from any target.
 constexpr double EnoughSeconds = 5.0;
 
-const char* const Categories[] = {"OperatingEmission", "BuildingComponents", "Doors",        "Windows",
+const char* const Categories[] = {"OperatingEmission", "BuildingComponents", "Doors",          "Windows",
                                   "Inventory",         "Installations",      "BuildingProcess"};
 const char* const FloorKeys[] = {"FLOORAREA",    "OPERATIONAL_EMISSION", "REFERENCE_FLOORAREA",
                                  "SOLAR_PANELS", "MAX_SOLAR_CONT",       "ELECTRICITY_S_FACTOR"};
