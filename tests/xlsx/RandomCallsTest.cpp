@@ -21,6 +21,7 @@
 #include <limits>
 #include <locale>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -275,13 +276,17 @@ const std::vector<double> kNumbers = {0.0,
 
 struct StyleRecord {
     std::string json;
+    // A format readers may show as a date: numbers under it stay within the dates readers
+    // convert, and read back through the date.
     bool dateish = false;
 };
 
 struct SheetRecord {
     CWorksheet* sheet = nullptr;
     std::string title;
-    std::vector<std::string> cells;  // [ref, kind, value, style]
+    // [ref, kind, value, style]; kind: s text, n number, i whole number, d number under a date
+    // format, e error value, f formula, empty (a styled cell without value).
+    std::vector<std::string> cells;
     std::vector<std::array<uint32_t, 4>> merges;
     std::vector<std::string> notes;
     std::vector<std::string> objects;  // ["chart", n] / ["picture", path] in drawing order
@@ -421,7 +426,7 @@ void Book::AddStyles()
         const Style given = s;
         const size_t index = m_Book->AddStyle(s);
         if (refused) {
-            EXPECT_EQ(index, StyleList::kRefused) << "seed style " << i;
+            EXPECT_EQ(index, StyleList::kRefused) << "a style readers refuse, registered: style " << i;
             continue;
         }
         EXPECT_NE(index, StyleList::kRefused) << "style " << i;
@@ -1194,6 +1199,11 @@ struct Shard {
     bool decimalComma;
     int index;
 };
+
+void PrintTo(const Shard& shard, std::ostream* out)
+{
+    *out << (shard.decimalComma ? "decimal comma" : "C locale") << ", case " << shard.index;
+}
 
 class RandomCallsTest : public ::testing::TestWithParam<Shard> {
 protected:
