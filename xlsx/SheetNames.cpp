@@ -78,6 +78,25 @@ std::u32string Cut(const std::u32string& text, size_t maxUnits)
     return out;
 }
 
+// The title's length as a reader counts it in the part: the escaping protects each _xHHHH_
+// form the title spells, six units longer each.
+size_t WrittenUnits(const std::u32string& text)
+{
+    size_t units = 0;
+    for (char32_t c : text)
+        units += Utf16Units(c);
+    return units + 6 * XMLWriter::ProtectedEscapeForms(Encode(text));
+}
+
+// The longest start of text whose written form keeps to maxUnits.
+std::u32string CutWritten(const std::u32string& text, size_t maxUnits)
+{
+    std::u32string out = Cut(text, maxUnits);
+    while (WrittenUnits(out) > maxUnits)
+        out.pop_back();
+    return out;
+}
+
 }  // namespace
 
 std::string NormalizeSheetName(const std::string& name)
@@ -99,10 +118,17 @@ std::string NormalizeSheetName(const std::string& name)
         }
     }
     text = Cut(text, kMaxSheetNameLength);
-    if (!text.empty() && text.front() == '\'')
-        text.front() = '_';
-    if (!text.empty() && text.back() == '\'')
-        text.back() = '_';
+    // An apostrophe made "_" can complete an _xHHHH_ form, and a cut can leave a new
+    // apostrophe at the end: both are settled before the written length is measured again.
+    for (;;) {
+        if (!text.empty() && text.front() == '\'')
+            text.front() = '_';
+        if (!text.empty() && text.back() == '\'')
+            text.back() = '_';
+        if (WrittenUnits(text) <= kMaxSheetNameLength)
+            break;
+        text.pop_back();
+    }
     return Encode(text);
 }
 
@@ -152,7 +178,7 @@ std::string SheetNameSet::Unique(const std::string& name)
     size_t& n = m_NextSuffix.try_emplace(key, 2).first->second;
     for (;; ++n) {
         const std::string suffix = " (" + std::to_string(n) + ")";
-        const std::string result = Encode(Cut(base, kMaxSheetNameLength - suffix.size())) + suffix;
+        const std::string result = Encode(CutWritten(base, kMaxSheetNameLength - suffix.size())) + suffix;
         if (!Contains(result))
             return result;
     }
@@ -191,7 +217,8 @@ std::string QuoteSheetName(const std::string& name)
 
 bool IsValidDefinedName(const std::string& name)
 {
-    if (name.empty() || name.size() > kMaxDefinedNameLength)
+    // The limit holds for the name as written, its protected _xHHHH_ forms included.
+    if (name.empty() || name.size() + 6 * XMLWriter::ProtectedEscapeForms(name) > kMaxDefinedNameLength)
         return false;
     // Bytes that are not UTF-8, and U+FFFE and U+FFFF, are written as U+FFFD: "Rate" U+FFFE
     // and "Rate" U+FFFF would reach readers as one name.

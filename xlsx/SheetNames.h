@@ -14,7 +14,8 @@ constexpr size_t kMaxSheetNameLength = 31;
 
 // Each of * / : ? [ \ ] becomes "_", an apostrophe at either end becomes "_" (readers
 // refuse such a title), invalid UTF-8 and control characters become U+FFFD and "_", and
-// the title is cut to 31 UTF-16 units on a character boundary.
+// the title is cut on a character boundary to 31 UTF-16 units as written (each _xHHHH_ form
+// the title spells is written six units longer, so that it reads back as given).
 std::string NormalizeSheetName(const std::string& name);
 
 // True when the titles are equal without regard to case (as a spreadsheet application
@@ -51,7 +52,8 @@ private:
 // a cell reference.
 std::string QuoteSheetName(const std::string& name);
 
-// A name readers accept for a defined name: 1 to 255 bytes of UTF-8 (no U+FFFE or U+FFFF,
+// A name readers accept for a defined name: 1 to 255 bytes of UTF-8 as written (each _xHHHH_
+// form counted six bytes longer; no U+FFFE or U+FFFF,
 // which XML cannot carry); a letter, "_" or a backslash first, then letters, digits, "_", "."
 // and backslashes (every other non-ASCII character counts as a letter); and nothing a reader
 // would take for a cell reference ("A1", "XFD1048576", "R", "C", "R1C1"). A name that spells

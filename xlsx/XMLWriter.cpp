@@ -401,6 +401,15 @@ bool XMLWriter::KeepsEveryCharacter(std::string_view text)
     return true;
 }
 
+size_t XMLWriter::ProtectedEscapeForms(std::string_view text)
+{
+    size_t forms = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '_' && StartsEscapeForm(text, i))
+            ++forms;
+    return forms;
+}
+
 char* XMLWriter::WriteNumber(char* out, char* end, double value)
 {
     // The shortest text that reads back as exactly this double: 0.1 stays "0.1", and the

@@ -113,6 +113,11 @@ public:
     // be written alike; sets of names that must stay distinct refuse such names.
     static bool KeepsEveryCharacter(std::string_view text);
 
+    // How many _xHHHH_ forms text spells that the escaping of cell text and text attributes
+    // protects: each is written six characters longer ("_x005F" before it), which counts
+    // against any limit a reader checks on the written text.
+    static size_t ProtectedEscapeForms(std::string_view text);
+
     // Closes the open elements and the file; false when anything was lost on the way.
     bool Close();
     bool Good() const { return !m_Failed; }

@@ -22,6 +22,12 @@ TEST(SheetNamesTest, Normalize)
         {"tab\there", "tab_here"},
         {"bad\xFFz", "bad\xEF\xBF\xBDz"},
         {"", ""},
+        // A spelt _xHHHH_ form is written six units longer; the limit is on what is written.
+        {"_x0041_" + std::string(30, 'o'), "_x0041_" + std::string(18, 'o')},
+        {std::string(24, 'a') + "_x0041_", std::string(24, 'a') + "_x0041"},
+        // An end apostrophe made "_" completes a form; a leading one too.
+        {std::string(24, 'a') + "_x0041'", std::string(24, 'a') + "_x0041"},
+        {"'x0041_" + std::string(25, 'b'), "_x0041_" + std::string(18, 'b')},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(NormalizeSheetName(in), out) << in;
@@ -36,6 +42,8 @@ TEST(SheetNamesTest, UniqueWithoutRegardToCase)
     EXPECT_EQ(UniqueSheetName("Data", {"data"}), "Data (2)");
     EXPECT_EQ(UniqueSheetName("Data", {"data", "DATA (2)"}), "Data (3)");
     EXPECT_EQ(UniqueSheetName(std::string(31, 'z'), {std::string(31, 'Z')}), std::string(27, 'z') + " (2)");
+    const std::string spelt = "_x0041_" + std::string(18, 'o');
+    EXPECT_EQ(UniqueSheetName(spelt, {spelt}), "_x0041_" + std::string(14, 'o') + " (2)");
 }
 
 TEST(SheetNamesTest, QuotingInReferences)
@@ -78,6 +86,9 @@ TEST(SheetNamesTest, DefinedNamesReadersAccept)
         {"Rate\xEF\xBF\xBE", false},
         {"Rate\xEF\xBF\xBF", false},
         {"Rate\x80", false},
+        // 255 bytes as written, the protection of a spelt form included.
+        {"_x0041_" + std::string(242, 'n'), true},
+        {"_x0041_" + std::string(248, 'n'), false},
         {"Rate\xC3", false},
         {"Rate\xEF\xBF\xBD", true},
         {"Rate_x0041_", true},
