@@ -32,6 +32,9 @@ constexpr double TextModelLimitMB = 1.0;
 constexpr std::size_t TableLimit = 32767;
 // A run this long is far from any target.
 constexpr double EnoughSeconds = 5.0;
+// Runs of each model: the smallest take a few hundredths of a second beside the command's
+// start-up, where a busy machine's hiccups weigh most.
+constexpr int Rounds = 8;
 
 const char* const Categories[] = {"OperatingEmission", "BuildingComponents", "Doors",          "Windows",
                                   "Inventory",         "Installations",      "BuildingProcess"};
@@ -184,7 +187,6 @@ int main(int argc, char** argv)
             command = argv[++i];
 
     const zelvana_test::ScratchFolder scratch("zelvana-stored-text-bench");
-    const fs::path model = scratch.folder / "model.json";
     const std::string report = (scratch.folder / "report.xlsx").string();
 
     // The largest text of each series holds as many entries as stay under 1 MB; the smallest a
@@ -203,37 +205,52 @@ int main(int argc, char** argv)
     int failures = 0;
     bool allWithin = true;
     for (const Series& s : series) {
-        auto run = [&](std::size_t n, double& modelMB) {
-            if (!WriteModel(model, s.shape, n)) {
-                std::fprintf(stderr, "cannot write %s\n", model.c_str());
-                return ReportBench::Measure();  // a failed run
+        // The run of one entry first, then the series; each model is run once a round, the
+        // rounds one after another, and each keeps its best. A machine that slows down for a
+        // while then slows every size alike, where runs of one size after another would charge
+        // the slow spell to whichever size it fell on, and the growth would be the machine's.
+        std::vector<std::size_t> sizes = {1};
+        sizes.insert(sizes.end(), s.counts.begin(), s.counts.end());
+        std::vector<fs::path> models;
+        std::vector<double> modelMB;
+        std::vector<ReportBench::Measure> best(sizes.size());
+        std::vector<bool> settled(sizes.size(), false);
+        for (std::size_t n : sizes) {
+            models.push_back(scratch.folder / ("model-" + std::to_string(n) + ".json"));
+            if (!WriteModel(models.back(), s.shape, n)) {
+                std::fprintf(stderr, "cannot write %s\n", models.back().c_str());
+                return 1;
             }
-            modelMB = static_cast<double>(fs::file_size(model)) / 1048576.0;
-            // The best of six: the smallest runs take a few hundredths of a second beside the
-            // command's start-up, where a busy machine's hiccups weigh most.
-            const std::vector<std::string> args = {command, "report", model.string(), "-o", report};
-            ReportBench::Measure best = ReportBench::BestOfThree(args, EnoughSeconds);
-            if (best.status == 0 && !best.timedOut && best.seconds < EnoughSeconds) {
-                const ReportBench::Measure again = ReportBench::BestOfThree(args, EnoughSeconds);
-                if (again.status != 0 || again.timedOut)
-                    return again;
-                best.seconds = std::min(best.seconds, again.seconds);
-                best.peakMB = std::max(best.peakMB, again.peakMB);
+            modelMB.push_back(static_cast<double>(fs::file_size(models.back())) / 1048576.0);
+        }
+        for (int round = 0; round < Rounds; ++round)
+            for (std::size_t k = 0; k < sizes.size(); ++k) {
+                if (settled[k])
+                    continue;
+                const ReportBench::Measure m =
+                    ReportBench::RunCommand({command, "report", models[k].string(), "-o", report});
+                // A failed run is the answer at once; one over EnoughSeconds is far from any
+                // target, and repeating it tells nothing more.
+                if (m.status != 0 || m.timedOut || m.seconds > EnoughSeconds) {
+                    best[k] = m;
+                    settled[k] = true;
+                    continue;
+                }
+                if (round == 0 || m.seconds < best[k].seconds)
+                    best[k].seconds = m.seconds, best[k].status = 0;
+                best[k].peakMB = std::max(best[k].peakMB, m.peakMB);
             }
-            return best;
-        };
-        double baseMB = 0.0;
-        const ReportBench::Measure base = run(1, baseMB);
+        const ReportBench::Measure& base = best.front();
         failures += base.status != 0;
         double firstCost = 0.0, lastCost = 0.0;
         bool within = base.status == 0;
-        for (std::size_t n : s.counts) {
-            double modelMB = 0.0;
-            const ReportBench::Measure m = run(n, modelMB);
+        for (std::size_t k = 1; k < sizes.size(); ++k) {
+            const std::size_t n = sizes[k];
+            const ReportBench::Measure& m = best[k];
             const double cost = std::max(m.seconds - base.seconds, 1e-3) / static_cast<double>(n) * 1e6;
             const bool inTime = m.status == 0 && m.seconds < SecondsPerModel;
-            const bool inSize = s.shape >= Shape::Layers || modelMB < TextModelLimitMB;
-            std::printf("%-18s %8zu %9.2f %8.3f %12.1f %10.3f %s\n", s.what, n, modelMB, m.seconds, m.peakMB, cost,
+            const bool inSize = s.shape >= Shape::Layers || modelMB[k] < TextModelLimitMB;
+            std::printf("%-18s %8zu %9.2f %8.3f %12.1f %10.3f %s\n", s.what, n, modelMB[k], m.seconds, m.peakMB, cost,
                         m.timedOut      ? "STOPPED at the time limit"
                         : m.status != 0 ? "FAILED"
                         : !inSize       ? "MODEL OVER 1 MB"
