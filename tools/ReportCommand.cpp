@@ -4,6 +4,7 @@
 #include "AddOnLoader.hpp"
 #include "DialogDriver.hpp"
 #include "EnergyEvaluation.hpp"
+#include "EnergyResults.hpp"
 #include "GS/PagedArray.hpp"
 #include "GS/UniString.hpp"
 #include "GSXML/ObjectStateXML.hpp"
@@ -11,15 +12,14 @@
 #include "Interruption.hpp"
 #include "ModelFile.hpp"
 #include "ProjectDriver.hpp"
+#include "ProjectValues.hpp"
 #include "ResourceIds.hpp"
 #include "SiblingFile.hpp"
 #include "SpecialFolders.hpp"
 #include "TemporaryName.h"
 #include "WriteTarget.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -224,85 +224,6 @@ std::string OneLine(std::string text)
     return text;
 }
 
-// The key of the add-on's marker in a definition's description (LCAID="<key>"), or "".
-std::string MarkerKey(const std::string& description)
-{
-    const std::string marker = "LCAID=\"";
-    const std::size_t start = description.find(marker);
-    if (start == std::string::npos)
-        return std::string();
-    const std::size_t end = description.find('"', start + marker.size());
-    return end == std::string::npos ? std::string()
-                                    : description.substr(start + marker.size(), end - start - marker.size());
-}
-
-// The project values the add-on keeps, each the default value of a definition marked with its
-// key, and the type it reads each as. It reads only a single value of that type: of another
-// type, or a list or an enumeration, it takes 0 or an empty text.
-struct ProjectValue {
-    const char* key;
-    int valueType;
-};
-constexpr ProjectValue ProjectValues[] = {
-    {"GWP-STANDARDS", Host::StringValue},
-    {"PHASES", Host::StringValue},
-    {"SERVICELIFE", Host::IntegerValue},
-    {"CONTRIBUTION", Host::StringValue},
-    {"ELEMLIVES", Host::StringValue},
-    {"ELEMCOLORS", Host::StringValue},
-    {"FLOORAREA", Host::RealValue},
-    {"OPERATIONAL_EMISSION", Host::RealValue},
-    {"REFERENCE_FLOORAREA", Host::RealValue},
-    {"FLOOR_SETTINGS", Host::StringValue},
-    {"SOLAR_PANELS", Host::RealValue},
-    {"MAX_SOLAR_CONT", Host::RealValue},
-    {"ELECTRICITY_S_FACTOR", Host::RealValue},
-};
-constexpr const char* PeriodKey = "SERVICELIFE";
-// The period the add-on counts with when the project has no definition of it.
-constexpr std::int64_t DefaultPeriod = 50;
-
-// Whether the add-on reads `definition`'s default as it is: a single value of `valueType`.
-bool ReadsAsIs(const Host::PropertyDefinition& definition, int valueType)
-{
-    return definition.valueType == valueType && definition.collectionType == Host::SingleCollection;
-}
-
-std::string ValueTypeWord(int valueType)
-{
-    return valueType == Host::IntegerValue   ? "integer"
-           : valueType == Host::RealValue    ? "real"
-           : valueType == Host::StringValue  ? "text"
-           : valueType == Host::BooleanValue ? "boolean"
-                                             : "value";
-}
-
-// A definition's type in words: "a single real", "a list of texts".
-std::string TypeWords(int valueType, int collectionType)
-{
-    const std::string noun = ValueTypeWord(valueType);
-    switch (collectionType) {
-        case Host::ListCollection: return "a list of " + noun + "s";
-        case Host::SingleEnumCollection: return "a single-choice enumeration of " + noun + "s";
-        case Host::MultipleEnumCollection: return "a multiple-choice enumeration of " + noun + "s";
-        default: return "a single " + noun;
-    }
-}
-
-// The considered period the add-on counts with, found in the project as it reads it: the
-// default of the last definition of the period, 0 when that is not a single integer.
-std::int64_t ConsideredPeriod(const Host::Project& project)
-{
-    std::int64_t period = DefaultPeriod;
-    for (const Host::PropertyGroup& group : project.propertyGroups)
-        for (const Host::PropertyDefinition& definition : group.definitions)
-            if (MarkerKey(definition.description) == PeriodKey)
-                period = ReadsAsIs(definition, Host::IntegerValue) && !definition.defaultValue.items.empty()
-                             ? definition.defaultValue.items.front().integer
-                             : 0;
-    return period;
-}
-
 // What a file looks like when it is given to the wrong option: a model file names its format,
 // energy results hold the evaluation's result lists. Only the beginning is looked at.
 enum class FileKind { Unknown, Model, EnergyResults };
@@ -321,208 +242,6 @@ FileKind GuessKind(const fs::path& file)
         if (head.find(list) != std::string::npos)
             return FileKind::EnergyResults;
     return FileKind::Unknown;
-}
-
-// The lockable set that guards property definitions, where the add-on keeps its project
-// values: in a Teamwork project it can store energy results only while the user holds it.
-constexpr const char* PropertiesSet = "ClassificationsAndProperties";
-
-// A number of the energy results as the add-on reads it, 0 when it is not there (the loader
-// has refused any other type where the add-on reads a number).
-double ResultNumber(const GS::ObjectState& object, const char* name)
-{
-    const GS::ObjectState::Value* value = object.GetValue(name);
-    Int64 integer = 0;
-    UInt64 whole = 0;
-    double real = 0.0;
-    if (value == nullptr)
-        return 0.0;
-    switch (value->GetType()) {
-        case GS::ObjectState::FieldType::Int: return value->Get(integer) ? static_cast<double>(integer) : 0.0;
-        case GS::ObjectState::FieldType::UInt: return value->Get(whole) ? static_cast<double>(whole) : 0.0;
-        default: return value->Get(real) ? real : 0.0;
-    }
-}
-
-// A figure as the messages write it: the shortest text that reads back as the same number.
-std::string FigureText(double value)
-{
-    char text[32];
-    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, written.ptr);
-}
-
-// How the add-on walks the first thermal block's quantities for the solar yield: it opens each
-// entry's "first" (an entry without one is passed over) and, where that names
-// "SolarPhotovoltaic", its "second" (passed over without one; "values" counts 0 when missing).
-struct SolarReading {
-    std::string blocked;          // the first container on the way that is not there as one, or empty
-    std::string entries;          // the pointer of the quantities
-    std::optional<UIndex> taken;  // the entry whose yield counts: the last one read
-    double yield = 0.0;
-    std::vector<std::string> passedOver;  // each "<index> (<why>)"
-};
-
-SolarReading ReadSolar(const GS::ObjectState& results)
-{
-    SolarReading reading;
-    const GS::ObjectState* xls = results.GetObject("xlsValues");
-    const GS::ObjectState::List* blocks = xls != nullptr ? xls->GetList("multiThermalBlockXLSData") : nullptr;
-    const GS::ObjectState* block = blocks != nullptr && !blocks->IsEmpty() ? blocks->GetItem(0).GetObject() : nullptr;
-    const GS::ObjectState::List* quantities = block != nullptr ? block->GetList("xlsQuantities") : nullptr;
-    reading.entries = "/xlsValues/multiThermalBlockXLSData/0/xlsQuantities";
-    if (quantities == nullptr) {
-        reading.blocked = xls == nullptr      ? "/xlsValues"
-                          : blocks == nullptr ? "/xlsValues/multiThermalBlockXLSData"
-                          : block == nullptr  ? "/xlsValues/multiThermalBlockXLSData/0"
-                                              : reading.entries;
-        return reading;
-    }
-    for (UIndex i = 0; i < quantities->GetSize(); ++i) {
-        const std::string index = std::to_string(i);
-        const GS::ObjectState* entry = quantities->GetItem(i).GetObject();
-        if (entry == nullptr) {
-            reading.passedOver.push_back(index + " (not an object)");
-            continue;
-        }
-        if (entry->GetFieldType("first") == GS::ObjectState::FieldType::Undefined) {
-            reading.passedOver.push_back(index + " (no \"first\")");
-            continue;
-        }
-        const GS::ObjectState* first = entry->GetObject("first");
-        GS::UniString category;
-        if (first == nullptr || !first->Get("energyCatagoriesToXLSReportDesc", category) ||
-            category != "SolarPhotovoltaic")
-            continue;
-        if (entry->GetFieldType("second") == GS::ObjectState::FieldType::Undefined) {
-            reading.passedOver.push_back(index + " (\"SolarPhotovoltaic\" without \"second\")");
-            continue;
-        }
-        const GS::ObjectState* second = entry->GetObject("second");
-        reading.taken = i;
-        reading.yield = second != nullptr ? ResultNumber(*second, "values") : 0.0;
-    }
-    return reading;
-}
-
-// A figure the energy results give the add-on, and where the project keeps it once taken: the
-// project values set to it, the FLOOR_SETTINGS entry that marks it the energy evaluation's, and
-// one that must not be on beside it.
-struct EnergyFigure {
-    std::string where;  // its JSON pointer in the results
-    std::string what;
-    double value = 0.0;
-    std::vector<const char*> keys;
-    const char* inUse = nullptr;
-    const char* notInUse = nullptr;
-};
-
-// Every figure the add-on takes from the results, by its reading: the last "Electricity"
-// entry, both floor settings of "projectKeyValuesData", the solar yield of `solar`.
-std::vector<EnergyFigure> FiguresOf(const GS::ObjectState& results, const SolarReading& solar)
-{
-    std::vector<EnergyFigure> figures;
-    const GS::ObjectState* sources = results.GetObject("energySourcesFactor");
-    const GS::ObjectState::List* entries = sources != nullptr ? sources->GetList("dataArray") : nullptr;
-    std::optional<UIndex> electricity;
-    for (UIndex i = 0; entries != nullptr && i < entries->GetSize(); ++i) {
-        const GS::ObjectState* entry = entries->GetItem(i).GetObject();
-        GS::UniString source;
-        if (entry != nullptr && entry->Get("source", source) && source == "Electricity")
-            electricity = i;
-    }
-    if (electricity.has_value())
-        figures.push_back({"/energySourcesFactor/dataArray/" + std::to_string(*electricity) + "/carbonFootprint",
-                           "electricity factor",
-                           ResultNumber(*entries->GetItem(*electricity).GetObject(), "carbonFootprint"),
-                           {"ELECTRICITY_S_FACTOR"},
-                           "ELECTRICITY_S_FACTOR_C"});
-    if (const GS::ObjectState* keyValues = results.GetObject("projectKeyValuesData")) {
-        figures.push_back({"/projectKeyValuesData/grossFloorArea",
-                           "gross floor area",
-                           ResultNumber(*keyValues, "grossFloorArea"),
-                           {"FLOORAREA", "REFERENCE_FLOORAREA"},
-                           "FLOORAREA_C"});
-        figures.push_back({"/projectKeyValuesData/co2emission",
-                           "operational CO2 emission",
-                           ResultNumber(*keyValues, "co2emission"),
-                           {"OPERATIONAL_EMISSION"},
-                           "OPERATIONAL_EMISSION_C"});
-    }
-    if (solar.taken.has_value())
-        figures.push_back({solar.entries + "/" + std::to_string(*solar.taken) + "/second/values",
-                           "solar yield",
-                           solar.yield,
-                           {"SOLAR_PANELS"},
-                           "SOLAR_PANELS_C",
-                           "MAX_SOLAR_CONT_C"});
-    return figures;
-}
-
-// The definition of a project value the add-on reads: the last one marked with `key`; `count`
-// (when given) receives how many are marked so.
-const Host::PropertyDefinition* AddOnDefinition(const Host::Project& project, const std::string& key,
-                                                std::size_t* count = nullptr)
-{
-    const Host::PropertyDefinition* found = nullptr;
-    std::size_t marked = 0;
-    for (const Host::PropertyGroup& group : project.propertyGroups)
-        for (const Host::PropertyDefinition& definition : group.definitions)
-            if (MarkerKey(definition.description) == key) {
-                found = &definition;
-                ++marked;
-            }
-    if (count != nullptr)
-        *count = marked;
-    return found;
-}
-
-// How the project fails to hold `figure` as the value in use from the energy evaluation;
-// empty when it holds it.
-std::string NotHeld(const Host::Project& project, const EnergyFigure& figure)
-{
-    for (const char* key : figure.keys) {
-        std::size_t count = 0;
-        const Host::PropertyDefinition* definition = AddOnDefinition(project, key, &count);
-        if (definition == nullptr)
-            return std::string("the project has no ") + key;
-        const std::vector<Host::Variant>& items = definition->defaultValue.items;
-        if (items.size() != 1 || items.front().type != Host::RealValue)
-            return std::string(key) + " holds no number";
-        // The add-on stores into the first definition of a value and reads the last one.
-        if (items.front().real != figure.value)
-            return std::string(key) + " is " + FigureText(items.front().real) +
-                   (count > 1 ? "; of its " + std::to_string(count) +
-                                    " definitions the add-on stores into the first and counts the last"
-                              : std::string());
-    }
-    const Host::PropertyDefinition* settings = AddOnDefinition(project, "FLOOR_SETTINGS");
-    std::set<std::string> entries;
-    if (settings != nullptr && settings->defaultValue.items.size() == 1) {
-        const std::string& text = settings->defaultValue.items.front().text;
-        for (std::size_t start = 0; start <= text.size();) {
-            const std::size_t end = std::min(text.find(';', start), text.size());
-            entries.insert(text.substr(start, end - start));
-            start = end + 1;
-        }
-    }
-    if (figure.inUse != nullptr && entries.count(std::string(figure.inUse) + "=1") == 0)
-        return std::string("FLOOR_SETTINGS does not mark it as the energy evaluation's (") + figure.inUse + "=1)";
-    if (figure.notInUse != nullptr && entries.count(std::string(figure.notInUse) + "=1") != 0)
-        return std::string("FLOOR_SETTINGS still has ") + figure.notInUse + "=1";
-    return std::string();
-}
-
-// What the add-on leaves out when a container of the results has another JSON type.
-std::string ShapeConsequence(const std::string& problem)
-{
-    if (problem.starts_with("/projectKeyValuesData"))
-        return "the add-on takes no gross floor area or operational CO2 emission from it";
-    if (problem.starts_with("/energySourcesFactor/dataArray/"))
-        return "the add-on passes such entries over";
-    if (problem.starts_with("/energySourcesFactor"))
-        return "the add-on takes no electricity factor from it";
-    return "the add-on takes no solar yield from it";
 }
 
 // The folder below which the spreadsheet writer makes its temporary folder.
@@ -842,11 +561,12 @@ private:
         Host::Project& project = Host::ProjectDriver::Model();
         if (!project.teamwork.enabled)
             return Done;
-        const Host::LockableSet* set = project.FindLockableSet(PropertiesSet);
+        const Host::LockableSet* set = project.FindLockableSet(EnergyResults::PropertiesSet);
         const std::string cannot = "the add-on cannot store the energy results of " + a.energy.string() + ": ";
-        const std::string named = std::string("the Teamwork set \"") + PropertiesSet + "\"";
+        const std::string named = std::string("the Teamwork set \"") + EnergyResults::PropertiesSet + "\"";
         if (set == nullptr)
-            return Problem(BadModel, a.model, cannot + "the project has no Teamwork set \"" + PropertiesSet + "\"");
+            return Problem(BadModel, a.model,
+                           cannot + "the project has no Teamwork set \"" + EnergyResults::PropertiesSet + "\"");
         if (set->owner == project.info.userId)
             return Done;
         if (set->owner != 0) {
@@ -873,12 +593,13 @@ private:
     {
         for (const Host::PropertyGroup& group : project.propertyGroups)
             for (const Host::PropertyDefinition& definition : group.definitions) {
-                const std::string key = MarkerKey(definition.description);
-                for (const ProjectValue& value : ProjectValues)
-                    if (key == value.key && !ReadsAsIs(definition, value.valueType))
+                const std::string key = ProjectValues::MarkerKey(definition.description);
+                for (const ProjectValues::Value& value : ProjectValues::Kept)
+                    if (key == value.key && !ProjectValues::ReadsAsIs(definition, value.valueType))
                         Warn("the project value \"" + definition.name + "\" (LCAID=\"" + key + "\") is " +
-                             TypeWords(definition.valueType, definition.collectionType) + "; the add-on reads only " +
-                             TypeWords(value.valueType, Host::SingleCollection) + " there and takes " +
+                             ProjectValues::TypeWords(definition.valueType, definition.collectionType) +
+                             "; the add-on reads only " +
+                             ProjectValues::TypeWords(value.valueType, Host::SingleCollection) + " there and takes " +
                              (value.valueType == Host::StringValue ? "an empty text" : "0") + " instead");
             }
     }
@@ -887,7 +608,7 @@ private:
     // after the add-on has taken the project's values, whatever made it so.
     void WarnAboutPeriod()
     {
-        const std::int64_t period = ConsideredPeriod(Host::ProjectDriver::Model());
+        const std::int64_t period = ProjectValues::ConsideredPeriod(Host::ProjectDriver::Model());
         if (period > 0)
             return;
         const std::string years = std::to_string(period) + " years";
@@ -921,7 +642,7 @@ private:
             bool hasGwp = false;
             for (const Host::StoredValue& value : material.properties) {
                 const Host::PropertyDefinition* definition = project.FindDefinition(value.definition);
-                if (definition != nullptr && MarkerKey(definition->description) == "GWP/UNIT" &&
+                if (definition != nullptr && ProjectValues::MarkerKey(definition->description) == "GWP/UNIT" &&
                     !value.value.items.empty() && !value.value.items.front().text.empty())
                     hasGwp = true;
             }
@@ -968,15 +689,16 @@ private:
         if (energy->Targets().empty())
             return Problem(AddOnFailed, module, "the add-on did not offer itself to the energy evaluation");
         for (const std::string& problem : energy->ShapeProblems())
-            Warn(a.energy.string() + ": " + problem + "; " + ShapeConsequence(problem));
+            Warn(a.energy.string() + ": " + problem + "; " + EnergyResults::ShapeConsequence(problem));
         API_Guid reserved = APINULLGuid;
         if (reserveForDelivery) {
-            reserved = ACAPI_Teamwork_FindLockableObjectSet(GS::UniString(PropertiesSet));
+            reserved = ACAPI_Teamwork_FindLockableObjectSet(GS::UniString(EnergyResults::PropertiesSet));
             if (GSErrCode refused = ACAPI_Teamwork_ReserveLockable(reserved, nullptr, false); refused != NoError)
                 return Problem(BadModel, a.model,
-                               std::string("the Teamwork set \"") + PropertiesSet + "\" cannot be reserved (error " +
-                                   std::to_string(refused) + "), so the add-on cannot store the energy results");
-            Warn(a.model.string() + ": the Teamwork set \"" + PropertiesSet +
+                               std::string("the Teamwork set \"") + EnergyResults::PropertiesSet +
+                                   "\" cannot be reserved (error " + std::to_string(refused) +
+                                   "), so the add-on cannot store the energy results");
+            Warn(a.model.string() + ": the Teamwork set \"" + EnergyResults::PropertiesSet +
                  "\" was free: reserved for the delivery of the energy results, as \"Reserve\" in the settings "
                  "dialog does, and released after it");
         }
@@ -996,14 +718,14 @@ private:
             if (run.dataResult != NoError && run.dataResult != GSXML::ErrNoSuchElement && storeError == NoError)
                 storeError = run.dataResult;
         }
-        const SolarReading solar = ReadSolar(energy->Results());
+        const EnergyResults::SolarReading solar = EnergyResults::ReadSolar(energy->Results());
         WarnAboutSolar(solar);
         int code = Done;
         const Host::Project& project = Host::ProjectDriver::Model();
-        for (const EnergyFigure& figure : FiguresOf(energy->Results(), solar))
-            if (const std::string how = NotHeld(project, figure); !how.empty())
+        for (const EnergyResults::EnergyFigure& figure : EnergyResults::FiguresOf(energy->Results(), solar))
+            if (const std::string how = EnergyResults::NotHeld(project, figure); !how.empty())
                 code = Problem(AddOnFailed, a.energy,
-                               figure.where + ": the " + figure.what + " " + FigureText(figure.value) +
+                               figure.where + ": the " + figure.what + " " + EnergyResults::FigureText(figure.value) +
                                    " was not taken (" + how + "): " +
                                    (storeError != NoError ? "the add-on could not store its settings (error " +
                                                                 std::to_string(storeError) + ")"
@@ -1012,7 +734,7 @@ private:
     }
 
     // What of the solar walk the add-on passed over, and whether it took a yield.
-    void WarnAboutSolar(const SolarReading& solar)
+    void WarnAboutSolar(const EnergyResults::SolarReading& solar)
     {
         if (!solar.blocked.empty()) {
             // A container of another type is named with the others above.
@@ -1033,8 +755,8 @@ private:
         Warn(a.energy.string() + ": " + solar.entries + ": the add-on passes over " +
              (solar.passedOver.size() == 1 ? "entry " : "entries ") + entries + " and " +
              (solar.taken.has_value()
-                  ? "takes the solar yield of entry " + std::to_string(*solar.taken) + " (" + FigureText(solar.yield) +
-                        " kWh/a)"
+                  ? "takes the solar yield of entry " + std::to_string(*solar.taken) + " (" +
+                        EnergyResults::FigureText(solar.yield) + " kWh/a)"
                   : std::string("takes no solar yield (no entry it reads names \"SolarPhotovoltaic\")")));
     }
 

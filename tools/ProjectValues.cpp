@@ -1,0 +1,77 @@
+#include "ProjectValues.hpp"
+
+namespace Zelvana::Cli::ProjectValues {
+
+namespace {
+
+constexpr const char* PeriodKey = "SERVICELIFE";
+// The period the add-on counts with when the project has no definition of it.
+constexpr std::int64_t DefaultPeriod = 50;
+
+std::string ValueTypeWord(int valueType)
+{
+    return valueType == Host::IntegerValue   ? "integer"
+           : valueType == Host::RealValue    ? "real"
+           : valueType == Host::StringValue  ? "text"
+           : valueType == Host::BooleanValue ? "boolean"
+                                             : "value";
+}
+
+}  // namespace
+
+std::string MarkerKey(const std::string& description)
+{
+    const std::string marker = "LCAID=\"";
+    const std::size_t start = description.find(marker);
+    if (start == std::string::npos)
+        return std::string();
+    const std::size_t end = description.find('"', start + marker.size());
+    return end == std::string::npos ? std::string()
+                                    : description.substr(start + marker.size(), end - start - marker.size());
+}
+
+bool ReadsAsIs(const Host::PropertyDefinition& definition, int valueType)
+{
+    return definition.valueType == valueType && definition.collectionType == Host::SingleCollection;
+}
+
+std::string TypeWords(int valueType, int collectionType)
+{
+    const std::string noun = ValueTypeWord(valueType);
+    switch (collectionType) {
+        case Host::ListCollection: return "a list of " + noun + "s";
+        case Host::SingleEnumCollection: return "a single-choice enumeration of " + noun + "s";
+        case Host::MultipleEnumCollection: return "a multiple-choice enumeration of " + noun + "s";
+        default: return "a single " + noun;
+    }
+}
+
+std::int64_t ConsideredPeriod(const Host::Project& project)
+{
+    std::int64_t period = DefaultPeriod;
+    for (const Host::PropertyGroup& group : project.propertyGroups)
+        for (const Host::PropertyDefinition& definition : group.definitions)
+            if (MarkerKey(definition.description) == PeriodKey)
+                period = ReadsAsIs(definition, Host::IntegerValue) && !definition.defaultValue.items.empty()
+                             ? definition.defaultValue.items.front().integer
+                             : 0;
+    return period;
+}
+
+const Host::PropertyDefinition* AddOnDefinition(const Host::Project& project, const std::string& key,
+                                                std::size_t* count)
+{
+    const Host::PropertyDefinition* found = nullptr;
+    std::size_t marked = 0;
+    for (const Host::PropertyGroup& group : project.propertyGroups)
+        for (const Host::PropertyDefinition& definition : group.definitions)
+            if (MarkerKey(definition.description) == key) {
+                found = &definition;
+                ++marked;
+            }
+    if (count != nullptr)
+        *count = marked;
+    return found;
+}
+
+}  // namespace Zelvana::Cli::ProjectValues
