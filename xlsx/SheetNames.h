@@ -18,8 +18,9 @@ constexpr size_t kMaxSheetNameLength = 31;
 // the title spells is written six units longer, so that it reads back as given).
 std::string NormalizeSheetName(const std::string& name);
 
-// True when the titles are equal without regard to case (as a spreadsheet application
-// compares them).
+// True when the titles are equal without regard to case, as readers compare them: each
+// character case-folded as Unicode's simple case folding has it ("Ґ" as "ґ", "Σ" and "ς" as
+// "σ", "Ａ" as "ａ").
 bool SheetNamesEqual(const std::string& a, const std::string& b);
 
 // The name with every character case-folded: two names are SheetNamesEqual exactly when

@@ -688,6 +688,23 @@ TEST_F(HostileCallsTest, EachCallIsRefusedOrWrittenValid)
          },
          true, true,
          "assert wb.sheetnames == ['S', 'T_', 'T_ (2)', 'U\\ufffd', 'U\\ufffd (2)'], wb.sheetnames"},
+        // Readers compare titles and names without regard to case in every script, not only
+        // in Latin and basic Cyrillic: "ґрунт" is "Ґрунт" to them, "oς" is "OΣ".
+        {"titles and names equal in case outside Latin",
+         [](CWorkbook& b, CWorksheet&) {
+             for (const char* title : {"\xD2\x90runt", "\xD2\x91runt", "O\xCE\xA3", "o\xCF\x82", "\xEF\xBC\xA1",
+                                       "\xEF\xBD\x81", "\xC8\x98" "a", "\xC8\x99" "a"})
+                 b.CreateSheet(title);
+             return b.AddDefinedName("\xD2\x90runt", 1.0) && !b.AddDefinedName("\xD2\x91runt", 2.0) &&
+                    b.AddDefinedName("\xCE\x86lfa", 3.0) && !b.AddDefinedName("\xCE\xAClfa", 4.0);
+         },
+         true, true,
+         "assert wb.sheetnames == ['S', '\\u0490runt', '\\u0491runt (2)', 'O\\u03a3', 'o\\u03c2 (2)', '\\uff21', "
+         "'\\uff41 (2)', '\\u0218a', '\\u0219a (2)'], wb.sheetnames\n"
+         "assert defined_names() == ['\\u0386lfa', '\\u0490runt'], defined_names()\n"
+         "if shown is not None:\n"
+         "    assert len(shown) == 9 and '\\u0491runt (2)' in shown, sorted(shown)",
+         true},
         {"sheet renamed to a title with a noncharacter",
          [](CWorkbook&, CWorksheet& s) {
              s.SetTitle(UniString("S\xEF\xBF\xBE"));

@@ -38,6 +38,16 @@ TEST(SheetNamesTest, UniqueWithoutRegardToCase)
     EXPECT_TRUE(SheetNamesEqual("Report", "REPORT"));
     EXPECT_TRUE(SheetNamesEqual("\xC3\x84pfel", "\xC3\xA4PFEL"));          // Äpfel
     EXPECT_TRUE(SheetNamesEqual("\xD0\x94\xD0\xB0", "\xD0\xB4\xD0\x90"));  // Cyrillic
+    // Beyond Latin-1 and basic Cyrillic, as readers fold: Ґ and ґ, Ά and ά, Ș and ș, Σ and ς,
+    // fullwidth Ａ and ａ; but "ß" stays apart from "ss".
+    EXPECT_TRUE(SheetNamesEqual("\xD2\x90", "\xD2\x91"));
+    EXPECT_TRUE(SheetNamesEqual("\xCE\x86", "\xCE\xAC"));
+    EXPECT_TRUE(SheetNamesEqual("\xC8\x98", "\xC8\x99"));
+    EXPECT_TRUE(SheetNamesEqual("O\xCE\xA3", "o\xCF\x82"));
+    EXPECT_TRUE(SheetNamesEqual("\xEF\xBC\xA1", "\xEF\xBD\x81"));
+    EXPECT_FALSE(SheetNamesEqual("Stra\xC3\x9F"
+                                 "e",
+                                 "STRASSE"));
     EXPECT_FALSE(SheetNamesEqual("Report", "Report 2"));
     EXPECT_EQ(UniqueSheetName("Data", {"data"}), "Data (2)");
     EXPECT_EQ(UniqueSheetName("Data", {"data", "DATA (2)"}), "Data (3)");
