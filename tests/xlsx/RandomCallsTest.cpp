@@ -198,12 +198,13 @@ const std::vector<std::string> kTextPieces = {"Beton",
                                               "e\u0301"};
 
 const std::vector<std::string> kTitlePieces = {
-    "Data",    "Q",       "_x0051_", "_x0041_",      "Sheet 1",
-    "a'b",     "'lead",   "x/y",     "Über",         "日本",
-    "[1]",     "R1C1",    "A1",      "\xEF\xBF\xBE", "\xEF\xBF\xBF",
-    "History", "Kg CO2e", "\x01",    "Sheet1 (2)",   "loooooooooooooooooooooong",
-    "TRUE",    "XFD1",    "RC",      "C3",           "a.b",
-    "_",       "1x"};
+    "Data", "Q", "_x0051_", "_x0041_", "Sheet 1", "a'b", "'lead", "x/y", "Über", "日本", "[1]", "R1C1", "A1",
+    "\xEF\xBF\xBE", "\xEF\xBF\xBF", "History", "Kg CO2e", "\x01", "Sheet1 (2)", "loooooooooooooooooooooong", "TRUE",
+    "XFD1", "RC", "C3", "a.b", "_", "1x",
+    // Titles equal to readers in another case outside Latin, and a character of two units
+    // beside the escape forms to meet the 31 units as written.
+    "\xD2\x90runt", "\xD2\x91runt", "O\xCE\xA3", "o\xCF\x82", "\xEF\xBC\xA1", "\xEF\xBD\x81", "\xF0\x9F\x98\x80",
+    "abcdefghijklmno_x0041_"};
 
 const std::vector<std::string> kNames = {"Rate",
                                          "rate",
@@ -228,7 +229,26 @@ const std::vector<std::string> kNames = {"Rate",
                                          "_under",
                                          "x",
                                          "XFD1048577",
-                                         "ÄÖÜ"};
+                                         "ÄÖÜ",
+                                         "\xD2\x90runt",
+                                         "\xD2\x91runt"};
+
+// Names at the 255 bytes readers take, as written: the escape form written six bytes longer,
+// two-byte letters.
+std::string Repeat(const std::string& piece, size_t times)
+{
+    std::string out;
+    for (size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+const std::vector<std::string> kLongNames = {std::string(255, 'n'),
+                                             std::string(256, 'n'),
+                                             std::string(242, 'n') + "_x0041_",
+                                             std::string(243, 'n') + "_x0041_",
+                                             std::string(248, 'n') + "_x0041_",
+                                             "n" + Repeat("\xC3\xA9", 127),
+                                             "n" + Repeat("\xC3\xA9", 128)};
 
 const std::vector<std::string> kFormulas = {"SUM(A1:A3)",
                                             "=1+2",
@@ -255,8 +275,11 @@ const std::vector<std::string> kBadColors = {"red", "12345", "GGGGGG", "#FF0000"
 
 // Axis bounds: numbers in the xs:double grammar, and texts that are none (a decimal comma,
 // C hexadecimal floats, words).
-const std::vector<std::string> kNumericBounds = {"0.25", "1.75", "-3", "100", "1e3", "1E-2", "+5", ".5", "5.", "0"};
-const std::vector<std::string> kOtherBounds = {"", "0,25", "1,75", "0x10", "0x1p-2", "abc", "1.5.2", "1e", "--1"};
+const std::vector<std::string> kNumericBounds = {"0.25", "1.75", "-3",     "100",    "1e3",
+                                                 "1E-2", "+5",   ".5",     "5.",     "0",
+                                                 "-0",   " 2 ",  "1e+308", "5e-324", "1.7976931348623157e308"};
+const std::vector<std::string> kOtherBounds = {"",    "0,25",  "1,75",   "0x10", "0x1p-2", "abc",  "1.5.2", "1e",
+                                               "--1", "1e999", "1e-400", "INF",  "NaN",    "-INF", "1 2"};
 
 const std::vector<double> kNumbers = {0.0,
                                       -0.0,
@@ -775,10 +798,8 @@ void Book::AddNames()
     const uint32_t count = rng.Below(5);
     for (uint32_t i = 0; i < count; ++i) {
         std::string name = rng.Pick(kNames);
-        if (rng.Percent(3))
-            name = std::string(255, 'n');
-        else if (rng.Percent(2))
-            name = std::string(256, 'n');
+        if (rng.Percent(5))
+            name = rng.Pick(kLongNames);
         const std::string comment = rng.Percent(30) ? Text(false) : "";
         const SheetRecord& target = rng.Pick(m_Sheets);
         const SheetRecord* scope = rng.Percent(30) ? &rng.Pick(m_Sheets) : nullptr;
