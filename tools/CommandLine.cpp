@@ -149,8 +149,8 @@ std::string HelpText()
                        "         exists already (it is not made).\n"
                        "         What the run did goes to the standard error: the add-on's warnings, each\n"
                        "         once, what the add-on cannot count with (a project value of a type it\n"
-                       "         does not read, a floor area or a period of 0), the headline figures and\n"
-                       "         where the files went.\n"
+                       "         does not read, a floor area of 0, a period below one year), the headline\n"
+                       "         figures and where the files went.\n"
                        "\n"
                        "Options of report:\n";
     for (const Option& option : ReportOptions()) {

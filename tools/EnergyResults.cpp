@@ -11,6 +11,15 @@ namespace Zelvana::Cli::EnergyResults {
 
 namespace {
 
+// The element name the add-on's reader gives each entry of a list.
+constexpr const char* ListEntryName = "list_value";
+
+// An entry of a list as the add-on reads it, and its step in a JSON pointer.
+struct Entry {
+    std::string step;
+    const GS::ObjectState::Value* value;
+};
+
 // A number of the energy results as the add-on reads it, 0 when it is not there (the loader
 // has refused any other type where the add-on reads a number).
 double ResultNumber(const GS::ObjectState& object, const char* name)
@@ -28,6 +37,27 @@ double ResultNumber(const GS::ObjectState& object, const char* name)
     }
 }
 
+// The entries the add-on reads where it expects a list: it finds them by their element name,
+// "list_value", so an object holding a member of that name reads as a list of that one entry.
+// Each entry with its step in a JSON pointer; nullopt when `value` is neither.
+std::optional<std::vector<Entry>> EntriesOf(const GS::ObjectState::Value* value)
+{
+    if (value == nullptr)
+        return std::nullopt;
+    std::vector<Entry> entries;
+    if (const GS::ObjectState::List* list = value->GetList()) {
+        for (UIndex i = 0; i < list->GetSize(); ++i)
+            entries.push_back({std::to_string(i), &list->GetItem(i)});
+        return entries;
+    }
+    const GS::ObjectState* object = value->GetObject();
+    const GS::ObjectState::Value* only = object != nullptr ? object->GetValue(ListEntryName) : nullptr;
+    if (only == nullptr)
+        return std::nullopt;
+    entries.push_back({ListEntryName, only});
+    return entries;
+}
+
 }  // namespace
 
 std::string FigureText(double value)
@@ -41,39 +71,43 @@ SolarReading ReadSolar(const GS::ObjectState& results)
 {
     SolarReading reading;
     const GS::ObjectState* xls = results.GetObject("xlsValues");
-    const GS::ObjectState::List* blocks = xls != nullptr ? xls->GetList("multiThermalBlockXLSData") : nullptr;
-    const GS::ObjectState* block = blocks != nullptr && !blocks->IsEmpty() ? blocks->GetItem(0).GetObject() : nullptr;
-    const GS::ObjectState::List* quantities = block != nullptr ? block->GetList("xlsQuantities") : nullptr;
-    reading.entries = "/xlsValues/multiThermalBlockXLSData/0/xlsQuantities";
-    if (quantities == nullptr) {
-        reading.blocked = xls == nullptr      ? "/xlsValues"
-                          : blocks == nullptr ? "/xlsValues/multiThermalBlockXLSData"
-                          : block == nullptr  ? "/xlsValues/multiThermalBlockXLSData/0"
-                                              : reading.entries;
+    const std::optional<std::vector<Entry>> blocks =
+        EntriesOf(xls != nullptr ? xls->GetValue("multiThermalBlockXLSData") : nullptr);
+    const Entry* first = blocks.has_value() && !blocks->empty() ? &blocks->front() : nullptr;
+    const GS::ObjectState* block = first != nullptr ? first->value->GetObject() : nullptr;
+    const std::optional<std::vector<Entry>> quantities =
+        EntriesOf(block != nullptr ? block->GetValue("xlsQuantities") : nullptr);
+    const std::string firstBlock =
+        "/xlsValues/multiThermalBlockXLSData/" + (first != nullptr ? first->step : std::string("0"));
+    reading.entries = firstBlock + "/xlsQuantities";
+    if (!quantities.has_value()) {
+        reading.blocked = xls == nullptr        ? "/xlsValues"
+                          : !blocks.has_value() ? "/xlsValues/multiThermalBlockXLSData"
+                          : block == nullptr    ? firstBlock
+                                                : reading.entries;
         return reading;
     }
-    for (UIndex i = 0; i < quantities->GetSize(); ++i) {
-        const std::string index = std::to_string(i);
-        const GS::ObjectState* entry = quantities->GetItem(i).GetObject();
+    for (const Entry& item : *quantities) {
+        const GS::ObjectState* entry = item.value->GetObject();
         if (entry == nullptr) {
-            reading.passedOver.push_back(index + " (not an object)");
+            reading.passedOver.push_back(item.step + " (not an object)");
             continue;
         }
         if (entry->GetFieldType("first") == GS::ObjectState::FieldType::Undefined) {
-            reading.passedOver.push_back(index + " (no \"first\")");
+            reading.passedOver.push_back(item.step + " (no \"first\")");
             continue;
         }
-        const GS::ObjectState* first = entry->GetObject("first");
+        const GS::ObjectState* firstPart = entry->GetObject("first");
         GS::UniString category;
-        if (first == nullptr || !first->Get("energyCatagoriesToXLSReportDesc", category) ||
+        if (firstPart == nullptr || !firstPart->Get("energyCatagoriesToXLSReportDesc", category) ||
             category != "SolarPhotovoltaic")
             continue;
         if (entry->GetFieldType("second") == GS::ObjectState::FieldType::Undefined) {
-            reading.passedOver.push_back(index + " (\"SolarPhotovoltaic\" without \"second\")");
+            reading.passedOver.push_back(item.step + " (\"SolarPhotovoltaic\" without \"second\")");
             continue;
         }
         const GS::ObjectState* second = entry->GetObject("second");
-        reading.taken = i;
+        reading.taken = item.step;
         reading.yield = second != nullptr ? ResultNumber(*second, "values") : 0.0;
     }
     return reading;
@@ -83,18 +117,19 @@ std::vector<EnergyFigure> FiguresOf(const GS::ObjectState& results, const SolarR
 {
     std::vector<EnergyFigure> figures;
     const GS::ObjectState* sources = results.GetObject("energySourcesFactor");
-    const GS::ObjectState::List* entries = sources != nullptr ? sources->GetList("dataArray") : nullptr;
-    std::optional<UIndex> electricity;
-    for (UIndex i = 0; entries != nullptr && i < entries->GetSize(); ++i) {
-        const GS::ObjectState* entry = entries->GetItem(i).GetObject();
+    const std::optional<std::vector<Entry>> entries =
+        EntriesOf(sources != nullptr ? sources->GetValue("dataArray") : nullptr);
+    const Entry* electricity = nullptr;
+    for (std::size_t i = 0; entries.has_value() && i < entries->size(); ++i) {
+        const GS::ObjectState* entry = (*entries)[i].value->GetObject();
         GS::UniString source;
         if (entry != nullptr && entry->Get("source", source) && source == "Electricity")
-            electricity = i;
+            electricity = &(*entries)[i];
     }
-    if (electricity.has_value())
-        figures.push_back({"/energySourcesFactor/dataArray/" + std::to_string(*electricity) + "/carbonFootprint",
+    if (electricity != nullptr)
+        figures.push_back({"/energySourcesFactor/dataArray/" + electricity->step + "/carbonFootprint",
                            "electricity factor",
-                           ResultNumber(*entries->GetItem(*electricity).GetObject(), "carbonFootprint"),
+                           ResultNumber(*electricity->value->GetObject(), "carbonFootprint"),
                            {"ELECTRICITY_S_FACTOR"},
                            "ELECTRICITY_S_FACTOR_C"});
     if (const GS::ObjectState* keyValues = results.GetObject("projectKeyValuesData")) {
@@ -110,7 +145,7 @@ std::vector<EnergyFigure> FiguresOf(const GS::ObjectState& results, const SolarR
                            "OPERATIONAL_EMISSION_C"});
     }
     if (solar.taken.has_value())
-        figures.push_back({solar.entries + "/" + std::to_string(*solar.taken) + "/second/values",
+        figures.push_back({solar.entries + "/" + *solar.taken + "/second/values",
                            "solar yield",
                            solar.yield,
                            {"SOLAR_PANELS"},

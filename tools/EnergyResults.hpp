@@ -22,12 +22,14 @@ std::string FigureText(double value);
 // How the add-on walks the first thermal block's quantities for the solar yield: it opens each
 // entry's "first" (an entry without one is passed over) and, where that names
 // "SolarPhotovoltaic", its "second" (passed over without one; "values" counts 0 when missing).
+// Where it expects a list it reads entries by their element name, "list_value": an object
+// holding a member of that name is read as a list of that one entry, which the steps name.
 struct SolarReading {
-    std::string blocked;          // the first container on the way that is not there as one, or empty
-    std::string entries;          // the pointer of the quantities
-    std::optional<UIndex> taken;  // the entry whose yield counts: the last one read
+    std::string blocked;               // the first container on the way that is not there as one, or empty
+    std::string entries;               // the pointer of the quantities
+    std::optional<std::string> taken;  // the step of the entry whose yield counts: the last one read
     double yield = 0.0;
-    std::vector<std::string> passedOver;  // each "<index> (<why>)"
+    std::vector<std::string> passedOver;  // each "<step> (<why>)"
 };
 
 // What that walk takes from `results` and what it passes over.

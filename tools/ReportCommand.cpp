@@ -36,6 +36,7 @@
 #include <sys/statvfs.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace Zelvana::Cli {
@@ -345,6 +346,7 @@ public:
         // A stop that came while a file was written ends the run before the next file.
         auto goOn = [](int code) { return code == Done && Interruption::Pending() == 0; };
         int code = StartAddOn(loader);
+        WarnAboutProjectValues();
         if (goOn(code))
             code = WriteReport(loader);
         if (goOn(code) && !a.charts.empty())
@@ -588,20 +590,31 @@ private:
     }
 
     // Each project value the add-on cannot read as it is stored, every definition of it: the
-    // value it was given is not the one counted.
-    void WarnAboutProjectValues(const Host::Project& project)
+    // value it was given is not the one counted. Noted as the model is opened, for storing
+    // energy results rewrites the definitions.
+    void NoteProjectValues(const Host::Project& project)
     {
         for (const Host::PropertyGroup& group : project.propertyGroups)
             for (const Host::PropertyDefinition& definition : group.definitions) {
                 const std::string key = ProjectValues::MarkerKey(definition.description);
                 for (const ProjectValues::Value& value : ProjectValues::Kept)
                     if (key == value.key && !ProjectValues::ReadsAsIs(definition, value.valueType))
-                        Warn("the project value \"" + definition.name + "\" (LCAID=\"" + key + "\") is " +
-                             ProjectValues::TypeWords(definition.valueType, definition.collectionType) +
-                             "; the add-on reads only " +
-                             ProjectValues::TypeWords(value.valueType, Host::SingleCollection) + " there and takes " +
-                             (value.valueType == Host::StringValue ? "an empty text" : "0") + " instead");
+                        unreadValues.push_back(
+                            {key, "the project value \"" + definition.name + "\" (LCAID=\"" + key + "\") is " +
+                                      ProjectValues::TypeWords(definition.valueType, definition.collectionType) +
+                                      "; the add-on reads only " +
+                                      ProjectValues::TypeWords(value.valueType, Host::SingleCollection) +
+                                      " there and takes " +
+                                      (value.valueType == Host::StringValue ? "an empty text" : "0") + " instead"});
             }
+    }
+
+    // The values noted above, but those the energy results set anew: the figures delivered count.
+    void WarnAboutProjectValues()
+    {
+        for (const auto& [key, text] : unreadValues)
+            if (delivered.count(key) == 0)
+                Warn(text);
     }
 
     // A period below one year: nothing is replaced over it and nothing divides by it. Read
@@ -625,7 +638,7 @@ private:
     void WarnAboutModel()
     {
         const Host::Project& project = Host::ProjectDriver::Model();
-        WarnAboutProjectValues(project);
+        NoteProjectValues(project);
         std::set<int> used;
         for (const Host::Element& element : project.elements)
             for (const Host::CompositeQuantity& composite : element.composites)
@@ -723,7 +736,9 @@ private:
         int code = Done;
         const Host::Project& project = Host::ProjectDriver::Model();
         for (const EnergyResults::EnergyFigure& figure : EnergyResults::FiguresOf(energy->Results(), solar))
-            if (const std::string how = EnergyResults::NotHeld(project, figure); !how.empty())
+            if (const std::string how = EnergyResults::NotHeld(project, figure); how.empty())
+                delivered.insert(figure.keys.begin(), figure.keys.end());
+            else
                 code = Problem(AddOnFailed, a.energy,
                                figure.where + ": the " + figure.what + " " + EnergyResults::FigureText(figure.value) +
                                    " was not taken (" + how + "): " +
@@ -755,8 +770,8 @@ private:
         Warn(a.energy.string() + ": " + solar.entries + ": the add-on passes over " +
              (solar.passedOver.size() == 1 ? "entry " : "entries ") + entries + " and " +
              (solar.taken.has_value()
-                  ? "takes the solar yield of entry " + std::to_string(*solar.taken) + " (" +
-                        EnergyResults::FigureText(solar.yield) + " kWh/a)"
+                  ? "takes the solar yield of entry " + *solar.taken + " (" + EnergyResults::FigureText(solar.yield) +
+                        " kWh/a)"
                   : std::string("takes no solar yield (no entry it reads names \"SolarPhotovoltaic\")")));
     }
 
@@ -961,6 +976,8 @@ private:
     std::ostream& err;
     std::optional<Host::EnergyEvaluation> energy;
     bool reserveForDelivery = false;  // the Teamwork set of the project values is free: reserved to deliver
+    std::vector<std::pair<std::string, std::string>> unreadValues;  // each project value's key and warning
+    std::set<std::string> delivered;  // the keys of the project values the energy results set
     std::set<std::string> warned;
     std::string headline;
     std::vector<fs::path> charts;

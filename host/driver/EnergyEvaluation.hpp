@@ -73,7 +73,9 @@ public:
     const GS::ObjectState& Results() const { return results; }
     // What the add-on reads as an object or a list (a result list, "dataArray" and its entries,
     // the way to the solar figures) that the loaded file holds as another JSON type, null
-    // included: the add-on takes nothing from it, as if it were left out. Each as
+    // included: the add-on takes nothing from it, as if it were left out. (It reads the entries
+    // of a list by their element name, "list_value": where it expects a list, an object holding a
+    // member of that name is a list of that one entry, and no problem.) Each as
     // "<JSON pointer>: expected ..., found ...", in the order the add-on reads them.
     const std::vector<std::string>& ShapeProblems() const { return shapeProblems; }
 

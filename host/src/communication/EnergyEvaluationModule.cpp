@@ -208,8 +208,29 @@ constexpr Container ReadContainers[] = {
 };
 constexpr std::size_t ReadContainerDepth = 4;
 
-// The value at a JSON pointer of plain keys and indexes; null when nothing is there.
-const GS::ObjectState::Value* ValueAt(const GS::ObjectState& results, std::string_view pointer)
+// The add-on reads the results by element names, and each entry of a list is an element named
+// so: where it expects a list, an object holding a member of this name reads as a list of that
+// one entry.
+constexpr const char* ListEntryName = "list_value";
+
+// The member of `value` the add-on reads as the one entry of a list, or null.
+const GS::ObjectState::Value* OnlyEntry(const GS::ObjectState::Value& value)
+{
+    const GS::ObjectState* object = value.GetObject();
+    return object != nullptr ? object->GetValue(ListEntryName) : nullptr;
+}
+
+// Whether the add-on reads `value` as `type`: the type itself, or a list of one entry as above.
+bool ReadsAs(const GS::ObjectState::Value& value, GS::ObjectState::FieldType type)
+{
+    return value.GetType() == type || (type == GS::ObjectState::FieldType::List && OnlyEntry(value) != nullptr);
+}
+
+// The value at a JSON pointer of plain keys and indexes, an index into an object being an entry
+// as the add-on reads one there; null when nothing is there. `spelt` (when given) receives the
+// pointer as the file spells the way there.
+const GS::ObjectState::Value* ValueAt(const GS::ObjectState& results, std::string_view pointer,
+                                      std::string* spelt = nullptr)
 {
     const GS::ObjectState* object = &results;
     const GS::ObjectState::List* list = nullptr;
@@ -220,7 +241,12 @@ const GS::ObjectState::Value* ValueAt(const GS::ObjectState& results, std::strin
         pointer.remove_prefix(step.size());
         value = nullptr;
         UIndex index = 0;
-        if (object != nullptr)
+        const bool isIndex = !step.empty() && step.find_first_not_of("0123456789") == std::string::npos;
+        if (spelt != nullptr)
+            *spelt += "/" + (object != nullptr && isIndex ? std::string(ListEntryName) : step);
+        if (object != nullptr && isIndex)
+            value = step == "0" ? object->GetValue(ListEntryName) : nullptr;
+        else if (object != nullptr)
             value = object->GetValue(GS::String(step.c_str()));
         else if (list != nullptr && std::from_chars(step.data(), step.data() + step.size(), index).ec == std::errc{} &&
                  index < list->GetSize())
@@ -327,34 +353,39 @@ std::vector<std::string> ShapeProblemsOf(const GS::ObjectState& results, const s
 {
     std::vector<std::string> problems;
     std::optional<NullFinder> nulls;
-    auto expected = [](const Container& c) {
-        return std::string(c.pointer) + ": expected " + TypeName(c.type) + ", found ";
-    };
+    std::string spelt;
+    auto expected = [&spelt](const Container& c) { return spelt + ": expected " + TypeName(c.type) + ", found "; };
     // Below a container that is missing or of another type there is nothing more to say.
     std::set<std::string_view> opened = {""};
     for (const Container& container : ReadContainers) {
         const std::string_view pointer = container.pointer;
         if (opened.count(pointer.substr(0, pointer.rfind('/'))) == 0)
             continue;
-        if (const GS::ObjectState::Value* value = ValueAt(results, pointer); value != nullptr) {
-            if (value->GetType() == container.type)
+        spelt.clear();
+        if (const GS::ObjectState::Value* value = ValueAt(results, pointer, &spelt); value != nullptr) {
+            if (ReadsAs(*value, container.type))
                 opened.insert(pointer);
             else
                 problems.push_back(expected(container) + TypeName(value->GetType()));
             if (pointer == "/energySourcesFactor/dataArray" && value->GetList() != nullptr)
                 if (std::string problem = EntryProblem(*value->GetList()); !problem.empty())
                     problems.push_back(problem);
+            if (pointer == "/energySourcesFactor/dataArray" && value->GetList() == nullptr)
+                if (const GS::ObjectState::Value* entry = OnlyEntry(*value);
+                    entry != nullptr && entry->GetType() != GS::ObjectState::FieldType::Object)
+                    problems.push_back(std::string(pointer) + "/" + ListEntryName + ": expected an object, found " +
+                                       TypeName(entry->GetType()));
             continue;
         }
         // Missing: left out, or null. A file is read twice only when one of the names is in it.
-        const std::string name = "\"" + std::string(pointer.substr(pointer.rfind('/') + 1)) + "\"";
+        const std::string name = "\"" + spelt.substr(spelt.rfind('/') + 1) + "\"";
         if (text.find(name) == std::string::npos)
             continue;
         if (!nulls.has_value()) {
             nulls.emplace(ReadContainerDepth);
             nlohmann::json::sax_parse(text, &*nulls);
         }
-        if (nulls->Found().count(std::string(pointer)) != 0)
+        if (nulls->Found().count(spelt) != 0)
             problems.push_back(expected(container) + "null");
     }
     return problems;

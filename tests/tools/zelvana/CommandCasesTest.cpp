@@ -823,6 +823,7 @@ TEST(CommandCases, EnergyResultsPassedOverAreNamed)
         int status;
         std::vector<std::string> said;
         std::string operational;  // the operational row's GWP; empty: nothing written
+        std::vector<std::string> notSaid = {};
     };
     const Case cases[] = {
         {"an entry without \"first\" after the yield",
@@ -894,6 +895,24 @@ TEST(CommandCases, EnergyResultsPassedOverAreNamed)
          {shape("/xlsValues/multiThermalBlockXLSData: expected an array, found a text",
                 "takes no solar yield from it")},
          withoutYield},
+        // The add-on finds the entries of a list by their element name, "list_value": an object
+        // holding a member of that name is read as a list of that one entry.
+        {"thermal blocks an object of one entry",
+         R"({"xlsValues": {"multiThermalBlockXLSData": {"list_value": {"xlsQuantities": [)" + yield3000 + ", 7]}}}}",
+         0,
+         {"zelvana: warning: results.json: /xlsValues/multiThermalBlockXLSData/list_value/xlsQuantities: the add-on "
+          "passes over entry 1 (not an object) and takes the solar yield of entry 0 (3000 kWh/a)\n"},
+         withYield,
+         {"expected an array"}},
+        // 20 × 50 − 50 × 3000 × 0.5.
+        {"energy sources an object of one entry",
+         R"({"energySourcesFactor": {"dataArray": {"list_value": {"source": "Electricity", "carbonFootprint": 0.5}}},
+             "xlsValues": {"multiThermalBlockXLSData": [{"xlsQuantities": {"list_value": )" +
+             yield3000 + "}}]}}",
+         0,
+         {},
+         "-74000",
+         {"expected an array", "electricity factor"}},
         {"only a list of another type",
          R"({"projectKeyValuesData": [1, 2]})",
          1,
@@ -912,6 +931,8 @@ TEST(CommandCases, EnergyResultsPassedOverAreNamed)
         EXPECT_EQ(r.status, c.status) << r.output;
         for (const std::string& text : c.said)
             EXPECT_NE(r.output.find(text), std::string::npos) << "missing: " << text << "\ngot: " << r.output;
+        for (const std::string& text : c.notSaid)
+            EXPECT_EQ(r.output.find(text), std::string::npos) << "unexpected: " << text << "\ngot: " << r.output;
         // A yield taken is never said to be missing.
         if (c.operational == withYield) {
             EXPECT_EQ(r.output.find("no solar yield"), std::string::npos) << r.output;
@@ -1174,7 +1195,8 @@ TEST(CommandCases, ProjectValuesCountedOtherwiseAreNamed)
         std::vector<std::string> said;
         std::vector<std::string> notSaid;
         std::string headline;
-        std::string cells;  // columns G to I of the category rows and TOTAL
+        std::string cells;    // columns G to I of the category rows and TOTAL
+        bool energy = false;  // with the example's energy results
     };
     const Case cases[] = {
         {"as written", "", "", {}, {"warning"}, "Total GWP: 6120.00 kg CO2-eq, 1.22 kg CO2-eq/m2/a", asDocumented},
@@ -1207,6 +1229,20 @@ TEST(CommandCases, ProjectValuesCountedOtherwiseAreNamed)
          {"considered period", "REFERENCE_FLOORAREA"},
          "Total GWP: 6120.00 kg CO2-eq, 1.02 kg CO2-eq/m2/a",
          "1000/0/0;3400/34/0.68;300/3/0.06;0/0/0;355/3.55/0.071;710/7.1/0.142;355/3.55/0.071;6120/51.2/1.024"},
+        // Storing the results rewrites the definitions: the floor areas delivered count.
+        {"floor areas integers, then energy results",
+         grossArea + R"(,
+       {"guid": "0F1C2A30-0000-4000-8000-000000000223", "name": "Reference Floor Area", "description": "LCAID=\"REFERENCE_FLOORAREA\"",
+        "valueType": "real", "collectionType": "single", "default": 100.0})",
+         R"("valueType": "integer", "collectionType": "single", "default": 100},
+       {"guid": "0F1C2A30-0000-4000-8000-000000000223", "name": "Reference Floor Area", "description": "LCAID=\"REFERENCE_FLOORAREA\"",
+        "valueType": "integer", "collectionType": "single", "default": 100})",
+         {},
+         {"project value", "floor area"},
+         "Total GWP: 28475.00 kg CO2-eq, 3.77 kg CO2-eq/m2/a",
+         "23355/154.669/3.09338;3400/22.5166/0.450331;300/1.98675/0.0397351;0/0/0;355/2.35099/0.0470199;710/4.70199/"
+         "0.0940397;355/2.35099/0.0470199;28475/188.576/3.77152",
+         true},
         {"emission a list",
          emission,
          R"("valueType": "real", "collectionType": "list", "default": [20.0]})",
@@ -1248,7 +1284,8 @@ TEST(CommandCases, ProjectValuesCountedOtherwiseAreNamed)
         SCOPED_TRACE(c.name);
         Scratch s;
         s.Write("wall.json", c.text.empty() ? ReadFile(wall) : Replaced(wall, c.text, c.replacement));
-        const zelvana_test::CommandResult r = s.Run("report wall.json -o wall.xlsx");
+        const zelvana_test::CommandResult r =
+            s.Run(std::string("report wall.json -o wall.xlsx") + (c.energy ? " --energy energy.json" : ""));
         ASSERT_EQ(r.status, 0) << r.output;
         for (const std::string& text : c.said) {
             EXPECT_NE(r.output.find(text), std::string::npos) << "missing: " << text << "\ngot: " << r.output;
