@@ -40,8 +40,9 @@ public:
     static std::string LineAndColumn(std::string_view text, std::size_t offset);
     // The problem alone of the JSON parser's message ("[json.exception...] parse error at line 2,
     // column 12: syntax error ..." gives "syntax error ..."): the place is the caller's to spell
-    // out, in the words of its other messages.
-    static std::string ParserProblem(const std::string& message);
+    // out, in the words of its other messages. The parser takes a NUL byte for the end of the
+    // text: `atNul` (the place holds one) names the byte instead of an end the file does not have.
+    static std::string ParserProblem(const std::string& message, bool atNul = false);
 
 protected:
     int_type underflow() override;

@@ -425,7 +425,9 @@ bool EnergyEvaluation::ReadResults(const std::string& text, const std::string& n
     if (err == JSON::ErrParse) {
         // Worded as the model loader words a syntax error, the place taken the same way.
         const std::size_t at = fault.byte == 0 ? 0 : fault.byte - 1;
-        error = name + ": " + InputFile::LineAndColumn(text, at) + ": " + InputFile::ParserProblem(fault.message);
+        const bool atNul = at < text.size() && text[at] == '\0';
+        error =
+            name + ": " + InputFile::LineAndColumn(text, at) + ": " + InputFile::ParserProblem(fault.message, atNul);
         return false;
     }
     if (err != NoError) {

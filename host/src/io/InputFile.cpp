@@ -39,9 +39,12 @@ std::string InputFile::LineAndColumn(std::string_view text, std::size_t offset)
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-std::string InputFile::ParserProblem(const std::string& message)
+std::string InputFile::ParserProblem(const std::string& message, bool atNul)
 {
     std::string problem = message;
+    static constexpr std::string_view end = "unexpected end of input";
+    if (const std::size_t found = problem.find(end); atNul && found != std::string::npos)
+        problem.replace(found, end.size(), "unexpected NUL byte");
     auto tag = problem.find("] ");
     if (tag != std::string::npos)
         problem = problem.substr(tag + 2);

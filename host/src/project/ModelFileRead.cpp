@@ -1253,7 +1253,9 @@ Project ParseModel(const std::string& fileName, std::istream& in, std::uint64_t 
     } catch (const Json::parse_error& e) {
         if (std::string problem = readProblem(); !problem.empty())
             throw ModelFileError(fileName, "/", problem);
-        throw ModelFileError(fileName, at(e.byte), InputFile::ParserProblem(e.what()));
+        // The byte the parser took last is the one it stopped at.
+        const bool atNul = !quick && in.rdbuf()->sungetc() == 0;
+        throw ModelFileError(fileName, at(e.byte), InputFile::ParserProblem(e.what(), atNul));
     } catch (const Json::exception& e) {
         // A number too large for a double is the parser's other refusal.
         throw ModelFileError(fileName, at(streamer.faultByte), InputFile::ParserProblem(e.what()));

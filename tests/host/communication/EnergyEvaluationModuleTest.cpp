@@ -183,6 +183,10 @@ TEST(EnergyEvaluationModule, SyntaxErrorsNameLineAndColumn)
         {"", "line 1, column 1: syntax error while parsing value - unexpected end of input"},
         // The parser takes a NUL for the end of the text: what follows would go unread.
         {"{\"a\": 1}\n\0garbage{"sv, "line 2, column 1: syntax error while parsing value - unexpected NUL byte"},
+        // Inside the value the NUL is named too, not taken for an end the file does not have.
+        {"{\"a\":\0 1}"sv,
+         "line 1, column 6: syntax error while parsing value - unexpected NUL byte; expected '[', '{', or a literal"},
+        {"{\"a\":", "line 1, column 6: syntax error while parsing value - unexpected end of input; expected '['"},
     };
     EnergyEvaluation eds(true);
     for (const Case& c : cases) {
