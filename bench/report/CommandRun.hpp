@@ -60,23 +60,30 @@ inline Measure RunCommand(const std::vector<std::string>& args)
     return m;
 }
 
-// The best of three runs, so that the figure is the command's and not the machine's hiccups:
-// the shortest time, the largest peak memory. A failed run is the answer at once; a run over
-// `enoughSeconds` is far from any target, and repeating it tells nothing more.
+// Takes one more run of a command into the best of its runs, so that the figure is the
+// command's and not the machine's hiccups: the shortest time, the largest peak memory (`first`
+// for the first run). True when no more runs are worth making: a failed run is the answer at
+// once, and a run over `enoughSeconds` is far from any target, which repeating tells no more.
+inline bool TakeRun(Measure& best, const Measure& m, bool first, double enoughSeconds)
+{
+    if (m.status != 0 || m.timedOut) {
+        best = m;
+        return true;
+    }
+    if (first || m.seconds < best.seconds)
+        best.seconds = m.seconds, best.status = 0;
+    if (m.peakMB > best.peakMB)
+        best.peakMB = m.peakMB;
+    return m.seconds > enoughSeconds;
+}
+
+// The best of three runs, as TakeRun keeps it.
 inline Measure BestOfThree(const std::vector<std::string>& args, double enoughSeconds)
 {
     Measure best;
-    for (int run = 0; run < 3; ++run) {
-        const Measure m = RunCommand(args);
-        if (m.status != 0 || m.timedOut)
-            return m;
-        if (run == 0 || m.seconds < best.seconds)
-            best.seconds = m.seconds, best.status = 0;
-        if (m.peakMB > best.peakMB)
-            best.peakMB = m.peakMB;
-        if (m.seconds > enoughSeconds)
+    for (int run = 0; run < 3; ++run)
+        if (TakeRun(best, RunCommand(args), run == 0, enoughSeconds))
             break;
-    }
     return best;
 }
 

@@ -32,14 +32,6 @@ const Material Materials[] = {
 constexpr int MaterialCount = sizeof Materials / sizeof Materials[0];
 constexpr int LayerCount = 20;
 
-// GUIDs from a kind (a few hex digits) and a serial number: unique, stable and cheap.
-std::string Guid(unsigned kind, std::size_t serial)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%08X-0000-4000-8000-%012zX", kind, serial);
-    return text;
-}
-
 const char* const ClassMaterials = "C1A55000-0000-4000-8000-000000000001";
 const char* const ClassElements = "C1A55000-0000-4000-8000-000000000002";
 const char* const DefPhases = "DEF00000-0000-4000-8000-000000000001";
@@ -53,10 +45,6 @@ int UnitIndex(const char* unit)
 {
     return unit[0] == 'k' ? 2 : unit[1] == '2' ? 1 : 0;
 }
-
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
 
 // Everything but the elements: members of the top-level object, without a comma after them.
 void WriteHead(FILE* f, std::size_t elements)
@@ -137,6 +125,13 @@ void WriteElements(FILE* f, std::size_t elements)
 }
 
 }  // namespace
+
+std::string Guid(unsigned kind, std::size_t serial)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%08X-0000-4000-8000-%012zX", kind, serial);
+    return text;
+}
 
 bool WriteModel(const std::string& path, std::size_t elements, KeyOrder order)
 {

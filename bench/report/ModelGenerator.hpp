@@ -4,9 +4,18 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 namespace ReportBench {
+
+// GUIDs from a kind (a few hex digits) and a serial number: unique, stable and cheap.
+std::string Guid(unsigned kind, std::size_t serial);
+
+// Closes the file a std::unique_ptr holds.
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
 
 // Where the elements stand among the top-level keys: last, as the host writes them, or first,
 // as tools that sort keys write them ("elements" before "project").

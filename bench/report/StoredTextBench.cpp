@@ -13,6 +13,7 @@
 //
 // stored-text-bench [--command ZELVANA]   (--command runs another build of the command, to compare)
 #include "CommandRun.hpp"
+#include "ModelGenerator.hpp"
 #include "ScratchFolder.hpp"
 
 #include <algorithm>
@@ -41,16 +42,8 @@ const char* const Categories[] = {"OperatingEmission", "BuildingComponents", "Do
 const char* const FloorKeys[] = {"FLOORAREA",    "OPERATIONAL_EMISSION", "REFERENCE_FLOORAREA",
                                  "SOLAR_PANELS", "MAX_SOLAR_CONT",       "ELECTRICITY_S_FACTOR"};
 
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-
-std::string Guid(unsigned kind, std::size_t serial)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%08X-0000-4000-8000-%012zX", kind, serial);
-    return text;
-}
+using ReportBench::FileCloser;
+using ReportBench::Guid;
 
 // A short phase name of its own for every number: its digits in base 36.
 std::string PhaseName(std::size_t i)
@@ -224,22 +217,11 @@ int main(int argc, char** argv)
             modelMB.push_back(static_cast<double>(fs::file_size(models.back())) / 1048576.0);
         }
         for (int round = 0; round < Rounds; ++round)
-            for (std::size_t k = 0; k < sizes.size(); ++k) {
-                if (settled[k])
-                    continue;
-                const ReportBench::Measure m =
-                    ReportBench::RunCommand({command, "report", models[k].string(), "-o", report});
-                // A failed run is the answer at once; one over EnoughSeconds is far from any
-                // target, and repeating it tells nothing more.
-                if (m.status != 0 || m.timedOut || m.seconds > EnoughSeconds) {
-                    best[k] = m;
-                    settled[k] = true;
-                    continue;
-                }
-                if (round == 0 || m.seconds < best[k].seconds)
-                    best[k].seconds = m.seconds, best[k].status = 0;
-                best[k].peakMB = std::max(best[k].peakMB, m.peakMB);
-            }
+            for (std::size_t k = 0; k < sizes.size(); ++k)
+                if (!settled[k])
+                    settled[k] = ReportBench::TakeRun(
+                        best[k], ReportBench::RunCommand({command, "report", models[k].string(), "-o", report}),
+                        round == 0, EnoughSeconds);
         const ReportBench::Measure& base = best.front();
         failures += base.status != 0;
         double firstCost = 0.0, lastCost = 0.0;
