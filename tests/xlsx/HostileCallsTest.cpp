@@ -49,7 +49,8 @@ struct Case {
 // What every check may use beside openpyxl's view: a part of the package as written; the
 // _xHHHH_ decoding of the format, which openpyxl leaves undone in sheet titles, defined
 // names, font names, format codes and note authors (LibreOffice, as the format says, does
-// it); the defined names; and, for a row that asks for it, each sheet as LibreOffice shows
+// it); the font sizes and label angles the chart part writes, in the order written; the
+// defined names; and, for a row that asks for it, each sheet as LibreOffice shows
 // it (title -> rows of fields), or None when LibreOffice is not installed.
 const char* const kCheckHelpers = R"PY(
 import csv, os, re, shutil, subprocess, zipfile
@@ -58,6 +59,10 @@ def part(name):
         return z.read(name).decode('utf-8')
 def xstring(text):
     return re.sub('_x([0-9A-Fa-f]{4})_', lambda m: chr(int(m.group(1), 16)), text)
+def chart_sizes():
+    return re.findall(r' sz="([0-9]+)"', part('xl/charts/chart1.xml'))
+def label_angles():
+    return re.findall(r'<c:txPr><a:bodyPr rot="(-?[0-9]+)"', part('xl/charts/chart1.xml'))
 def defined_names():
     d = wb.defined_names
     return sorted(n.name for n in d.definedName) if hasattr(d, 'definedName') else sorted(d.keys())
@@ -95,6 +100,20 @@ bool ChartWith(CWorkbook& book, CWorksheet& sheet, EChartTypes type, const std::
     series.marker.type = 2;
     return chart->AddSeries(series);
 }
+
+// A row whose call makes that chart, which is accepted and saved; check and decimalComma as
+// in Case.
+Case ChartRow(const char* what, EChartTypes type, std::function<void(CChart&)> set, const char* check,
+              bool decimalComma = false)
+{
+    Case row{what, [type, set](CWorkbook& b, CWorksheet& s) { return ChartWith(b, s, type, set); }, true, true, check};
+    row.decimalComma = decimalComma;
+    return row;
+}
+
+// The check of a chart whose axis bounds were all left to the reader.
+const char* const kNoBounds =
+    "chart = part('xl/charts/chart1.xml')\nassert '<c:min ' not in chart and '<c:max ' not in chart, chart";
 
 Style StyleWith(const std::function<void(Style&)>& change)
 {
@@ -476,119 +495,79 @@ TEST_F(HostileCallsTest, EachCallIsRefusedOrWrittenValid)
          "assert '<color rgb=\"FFFF0000\"/></rPr><t>red</t>' in notes, notes"},
 
         // Axis bounds: numbers in the schema's own form, whatever the process locale.
-        {"axis bounds with a decimal point under a decimal-comma locale",
-         [](CWorkbook& b, CWorksheet& s) {
-             return ChartWith(b, s, CHART_LINE, [](CChart& c) {
-                 c.yAxis.minValue = "0.25";
-                 c.yAxis.maxValue = "1.75";
-             });
-         },
-         true, true,
-         "y = wb['S']._charts[0].y_axis.scaling\nassert (y.min, y.max) == (0.25, 1.75), (y.min, y.max)", false, true},
-        {"axis bounds with a decimal comma under a decimal-comma locale",
-         [](CWorkbook& b, CWorksheet& s) {
-             return ChartWith(b, s, CHART_LINE, [](CChart& c) {
-                 c.yAxis.minValue = "0,25";
-                 c.yAxis.maxValue = "1,75";
-             });
-         },
-         true, true, "chart = part('xl/charts/chart1.xml')\nassert '<c:min ' not in chart and '<c:max ' not in chart, chart",
-         false, true},
-        {"hexadecimal axis bounds",
-         [](CWorkbook& b, CWorksheet& s) {
-             return ChartWith(b, s, CHART_LINE, [](CChart& c) {
-                 c.yAxis.minValue = "0x1p-2";
-                 c.yAxis.maxValue = "0x10";
-             });
-         },
-         true, true, "chart = part('xl/charts/chart1.xml')\nassert '<c:min ' not in chart and '<c:max ' not in chart, chart"},
-        {"axis bounds that are no finite number",
-         [](CWorkbook& b, CWorksheet& s) {
-             return ChartWith(b, s, CHART_LINE, [](CChart& c) {
-                 c.yAxis.minValue = "-INF";
-                 c.yAxis.maxValue = "1e999";
-                 c.xAxis.minValue = "NaN";
-                 c.xAxis.maxValue = "inf";
-             });
-         },
-         true, true, "chart = part('xl/charts/chart1.xml')\nassert '<c:min ' not in chart and '<c:max ' not in chart, chart"},
-        {"axis bounds in other forms of the number grammar",
-         [](CWorkbook& b, CWorksheet& s) {
-             return ChartWith(b, s, CHART_LINE, [](CChart& c) {
-                 c.yAxis.minValue = "+.5";
-                 c.yAxis.maxValue = " 1E2 ";
-                 c.xAxis.minValue = "-5.";
-                 c.xAxis.maxValue = "1e-2";
-             });
-         },
-         true, true,
-         "chart = part('xl/charts/chart1.xml')\n"
-         "assert '<c:max val=\"100\"/><c:min val=\"0.5\"/>' in chart, chart\n"
-         "assert '<c:max val=\"0.01\"/><c:min val=\"-5\"/>' in chart, chart\n"
-         "y = wb['S']._charts[0].y_axis.scaling\nassert (y.min, y.max) == (0.5, 100), (y.min, y.max)",
-         false, true},
+        ChartRow("axis bounds with a decimal point under a decimal-comma locale", CHART_LINE,
+                 [](CChart& c) {
+                     c.yAxis.minValue = "0.25";
+                     c.yAxis.maxValue = "1.75";
+                 },
+                 "y = wb['S']._charts[0].y_axis.scaling\nassert (y.min, y.max) == (0.25, 1.75), (y.min, y.max)",
+                 true),
+        ChartRow("axis bounds with a decimal comma under a decimal-comma locale", CHART_LINE,
+                 [](CChart& c) {
+                     c.yAxis.minValue = "0,25";
+                     c.yAxis.maxValue = "1,75";
+                 },
+                 kNoBounds, true),
+        ChartRow("hexadecimal axis bounds", CHART_LINE,
+                 [](CChart& c) {
+                     c.yAxis.minValue = "0x1p-2";
+                     c.yAxis.maxValue = "0x10";
+                 },
+                 kNoBounds),
+        ChartRow("axis bounds that are no finite number", CHART_LINE,
+                 [](CChart& c) {
+                     c.yAxis.minValue = "-INF";
+                     c.yAxis.maxValue = "1e999";
+                     c.xAxis.minValue = "NaN";
+                     c.xAxis.maxValue = "inf";
+                 },
+                 kNoBounds),
+        ChartRow("axis bounds in other forms of the number grammar", CHART_LINE,
+                 [](CChart& c) {
+                     c.yAxis.minValue = "+.5";
+                     c.yAxis.maxValue = " 1E2 ";
+                     c.xAxis.minValue = "-5.";
+                     c.xAxis.maxValue = "1e-2";
+                 },
+                 "chart = part('xl/charts/chart1.xml')\n"
+                 "assert '<c:max val=\"100\"/><c:min val=\"0.5\"/>' in chart, chart\n"
+                 "assert '<c:max val=\"0.01\"/><c:min val=\"-5\"/>' in chart, chart\n"
+                 "y = wb['S']._charts[0].y_axis.scaling\nassert (y.min, y.max) == (0.5, 100), (y.min, y.max)",
+                 true),
 
         // Chart sizes and angles: brought into what readers take.
-        {"title sizes of 0 points",
-         [](CWorkbook& b, CWorksheet& s) {
-             return ChartWith(b, s, CHART_LINE, [](CChart& c) {
-                 c.diagramm.name = UniString("Title");
-                 c.diagramm.nameSize = 0;
-                 c.yAxis.name = UniString("Axis");
-                 c.yAxis.nameSize = 0;
-             });
-         },
-         true, true,
-         "sizes = re.findall(r' sz=\"([0-9]+)\"', part('xl/charts/chart1.xml'))\n"
-         "assert sizes == ['100'] * 4, sizes"},
-        {"title sizes past 4000 points",
-         [](CWorkbook& b, CWorksheet& s) {
-             return ChartWith(b, s, CHART_LINE, [](CChart& c) {
-                 c.diagramm.name = UniString("Title");
-                 c.diagramm.nameSize = 4001;
-                 c.xAxis.name = UniString("Axis");
-                 // 100 times this wraps round to 4 in 32 bits.
-                 c.xAxis.nameSize = 42949673;
-             });
-         },
-         true, true,
-         "sizes = re.findall(r' sz=\"([0-9]+)\"', part('xl/charts/chart1.xml'))\n"
-         "assert sizes == ['400000'] * 4, sizes"},
-        {"title size of 4000 points",
-         [](CWorkbook& b, CWorksheet& s) {
-             return ChartWith(b, s, CHART_LINE, [](CChart& c) {
-                 c.diagramm.name = UniString("Title");
-                 c.diagramm.nameSize = 4000;
-             });
-         },
-         true, true,
-         "sizes = re.findall(r' sz=\"([0-9]+)\"', part('xl/charts/chart1.xml'))\n"
-         "assert sizes == ['400000'] * 2, sizes"},
-        {"label angle of 35,792 degrees",
-         [](CWorkbook& b, CWorksheet& s) {
-             return ChartWith(b, s, CHART_LINE, [](CChart& c) { c.xAxis.lblAngle = 35792; });
-         },
-         true, true,
-         "rot = re.findall(r'<c:txPr><a:bodyPr rot=\"(-?[0-9]+)\"', part('xl/charts/chart1.xml'))\n"
-         "assert rot == [str(152 * 60000)], rot"},
-        {"label angle of the smallest 32-bit number",
-         [](CWorkbook& b, CWorksheet& s) {
-             return ChartWith(b, s, CHART_LINE,
-                              [](CChart& c) { c.xAxis.lblAngle = std::numeric_limits<int32_t>::min(); });
-         },
-         true, true,
-         "rot = re.findall(r'<c:txPr><a:bodyPr rot=\"(-?[0-9]+)\"', part('xl/charts/chart1.xml'))\n"
-         "assert rot == [str(-128 * 60000)], rot"},
-        {"start angle past a full turn",
-         [](CWorkbook& b, CWorksheet& s) {
-             return ChartWith(b, s, CHART_PIE, [](CChart& c) { c.diagramm.firstSliceAng = 400; });
-         },
-         true, true, "assert wb['S']._charts[0].firstSliceAng == 40, wb['S']._charts[0].firstSliceAng"},
-        {"start angle of a full turn",
-         [](CWorkbook& b, CWorksheet& s) {
-             return ChartWith(b, s, CHART_PIE, [](CChart& c) { c.diagramm.firstSliceAng = 360; });
-         },
-         true, true, "assert wb['S']._charts[0].firstSliceAng == 360, wb['S']._charts[0].firstSliceAng"},
+        ChartRow("title sizes of 0 points", CHART_LINE,
+                 [](CChart& c) {
+                     c.diagramm.name = UniString("Title");
+                     c.diagramm.nameSize = 0;
+                     c.yAxis.name = UniString("Axis");
+                     c.yAxis.nameSize = 0;
+                 },
+                 "assert chart_sizes() == ['100'] * 4, chart_sizes()"),
+        ChartRow("title sizes past 4000 points", CHART_LINE,
+                 [](CChart& c) {
+                     c.diagramm.name = UniString("Title");
+                     c.diagramm.nameSize = 4001;
+                     c.xAxis.name = UniString("Axis");
+                     // 100 times this wraps round to 4 in 32 bits.
+                     c.xAxis.nameSize = 42949673;
+                 },
+                 "assert chart_sizes() == ['400000'] * 4, chart_sizes()"),
+        ChartRow("title size of 4000 points", CHART_LINE,
+                 [](CChart& c) {
+                     c.diagramm.name = UniString("Title");
+                     c.diagramm.nameSize = 4000;
+                 },
+                 "assert chart_sizes() == ['400000'] * 2, chart_sizes()"),
+        ChartRow("label angle of 35,792 degrees", CHART_LINE, [](CChart& c) { c.xAxis.lblAngle = 35792; },
+                 "assert label_angles() == [str(152 * 60000)], label_angles()"),
+        ChartRow("label angle of the smallest 32-bit number", CHART_LINE,
+                 [](CChart& c) { c.xAxis.lblAngle = std::numeric_limits<int32_t>::min(); },
+                 "assert label_angles() == [str(-128 * 60000)], label_angles()"),
+        ChartRow("start angle past a full turn", CHART_PIE, [](CChart& c) { c.diagramm.firstSliceAng = 400; },
+                 "assert wb['S']._charts[0].firstSliceAng == 40, wb['S']._charts[0].firstSliceAng"),
+        ChartRow("start angle of a full turn", CHART_PIE, [](CChart& c) { c.diagramm.firstSliceAng = 360; },
+                 "assert wb['S']._charts[0].firstSliceAng == 360, wb['S']._charts[0].firstSliceAng"),
         {"hole sizes outside 1 to 90 percent",
          [](CWorkbook& b, CWorksheet& s) {
              return ChartWith(b, s, CHART_DOUGHNUT, [](CChart& c) { c.diagramm.holeSize = 0; }) &&
