@@ -34,18 +34,13 @@ constexpr uint64_t kMinFontSize = 100;
 constexpr uint64_t kMaxFontSize = 400000;
 constexpr int64_t kAngleUnitsPerDegree = 60000;
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // The bound as the schema's double reads it: an optional sign, digits with an optional
 // decimal point (at least one digit), an optional exponent; XML white space around it is
-// allowed. Read with from_chars, so the process locale has no say: "0,25" under a
-// decimal-comma locale is no number here, as it is none to a reader. INF and NaN are
-// doubles too, but no bound a reader can scale an axis to, and nor is a value a double
-// cannot hold ("1e999", "1e-400"); all of these are refused, and so is anything the C
-// library alone reads (hexadecimal "0x1p-2", "inf", "nan").
+// allowed. from_chars reads that grammar but for the plus sign, and whatever the process
+// locale: "0,25" under a decimal-comma locale is no number here, as it is none to a reader,
+// and hexadecimal ("0x1p-2") is none to either. INF and NaN are doubles too, but no bound a
+// reader can scale an axis to, and nor is a value a double cannot hold ("1e999", "1e-400");
+// all of these are refused.
 bool ParseBound(const std::string& text, double& value)
 {
     std::string_view s = text;
@@ -54,34 +49,12 @@ bool ParseBound(const std::string& text, double& value)
         s.remove_prefix(1);
     while (!s.empty() && space(s.back()))
         s.remove_suffix(1);
-    size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        ++i;
-    size_t digits = 0;
-    while (i < s.size() && IsDigit(s[i]))
-        ++i, ++digits;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && IsDigit(s[i]))
-            ++i, ++digits;
-    }
-    if (digits == 0)
-        return false;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-            ++i;
-        size_t exponent = 0;
-        while (i < s.size() && IsDigit(s[i]))
-            ++i, ++exponent;
-        if (exponent == 0)
+    if (!s.empty() && s.front() == '+') {
+        s.remove_prefix(1);
+        // One sign only: "+-1" is no number.
+        if (!s.empty() && s.front() == '-')
             return false;
     }
-    if (i != s.size())
-        return false;
-    // from_chars takes a minus but no plus.
-    if (s.front() == '+')
-        s.remove_prefix(1);
     const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
     return error == std::errc() && end == s.data() + s.size() && std::isfinite(value);
 }
