@@ -43,11 +43,11 @@ bool CWorkbook::AddCellComment(CWorksheet& sheet, const Comment& comment)
     const uint64_t cell = CommentCell(sheet.GetSheetId(), comment.cell);
     if (m_CommentCells.count(cell) != 0)
         return false;
-    // A run's colour goes into the comments part as the stylesheet's colours do, in the
-    // form the schema takes.
+    // A run's font goes into the comments part as the stylesheet's fonts do, in the form
+    // the schema takes.
     Comment kept = comment;
     for (auto& [font, text] : kept.runs)
-        if ((!font.useTheme && !NormalizeColor(font.color)) || font.size < Font::kMinSize || font.size > Font::kMaxSize)
+        if (!NormalizeFont(font))
             return false;
     kept.sheetIndex = sheet.GetSheetId();
     m_Comments.push_back(std::move(kept));

@@ -148,16 +148,14 @@ constexpr uint32_t kStackedText = 255;
 
 size_t StyleList::Add(Style& style)
 {
-    // Only what is written is checked: a font colour given with useTheme is never written.
+    // Only what is written is checked: a border side not drawn writes no colour.
     Font font = style.font;
     Fill fill = style.fill;
     Border border = style.border;
-    bool valid =
-        (font.useTheme || NormalizeColor(font.color)) && NormalizeColor(fill.fgColor) && NormalizeColor(fill.bgColor);
+    bool valid = NormalizeFont(font) && NormalizeColor(fill.fgColor) && NormalizeColor(fill.bgColor);
     for (Border::BorderItem* side : {&border.left, &border.right, &border.bottom, &border.top, &border.diagonal})
         valid = valid && (BorderStyleName(side->style) == nullptr || NormalizeColor(side->color));
-    valid = valid && font.size >= Font::kMinSize && font.size <= Font::kMaxSize &&
-            style.numFormat.decimals <= NumFormat::kMaxDecimals &&
+    valid = valid && style.numFormat.decimals <= NumFormat::kMaxDecimals &&
             (style.textRotation <= kMaxTextRotation || style.textRotation == kStackedText);
     if (!valid)
         return kRefused;
@@ -210,6 +208,12 @@ bool NormalizeColor(std::string& color)
         return true;
     }
     return false;
+}
+
+// A font colour given with useTheme is never written, so it is not checked.
+bool NormalizeFont(Font& font)
+{
+    return (font.useTheme || NormalizeColor(font.color)) && font.size >= Font::kMinSize && font.size <= Font::kMaxSize;
 }
 
 const char* PatternName(uint32_t patternType)

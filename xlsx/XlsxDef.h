@@ -186,6 +186,11 @@ bool IsHexDigits(const std::string& text);
 // with color unchanged, for anything else, which the schema refuses.
 bool NormalizeColor(std::string& color);
 
+// Brings a font into the form styles and notes write: its colour as NormalizeColor brings it,
+// when the colour is written (useTheme false). False for a font readers refuse: a written
+// colour NormalizeColor refuses, or a size outside Font::kMinSize to Font::kMaxSize points.
+bool NormalizeFont(Font& font);
+
 // Names of the fill patterns and border styles as the stylesheet writes them; a value
 // past the table gives nullptr.
 const char* PatternName(uint32_t patternType);
