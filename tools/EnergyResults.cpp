@@ -24,17 +24,9 @@ struct Entry {
 // has refused any other type where the add-on reads a number).
 double ResultNumber(const GS::ObjectState& object, const char* name)
 {
-    const GS::ObjectState::Value* value = object.GetValue(name);
-    Int64 integer = 0;
-    UInt64 whole = 0;
-    double real = 0.0;
-    if (value == nullptr)
-        return 0.0;
-    switch (value->GetType()) {
-        case GS::ObjectState::FieldType::Int: return value->Get(integer) ? static_cast<double>(integer) : 0.0;
-        case GS::ObjectState::FieldType::UInt: return value->Get(whole) ? static_cast<double>(whole) : 0.0;
-        default: return value->Get(real) ? real : 0.0;
-    }
+    // Reading a double takes an integer of either sign too.
+    double number = 0.0;
+    return object.Get(name, number) ? number : 0.0;
 }
 
 // The entries the add-on reads where it expects a list: it finds them by their element name,
