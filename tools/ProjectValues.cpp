@@ -48,14 +48,12 @@ std::string TypeWords(int valueType, int collectionType)
 
 std::int64_t ConsideredPeriod(const Host::Project& project)
 {
-    std::int64_t period = DefaultPeriod;
-    for (const Host::PropertyGroup& group : project.propertyGroups)
-        for (const Host::PropertyDefinition& definition : group.definitions)
-            if (MarkerKey(definition.description) == PeriodKey)
-                period = ReadsAsIs(definition, Host::IntegerValue) && !definition.defaultValue.items.empty()
-                             ? definition.defaultValue.items.front().integer
-                             : 0;
-    return period;
+    const Host::PropertyDefinition* definition = AddOnDefinition(project, PeriodKey);
+    if (definition == nullptr)
+        return DefaultPeriod;
+    return ReadsAsIs(*definition, Host::IntegerValue) && !definition->defaultValue.items.empty()
+               ? definition->defaultValue.items.front().integer
+               : 0;
 }
 
 const Host::PropertyDefinition* AddOnDefinition(const Host::Project& project, const std::string& key,
