@@ -115,6 +115,16 @@ bool IsLink(const fs::path& path)
     return fs::is_symlink(path, ec);
 }
 
+// Each of `said` is in what a run printed, and none of `notSaid` is.
+void ExpectSaid(const std::string& output, const std::vector<std::string>& said,
+                const std::vector<std::string>& notSaid)
+{
+    for (const std::string& text : said)
+        EXPECT_NE(output.find(text), std::string::npos) << "missing: " << text << "\ngot: " << output;
+    for (const std::string& text : notSaid)
+        EXPECT_EQ(output.find(text), std::string::npos) << "unexpected: " << text << "\ngot: " << output;
+}
+
 // What an independent reader finds of a workbook: the checker's verdict.
 void ExpectWholeWorkbook(const std::string& path)
 {
@@ -678,10 +688,7 @@ TEST(CommandCases, Table)
         const std::string arguments = c.arrange(s);
         const zelvana_test::CommandResult r = s.Run(arguments);
         EXPECT_EQ(r.status, c.status) << r.output;
-        for (const std::string& text : c.said)
-            EXPECT_NE(r.output.find(text), std::string::npos) << "missing: " << text << "\ngot: " << r.output;
-        for (const std::string& text : c.notSaid)
-            EXPECT_EQ(r.output.find(text), std::string::npos) << "unexpected: " << text << "\ngot: " << r.output;
+        ExpectSaid(r.output, c.said, c.notSaid);
         if (c.check)
             c.check(s, r.output);
         EXPECT_EQ(s.Leftovers(), std::vector<std::string>());
@@ -778,10 +785,7 @@ TEST(CommandCases, EnergyResultsTheProjectCannotHoldEndTheRun)
         const zelvana_test::CommandResult r =
             s.Run("report wall.json -o r.xlsx --energy energy.json --save saved.json");
         EXPECT_EQ(r.status, c.status) << r.output;
-        for (const std::string& text : c.said)
-            EXPECT_NE(r.output.find(text), std::string::npos) << "missing: " << text << "\ngot: " << r.output;
-        for (const std::string& text : c.notSaid)
-            EXPECT_EQ(r.output.find(text), std::string::npos) << "unexpected: " << text << "\ngot: " << r.output;
+        ExpectSaid(r.output, c.said, c.notSaid);
         if (c.heldAfter < 0) {
             EXPECT_EQ(r.output.find("Total GWP"), std::string::npos) << r.output;
             EXPECT_FALSE(fs::exists(s.Path("r.xlsx")));
@@ -929,10 +933,7 @@ TEST(CommandCases, EnergyResultsPassedOverAreNamed)
         s.Write("results.json", c.results);
         const zelvana_test::CommandResult r = s.Run("report wall.json -o r.xlsx --energy results.json");
         EXPECT_EQ(r.status, c.status) << r.output;
-        for (const std::string& text : c.said)
-            EXPECT_NE(r.output.find(text), std::string::npos) << "missing: " << text << "\ngot: " << r.output;
-        for (const std::string& text : c.notSaid)
-            EXPECT_EQ(r.output.find(text), std::string::npos) << "unexpected: " << text << "\ngot: " << r.output;
+        ExpectSaid(r.output, c.said, c.notSaid);
         // A yield taken is never said to be missing.
         if (c.operational == withYield) {
             EXPECT_EQ(r.output.find("no solar yield"), std::string::npos) << r.output;
@@ -1287,12 +1288,9 @@ TEST(CommandCases, ProjectValuesCountedOtherwiseAreNamed)
         const zelvana_test::CommandResult r =
             s.Run(std::string("report wall.json -o wall.xlsx") + (c.energy ? " --energy energy.json" : ""));
         ASSERT_EQ(r.status, 0) << r.output;
-        for (const std::string& text : c.said) {
-            EXPECT_NE(r.output.find(text), std::string::npos) << "missing: " << text << "\ngot: " << r.output;
+        ExpectSaid(r.output, c.said, c.notSaid);
+        for (const std::string& text : c.said)
             EXPECT_EQ(r.output.find(text), r.output.rfind(text)) << "said twice: " << text;
-        }
-        for (const std::string& text : c.notSaid)
-            EXPECT_EQ(r.output.find(text), std::string::npos) << "unexpected: " << text << "\ngot: " << r.output;
         EXPECT_NE(r.output.find(c.headline + "\n"), std::string::npos) << r.output;
         ExpectWholeWorkbook(s.Path("wall.xlsx"));
         EXPECT_EQ(zelvana_test::RunProgram({ZELVANA_PYTHON, "-c", script, s.Path("wall.xlsx")}).output, c.cells + "\n");
