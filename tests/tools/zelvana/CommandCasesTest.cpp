@@ -1416,10 +1416,9 @@ TEST(CommandCases, IgnoredSignalsStayIgnored)
     for (const char* signal : {"HUP", "INT", "TERM", "PIPE"}) {
         SCOPED_TRACE(signal);
         const zelvana_test::CommandResult r =
-            zelvana_test::RunCommand(std::string("{ trap '' ") + signal +
-                                         "; \"$ZELVANA\" report large.json -o r.xlsx & pid=$!; sleep 0.2; kill -" +
-                                         signal + " $pid; wait $pid; echo \"status $?\"; }",
-                                     {{"ZELVANA=" + Program}, s.folder});
+            s.Run(std::string("{ trap '' ") + signal +
+                  "; \"$ZELVANA\" report large.json -o r.xlsx & pid=$!; sleep 0.2; kill -" + signal +
+                  " $pid; wait $pid; echo \"status $?\"; }");
         EXPECT_NE(r.output.find("Report written to "), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("status 0\n"), std::string::npos) << r.output;
         ExpectWholeWorkbook(s.Path("r.xlsx"));
