@@ -126,6 +126,18 @@ GSErrCode EnergyEvaluation::HandleCommand(GSType cmdID, Int32 cmdVersion, GSHand
 
 namespace {
 
+// The add-on reads the results by element names, and each entry of a list is an element named
+// so: where it expects a list, an object holding a member of this name reads as a list of that
+// one entry.
+constexpr const char* ListEntryName = "list_value";
+
+// The member of `value` the add-on reads as the one entry of a list, or null.
+const GS::ObjectState::Value* OnlyEntry(const GS::ObjectState::Value& value)
+{
+    const GS::ObjectState* object = value.GetObject();
+    return object != nullptr ? object->GetValue(ListEntryName) : nullptr;
+}
+
 bool IsNumber(GS::ObjectState::FieldType type)
 {
     using T = GS::ObjectState::FieldType;
@@ -143,15 +155,24 @@ std::string NumberProblem(const GS::ObjectState& results)
             return std::string();
         return where + "/" + name + ": a number is expected here";
     };
-    // Calls `visit(object, path)` for each object of a list field, until it returns a problem.
+    // Calls `visit(object, path)` for each object of a list field, the one entry of an object
+    // that the add-on reads as a list included, until it returns a problem.
     auto eachObject = [](const GS::ObjectState& object, const char* name, const std::string& where,
                          const auto& visit) -> std::string {
-        const GS::ObjectState::List* list = object.GetList(name);
-        for (UIndex i = 0; list != nullptr && i < list->GetSize(); ++i)
-            if (const GS::ObjectState* item = list->GetItem(i).GetObject())
-                if (std::string problem = visit(*item, where + "/" + name + "/" + std::to_string(i)); !problem.empty())
-                    return problem;
-        return std::string();
+        const GS::ObjectState::Value* value = object.GetValue(name);
+        if (value == nullptr)
+            return std::string();
+        const std::string at = where + "/" + name + "/";
+        if (const GS::ObjectState::List* list = value->GetList()) {
+            for (UIndex i = 0; i < list->GetSize(); ++i)
+                if (const GS::ObjectState* item = list->GetItem(i).GetObject())
+                    if (std::string problem = visit(*item, at + std::to_string(i)); !problem.empty())
+                        return problem;
+            return std::string();
+        }
+        const GS::ObjectState::Value* only = OnlyEntry(*value);
+        const GS::ObjectState* item = only != nullptr ? only->GetObject() : nullptr;
+        return item != nullptr ? visit(*item, at + ListEntryName) : std::string();
     };
     std::string problem;
     if (const GS::ObjectState* part = results.GetObject("projectKeyValuesData"))
@@ -207,18 +228,6 @@ constexpr Container ReadContainers[] = {
     {"/xlsValues/multiThermalBlockXLSData/0/xlsQuantities", GS::ObjectState::FieldType::List},
 };
 constexpr std::size_t ReadContainerDepth = 4;
-
-// The add-on reads the results by element names, and each entry of a list is an element named
-// so: where it expects a list, an object holding a member of this name reads as a list of that
-// one entry.
-constexpr const char* ListEntryName = "list_value";
-
-// The member of `value` the add-on reads as the one entry of a list, or null.
-const GS::ObjectState::Value* OnlyEntry(const GS::ObjectState::Value& value)
-{
-    const GS::ObjectState* object = value.GetObject();
-    return object != nullptr ? object->GetValue(ListEntryName) : nullptr;
-}
 
 // Whether the add-on reads `value` as `type`: the type itself, or a list of one entry as above.
 bool ReadsAs(const GS::ObjectState::Value& value, GS::ObjectState::FieldType type)

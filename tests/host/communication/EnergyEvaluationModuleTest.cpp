@@ -204,6 +204,39 @@ TEST(EnergyEvaluationModule, SyntaxErrorsNameLineAndColumn)
     }
 }
 
+// A figure the add-on reads as a number but that is none would count 0 there: the file is
+// refused, naming the figure, however the list on the way is written (an array, or an object
+// whose "list_value" member the add-on reads as a list of that one entry).
+TEST(EnergyEvaluationModule, FiguresThatAreNoNumbersAreRefused)
+{
+    struct Case {
+        const char* text;
+        const char* problem;  // empty: the file is taken
+    };
+    const Case cases[] = {
+        {R"({"projectKeyValuesData": {"co2emission": "1620 kg"}})", "/projectKeyValuesData/co2emission"},
+        {R"({"energySourcesFactor": {"dataArray": [{"carbonFootprint": 1}, {"carbonFootprint": "x"}]}})",
+         "/energySourcesFactor/dataArray/1/carbonFootprint"},
+        {R"({"energySourcesFactor": {"dataArray": {"list_value": {"source": "Electricity", "carbonFootprint": "x"}}}})",
+         "/energySourcesFactor/dataArray/list_value/carbonFootprint"},
+        {R"({"xlsValues": {"multiThermalBlockXLSData": [{"xlsQuantities": [{"second": {"values": true}}]}]}})",
+         "/xlsValues/multiThermalBlockXLSData/0/xlsQuantities/0/second/values"},
+        {R"({"xlsValues": {"multiThermalBlockXLSData": {"list_value": {"xlsQuantities": {"list_value":
+             {"first": {"energyCatagoriesToXLSReportDesc": "SolarPhotovoltaic"}, "second": {"values": "x"}}}}}}})",
+         "/xlsValues/multiThermalBlockXLSData/list_value/xlsQuantities/list_value/second/values"},
+        {R"({"energySourcesFactor": {"dataArray": {"list_value": {"carbonFootprint": 0.366}}},
+             "xlsValues": {"multiThermalBlockXLSData": {"list_value": {"xlsQuantities": {"list_value":
+             {"second": {"values": 3150}}}}}}})",
+         ""},
+    };
+    EnergyEvaluation eds(true);
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(eds.ReadResults(c.text, "r.json", error), *c.problem == '\0') << c.text;
+        EXPECT_EQ(error, *c.problem == '\0' ? "" : "r.json: " + std::string(c.problem) + ": a number is expected here");
+    }
+}
+
 TEST(EnergyEvaluationModule, ExportRunsSchemaThenDataAndStopsWhenTheSchemaIsRefused)
 {
     EnergyEvaluation eds(true);
