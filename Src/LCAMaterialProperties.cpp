@@ -86,12 +86,6 @@ void TakeUnitOrYears(const API_Property& property, GS::UniString& unit, int* yea
 
 // --- reading -------------------------------------------------------------------------------------
 
-void GetBuildingMaterialProperties(API_AttributeIndex material, const GS::Array<GS::UniString>& usedPhases, double& gwp,
-                                   GS::UniString& unit, int& years, double& density)
-{
-    GetBuildingMaterialProperties(material, PhaseSet(usedPhases), gwp, unit, years, density);
-}
-
 void GetBuildingMaterialProperties(API_AttributeIndex material, const PhaseSet& usedPhases, double& gwp,
                                    GS::UniString& unit, int& years, double& density)
 {

@@ -13,12 +13,10 @@
 namespace LCAProperties {
 
 // Reads one material from the host. `gwp` is increased by the material's values of the
-// `usedPhases` (every matching entry counts); `unit` and `years` keep the caller's values where
-// the material has no such property, but an empty unit ends as "m3"; `density` is the
-// material's density in kg/m3, 0 when it cannot be read.
-void GetBuildingMaterialProperties(API_AttributeIndex material, const GS::Array<GS::UniString>& usedPhases, double& gwp,
-                                   GS::UniString& unit, int& years, double& density);
-// The same with the used phases as a set, made once for a calculation over many materials.
+// `usedPhases` (every matching entry counts; the set is made once for a calculation over many
+// materials); `unit` and `years` keep the caller's values where the material has no such
+// property, but an empty unit ends as "m3"; `density` is the material's density in kg/m3, 0
+// when it cannot be read.
 void GetBuildingMaterialProperties(API_AttributeIndex material, const PhaseSet& usedPhases, double& gwp,
                                    GS::UniString& unit, int& years, double& density);
 

@@ -90,9 +90,4 @@ double SumPhaseValues(const GS::UniString& text, const PhaseSet& phases)
     return sum;
 }
 
-double SumPhaseValues(const GS::UniString& text, const GS::Array<GS::UniString>& phases)
-{
-    return SumPhaseValues(text, PhaseSet(phases));
-}
-
 }  // namespace LCAProperties

@@ -48,6 +48,5 @@ private:
 // the order of the text. Unlike the table, every entry counts, repeated phases included; a
 // phase listed twice in `phases` counts its entries once.
 double SumPhaseValues(const GS::UniString& text, const PhaseSet& phases);
-double SumPhaseValues(const GS::UniString& text, const GS::Array<GS::UniString>& phases);
 
 }  // namespace LCAProperties

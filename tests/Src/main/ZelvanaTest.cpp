@@ -245,7 +245,7 @@ TEST_F(MainObject, BuildingMaterialsCommandOpensOneUndoStepOnlyOnOK)
     double density = 0.0;
     GS::Array<GS::UniString> phases;
     phases.Push("A1-A3");
-    LCAProperties::GetBuildingMaterialProperties(1, phases, gwp, unit, years, density);
+    LCAProperties::GetBuildingMaterialProperties(1, LCAProperties::PhaseSet(phases), gwp, unit, years, density);
     EXPECT_EQ(gwp, 321.0);
 }
 

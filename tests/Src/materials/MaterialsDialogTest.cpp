@@ -78,7 +78,8 @@ Values Stored(API_AttributeIndex material, const char* phase)
     Values v;
     GS::UniString unit;
     double density = 0.0;
-    LCAProperties::GetBuildingMaterialProperties(material, phases, v.gwp, unit, v.years, density);
+    LCAProperties::GetBuildingMaterialProperties(material, LCAProperties::PhaseSet(phases), v.gwp, unit, v.years,
+                                                 density);
     v.unit = unit.ToUtf8();
     return v;
 }

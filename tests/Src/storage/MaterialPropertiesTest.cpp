@@ -22,12 +22,12 @@ constexpr API_AttributeIndex Concrete = 1;     // A1-A3=245.3;C3=1.2;C4=0.85, m3
 constexpr API_AttributeIndex MineralWool = 3;  // A1-A3=1.28;C3=0.05, kg, 40 years
 constexpr API_AttributeIndex Gypsum = 5;       // not classified: no LCA values
 
-GS::Array<GS::UniString> PhaseList(std::initializer_list<const char*> names)
+PhaseSet UsedPhases(std::initializer_list<const char*> names)
 {
     GS::Array<GS::UniString> phases;
     for (const char* n : names)
         phases.Push(n);
-    return phases;
+    return PhaseSet(phases);
 }
 
 GS::Array<API_Property> ReadMaterial(API_AttributeIndex index)
@@ -52,7 +52,7 @@ struct MaterialValues {
 MaterialValues FromHost(API_AttributeIndex index, std::initializer_list<const char*> phases = {"A1-A3", "C3", "C4"})
 {
     MaterialValues v;
-    GetBuildingMaterialProperties(index, PhaseList(phases), v.gwp, v.unit, v.years, v.density);
+    GetBuildingMaterialProperties(index, UsedPhases(phases), v.gwp, v.unit, v.years, v.density);
     return v;
 }
 
@@ -123,7 +123,7 @@ TEST(PhaseText, DecodesEntriesAndSkipsBrokenOnes)
         for (const auto& [phase, value] : table)
             described += (described.empty() ? "" : " ") + phase.ToUtf8() + ":" + GS::ValueToUniString(value).ToUtf8();
         EXPECT_EQ(described, c.table);
-        EXPECT_EQ(SumPhaseValues(GS::UniString(c.text), PhaseList({"A1-A3", "C3"})), c.sumOfA1C3);
+        EXPECT_EQ(SumPhaseValues(GS::UniString(c.text), UsedPhases({"A1-A3", "C3"})), c.sumOfA1C3);
     }
 }
 
@@ -143,7 +143,7 @@ TEST(PhaseText, SumsTheEntriesOfTheUsedPhasesHoweverTheyAreListed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SumPhaseValues(GS::UniString(c.text), PhaseList(c.phases)), c.sum);
+        EXPECT_EQ(SumPhaseValues(GS::UniString(c.text), UsedPhases(c.phases)), c.sum);
     }
 
     // Thousands of phases, most of the text's entries of phases not listed.
@@ -213,7 +213,7 @@ TEST_F(MaterialProperties, ReadsAMaterialFromTheHost)
     gypsum.gwp = 7.0;
     gypsum.years = 33;
     gypsum.unit = "kg";
-    GetBuildingMaterialProperties(Gypsum, PhaseList({"A1-A3"}), gypsum.gwp, gypsum.unit, gypsum.years, gypsum.density);
+    GetBuildingMaterialProperties(Gypsum, UsedPhases({"A1-A3"}), gypsum.gwp, gypsum.unit, gypsum.years, gypsum.density);
     EXPECT_EQ(gypsum.gwp, 7.0);
     EXPECT_EQ(gypsum.years, 33);
     EXPECT_EQ(gypsum.unit, "kg");
