@@ -1307,10 +1307,8 @@ TEST_P(RandomCallsTest, SavedWorkbooksReadBack)
 
     const std::string expectationFile = scratch.Path("expected.json");
     std::ofstream(expectationFile, std::ios::binary) << Join(expectations);
-    std::vector<std::string> checker = {ZELVANA_CHECK_XLSX, "--quiet"};
-    checker.insert(checker.end(), files.begin(), files.end());
     std::string out;
-    EXPECT_EQ(zelvana_test::RunStatus(checker, &out), 0) << out;
+    EXPECT_EQ(XlsxTest::RunStatus(XlsxTest::Checker(files), &out), 0) << out;
     EXPECT_EQ(
         zelvana_test::RunStatus({ZELVANA_PYTHON, ZELVANA_SOURCE_DIR "/tests/xlsx/read_back.py", expectationFile}, &out),
         0)

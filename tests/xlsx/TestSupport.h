@@ -34,6 +34,14 @@ inline std::vector<std::string> Checker(const std::string& file, bool libreoffic
     return {ZELVANA_CHECK_XLSX, libreoffice ? "--libreoffice" : "--quiet", file};
 }
 
+// The independent checker over every one of `files` in one run.
+inline std::vector<std::string> Checker(const std::vector<std::string>& files)
+{
+    std::vector<std::string> command = {ZELVANA_CHECK_XLSX, "--quiet"};
+    command.insert(command.end(), files.begin(), files.end());
+    return command;
+}
+
 // Runs a Python check with openpyxl on the file; the script sees the workbook as `wb`
 // (normal mode) and `ro` (read-only mode, which trusts the dimension).
 inline int Python(const zelvana_test::ScratchFolder& scratch, const std::string& file, const std::string& body,
