@@ -30,6 +30,8 @@ const std::string Program = std::string(ZELVANA_BINARY_DIR) + "/zelvana";
 const std::string House = std::string(ZELVANA_SOURCE_DIR) + "/examples/two-storey-house.json";
 const std::string Energy = std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-house-energy.json";
 const std::string AddOn = std::string(ZELVANA_BINARY_DIR) + "/Zelvana.so";
+// The wall docs/lca-data.md works through by hand.
+const std::string Wall = std::string(ZELVANA_SOURCE_DIR) + "/examples/hand-written-wall.json";
 
 using zelvana_test::ReadFile;
 
@@ -698,7 +700,7 @@ TEST(CommandCases, Table)
 // The hand-written wall (docs/lca-data.md) with the first `text` replaced.
 std::string WallWith(const std::string& text, const std::string& replacement)
 {
-    return Replaced(std::string(ZELVANA_SOURCE_DIR) + "/examples/hand-written-wall.json", text, replacement);
+    return Replaced(Wall, text, replacement);
 }
 
 // The hand-written wall as a Teamwork project of "me" (1, the user) and Ann Berg (2), the set
@@ -929,7 +931,7 @@ TEST(CommandCases, EnergyResultsPassedOverAreNamed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Scratch s;
-        s.Write("wall.json", ReadFile(std::string(ZELVANA_SOURCE_DIR) + "/examples/hand-written-wall.json"));
+        s.Write("wall.json", ReadFile(Wall));
         s.Write("results.json", c.results);
         const zelvana_test::CommandResult r = s.Run("report wall.json -o r.xlsx --energy results.json");
         EXPECT_EQ(r.status, c.status) << r.output;
@@ -1137,8 +1139,7 @@ TEST(CommandCases, TerminatedDuringSaveLeavesNothing)
 TEST(CommandCases, DocumentedExampleGivesTheDocumentedFigures)
 {
     Scratch s;
-    const std::string example = std::string(ZELVANA_SOURCE_DIR) + "/examples/hand-written-wall.json";
-    const zelvana_test::CommandResult r = s.Run("report '" + example + "' -o wall.xlsx");
+    const zelvana_test::CommandResult r = s.Run("report '" + Wall + "' -o wall.xlsx");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("Total GWP: 6120.00 kg CO2-eq, 1.22 kg CO2-eq/m2/a\n"), std::string::npos) << r.output;
     EXPECT_EQ(zelvana_test::RunProgram({ZELVANA_CHECK_XLSX, s.Path("wall.xlsx")}).status, 0);
@@ -1163,7 +1164,6 @@ TEST(CommandCases, DocumentedExampleGivesTheDocumentedFigures)
 // of the report is what the report holds.
 TEST(CommandCases, ProjectValuesCountedOtherwiseAreNamed)
 {
-    const std::string wall = std::string(ZELVANA_SOURCE_DIR) + "/examples/hand-written-wall.json";
     const std::string period = R"("valueType": "integer", "collectionType": "single", "default": 50})";
     const std::string grossArea = R"("valueType": "real", "collectionType": "single", "default": 100.0})";
     const std::string emission = R"("valueType": "real", "collectionType": "single", "default": 20.0})";
@@ -1284,7 +1284,7 @@ TEST(CommandCases, ProjectValuesCountedOtherwiseAreNamed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Scratch s;
-        s.Write("wall.json", c.text.empty() ? ReadFile(wall) : Replaced(wall, c.text, c.replacement));
+        s.Write("wall.json", c.text.empty() ? ReadFile(Wall) : Replaced(Wall, c.text, c.replacement));
         const zelvana_test::CommandResult r =
             s.Run(std::string("report wall.json -o wall.xlsx") + (c.energy ? " --energy energy.json" : ""));
         ASSERT_EQ(r.status, 0) << r.output;
