@@ -1,5 +1,7 @@
 #include "ProjectModel.hpp"
 
+#include "ACAPI/LibraryPart.hpp"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -77,9 +79,10 @@ bool IsTextParameter(int type)
     return type == TextParameter || type == TitleParameter;
 }
 
+// The host's enumeration of parameter types, which the model loader names in its message too.
 bool IsKnownParameterType(int type)
 {
-    return type >= 1 && type <= 17;
+    return type >= APIParT_Integer && type <= APIParT_Profile;
 }
 
 // Colours, intensities, light switches, building materials and profiles hold numbers too;
