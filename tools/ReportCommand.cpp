@@ -5,7 +5,6 @@
 #include "DialogDriver.hpp"
 #include "EnergyEvaluation.hpp"
 #include "EnergyResults.hpp"
-#include "GS/PagedArray.hpp"
 #include "GS/UniString.hpp"
 #include "GSXML/ObjectStateXML.hpp"
 #include "InputFile.hpp"
