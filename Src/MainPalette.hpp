@@ -202,8 +202,10 @@ private:
     // Where each key of a list of (key, value) pairs first stands: the main object's per-layer
     // table by layer, and each layer's list by material. A model may spread its elements over
     // thousands of layers and materials, and walking the table for every layer share grows with
-    // the square of them. The index follows its list as CalculateGWP appends to it, and starts
-    // over when it finds the list changed behind it (cleared or rewritten).
+    // the square of them. The index follows its list as CalculateGWP appends to it (nothing else
+    // writes the table; UpdateGWPValues clears it and the index together), and starts over when
+    // it sees the list changed behind it: shorter than it has read, or a key's place holding
+    // another key. A key written in place of another it has not been asked for goes unseen.
     struct KeyIndex {
         std::unordered_map<int, UIndex> places;
         UIndex seen = 0;      // entries of the list the map covers
