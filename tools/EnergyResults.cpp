@@ -1,5 +1,6 @@
 #include "EnergyResults.hpp"
 
+#include "EnergyEvaluation.hpp"
 #include "ProjectValues.hpp"
 
 #include <algorithm>
@@ -10,9 +11,6 @@
 namespace Zelvana::Cli::EnergyResults {
 
 namespace {
-
-// The element name the add-on's reader gives each entry of a list.
-constexpr const char* ListEntryName = "list_value";
 
 // An entry of a list as the add-on reads it, and its step in a JSON pointer.
 struct Entry {
@@ -42,11 +40,10 @@ std::optional<std::vector<Entry>> EntriesOf(const GS::ObjectState::Value* value)
             entries.push_back({std::to_string(i), &list->GetItem(i)});
         return entries;
     }
-    const GS::ObjectState* object = value->GetObject();
-    const GS::ObjectState::Value* only = object != nullptr ? object->GetValue(ListEntryName) : nullptr;
+    const GS::ObjectState::Value* only = Host::EnergyEvaluation::OnlyListEntry(*value);
     if (only == nullptr)
         return std::nullopt;
-    entries.push_back({ListEntryName, only});
+    entries.push_back({Host::EnergyEvaluation::ListEntryName, only});
     return entries;
 }
 

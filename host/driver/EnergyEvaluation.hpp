@@ -71,6 +71,12 @@ public:
     }
     // The loaded results, as the schema offers them and the data delivers them.
     const GS::ObjectState& Results() const { return results; }
+    // The add-on reads the results by element names, and each entry of a list is an element
+    // named so: where it expects a list, an object holding a member of this name reads as a list
+    // of that one entry.
+    static constexpr const char* ListEntryName = "list_value";
+    // The member of `value` the add-on reads as the one entry of a list, or null.
+    static const GS::ObjectState::Value* OnlyListEntry(const GS::ObjectState::Value& value);
     // What the add-on reads as an object or a list (a result list, "dataArray" and its entries,
     // the way to the solar figures) that the loaded file holds as another JSON type, null
     // included: the add-on takes nothing from it, as if it were left out. (It reads the entries

@@ -124,19 +124,15 @@ GSErrCode EnergyEvaluation::HandleCommand(GSType cmdID, Int32 cmdVersion, GSHand
     }
 }
 
-namespace {
-
-// The add-on reads the results by element names, and each entry of a list is an element named
-// so: where it expects a list, an object holding a member of this name reads as a list of that
-// one entry.
-constexpr const char* ListEntryName = "list_value";
-
-// The member of `value` the add-on reads as the one entry of a list, or null.
-const GS::ObjectState::Value* OnlyEntry(const GS::ObjectState::Value& value)
+const GS::ObjectState::Value* EnergyEvaluation::OnlyListEntry(const GS::ObjectState::Value& value)
 {
     const GS::ObjectState* object = value.GetObject();
     return object != nullptr ? object->GetValue(ListEntryName) : nullptr;
 }
+
+namespace {
+
+constexpr const char* ListEntryName = EnergyEvaluation::ListEntryName;
 
 bool IsNumber(GS::ObjectState::FieldType type)
 {
@@ -170,7 +166,7 @@ std::string NumberProblem(const GS::ObjectState& results)
                         return problem;
             return std::string();
         }
-        const GS::ObjectState::Value* only = OnlyEntry(*value);
+        const GS::ObjectState::Value* only = EnergyEvaluation::OnlyListEntry(*value);
         const GS::ObjectState* item = only != nullptr ? only->GetObject() : nullptr;
         return item != nullptr ? visit(*item, at + ListEntryName) : std::string();
     };
@@ -232,7 +228,8 @@ constexpr std::size_t ReadContainerDepth = 4;
 // Whether the add-on reads `value` as `type`: the type itself, or a list of one entry as above.
 bool ReadsAs(const GS::ObjectState::Value& value, GS::ObjectState::FieldType type)
 {
-    return value.GetType() == type || (type == GS::ObjectState::FieldType::List && OnlyEntry(value) != nullptr);
+    return value.GetType() == type ||
+           (type == GS::ObjectState::FieldType::List && EnergyEvaluation::OnlyListEntry(value) != nullptr);
 }
 
 // The value at a JSON pointer of plain keys and indexes, an index into an object being an entry
@@ -380,7 +377,7 @@ std::vector<std::string> ShapeProblemsOf(const GS::ObjectState& results, const s
                 if (std::string problem = EntryProblem(*value->GetList()); !problem.empty())
                     problems.push_back(problem);
             if (pointer == "/energySourcesFactor/dataArray" && value->GetList() == nullptr)
-                if (const GS::ObjectState::Value* entry = OnlyEntry(*value);
+                if (const GS::ObjectState::Value* entry = EnergyEvaluation::OnlyListEntry(*value);
                     entry != nullptr && entry->GetType() != GS::ObjectState::FieldType::Object)
                     problems.push_back(std::string(pointer) + "/" + ListEntryName + ": expected an object, found " +
                                        TypeName(entry->GetType()));
