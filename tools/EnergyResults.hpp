@@ -12,10 +12,6 @@
 
 namespace Zelvana::Cli::EnergyResults {
 
-// The lockable set that guards property definitions, where the add-on keeps its project
-// values: in a Teamwork project it can store energy results only while the user holds it.
-inline constexpr const char* PropertiesSet = "ClassificationsAndProperties";
-
 // A figure as the messages write it: the shortest text that reads back as the same number.
 std::string FigureText(double value);
 

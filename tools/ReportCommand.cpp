@@ -562,12 +562,12 @@ private:
         Host::Project& project = Host::ProjectDriver::Model();
         if (!project.teamwork.enabled)
             return Done;
-        const Host::LockableSet* set = project.FindLockableSet(EnergyResults::PropertiesSet);
+        const Host::LockableSet* set = project.FindLockableSet(Host::PropertiesSetName);
         const std::string cannot = "the add-on cannot store the energy results of " + a.energy.string() + ": ";
-        const std::string named = std::string("the Teamwork set \"") + EnergyResults::PropertiesSet + "\"";
+        const std::string named = std::string("the Teamwork set \"") + Host::PropertiesSetName + "\"";
         if (set == nullptr)
             return Problem(BadModel, a.model,
-                           cannot + "the project has no Teamwork set \"" + EnergyResults::PropertiesSet + "\"");
+                           cannot + "the project has no Teamwork set \"" + Host::PropertiesSetName + "\"");
         if (set->owner == project.info.userId)
             return Done;
         if (set->owner != 0) {
@@ -704,13 +704,13 @@ private:
             Warn(a.energy.string() + ": " + problem + "; " + EnergyResults::ShapeConsequence(problem));
         API_Guid reserved = APINULLGuid;
         if (reserveForDelivery) {
-            reserved = ACAPI_Teamwork_FindLockableObjectSet(GS::UniString(EnergyResults::PropertiesSet));
+            reserved = ACAPI_Teamwork_FindLockableObjectSet(GS::UniString(Host::PropertiesSetName));
             if (GSErrCode refused = ACAPI_Teamwork_ReserveLockable(reserved, nullptr, false); refused != NoError)
                 return Problem(BadModel, a.model,
-                               std::string("the Teamwork set \"") + EnergyResults::PropertiesSet +
+                               std::string("the Teamwork set \"") + Host::PropertiesSetName +
                                    "\" cannot be reserved (error " + std::to_string(refused) +
                                    "), so the add-on cannot store the energy results");
-            Warn(a.model.string() + ": the Teamwork set \"" + EnergyResults::PropertiesSet +
+            Warn(a.model.string() + ": the Teamwork set \"" + Host::PropertiesSetName +
                  "\" was free: reserved for the delivery of the energy results, as \"Reserve\" in the settings "
                  "dialog does, and released after it");
         }

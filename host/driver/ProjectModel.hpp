@@ -468,6 +468,12 @@ struct TeamworkMember {
     bool operator==(const TeamworkMember&) const = default;
 };
 
+// The Teamwork sets that guard what the add-on changes: property definitions and
+// classifications, building materials, layers. A Teamwork project always has them.
+inline constexpr const char* PropertiesSetName = "ClassificationsAndProperties";
+inline constexpr const char* BuildingMaterialsSetName = "BuildingMaterials";
+inline constexpr const char* LayersSetName = "LayerSettings";
+
 struct LockableSet {
     std::string name;
     Guid guid;

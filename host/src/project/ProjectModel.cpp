@@ -405,7 +405,7 @@ void Project::AddMissingEssentials()
     if (FloorPlan() == nullptr)
         databases.insert(databases.begin(), Database{Guid::Generate(), FloorPlanWindow, "Floor Plan", {}, 0});
     if (teamwork.enabled) {
-        for (const char* name : {"ClassificationsAndProperties", "BuildingMaterials", "LayerSettings"})
+        for (const char* name : {PropertiesSetName, BuildingMaterialsSetName, LayersSetName})
             if (FindLockableSet(name) == nullptr)
                 teamwork.lockableSets.push_back(LockableSet{name, LockableSetGuid(name), 0});
     }

@@ -25,9 +25,9 @@ Guid CurrentDatabaseGuid()
 static const char* SetNameOf(ChangeArea area)
 {
     switch (area) {
-        case ChangeArea::PropertiesAndClassifications: return "ClassificationsAndProperties";
-        case ChangeArea::BuildingMaterials: return "BuildingMaterials";
-        case ChangeArea::Layers: return "LayerSettings";
+        case ChangeArea::PropertiesAndClassifications: return PropertiesSetName;
+        case ChangeArea::BuildingMaterials: return BuildingMaterialsSetName;
+        case ChangeArea::Layers: return LayersSetName;
         default: return nullptr;
     }
 }
