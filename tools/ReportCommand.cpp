@@ -9,6 +9,7 @@
 #include "GSXML/ObjectStateXML.hpp"
 #include "InputFile.hpp"
 #include "Interruption.hpp"
+#include "ModelAccount.hpp"
 #include "ModelFile.hpp"
 #include "ProjectDriver.hpp"
 #include "ProjectValues.hpp"
@@ -18,6 +19,8 @@
 #include "TemporaryName.h"
 #include "WriteTarget.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -94,6 +97,23 @@ std::size_t CharacterCount(const std::string& utf8)
 bool IsUtf8(const std::string& text)
 {
     return GS::UniString::FromUtf8(text).ToUtf8() == text;
+}
+
+// Why the report cannot have this name, or an empty text. The report is an .xlsx workbook: a
+// name ending in another extension (report.csv) promises the user, and every program that
+// opens it, a kind of file it is not. Refused before anything is written rather than warned
+// of after, when the misnamed file would be there already. A name without an extension (a
+// device, a pipe, /dev/stdout) is taken as given.
+std::string ReportExtensionProblem(const fs::path& output)
+{
+    const std::string extension = output.extension().string();
+    std::string lower = extension;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension.empty() || lower == ".xlsx")
+        return std::string();
+    return "the report is an .xlsx workbook, not what a name ending in \"" + extension + "\" promises; name it " +
+           fs::path(output.filename()).replace_extension(".xlsx").string();
 }
 
 // Whether a file can be written at `target`: its folder exists and it is not itself a folder.
@@ -384,6 +404,13 @@ private:
             err << "zelvana: warning: " << text << "\n";
     }
 
+    // What counts nothing as may well be meant: told, but not as a warning.
+    void Note(const std::string& text)
+    {
+        if (warned.insert(text).second)
+            err << "zelvana: note: " << text << "\n";
+    }
+
     // The add-on's alerts since `first`, each distinct text once, as the user at the host
     // would have read them; the run goes on as the add-on does.
     void RelayAlerts(std::size_t first, std::size_t last)
@@ -437,6 +464,8 @@ private:
             if (!a.save.empty() && input != a.model && SameFile(a.save, input))
                 return Problem(Usage, a.save, "is the input " + input.string() + "; the model would replace it");
         }
+        if (std::string problem = ReportExtensionProblem(a.output); !problem.empty())
+            return Problem(Usage, a.output, problem);
         if (!a.save.empty()) {
             if (std::string problem = WritableTargetProblem(a.save); !problem.empty())
                 return Problem(OutputFailed, a.save, problem);
@@ -637,32 +666,16 @@ private:
     {
         const Host::Project& project = Host::ProjectDriver::Model();
         NoteProjectValues(project);
-        std::set<int> used;
-        for (const Host::Element& element : project.elements)
-            for (const Host::CompositeQuantity& composite : element.composites)
-                used.insert(composite.buildingMaterial);
-        if (used.empty()) {
+        const bool layered = std::any_of(project.elements.begin(), project.elements.end(),
+                                         [](const Host::Element& element) { return !element.composites.empty(); });
+        if (!layered)
             Warn("no element of the model has a layered structure (\"composites\"): building components count 0");
-            return;
+        for (const ModelAccount::Notice& notice : ModelAccount::OfModel(project)) {
+            if (notice.information)
+                Note(notice.text);
+            else
+                Warn(notice.text);
         }
-        std::string without;
-        int count = 0;
-        for (const Host::Attribute& material : project.buildingMaterials) {
-            if (used.count(material.index) == 0)
-                continue;
-            bool hasGwp = false;
-            for (const Host::StoredValue& value : material.properties) {
-                const Host::PropertyDefinition* definition = project.FindDefinition(value.definition);
-                if (definition != nullptr && ProjectValues::MarkerKey(definition->description) == "GWP/UNIT" &&
-                    !value.value.items.empty() && !value.value.items.front().text.empty())
-                    hasGwp = true;
-            }
-            if (!hasGwp && ++count <= 5)
-                without += (without.empty() ? "\"" : ", \"") + material.name + "\"";
-        }
-        if (count > 0)
-            Warn("building materials used by elements have no GWP value (LCAID=\"GWP/UNIT\") and count 0: " + without +
-                 (count > 5 ? " and " + std::to_string(count - 5) + " more" : std::string()));
     }
 
     int StartAddOn(Host::AddOnLoader& loader)
@@ -786,6 +799,9 @@ private:
         if (!DialogDriver::Click(palette, UpdateButton))
             return Problem(AddOnFailed, module, "the palette's \"Update results\" button cannot be pressed");
         RelayAlerts(alertsBefore, SIZE_MAX);
+        // The add-on's service-life alert does not say which category it is for.
+        if (std::string lives = ModelAccount::ServiceLivesBelowOneYear(Host::ProjectDriver::Model()); !lives.empty())
+            Warn(lives);
         ReadPalette(palette);
 
         alertsBefore = DialogDriver::Alerts().size();

@@ -632,9 +632,11 @@ TEST(CommandCases, Table)
           "headline's per m2 and year too, add only the rows that have an area: those rows are left out\n"},
          {},
          {}},
+        // The gypsum board is in a wall left out by its INCLUDE, which the add-on counts here.
         {"materials without a GWP value",
          [](Scratch& s) {
-             fs::copy_file(std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-house.json", s.Path("lca-house.json"));
+             s.Write("lca-house.json", Replaced(std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-house.json",
+                                                "\"value\": false", "\"value\": true"));
              return "report lca-house.json -o r.xlsx";
          },
          0,

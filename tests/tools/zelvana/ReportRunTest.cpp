@@ -84,7 +84,8 @@ TEST(ReportRun, AReportTheAddOnCannotSaveIsOneLineAndNoFile)
 TEST(ReportRun, ShortNameIsMeasuredAsTheHostMeasuresIt)
 {
     Scratch s;
-    const std::string report = s.Path("\xF0\x9D\x94\x9E\xF0\x9D\x94\x9F.x");  // two mathematical letters
+    // Three mathematical letters, six units; without an extension, which could only be ".xlsx".
+    const std::string report = s.Path("\xF0\x9D\x94\x9E\xF0\x9D\x94\x9F\xF0\x9D\x94\xA0");
     std::string output;
     ASSERT_EQ(RunStatus({Program, "report", House, "-o", report}, &output), 0) << output;
     // Readers go by the extension: the workbook is checked under a name they accept.

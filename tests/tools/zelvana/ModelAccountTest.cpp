@@ -1,0 +1,350 @@
+// What the add-on reads as 0 or passes over in a model, as `zelvana report` names it: each kind
+// once, with the material, category or definition and the text, while the figures stay the
+// add-on's. And the report's name, which must not promise another kind of file.
+#include "FileContents.hpp"
+#include "ProgramRunner.hpp"
+#include "ScratchFolder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Program = std::string(ZELVANA_BINARY_DIR) + "/zelvana";
+const std::string LcaHouse = std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-house.json";
+const std::string Wall = std::string(ZELVANA_SOURCE_DIR) + "/examples/hand-written-wall.json";
+
+// The example's total as the command prints it, before any slip.
+const std::string HouseTotal = "Total GWP: 94155.57";
+
+class Scratch : public zelvana_test::ScratchFolder {
+public:
+    Scratch() : ScratchFolder("zelvana-account", OwnTemporaryFolder) {}
+};
+
+// `file` with each (text, replacement) applied to the first occurrence, in order.
+std::string Edited(const std::string& file, const std::vector<std::pair<std::string, std::string>>& edits)
+{
+    std::string content = zelvana_test::ReadFile(file);
+    for (const auto& [text, replacement] : edits) {
+        const std::size_t at = content.find(text);
+        EXPECT_NE(at, std::string::npos) << "not in " << file << ": " << text;
+        if (at != std::string::npos)
+            content.replace(at, text.size(), replacement);
+    }
+    return content;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+const std::string Warning = "zelvana: warning: ";
+const std::string Unconverted = Warning +
+                                "GWP entries whose number does not convert count 0 (a number is digits with \".\" or "
+                                "\",\" as the decimal point and an optional exponent, and nothing else): ";
+const std::string WithoutGwp =
+    Warning + "building materials used by elements have no GWP value (LCAID=\"GWP/UNIT\") and count 0: ";
+// The wall's INCLUDE value, which leaves out the one wall that has gypsum board.
+const std::string Excluded = R"("definition": "92276658-1E27-41C0-8A6A-63EC24EDE6A4",
+          "value": false)";
+const std::string WindowGwp = R"({
+          "definition": "6B4CB242-4A23-4596-A217-BEADDBC496CB",
+          "value": 180.0
+        },)";
+
+}  // namespace
+
+// Each slip of the issue's kind on the example house: the run names it once, in words that
+// say what the add-on did instead, and the total is what the add-on counts with the slip.
+TEST(ModelAccount, WhatTheAddOnReadsAsZeroIsNamedOnce)
+{
+    struct Case {
+        const char* name;
+        std::string model;
+        std::string total;              // the headline's total GWP
+        std::vector<std::string> said;  // each exactly once
+        std::vector<std::string> notSaid;
+    };
+    const std::string concrete = "A1-A3=245.3;C3=1.2;C4=0.85";
+    const Case cases[] = {
+        {"a number with its unit",
+         Edited(LcaHouse, {{concrete, "A1-A3=245.3 kg;C3=1.2;C4=0.85"}}),
+         "Total GWP: 88626.51",
+         {Unconverted + "\"A1-A3=245.3 kg\" of \"Concrete C30/37\"\n"},
+         {}},
+        // The host's reading: white space around a number and exponents are numbers; "inf", "nan"
+        // and hexadecimal are not. Entries of phases that do not count are not looked at.
+        {"numbers as the add-on reads them",
+         Edited(LcaHouse, {{concrete, "A1-A3=2.453e2;C3= 1,2 ;C4=inf;C4=nan;C4=0x10;D=abc"}}),
+         "Total GWP: 94136.42",
+         {Unconverted + "\"C4=inf\" of \"Concrete C30/37\", \"C4=nan\" of \"Concrete C30/37\", \"C4=0x10\" of "
+                        "\"Concrete C30/37\"\n"},
+         {"2.453e2", "1,2 ", "D=abc"}},
+        {"an entry that is no pair",
+         Edited(LcaHouse, {{concrete, "A1-A3=245.3;C3:1.2;C4=0.85;"}}),
+         "Total GWP: 94128.53",
+         {Warning +
+          "GWP entries that are not one phase=value pair are passed over: \"C3:1.2\" of \"Concrete C30/37\"\n"},
+         {"\"\" of"}},
+        {"a phase with a space",
+         Edited(LcaHouse, {{"\"A1-A3;C3;C4\"", "\"A1-A3;C3;C4 \""}}),
+         "Total GWP: 94114.58",
+         {Warning + "phases counted by PHASES (\"A1-A3;C3;C4 \") are in no GWP text of the counted building "
+                    "materials and add nothing: \"C4 \" (the texts hold \"C4\")\n",
+          "zelvana: note: phases of the GWP texts that are not counted by PHASES (\"A1-A3;C3;C4 \") count nothing: "
+          "\"C4\" (\"Timber Cladding\")\n"},
+         {}},
+        {"no phase at all",
+         Edited(LcaHouse, {{"\"A1-A3;C3;C4\"", "\"\""}}),
+         "Total GWP: 86585.20",
+         {Warning + "PHASES (\"\") names no phase, so every building material counts 0\n"},
+         {}},
+        {"a phase PHASES leaves out",
+         zelvana_test::ReadFile(Wall),
+         "Total GWP: 6120.00",
+         {"zelvana: note: phases of the GWP texts that are not counted by default (\"A1-A3;C3;C4\"; the project has "
+          "no PHASES definition) count nothing: \"D\" (\"Mineral wool\")\n"},
+         {Warning}},
+        {"by mass without a density",
+         Edited(LcaHouse, {{"\"density\": 35.0,", ""}}),
+         "Total GWP: 93862.31",
+         {Warning + "building materials counted by mass have no density and count 0: \"Mineral Wool\" (unit \"kg\")\n"},
+         {}},
+        // The period of 60 years is in a definition the add-on does not find: it counts 50.
+        {"a key the add-on does not know",
+         Edited(LcaHouse,
+                {{"LCAID=\\\"SERVICELIFE\\\"", "LCAID=\\\"SERVICE_LIFE\\\""}, {"\"default\": 50", "\"default\": 60"}}),
+         HouseTotal,
+         {Warning + "property definitions carry the add-on's marker with a key it does not know, so it reads nothing "
+                    "from them and takes what it has without them: \"Considered Service Life\" "
+                    "(LCAID=\"SERVICE_LIFE\"; most likely LCAID=\"SERVICELIFE\" was meant)\n"},
+         {}},
+        {"a category the service lives leave out",
+         Edited(LcaHouse,
+                {{"Inventory=30;Installations=25;Windows=25;Doors=25;", "Inventory=0;Installations=25;Windows=25;"},
+                 {"Inventory_contribution=1", "Inventory_contribution=0"}}),
+         "Total GWP: 94905.28",
+         {Warning + "the add-on says \"Service life canot be less than 1!\"\n",
+          Warning +
+              "the add-on's warning of a service life below 1 comes from the service lives "
+              "(LCAID=\"ELEMLIVES\") \"Inventory=0;Installations=25;Windows=25;BuildingComponents=60\": Doors (no "
+              "entry; its row counts 0), Inventory (\"Inventory=0\": 0 years; its check box is off, so its row "
+              "counts Inventory_gwp as it stands)\n"},
+         {}},
+        {"a window without its GWP",
+         Edited(LcaHouse, {{WindowGwp, ""}}),
+         "Total GWP: 93939.57",
+         {Warning + "windows and doors have no GWP value (LCAID=\"GWP\") and count 0: window /elements/5 (no value of "
+                    "its own, and the definition's default is 0)\n"},
+         {}},
+        // The gypsum board is only in a wall left out: the add-on never counts it.
+        {"a material only in an excluded wall", zelvana_test::ReadFile(LcaHouse), HouseTotal, {}, {Warning}},
+        {"the same wall counted",
+         Edited(LcaHouse, {{Excluded, R"("definition": "92276658-1E27-41C0-8A6A-63EC24EDE6A4", "value": true)"}}),
+         "Total GWP: 95231.61",
+         {WithoutGwp + "\"Gypsum Board\"\n"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch s;
+        s.Write("model.json", c.model);
+        std::string output;
+        EXPECT_EQ(zelvana_test::RunStatus({Program, "report", s.Path("model.json"), "-o", s.Path("r.xlsx")}, &output),
+                  0)
+            << output;
+        EXPECT_NE(output.find(c.total + " kg CO2-eq"), std::string::npos) << output;
+        for (const std::string& text : c.said)
+            EXPECT_EQ(Occurrences(output, text), 1u) << "said once: " << text << "\ngot: " << output;
+        for (const std::string& text : c.notSaid)
+            EXPECT_EQ(output.find(text), std::string::npos) << "unexpected: " << text << "\ngot: " << output;
+        EXPECT_EQ(zelvana_test::RunProgram({ZELVANA_CHECK_XLSX, "--quiet", s.Path("r.xlsx")}).status, 0);
+    }
+}
+
+// The report is a workbook: a name promising another kind of file is refused before anything
+// is written; the workbook's own extension in any case, and a name without one, are taken.
+TEST(ModelAccount, ReportNameMustNotPromiseAnotherKindOfFile)
+{
+    struct Case {
+        const char* output;
+        int status;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"report.csv", 2,
+         "report.csv: the report is an .xlsx workbook, not what a name ending in \".csv\" promises; name it "
+         "report.xlsx\n"},
+        {"report.xls", 2, "name it report.xlsx\n"},
+        {"report.", 2, "not what a name ending in \".\" promises; name it report.xlsx\n"},
+        {"REPORT.XLSX", 0, "Report written to "},
+        {"report", 0, "Report written to "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        Scratch s;
+        std::string output;
+        EXPECT_EQ(zelvana_test::RunStatus({Program, "report", Wall, "-o", c.output}, &output, {{}, s.folder}), c.status)
+            << output;
+        EXPECT_NE(output.find(c.said), std::string::npos) << output;
+        EXPECT_EQ(fs::exists(s.Path(c.output)), c.status == 0);
+        // The checker goes by the extension, so the workbook is checked under the name it should have had.
+        if (c.status == 0) {
+            fs::rename(s.Path(c.output), s.Path("renamed.xlsx"));
+            EXPECT_EQ(zelvana_test::RunProgram({ZELVANA_CHECK_XLSX, "--quiet", s.Path("renamed.xlsx")}).status, 0);
+        }
+    }
+}
+
+namespace {
+
+// A model of random elements over a few materials, some without a GWP value: walls, slabs,
+// windows and doors (all with layers), some hidden in 3D, some left out by INCLUDE, some in a
+// section rather than the floor plan.
+std::string RandomModel(std::mt19937& random, std::set<std::string>& withoutGwp)
+{
+    auto guid = [](int n) {
+        char text[40];
+        std::snprintf(text, sizeof text, "0F1C2A30-0000-4000-8000-%012d", n);
+        return std::string(text);
+    };
+    auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
+    constexpr int Materials = 8;
+    std::ostringstream model;
+    model << R"({"format": "zelvana-model", "version": 1,
+  "databases": [{"guid": ")"
+          << guid(1) << R"(", "type": 1}, {"guid": ")" << guid(2) << R"(", "type": 2}],
+  "attributes": {"layers": [{"index": 1, "name": "Walls", "guid": ")"
+          << guid(3) << R"("}], "buildingMaterials": [)";
+    for (int m = 1; m <= Materials; ++m) {
+        const bool valued = withoutGwp.size() >= 5 || chance(50);
+        if (!valued)
+            withoutGwp.insert("Material " + std::to_string(m));
+        model << (m > 1 ? ",\n" : "\n") << R"({"index": )" << m << R"(, "name": "Material )" << m << R"(", "guid": ")"
+              << guid(100 + m) << R"(", "density": 100, "classifications": [")" << guid(11) << R"("], "properties": [)"
+              << (valued ? R"({"definition": ")" + guid(21) + R"(", "value": "A1-A3=)" + std::to_string(m) + "\"}"
+                         : std::string())
+              << "]}";
+    }
+    model << R"(]},
+  "classificationSystems": [{"guid": ")"
+          << guid(10) << R"(", "name": "LCA Classification System", "items": [
+    {"guid": ")"
+          << guid(11) << R"(", "id": "LCA Building materials"}, {"guid": ")" << guid(12)
+          << R"(", "id": "LCA Elements"}]}],
+  "propertyGroups": [{"guid": ")"
+          << guid(20) << R"(", "name": "LCA Material", "definitions": [
+    {"guid": ")"
+          << guid(21) << R"(", "name": "GWP per unit", "description": "LCAID=\"GWP/UNIT\"", "valueType": "string",
+     "collectionType": "single", "availability": [")"
+          << guid(11) << R"("]}]},
+    {"guid": ")"
+          << guid(30) << R"(", "name": "LCA Element", "definitions": [
+    {"guid": ")"
+          << guid(31) << R"(", "name": "Include", "description": "LCAID=\"INCLUDE\"", "valueType": "boolean",
+     "collectionType": "single", "default": true, "availability": [")"
+          << guid(12) << R"("]}]}],
+  "elements": [)";
+    const int types[] = {1, 8, 4, 5};
+    const int elements = 1 + static_cast<int>(random() % 10);
+    for (int e = 0; e < elements; ++e) {
+        model << (e > 0 ? ",\n" : "\n") << R"({"guid": ")" << guid(1000 + e) << R"(", "type": )" << types[random() % 4]
+              << R"(, "layer": 1, "shownIn3D": )" << (chance(80) ? "true" : "false");
+        if (chance(15))
+            model << R"(, "database": ")" << guid(2) << "\"";
+        model << R"(, "classifications": [")" << guid(12) << R"("], "properties": [)";
+        if (chance(20))
+            model << R"({"definition": ")" << guid(31) << R"(", "value": false})";
+        model << R"(], "composites": [)";
+        const int layers = static_cast<int>(random() % 4);
+        for (int l = 0; l < layers; ++l)
+            model << (l > 0 ? ", " : "") << R"({"buildingMaterial": )" << 1 + random() % Materials
+                  << R"(, "volume": 1.0, "projectedArea": 1.0})";
+        model << "]}";
+    }
+    model << "]}\n";
+    return model.str();
+}
+
+// The names the run's warning gives, unquoted.
+std::set<std::string> NamedWithoutGwp(const std::string& output)
+{
+    std::set<std::string> names;
+    const std::size_t at = output.find(WithoutGwp);
+    if (at == std::string::npos)
+        return names;
+    // "A", "B": the quotes at both ends taken off, then split where one name ends and the next begins.
+    const std::size_t first = at + WithoutGwp.size() + 1;
+    const std::string list = output.substr(first, output.find('\n', first) - first - 1);
+    const std::string between = "\", \"";
+    for (std::size_t start = 0;;) {
+        const std::size_t end = list.find(between, start);
+        names.insert(list.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + between.size();
+    }
+    return names;
+}
+
+}  // namespace
+
+// The materials the warning names are exactly those of the add-on's per-material table (the
+// report's "Material CO2 report" sheet lists every material it counted) that have no GWP value.
+TEST(ModelAccount, MaterialsNamedAreThoseTheAddOnCounts)
+{
+    constexpr int Models = 60;
+    std::mt19937 random(20260713);
+    Scratch s;
+    std::vector<std::string> reports;
+    std::vector<std::set<std::string>> named, withoutGwp(Models);
+    for (int i = 0; i < Models; ++i) {
+        const std::string model = s.Write("m" + std::to_string(i) + ".json", RandomModel(random, withoutGwp[i]));
+        reports.push_back(s.Path("r" + std::to_string(i) + ".xlsx"));
+        std::string output;
+        ASSERT_EQ(zelvana_test::RunStatus({Program, "report", model, "-o", reports.back()}, &output), 0) << output;
+        named.push_back(NamedWithoutGwp(output));
+    }
+    std::vector<std::string> check = {ZELVANA_CHECK_XLSX, "--quiet"};
+    check.insert(check.end(), reports.begin(), reports.end());
+    EXPECT_EQ(zelvana_test::RunProgram(check).status, 0);
+
+    const std::string script = "import openpyxl,sys\n"
+                               "for f in sys.argv[1:]:\n"
+                               "    m = openpyxl.load_workbook(f)['Material CO2 report']\n"
+                               "    print('|'.join(sorted({r[1] for r in m.iter_rows(min_row=2, values_only=True) if "
+                               "r[1]})))\n";
+    std::vector<std::string> read = {ZELVANA_PYTHON, "-c", script};
+    read.insert(read.end(), reports.begin(), reports.end());
+    const zelvana_test::CommandResult tables = zelvana_test::RunProgram(read);
+    ASSERT_EQ(tables.status, 0) << tables.output;
+    std::istringstream lines(tables.output);
+    std::string line;
+    for (int i = 0; i < Models && std::getline(lines, line); ++i) {
+        SCOPED_TRACE("model " + std::to_string(i));
+        std::set<std::string> expected;
+        for (std::size_t start = 0; start < line.size();) {
+            const std::size_t end = std::min(line.find('|', start), line.size());
+            if (withoutGwp[i].count(line.substr(start, end - start)) != 0)
+                expected.insert(line.substr(start, end - start));
+            start = end + 1;
+        }
+        EXPECT_EQ(named[i], expected);
+    }
+}

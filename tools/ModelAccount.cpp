@@ -1,0 +1,330 @@
+#include "ModelAccount.hpp"
+
+#include "ModelReading.hpp"
+#include "ProjectValues.hpp"
+#include "StoredText.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string_view>
+
+namespace Zelvana::Cli::ModelAccount {
+
+namespace {
+
+// Every key the add-on marks its definitions with: the building material's, the element's,
+// then the project's.
+constexpr std::string_view Keys[] = {"GWP/UNIT",
+                                     "UNITTYPE",
+                                     "SERVICEYEAR",
+                                     "GWP",
+                                     "INCLUDE",
+                                     "GWPPERCENTAGE",
+                                     "GWP-STANDARDS",
+                                     "PHASES",
+                                     "SERVICELIFE",
+                                     "CONTRIBUTION",
+                                     "ELEMLIVES",
+                                     "ELEMCOLORS",
+                                     "FLOORAREA",
+                                     "OPERATIONAL_EMISSION",
+                                     "REFERENCE_FLOORAREA",
+                                     "FLOOR_SETTINGS",
+                                     "SOLAR_PANELS",
+                                     "MAX_SOLAR_CONT",
+                                     "ELECTRICITY_S_FACTOR"};
+constexpr std::string_view Marker = "LCAID=\"";
+
+// A list names this many, then tells how many more there are: a model of hundreds of
+// materials should not bury the rest of the run.
+constexpr std::size_t Named = 5;
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+// `items` joined by ", ", cut after the first few with "and N more".
+std::string ListOf(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size() && i < Named; ++i)
+        text += (i == 0 ? "" : ", ") + items[i];
+    if (items.size() > Named)
+        text += " and " + std::to_string(items.size() - Named) + " more";
+    return text;
+}
+
+std::string NameOf(const ModelReading::Material& material)
+{
+    return material.attribute != nullptr
+               ? Quoted(material.attribute->name)
+               : "building material " + std::to_string(material.index) + " (not in the model)";
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Letters to change, add or take away to make one text the other.
+std::size_t EditDistance(const std::string& a, const std::string& b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The add-on's key a slip most likely made `written` of: the nearest, case aside, when it is
+// near enough to be meant (at most half its letters differ); empty otherwise.
+std::string NearestKey(const std::string& written)
+{
+    std::string best;
+    std::size_t bestDistance = SIZE_MAX;
+    for (std::string_view key : Keys) {
+        const std::size_t distance = EditDistance(Upper(written), std::string(key));
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = key;
+        }
+    }
+    return bestDistance <= (best.size() + 1) / 2 ? best : std::string();
+}
+
+// Definitions whose description carries the marker with a key the add-on does not know (or
+// without its closing quote): the add-on reads nothing from them.
+std::optional<Notice> UnknownMarkers(const Host::Project& project)
+{
+    std::vector<std::string> found;
+    for (const Host::PropertyGroup& group : project.propertyGroups)
+        for (const Host::PropertyDefinition& definition : group.definitions) {
+            const std::size_t at = definition.description.find(Marker);
+            if (at == std::string::npos)
+                continue;
+            const std::size_t start = at + Marker.size();
+            const std::size_t end = definition.description.find('"', start);
+            const std::string key = definition.description.substr(start, end == std::string::npos ? end : end - start);
+            if (end != std::string::npos && std::find(std::begin(Keys), std::end(Keys), key) != std::end(Keys))
+                continue;
+            const std::string nearest = NearestKey(key);
+            found.push_back(Quoted(definition.name) + " (LCAID=\"" + key +
+                            (end == std::string::npos ? ", without its closing quote" : "\"") +
+                            (nearest.empty() ? "" : "; most likely LCAID=\"" + nearest + "\" was meant") + ")");
+        }
+    if (found.empty())
+        return std::nullopt;
+    return Notice{false, "property definitions carry the add-on's marker with a key it does not know, so it reads "
+                         "nothing from them and takes what it has without them: " +
+                             ListOf(found)};
+}
+
+// Where the phases that count come from, after "counted by".
+std::string PhasesWords(const ModelReading& reading)
+{
+    return reading.PhasesText().has_value()
+               ? "PHASES (" + Quoted(*reading.PhasesText()) + ")"
+               : std::string("default (\"A1-A3;C3;C4\"; the project has no PHASES definition)");
+}
+
+// Whether two phase names differ only in case or in white space around them.
+bool AlmostSame(const std::string& a, const std::string& b)
+{
+    auto trimmed = [](const std::string& text) {
+        const std::size_t first = text.find_first_not_of(" \t");
+        return first == std::string::npos ? std::string()
+                                          : Upper(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+    };
+    return trimmed(a) == trimmed(b);
+}
+
+// The GWP texts of the counted materials, entry by entry.
+void Entries(const ModelReading& reading, std::vector<Notice>& notices)
+{
+    const std::set<std::string> used(reading.UsedPhases().begin(), reading.UsedPhases().end());
+    std::vector<std::string> unconverted, unsplit, withoutGwp;
+    std::map<std::string, std::string> textPhases;  // each phase of the texts, with the first material holding it
+    std::vector<std::string> textPhaseOrder;
+    bool anyText = false;
+    for (const ModelReading::Material& material : reading.Materials()) {
+        if (material.gwpTexts.empty()) {
+            withoutGwp.push_back(NameOf(material));
+            continue;
+        }
+        anyText = true;
+        for (const std::string& text : material.gwpTexts)
+            for (const std::string& part : StoredText::Split(text, ';')) {
+                const std::optional<StoredText::Entry> entry = StoredText::SplitEntry(part);
+                if (!entry.has_value()) {
+                    // An empty piece, as after a last ";", holds nothing to lose.
+                    if (part.find_first_not_of(" \t") != std::string::npos)
+                        unsplit.push_back(Quoted(part) + " of " + NameOf(material));
+                    continue;
+                }
+                if (textPhases.emplace(entry->name, NameOf(material)).second)
+                    textPhaseOrder.push_back(entry->name);
+                if (used.count(entry->name) != 0 && !StoredText::Number(entry->value).has_value())
+                    unconverted.push_back(Quoted(part) + " of " + NameOf(material));
+            }
+    }
+    if (!withoutGwp.empty())
+        notices.push_back({false, "building materials used by elements have no GWP value (LCAID=\"GWP/UNIT\") and "
+                                  "count 0: " +
+                                      ListOf(withoutGwp)});
+    if (!unconverted.empty())
+        notices.push_back({false, "GWP entries whose number does not convert count 0 (a number is digits with \".\" or "
+                                  "\",\" as the decimal point and an optional exponent, and nothing else): " +
+                                      ListOf(unconverted)});
+    if (!unsplit.empty())
+        notices.push_back({false, "GWP entries that are not one phase=value pair are passed over: " + ListOf(unsplit)});
+    if (!anyText)
+        return;
+
+    if (reading.UsedPhases().empty()) {
+        notices.push_back({false, PhasesWords(reading) + " names no phase, so every building material counts 0"});
+        return;
+    }
+    std::vector<std::string> missing;
+    std::set<std::string> named;
+    for (const std::string& phase : reading.UsedPhases()) {
+        if (textPhases.count(phase) != 0 || !named.insert(phase).second)
+            continue;
+        std::string item = Quoted(phase);
+        for (const std::string& held : textPhaseOrder)
+            if (AlmostSame(held, phase)) {
+                item += " (the texts hold " + Quoted(held) + ")";
+                break;
+            }
+        missing.push_back(item);
+    }
+    if (!missing.empty())
+        notices.push_back(
+            {false, "phases counted by " + PhasesWords(reading) +
+                        " are in no GWP text of the counted building materials and add nothing: " + ListOf(missing)});
+    std::vector<std::string> leftOut;
+    for (const std::string& phase : textPhaseOrder)
+        if (used.count(phase) == 0)
+            leftOut.push_back(Quoted(phase) + " (" + textPhases[phase] + ")");
+    if (!leftOut.empty())
+        notices.push_back({true, "phases of the GWP texts that are not counted by " + PhasesWords(reading) +
+                                     " count nothing: " + ListOf(leftOut)});
+}
+
+}  // namespace
+
+std::vector<Notice> OfModel(const Host::Project& project)
+{
+    std::vector<Notice> notices;
+    if (std::optional<Notice> unknown = UnknownMarkers(project))
+        notices.push_back(*unknown);
+    const ModelReading reading(project);
+    Entries(reading, notices);
+
+    std::vector<std::string> withoutDensity;
+    for (const ModelReading::Material& material : reading.Materials())
+        if (material.unit != "m3" && material.unit != "m2" && material.density == 0.0)
+            withoutDensity.push_back(NameOf(material) + " (unit " + Quoted(material.unit) + ")");
+    if (!withoutDensity.empty())
+        notices.push_back(
+            {false, "building materials counted by mass have no density and count 0: " + ListOf(withoutDensity)});
+
+    std::vector<std::string> openings;
+    for (const ModelReading::UnvaluedOpening& opening : reading.UnvaluedOpenings())
+        openings.push_back(std::string(opening.element->type == Host::WindowElement ? "window" : "door") +
+                           " /elements/" + std::to_string(opening.position) + " (" + opening.why + ")");
+    if (!openings.empty())
+        notices.push_back(
+            {false, "windows and doors have no GWP value (LCAID=\"GWP\") and count 0: " + ListOf(openings)});
+    return notices;
+}
+
+std::string ServiceLivesBelowOneYear(const Host::Project& project)
+{
+    // The categories with a service life, as the add-on names them, and their lives before
+    // any ELEMLIVES text is read.
+    struct Category {
+        const char* name;
+        std::int32_t life;
+        std::string entry;  // the entry that gave the life, empty for none
+        bool share;         // inventory and installations: a share of the structure, with a check box
+        bool checkBox = true;
+    };
+    std::array<Category, 4> categories{{{"Doors", 25, "", false},
+                                        {"Windows", 25, "", false},
+                                        {"Inventory", 30, "", true},
+                                        {"Installations", 25, "", true}}};
+    std::optional<std::string> lives;
+    std::set<std::string> seenBefore;
+    for (const Host::PropertyGroup& group : project.propertyGroups)
+        for (const Host::PropertyDefinition& definition : group.definitions) {
+            const std::string key = ProjectValues::MarkerKey(definition.description);
+            const bool readable =
+                ProjectValues::ReadsAsIs(definition, Host::StringValue) && !definition.defaultValue.items.empty();
+            const std::string text = readable ? definition.defaultValue.items.front().text : std::string();
+            if (key == "ELEMLIVES") {
+                // Each text stands for the whole table.
+                lives = text;
+                for (Category& category : categories) {
+                    category.life = 0;
+                    category.entry.clear();
+                }
+            } else if (key != "CONTRIBUTION") {
+                continue;
+            }
+            if (text.empty())
+                continue;
+            for (const std::string& part : StoredText::Split(text, ';')) {
+                const std::optional<StoredText::Entry> entry = StoredText::SplitEntry(part);
+                if (!entry.has_value())
+                    continue;
+                for (Category& category : categories) {
+                    if (key == "ELEMLIVES" && entry->name == category.name) {
+                        category.life = StoredText::Integer(entry->value);
+                        category.entry = part;
+                    }
+                    // The add-on cuts the last "_contribution" out of a name without "_gwp".
+                    const std::string flag = "_contribution";
+                    const std::size_t at = entry->name.rfind(flag);
+                    if (key == "CONTRIBUTION" && at != std::string::npos &&
+                        entry->name.find("_gwp") == std::string::npos &&
+                        entry->name.substr(0, at) + entry->name.substr(at + flag.size()) == category.name)
+                        category.checkBox = StoredText::Number(entry->value).value_or(0.0) != 0.0;
+                }
+            }
+        }
+    std::vector<std::string> below;
+    for (const Category& category : categories) {
+        if (category.life >= 1)
+            continue;
+        std::string item = std::string(category.name) + " (" +
+                           (category.entry.empty() ? std::string("no entry")
+                                                   : Quoted(category.entry) + ": " + std::to_string(category.life) +
+                                                         (category.life == 1 ? " year" : " years"));
+        item += category.share && !category.checkBox
+                    ? std::string("; its check box is off, so its row counts ") + category.name + "_gwp as it stands)"
+                    : std::string("; its row counts 0)");
+        below.push_back(item);
+    }
+    if (below.empty())
+        return std::string();
+    return "the add-on's warning of a service life below 1 comes from the service lives (LCAID=\"ELEMLIVES\") " +
+           Quoted(lives.value_or(std::string())) + ": " + ListOf(below);
+}
+
+}  // namespace Zelvana::Cli::ModelAccount

@@ -1,0 +1,64 @@
+// The model as the add-on's GWP calculation reads it: which elements it counts, which building
+// materials their layers bring in, and what it takes from each. The command cannot call the
+// add-on, so it reads the loaded project by the same rules, to name what the calculation
+// reads as 0 or passes over.
+//
+// The add-on lists the floor plan's elements shown in 3D and leaves out those whose INCLUDE
+// is false; windows and doors count their own GWP, every other element the layers of its
+// structure. A value counts only where its definition is available to the owner's
+// classification; the owner's own value, else the definition's default.
+#pragma once
+
+#include "ProjectModel.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Zelvana::Cli {
+
+class ModelReading {
+public:
+    // A building material of the counted layers, as the calculation reads it.
+    struct Material {
+        int index = 0;
+        const Host::Attribute* attribute = nullptr;  // null: no building material of that index
+        std::vector<std::string> gwpTexts;           // each GWP/UNIT text it has, in the order read
+        std::string unit;                            // "m3" when none is read
+        double density = 0.0;
+    };
+    // A counted window or door whose GWP the add-on reads nothing for.
+    struct UnvaluedOpening {
+        std::size_t position = 0;  // in the model's elements
+        const Host::Element* element = nullptr;
+        std::string why;
+    };
+
+    explicit ModelReading(const Host::Project& project);
+
+    // The materials of the counted elements' layers, in the order the calculation meets them.
+    const std::vector<Material>& Materials() const { return materials; }
+    const std::vector<UnvaluedOpening>& UnvaluedOpenings() const { return unvalued; }
+    // The phases that count: the last PHASES definition's text split, or the defaults.
+    const std::vector<std::string>& UsedPhases() const { return phases; }
+    // That text as the project holds it; empty when the project has no PHASES definition.
+    const std::optional<std::string>& PhasesText() const { return phasesText; }
+
+    // The element types of windows and doors, which count their own GWP.
+    static bool IsOpening(int type);
+
+private:
+    void ReadPhases(const Host::Project& project);
+    // Reads the material of `index` (`attribute` null when the project has none) into the list,
+    // through `definitions`, the project's GWP/UNIT and UNITTYPE definitions in order.
+    void AddMaterial(const std::vector<const Host::PropertyDefinition*>& definitions, int index,
+                     const Host::Attribute* attribute);
+
+    std::vector<Material> materials;
+    std::vector<UnvaluedOpening> unvalued;
+    std::vector<std::string> phases;
+    std::optional<std::string> phasesText;
+};
+
+}  // namespace Zelvana::Cli
