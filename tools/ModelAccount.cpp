@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 
 namespace Zelvana::Cli::ModelAccount {
 
@@ -143,15 +144,13 @@ std::string PhasesWords(const ModelReading& reading)
                : std::string("default (\"A1-A3;C3;C4\"; the project has no PHASES definition)");
 }
 
-// Whether two phase names differ only in case or in white space around them.
-bool AlmostSame(const std::string& a, const std::string& b)
+// A phase name with the differences a slip makes unseen taken out: case, and white space
+// around it.
+std::string Loosely(const std::string& phase)
 {
-    auto trimmed = [](const std::string& text) {
-        const std::size_t first = text.find_first_not_of(" \t");
-        return first == std::string::npos ? std::string()
-                                          : Upper(text.substr(first, text.find_last_not_of(" \t") - first + 1));
-    };
-    return trimmed(a) == trimmed(b);
+    const std::size_t first = phase.find_first_not_of(" \t");
+    return first == std::string::npos ? std::string()
+                                      : Upper(phase.substr(first, phase.find_last_not_of(" \t") - first + 1));
 }
 
 // The GWP texts of the counted materials, entry by entry.
@@ -200,18 +199,18 @@ void Entries(const ModelReading& reading, std::vector<Notice>& notices)
         notices.push_back({false, PhasesWords(reading) + " names no phase, so every building material counts 0"});
         return;
     }
+    // Projects may list many thousands of phases: each is looked up, never compared with all.
+    std::unordered_map<std::string, std::string> heldLoosely;
+    for (const std::string& held : textPhaseOrder)
+        heldLoosely.emplace(Loosely(held), held);
     std::vector<std::string> missing;
     std::set<std::string> named;
     for (const std::string& phase : reading.UsedPhases()) {
         if (textPhases.count(phase) != 0 || !named.insert(phase).second)
             continue;
-        std::string item = Quoted(phase);
-        for (const std::string& held : textPhaseOrder)
-            if (AlmostSame(held, phase)) {
-                item += " (the texts hold " + Quoted(held) + ")";
-                break;
-            }
-        missing.push_back(item);
+        const auto near = heldLoosely.find(Loosely(phase));
+        missing.push_back(Quoted(phase) + (near != heldLoosely.end() ? " (the texts hold " + Quoted(near->second) + ")"
+                                                                     : std::string()));
     }
     if (!missing.empty())
         notices.push_back(
