@@ -68,6 +68,23 @@ std::string NameOf(const ModelReading::Material& material)
                : "building material " + std::to_string(material.index) + " (not in the model)";
 }
 
+// "2 curtain walls and 1 stair": how many of each kind, in type order.
+std::string KindsOf(const std::map<int, std::size_t>& byType)
+{
+    std::string text;
+    std::size_t left = byType.size();
+    for (const auto& [type, count] : byType) {
+        const Host::ElementKind* kind = Host::FindElementKind(type);
+        text += std::to_string(count) + " " +
+                (kind == nullptr ? "of type " + std::to_string(type)
+                 : count == 1    ? kind->name
+                                 : kind->plural);
+        --left;
+        text += left > 1 ? ", " : left == 1 ? " and " : "";
+    }
+    return text;
+}
+
 std::string Upper(std::string text)
 {
     for (char& c : text)
@@ -250,6 +267,15 @@ std::vector<Notice> OfModel(const Host::Project& project)
     if (!openings.empty())
         notices.push_back(
             {false, "windows and doors have no GWP value (LCAID=\"GWP\") and count 0: " + ListOf(openings)});
+
+    if (!reading.GwpPassedOver().empty())
+        notices.push_back({false, "the element GWP (LCAID=\"GWP\") of " + KindsOf(reading.GwpPassedOver()) +
+                                      " counts nowhere: the add-on counts elements other than windows and doors by "
+                                      "their layers (\"composites\") alone"});
+    if (!reading.LayersPassedOver().empty())
+        notices.push_back({false, "the layers (\"composites\") of " + KindsOf(reading.LayersPassedOver()) +
+                                      " count nowhere: the add-on counts windows and doors by their element GWP "
+                                      "(LCAID=\"GWP\") alone"});
     return notices;
 }
 

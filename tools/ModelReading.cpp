@@ -86,7 +86,7 @@ ModelReading::ModelReading(const Host::Project& project)
     std::unordered_map<int, bool> seen;
     for (std::size_t i = 0; i < project.elements.size(); ++i) {
         const Host::Element& element = project.elements[i];
-        if (element.database != floorPlan->guid || !element.shownIn3D)
+        if (element.database != floorPlan->guid || !Host::IsShownIn3D(element))
             continue;
         bool include = true;
         for (const Host::PropertyDefinition* definition : includes)
@@ -96,6 +96,8 @@ ModelReading::ModelReading(const Host::Project& project)
         if (!include)
             continue;
         if (IsOpening(element.type)) {
+            if (!element.composites.empty())
+                ++layersPassedOver[element.type];
             // The last value read counts; one of its own, or a default other than 0, is a value.
             bool read = false, valued = false, available = false;
             for (const Host::PropertyDefinition* definition : gwps) {
@@ -115,6 +117,14 @@ ModelReading::ModelReading(const Host::Project& project)
                                                : "its GWP definition is not a single real"});
             continue;
         }
+        // The last value read is the element's GWP, which only windows and doors count.
+        double gwp = 0.0;
+        for (const Host::PropertyDefinition* definition : gwps)
+            if (const Host::Variant* v = Single(
+                    *definition, ValueOf(*definition, element.classifications, element.properties), Host::RealValue))
+                gwp = v->real;
+        if (gwp != 0.0)
+            ++gwpPassedOver[element.type];
         for (const Host::CompositeQuantity& composite : element.composites)
             if (seen.emplace(composite.buildingMaterial, true).second) {
                 const auto found = attributes.find(composite.buildingMaterial);

@@ -3,15 +3,16 @@
 // add-on, so it reads the loaded project by the same rules, to name what the calculation
 // reads as 0 or passes over.
 //
-// The add-on lists the floor plan's elements shown in 3D and leaves out those whose INCLUDE
-// is false; windows and doors count their own GWP, every other element the layers of its
-// structure. A value counts only where its definition is available to the owner's
+// The add-on lists the floor plan's elements shown in 3D, whatever their kind, and leaves out
+// those whose INCLUDE is false; windows and doors count their own GWP, every other element the
+// layers of its structure: neither the GWP of another kind nor the layers of a window count. A value counts only where its definition is available to the owner's
 // classification; the owner's own value, else the definition's default.
 #pragma once
 
 #include "ProjectModel.hpp"
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ public:
     // The materials of the counted elements' layers, in the order the calculation meets them.
     const std::vector<Material>& Materials() const { return materials; }
     const std::vector<UnvaluedOpening>& UnvaluedOpenings() const { return unvalued; }
+    // How many counted elements of each type give what their kind is not counted by: a GWP
+    // other than 0 on a kind counted by its layers, layers on a window or door.
+    const std::map<int, std::size_t>& GwpPassedOver() const { return gwpPassedOver; }
+    const std::map<int, std::size_t>& LayersPassedOver() const { return layersPassedOver; }
     // The phases that count: the last PHASES definition's text split, or the defaults.
     const std::vector<std::string>& UsedPhases() const { return phases; }
     // That text as the project holds it; empty when the project has no PHASES definition.
@@ -57,6 +62,7 @@ private:
 
     std::vector<Material> materials;
     std::vector<UnvaluedOpening> unvalued;
+    std::map<int, std::size_t> gwpPassedOver, layersPassedOver;
     std::vector<std::string> phases;
     std::optional<std::string> phasesText;
 };

@@ -64,27 +64,6 @@ constexpr ChartImage ChartImages[] = {{PieChartFile, "-pie.jpg"}, {BarChartFile,
 // the add-on runs gives the user one clear line instead of a dialog nobody sees.
 constexpr std::size_t MinReportNameLength = 6;
 
-// The element types the stand-in host knows; the add-on sorts elements by type, so an element
-// of another type would be counted as something it is not.
-bool IsKnownElementType(int type)
-{
-    switch (type) {
-        case Host::WallElement:
-        case Host::ColumnElement:
-        case Host::BeamElement:
-        case Host::WindowElement:
-        case Host::DoorElement:
-        case Host::ObjectElement:
-        case Host::LampElement:
-        case Host::SlabElement:
-        case Host::RoofElement:
-        case Host::MeshElement:
-        case Host::ZoneElement:
-        case Host::HotspotElement: return true;
-        default: return false;
-    }
-}
-
 // The length of a file name as the add-on measures it: in the host's text units, where a
 // character beyond the basic plane counts twice.
 std::size_t CharacterCount(const std::string& utf8)
@@ -550,14 +529,6 @@ private:
         } catch (const std::exception& e) {
             return Problem(BadModel, a.model, e.what());
         }
-        const std::vector<Host::Element>& elements = Host::ProjectDriver::Model().elements;
-        for (std::size_t i = 0; i < elements.size(); ++i)
-            if (!IsKnownElementType(elements[i].type))
-                return Problem(BadModel, a.model,
-                               "/elements/" + std::to_string(i) + "/type: unknown element type " +
-                                   std::to_string(elements[i].type) +
-                                   " (known: 1 wall, 2 column, 3 beam, 4 window, 5 door, 6 object, 7 lamp, 8 slab, "
-                                   "9 roof, 10 mesh, 17 zone, 24 hotspot)");
         return Done;
     }
 

@@ -90,9 +90,41 @@ enum ElementType : int {
     SlabElement = 8,
     RoofElement = 9,
     MeshElement = 10,
+    DimensionElement = 11,
+    TextElement = 15,
     ZoneElement = 17,
-    HotspotElement = 24
+    HatchElement = 18,
+    HotspotElement = 24,
+    SectionElement = 25,
+    CurtainWallElement = 37,
+    OpeningElement = 44,
+    MorphElement = 45,
+    StairElement = 47,
+    RailingElement = 51,
+    ElevationElement = 52,
+    InteriorElevationElement = 53
 };
+
+// What the host makes of an element of each type it has. The model loader takes elements of
+// these types alone, and the docs (model-format.md, "Element kinds") list the same.
+struct ElementKind {
+    int type;
+    const char* name;    // "curtain wall"
+    const char* plural;  // "curtain walls"
+    // Drawn in the plan only (annotations, the lines of sections and elevations): never part
+    // of the 3D model, so never listed among the elements shown in 3D.
+    bool planOnly;
+    // The host's quantity calculation gives no layers ("composites") for it: what it is made
+    // of is nothing (an opening is a hole) or it is no building part at all.
+    bool withoutLayers;
+    bool viewLine;  // sections, elevations and interior elevations: the line the view is cut along
+};
+// Every kind, in type order.
+const std::vector<ElementKind>& ElementKinds();
+// The kind of `type`, null for a code the host has no element of.
+const ElementKind* FindElementKind(int type);
+// The types as a message names them: "1 to 11, 15, ... and 51 to 53 (1 wall, 2 column, ...)".
+std::string ElementTypesText();
 enum ParameterType : int {
     IntegerParameter = 1,
     LengthParameter = 2,
@@ -449,6 +481,10 @@ struct Element {
     bool hasQuantities = false;
     bool operator==(const Element&) const = default;
 };
+
+// Whether the element is in the 3D model: as its `shownIn3D` says, and never one of a kind
+// drawn in the plan only, whatever its flag says.
+bool IsShownIn3D(const Element& e);
 
 // A saved set of element settings the user picks by name: for library-part elements the part,
 // the layer and the part's parameters as saved.

@@ -96,7 +96,7 @@ GSErrCode ACAPI_Element_GetElemList(const API_ElemType& type, GS::Array<API_Guid
         if (type.typeID != API_ZombieElemID && e.type != type.typeID)
             return false;
         const Attribute* layer = p.FindAttribute(LayerType, e.layer);
-        if ((filterBits & APIFilt_In3D) != 0 && !e.shownIn3D)
+        if ((filterBits & APIFilt_In3D) != 0 && !IsShownIn3D(e))
             return false;
         if ((filterBits & APIFilt_OnVisLayer) != 0 && (layer == nullptr || layer->hidden))
             return false;

@@ -8,14 +8,10 @@ using namespace Host;
 
 namespace {
 
-constexpr int SectionLikeTypes[] = {API_CutPlaneID, API_ElevationID, API_InteriorElevationID};
-
 bool HasViewLine(const Element& e)
 {
-    for (int t : SectionLikeTypes)
-        if (e.type == t)
-            return !e.extra->viewLine.points.empty();
-    return false;
+    const ElementKind* kind = FindElementKind(e.type);
+    return kind != nullptr && kind->viewLine && !e.extra->viewLine.points.empty();
 }
 
 // A zero-filled pointer of `count` records; null (and false) only when memory runs out.

@@ -11,8 +11,7 @@ namespace Host::ModelFileExtras {
 
 namespace {
 
-constexpr int MaxPartLists = 17;               // a railing's
-constexpr int ViewLineTypes[] = {25, 52, 53};  // section, elevation, interior elevation
+constexpr int MaxPartLists = 17;  // a railing's
 constexpr int ViewDatabaseTypes[] = {SectionWindow, ElevationWindow, InteriorElevationWindow};
 
 // The loader's checks, and the few lists and points the optional keys are made of.
@@ -185,7 +184,8 @@ void ReadElement(const Json& j, const std::string& ptr, const std::string& file,
             e.extra->bodies.push_back(ReadBody(r, j["bodies"][i], Reader::At(bp, i)));
     }
     if (j.contains("viewLine")) {
-        if (!OneOf(e.type, ViewLineTypes))
+        const ElementKind* kind = FindElementKind(e.type);
+        if (kind == nullptr || !kind->viewLine)
             r.Fail(Reader::At(ptr, "viewLine"), "only sections, elevations and interior elevations have a view line");
         e.extra->viewLine = ReadViewLine(r, j["viewLine"], Reader::At(ptr, "viewLine"));
     }

@@ -962,7 +962,11 @@ void Loader::ReadElement(Json& j, std::size_t i)
             ZELVANA_ELEMENT_EXTRA_KEYS});
     Element e;
     e.guid = GuidField(j, p, "guid");
-    e.type = Int(j, p, "type", std::nullopt, 1, 200);
+    e.type = Int(j, p, "type");
+    const ElementKind* kind = FindElementKind(e.type);
+    if (kind == nullptr)
+        Fail(At(p, "type"),
+             "unknown element type " + std::to_string(e.type) + ": the host has types " + ElementTypesText());
     e.database = GuidField(j, p, "database", false);
     e.layer = Int(j, p, "layer", std::nullopt, 1, 32767);
     e.floor = Int(j, p, "floor", 0, -1000, 1000);
@@ -989,6 +993,9 @@ void Loader::ReadElement(Json& j, std::size_t i)
         c.projectedArea = Number(composites[k], cp, "projectedArea", 0.0);
         e.composites.push_back(c);
     }
+    if (kind->withoutLayers && !e.composites.empty())
+        Fail(At(p, "composites"), "an element of type " + std::to_string(e.type) + " (" + kind->name +
+                                      ") has no layers: the host's quantities give none for it");
     e.owner = GuidField(j, p, "owner", false);
     e.libraryPart = Int(j, p, "libraryPart", 0, 0, 1 << 30);
     if (const Json* pos = Find(j, p, "position", false)) {
@@ -1081,7 +1088,8 @@ bool Loader::ReadPlainElement(const RecordedJson& r, std::size_t i)
         if (key == "guid")
             good = once(GuidKey) && guid(v, e.guid);
         else if (key == "type")
-            good = once(TypeKey) && integer(v, 1, 200, e.type);
+            good = once(TypeKey) && integer(v, 1, std::numeric_limits<int>::max(), e.type) &&
+                   FindElementKind(e.type) != nullptr;
         else if (key == "layer")
             good = once(LayerKey) && integer(v, 1, 32767, e.layer);
         else if (key == "database")
@@ -1166,6 +1174,8 @@ bool Loader::ReadPlainElement(const RecordedJson& r, std::size_t i)
         at = r.Skip(at);
     }
     if ((seen & (GuidKey | TypeKey | LayerKey)) != (GuidKey | TypeKey | LayerKey))
+        return false;
+    if (!e.composites.empty() && FindElementKind(e.type)->withoutLayers)
         return false;
     // Property values are typed by their definitions, which may come later in the file.
     if (propertiesAt != 0 && ev[propertiesAt + 1].kind != Kind::EndArray)

@@ -1,11 +1,13 @@
 #include "ProjectModel.hpp"
 
+#include "ACAPI/Element.hpp"
 #include "ACAPI/LibraryPart.hpp"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
 
 namespace Host {
 
@@ -72,6 +74,104 @@ Guid Guid::Generate()
         g.bytes[8] = static_cast<std::uint8_t>((g.bytes[8] & 0x3F) | 0x80);
     } while (g.IsNull());
     return g;
+}
+
+namespace {
+
+// The model's codes are the interface's: an element of the file reaches the add-on with its own.
+constexpr bool Same(ElementType model, API_ElemTypeID api)
+{
+    return static_cast<int>(model) == static_cast<int>(api);
+}
+static_assert(Same(WallElement, API_WallID) && Same(ColumnElement, API_ColumnID) && Same(BeamElement, API_BeamID) &&
+              Same(WindowElement, API_WindowID) && Same(DoorElement, API_DoorID) && Same(ObjectElement, API_ObjectID) &&
+              Same(LampElement, API_LampID) && Same(SlabElement, API_SlabID) && Same(RoofElement, API_RoofID) &&
+              Same(MeshElement, API_MeshID) && Same(DimensionElement, API_DimensionID) &&
+              Same(TextElement, API_TextID) && Same(ZoneElement, API_ZoneID) && Same(HatchElement, API_HatchID) &&
+              Same(HotspotElement, API_HotspotID) && Same(SectionElement, API_CutPlaneID) &&
+              Same(CurtainWallElement, API_CurtainWallID) && Same(OpeningElement, API_OpeningID) &&
+              Same(MorphElement, API_MorphID) && Same(StairElement, API_StairID) &&
+              Same(RailingElement, API_RailingID) && Same(ElevationElement, API_ElevationID) &&
+              Same(InteriorElevationElement, API_InteriorElevationID));
+
+constexpr bool Plan = true, Built = false;       // planOnly
+constexpr bool NoLayers = true, Layers = false;  // withoutLayers
+constexpr bool Line = true, NoLine = false;      // viewLine
+
+}  // namespace
+
+const std::vector<ElementKind>& ElementKinds()
+{
+    static const std::vector<ElementKind> kinds = {
+        {WallElement, "wall", "walls", Built, Layers, NoLine},
+        {ColumnElement, "column", "columns", Built, Layers, NoLine},
+        {BeamElement, "beam", "beams", Built, Layers, NoLine},
+        {WindowElement, "window", "windows", Built, Layers, NoLine},
+        {DoorElement, "door", "doors", Built, Layers, NoLine},
+        {ObjectElement, "object", "objects", Built, Layers, NoLine},
+        {LampElement, "lamp", "lamps", Built, Layers, NoLine},
+        {SlabElement, "slab", "slabs", Built, Layers, NoLine},
+        {RoofElement, "roof", "roofs", Built, Layers, NoLine},
+        {MeshElement, "mesh", "meshes", Built, Layers, NoLine},
+        {DimensionElement, "dimension", "dimensions", Plan, NoLayers, NoLine},
+        {TextElement, "text", "texts", Plan, NoLayers, NoLine},
+        {ZoneElement, "zone", "zones", Built, Layers, NoLine},
+        {HatchElement, "hatch", "hatches", Plan, NoLayers, NoLine},
+        {HotspotElement, "hotspot", "hotspots", Plan, NoLayers, NoLine},
+        {SectionElement, "section", "sections", Plan, NoLayers, Line},
+        {CurtainWallElement, "curtain wall", "curtain walls", Built, Layers, NoLine},
+        {OpeningElement, "opening", "openings", Built, NoLayers, NoLine},
+        {MorphElement, "morph", "morphs", Built, Layers, NoLine},
+        {StairElement, "stair", "stairs", Built, Layers, NoLine},
+        {RailingElement, "railing", "railings", Built, Layers, NoLine},
+        {ElevationElement, "elevation", "elevations", Plan, NoLayers, Line},
+        {InteriorElevationElement, "interior elevation", "interior elevations", Plan, NoLayers, Line},
+    };
+    return kinds;
+}
+
+// Looked up for every element a model file holds: by position, not by search.
+const ElementKind* FindElementKind(int type)
+{
+    static const std::vector<const ElementKind*> byType = [] {
+        const std::vector<ElementKind>& kinds = ElementKinds();
+        std::vector<const ElementKind*> table(static_cast<std::size_t>(kinds.back().type) + 1, nullptr);
+        for (const ElementKind& k : kinds)
+            table[static_cast<std::size_t>(k.type)] = &k;
+        return table;
+    }();
+    return type >= 0 && static_cast<std::size_t>(type) < byType.size() ? byType[static_cast<std::size_t>(type)]
+                                                                       : nullptr;
+}
+
+std::string ElementTypesText()
+{
+    const std::vector<ElementKind>& kinds = ElementKinds();
+    // Runs of consecutive codes, each "a" or "a to b".
+    std::vector<std::string> runs;
+    for (std::size_t i = 0; i < kinds.size();) {
+        std::size_t j = i;
+        while (j + 1 < kinds.size() && kinds[j + 1].type == kinds[j].type + 1)
+            ++j;
+        runs.push_back(std::to_string(kinds[i].type) +
+                       (j == i ? std::string() : (j == i + 1 ? ", " : " to ") + std::to_string(kinds[j].type)));
+        i = j + 1;
+    }
+    std::string text;
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        text += (r == 0 ? "" : r + 1 == runs.size() ? " and " : ", ") + runs[r];
+    text += " (";
+    for (const ElementKind& k : kinds)
+        text += (&k == &kinds.front() ? "" : ", ") + std::to_string(k.type) + " " + k.name;
+    return text + ")";
+}
+
+bool IsShownIn3D(const Element& e)
+{
+    if (!e.shownIn3D)
+        return false;
+    const ElementKind* kind = FindElementKind(e.type);
+    return kind == nullptr || !kind->planOnly;
 }
 
 bool IsTextParameter(int type)

@@ -14,11 +14,12 @@ namespace {
 
 // A wall with a body (a box whose top has a square hole), an interior-elevation line shown
 // by its database's second segment, a section with its own database, a column with
-// segments, a railing with part lists, a trimmed roof and two add-on objects.
+// segments, a railing, a curtain wall and a stair with part lists, an elevation line, a
+// trimmed roof and two add-on objects.
 Project ExtrasProject()
 {
     Project p = NewEmptyProject();
-    p.elements.reserve(8);  // the references below stay good
+    p.elements.reserve(10);  // the references below stay good
     auto add = [&](int type) -> Element& { return zelvana_test::AddElement(p, type); };
     Element& wall = add(WallElement);
     wall.extra->z = 2.5;
@@ -30,9 +31,9 @@ Project ExtrasProject()
     wall.extra->bodies = {box, Body{}};
     const Guid wallGuid = wall.guid;
 
-    Element& interior = add(53);
+    Element& interior = add(InteriorElevationElement);
     interior.extra->viewLine = {{{0, 0}, {5, 0}, {5, 5}}, {2, -1}};
-    Element& section = add(25);
+    Element& section = add(SectionElement);
     section.extra->viewLine = {{{-1, 0.5}, {1, 0.25}}, {0, 3}};
     Database ie{Guid::Generate(), InteriorElevationWindow, "IE", interior.guid, 2};
     Database se{Guid::Generate(), SectionWindow, "S", section.guid, 0};
@@ -40,10 +41,13 @@ Project ExtrasProject()
     p.databases.push_back(se);
 
     add(ColumnElement).extra->subElements = {{Guid::Generate(), Guid::Generate()}};
-    Element& railing = add(51);
+    Element& railing = add(RailingElement);
     railing.extra->subElements.resize(17);
     railing.extra->subElements[0] = {Guid::Generate()};
     railing.extra->subElements[16] = {Guid::Generate(), wallGuid};
+    add(CurtainWallElement).extra->subElements = {{Guid::Generate()}, {}, {}, {}, {Guid::Generate(), wallGuid}};
+    add(StairElement).extra->subElements = {{Guid::Generate()}, {Guid::Generate()}, {Guid::Generate()}};
+    add(ElevationElement).extra->viewLine = {{{0, -2}, {6, -2}}, {3, 0}};
     add(RoofElement).extra->trims = {wallGuid};
 
     p.addOnObjects = {{Guid::Generate(), "settings", true, -2}, {Guid::Generate(), "settings", false, 7}};
@@ -93,6 +97,9 @@ TEST(ModelFileExtras, FaultsAreRefusedAtTheirPlace)
         ExtrasFault{"view line on a wall",
                     [](Project& p) { p.elements[0].extra->viewLine = p.elements[1].extra->viewLine; },
                     "/elements/0/viewLine", "only sections"},
+        ExtrasFault{"view line on a stair",
+                    [](Project& p) { p.elements[6].extra->viewLine = p.elements[7].extra->viewLine; },
+                    "/elements/6/viewLine", "only sections"},
         ExtrasFault{"view line of one point", [](Project& p) { p.elements[2].extra->viewLine.points.resize(1); },
                     "/elements/2/viewLine/points", "two points"},
         ExtrasFault{"trims on a wall", [](Project& p) { p.elements[0].extra->trims = p.elements.back().extra->trims; },

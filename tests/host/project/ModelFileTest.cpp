@@ -1,5 +1,6 @@
 // Model files: lossless load/save, the shipped example, and refusal of malformed files with a
 // message that names the file, the place and the problem.
+#include "ACAPI/Element.hpp"
 #include "ACAPI/LibraryPart.hpp"
 #include "ACAPI/Property.hpp"
 #include "FileContents.hpp"
@@ -571,11 +572,16 @@ TEST(ModelFile, CodesTheHostHasNoValueForAreRefused)
          "C33A4F\",\n      \"type\": 1,",
          "C33A4F\",\n      \"type\": %,",
          "/elements/0/type",
-         "expected an integer from 1 to 200, found ",
-         {"0", "201", "-1"},
-         {1, 200},
+         "the host has types 1 to 11, 15, 17, 18, 24, 25, 37, 44, 45, 47 and 51 to 53 (1 wall, ",
+         {"0", "12", "16", "46", "54", "200", "-1"},
+         {1, 10, 17, 37, 45, 47, 51},  // the wall keeps its layers: kinds that have none are refused them
          [](const Project& p) { return p.elements[0].type; },
-         nullptr},
+         [] {
+             API_Elem_Head head;
+             head.guid = ProjectDriver::ToApiGuid(ProjectDriver::Model().elements[0].guid);
+             EXPECT_EQ(ACAPI_Element_GetHeader(&head, 0), NoError);
+             return static_cast<int>(head.type.typeID);
+         }},
         {"favourite's element type",
          "\"libraryParts\": [",
          "\"favorites\": [{\"name\": \"F\", \"elementType\": %}],\n  \"libraryParts\": [",
@@ -614,6 +620,52 @@ TEST(ModelFile, CodesTheHostHasNoValueForAreRefused)
                 ProjectDriver::OpenProject(read);
                 EXPECT_EQ(f.handedOut(), value) << f.name;
             }
+        }
+    }
+}
+
+// Kinds the host's quantities give no layers for (annotations, the lines of views, openings)
+// are refused layers where they stand, by either reader of elements (a plain element, and one
+// with a key only the full reader takes); every other kind keeps them and hands them out.
+TEST(ModelFile, LayersOnlyOnKindsThatHaveThem)
+{
+    auto model = [](int type, const std::string& more) {
+        return R"({"format": "zelvana-model", "version": 1,
+  "attributes": {"layers": [{"index": 1, "name": "L", "guid": "13DEEF86-AB10-41D0-B646-E1F40A097C97"}],
+    "buildingMaterials": [{"index": 1, "name": "Concrete", "guid": "13DEEF86-AB10-41D0-B646-E1F40A097C98"}]},
+  "elements": [{"guid": "58D5563D-AB2C-431E-A315-128862C33A4F", "type": )" +
+               std::to_string(type) + R"(, "layer": 1, "composites": [{"buildingMaterial": 1, "volume": 2.0}])" + more +
+               "}]}";
+    };
+    const int withoutLayers[] = {11, 15, 18, 24, 25, 44, 52, 53};
+    for (const std::string more : {"", R"(, "z": 0.5)"}) {
+        for (int type : withoutLayers) {
+            SCOPED_TRACE(std::to_string(type) + more);
+            try {
+                ModelFile::Parse(model(type, more), "kinds.json");
+                ADD_FAILURE() << "accepted";
+            } catch (const ModelFileError& e) {
+                EXPECT_EQ(e.Where(), "/elements/0/composites");
+                EXPECT_NE(e.Problem().find("an element of type " + std::to_string(type) + " ("), std::string::npos)
+                    << e.what();
+                EXPECT_NE(e.Problem().find(") has no layers"), std::string::npos) << e.what();
+            }
+            std::string empty = model(type, more);
+            empty.replace(empty.find("[{\"buildingMaterial\""),
+                          std::string(R"([{"buildingMaterial": 1, "volume": 2.0}])").size(), "[]");
+            EXPECT_TRUE(ModelFile::Parse(empty, "kinds.json").elements[0].composites.empty());
+        }
+        for (int type : {1, 4, 37, 45, 47, 51}) {
+            SCOPED_TRACE(std::to_string(type) + more);
+            ProjectDriver::OpenProject(ModelFile::Parse(model(type, more), "kinds.json"));
+            GS::Array<API_CompositeQuantity> composites;
+            API_Quantities quantities;
+            quantities.composites = &composites;
+            ASSERT_EQ(ACAPI_Element_GetQuantities(ProjectDriver::ToApiGuid(ProjectDriver::Model().elements[0].guid),
+                                                  nullptr, &quantities, nullptr),
+                      NoError);
+            ASSERT_EQ(composites.GetSize(), 1u);
+            EXPECT_EQ(composites[0].volume, 2.0);
         }
     }
 }

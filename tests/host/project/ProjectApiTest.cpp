@@ -337,6 +337,36 @@ TEST_F(ProjectApi, QuantitiesReportEachSkin)
     EXPECT_DOUBLE_EQ(composites[1].projectedArea, 15.0);
 }
 
+// What the host draws in the plan only is never in the 3D model, whatever its flag says; every
+// kind built in 3D is listed there unless its flag says otherwise.
+TEST_F(ProjectApi, KindsOfThePlanAreNotShownIn3D)
+{
+    const std::size_t before = ProjectDriver::Model().elements.size();
+    for (int type : {DimensionElement, TextElement, HatchElement, HotspotElement, SectionElement, ElevationElement,
+                     InteriorElevationElement, CurtainWallElement, OpeningElement, MorphElement, StairElement,
+                     RailingElement, ZoneElement}) {
+        Element e;
+        e.guid = Guid::Generate();
+        e.type = type;
+        e.database = ProjectDriver::Model().FloorPlan()->guid;
+        ProjectDriver::Model().elements.push_back(e);
+    }
+    GS::Array<API_Guid> all, shown;
+    ACAPI_Element_GetElemList(API_ElemType(), &all, APIFilt_FromFloorplan);
+    ACAPI_Element_GetElemList(API_ElemType(), &shown, APIFilt_In3D | APIFilt_FromFloorplan);
+    EXPECT_EQ(all.GetSize(), before - 1 + 13);  // the report object lives in the worksheet
+    EXPECT_EQ(shown.GetSize(), 7u + 6);         // seven of the example, and the six kinds built in 3D
+    for (UIndex i = 0; i < shown.GetSize(); ++i) {
+        API_Elem_Head head;
+        head.guid = shown[i];
+        ASSERT_EQ(ACAPI_Element_GetHeader(&head, 0), NoError);
+        EXPECT_TRUE(head.type.typeID < API_DimensionID || head.type.typeID == API_ZoneID ||
+                    head.type.typeID == API_CurtainWallID || head.type.typeID >= API_OpeningID)
+            << head.type.typeID;
+        EXPECT_LT(head.type.typeID, API_ElevationID);
+    }
+}
+
 TEST_F(ProjectApi, LibraryPartsAreFoundByUniqueIdOrAnotherRevision)
 {
     API_LibPart part;
