@@ -5,7 +5,10 @@
 // "object", "list"). Values are the element's text; an object's fields are its child elements;
 // a list's items are child elements named "list_value". A field name that cannot be an XML
 // element name is written as a "field" element with the name in its "name" attribute.
-// Reals are written in the shortest form that reads back as the same value.
+// Reals are written in the shortest form that reads back as the same value. A character XML 1.0
+// cannot carry at all (a control character but tab, line feed and carriage return; U+FFFE,
+// U+FFFF) is written as U+FFFD, the replacement character, in texts and names alike: the
+// document stays one every XML reader takes, the reader here included.
 #pragma once
 
 #include "GS/Definitions.hpp"

@@ -37,9 +37,29 @@ bool IsElementName(const std::string& name)
     return true;
 }
 
+// What XML 1.0 cannot carry, not even as a character reference, is written as U+FFFD, the
+// replacement character: the C0 controls but tab and the line ends (below), and the
+// noncharacters U+FFFE and U+FFFF. The text then reads back with U+FFFD in their place, in a
+// document every reader takes, instead of a document none does. (Texts reach here as UTF-8
+// made from the host's Unicode texts, so a lone surrogate is U+FFFD already.)
+constexpr const char* Replacement = "\xEF\xBF\xBD";
+
+// Whether `text` holds U+FFFE or U+FFFF at `i`, in UTF-8 EF BF BE and EF BF BF.
+bool IsNoncharacterAt(const std::string& text, std::size_t i)
+{
+    return i + 2 < text.size() && static_cast<unsigned char>(text[i]) == 0xEF &&
+           static_cast<unsigned char>(text[i + 1]) == 0xBF && (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE;
+}
+
 void AppendEscaped(std::string& out, const std::string& text, bool attribute)
 {
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsNoncharacterAt(text, i)) {
+            out += Replacement;
+            i += 2;
+            continue;
+        }
         switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
@@ -52,7 +72,7 @@ void AppendEscaped(std::string& out, const std::string& text, bool attribute)
             default:
                 // Other control characters cannot appear in XML 1.0 at all.
                 if (static_cast<unsigned char>(c) < 0x20)
-                    out += "\xEF\xBF\xBD";
+                    out += Replacement;
                 else
                     out += c;
         }

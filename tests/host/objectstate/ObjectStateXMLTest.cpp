@@ -73,6 +73,43 @@ TEST(ObjectStateXML, KeysBeyondAsciiReadBackEqual)
     EXPECT_EQ(read, original);
 }
 
+// A character XML 1.0 cannot carry at all, in a text or a key, is written as U+FFFD: the
+// document is one the reader takes, and everything else reads back as it was.
+TEST(ObjectStateXML, CharactersXmlCannotCarryBecomeTheReplacementCharacter)
+{
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct Case {
+        const char* name;
+        std::string written, read;
+    };
+    const Case cases[] = {
+        {"U+FFFF", "B \xEF\xBF\xBF", "B " + fffd},
+        {"U+FFFE",
+         "\xEF\xBF\xBE"
+         "A",
+         fffd + "A"},
+        {"a control character", "a\x01z", "a" + fffd + "z"},
+        // Their neighbours are characters XML carries.
+        {"U+FFFD and U+FFFC", "\xEF\xBF\xBD\xEF\xBF\xBC", "\xEF\xBF\xBD\xEF\xBF\xBC"},
+        {"U+EFFFF", "\xF3\xAF\xBF\xBF", "\xF3\xAF\xBF\xBF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GS::ObjectState original;
+        original.Add("thermalBlockName", GS::UniString::FromUtf8(c.written));
+        original.Add(GS::String(("key " + c.written).c_str()), 1.0);
+        original.Add("xlsQuantities", GS::Array<double>{3150.0});
+        GS::ObjectState read;
+        ASSERT_EQ(ReadBack(GSXML::CreateFromObjectState(original, "root"), "root", read), NoError);
+        GS::UniString text;
+        EXPECT_TRUE(read.Get("thermalBlockName", text));
+        EXPECT_EQ(text.ToUtf8(), c.read);
+        double key = 0.0;
+        EXPECT_TRUE(read.Get(GS::String(("key " + c.read).c_str()), key));
+        EXPECT_EQ(read.GetList("xlsQuantities")->GetSize(), 1u);
+    }
+}
+
 TEST(ObjectStateXML, ReadingRefusesBadInputAndLeavesTheStateEmpty)
 {
     struct Case {
