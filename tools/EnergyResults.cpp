@@ -1,22 +1,30 @@
 #include "EnergyResults.hpp"
 
 #include "EnergyEvaluation.hpp"
+#include "GSXML/ObjectStateXML.hpp"
 #include "ProjectValues.hpp"
+#include "Spelling.hpp"
 
-#include <algorithm>
 #include <charconv>
 #include <cstddef>
-#include <set>
+#include <map>
 
 namespace Zelvana::Cli::EnergyResults {
 
 namespace {
+
+using FieldType = GS::ObjectState::FieldType;
 
 // An entry of a list as the add-on reads it, and its step in a JSON pointer.
 struct Entry {
     std::string step;
     const GS::ObjectState::Value* value;
 };
+
+// The names the add-on reads, as the energy evaluation spells them.
+constexpr const char* SolarCategory = "SolarPhotovoltaic";
+constexpr const char* CategoryKey = "energyCatagoriesToXLSReportDesc";
+constexpr const char* ElectricitySource = "Electricity";
 
 // A number of the energy results as the add-on reads it, 0 when it is not there (the loader
 // has refused any other type where the add-on reads a number).
@@ -47,6 +55,86 @@ std::optional<std::vector<Entry>> EntriesOf(const GS::ObjectState::Value* value)
     return entries;
 }
 
+// A key of `object` that the add-on does not read but that looks like `read`, or empty: the
+// add-on finds only the name as it is spelt.
+std::string Lookalike(const GS::ObjectState& object, const std::string& read)
+{
+    GS::Array<GS::String> names;
+    object.GetFieldNames(names);
+    for (const GS::String& name : names)
+        if (Spelling::LooksLike(name.ToStdString(), read))
+            return name.ToStdString();
+    return std::string();
+}
+
+// `read` at `where` is not there: " (\"<lookalike>\" beside it is not read)" when a key
+// beside it looks like it, else empty.
+std::string LookalikeNote(const GS::ObjectState& object, const std::string& read)
+{
+    const std::string lookalike = Lookalike(object, read);
+    return lookalike.empty() ? std::string() : " (\"" + lookalike + "\" beside it is not read)";
+}
+
+// A key the add-on reads in an object, and what it does without it: `mayBeLeftOut`, it is
+// named missing only when a key beside it looks like it.
+struct ReadKey {
+    const char* name;
+    std::string without;
+    bool mayBeLeftOut = false;
+};
+
+// Each of `keys` missing from `object` at `where`, with what the add-on does without it, and
+// each key beside one it reads that looks like it. Into `out`.
+void NameKeys(const GS::ObjectState& object, const std::string& where, const std::vector<ReadKey>& keys,
+              std::vector<std::string>& out)
+{
+    for (const ReadKey& key : keys) {
+        const std::string lookalike = Lookalike(object, key.name);
+        if (object.GetFieldType(key.name) == FieldType::Undefined) {
+            if (!key.mayBeLeftOut || !lookalike.empty())
+                out.push_back(where + "/" + key.name + ": not there" + LookalikeNote(object, key.name) +
+                              "; the add-on " + key.without);
+        } else if (!lookalike.empty()) {
+            out.push_back(where + "/" + lookalike + ": not read; the add-on reads \"" + key.name + "\" beside it");
+        }
+    }
+}
+
+// A text the add-on compares exactly with `wanted`, written otherwise only in its spelling:
+// " (\"<text>\" is not \"<wanted>\")", else empty.
+std::string Misspelt(const GS::UniString& text, const char* wanted)
+{
+    const std::string written = text.ToUtf8();
+    return Spelling::LooksLike(written, wanted) ? "\"" + written + "\" is not \"" + wanted + "\"" : std::string();
+}
+
+// "no \"<name>\"<where>", and the key beside it that looks like it when there is one.
+std::string Missing(const GS::ObjectState& object, const std::string& name, const std::string& where = "")
+{
+    const std::string lookalike = Lookalike(object, name);
+    return "no \"" + name + "\"" + where + (lookalike.empty() ? std::string() : "; \"" + lookalike + "\" is not read");
+}
+
+// Why the add-on passes over a quantity entry that is an object, for its "first"; empty when it
+// reads a category there (`category` receives it) and that is "SolarPhotovoltaic" or no
+// misspelling of it.
+std::string FirstProblem(const GS::ObjectState& entry, GS::UniString& category)
+{
+    const FieldType type = entry.GetFieldType("first");
+    if (type == FieldType::Undefined)
+        return Missing(entry, "first");
+    const GS::ObjectState* first = entry.GetObject("first");
+    if (first == nullptr)
+        return std::string("\"first\" is ") + Host::EnergyEvaluation::TypeName(type) + ", not an object";
+    const FieldType categoryType = first->GetFieldType(CategoryKey);
+    if (categoryType == FieldType::Undefined)
+        return Missing(*first, CategoryKey, " in \"first\"");
+    if (!first->Get(CategoryKey, category))
+        return std::string("\"") + CategoryKey + "\" is " + Host::EnergyEvaluation::TypeName(categoryType) +
+               ", not a text";
+    return category == SolarCategory ? std::string() : Misspelt(category, SolarCategory);
+}
+
 }  // namespace
 
 std::string FigureText(double value)
@@ -74,32 +162,109 @@ SolarReading ReadSolar(const GS::ObjectState& results)
                           : !blocks.has_value() ? "/xlsValues/multiThermalBlockXLSData"
                           : block == nullptr    ? firstBlock
                                                 : reading.entries;
+        reading.blockedLookalike = xls == nullptr        ? Lookalike(results, "xlsValues")
+                                   : !blocks.has_value() ? Lookalike(*xls, "multiThermalBlockXLSData")
+                                   : block != nullptr    ? Lookalike(*block, "xlsQuantities")
+                                                         : std::string();
         return reading;
     }
+    std::vector<std::pair<std::string, std::string>> zeroes;  // each entry's step and why
     for (const Entry& item : *quantities) {
         const GS::ObjectState* entry = item.value->GetObject();
         if (entry == nullptr) {
             reading.passedOver.push_back(item.step + " (not an object)");
             continue;
         }
-        if (entry->GetFieldType("first") == GS::ObjectState::FieldType::Undefined) {
-            reading.passedOver.push_back(item.step + " (no \"first\")");
+        GS::UniString category;
+        if (const std::string why = FirstProblem(*entry, category); !why.empty()) {
+            reading.passedOver.push_back(item.step + " (" + why + ")");
             continue;
         }
-        const GS::ObjectState* firstPart = entry->GetObject("first");
-        GS::UniString category;
-        if (firstPart == nullptr || !firstPart->Get("energyCatagoriesToXLSReportDesc", category) ||
-            category != "SolarPhotovoltaic")
+        if (category != SolarCategory)
             continue;
-        if (entry->GetFieldType("second") == GS::ObjectState::FieldType::Undefined) {
-            reading.passedOver.push_back(item.step + " (\"SolarPhotovoltaic\" without \"second\")");
+        const FieldType secondType = entry->GetFieldType("second");
+        if (secondType == FieldType::Undefined) {
+            const std::string lookalike = Lookalike(*entry, "second");
+            reading.passedOver.push_back(item.step + " (\"SolarPhotovoltaic\" without \"second\"" +
+                                         (lookalike.empty() ? "" : "; \"" + lookalike + "\" is not read") + ")");
             continue;
         }
         const GS::ObjectState* second = entry->GetObject("second");
         reading.taken = item.step;
         reading.yield = second != nullptr ? ResultNumber(*second, "values") : 0.0;
+        const std::string at = reading.entries + "/" + item.step + "/second";
+        if (second == nullptr)
+            zeroes.emplace_back(item.step, at + ": expected an object, found " +
+                                               Host::EnergyEvaluation::TypeName(secondType) +
+                                               "; the add-on reads a solar yield of 0 from it");
+        else if (second->GetFieldType("values") == FieldType::Undefined)
+            zeroes.emplace_back(item.step, at + "/values: not there" + LookalikeNote(*second, "values") +
+                                               "; the add-on reads a solar yield of 0");
     }
+    for (const auto& [step, why] : zeroes)
+        reading.zeroYields.push_back(why + (step == *reading.taken
+                                                ? " and takes it: SOLAR_PANELS 0"
+                                                : ", which the yield of entry " + *reading.taken + " replaces"));
     return reading;
+}
+
+std::vector<std::string> Unread(const GS::ObjectState& results)
+{
+    std::vector<std::string> out;
+    // The solar walk names what it misses on its way, "xlsValues" included.
+    NameKeys(results, "",
+             {{"projectKeyValuesData", "takes no gross floor area or operational CO2 emission", true},
+              {"energySourcesFactor", "takes no electricity factor", true}},
+             out);
+    if (const GS::ObjectState* keyValues = results.GetObject("projectKeyValuesData"))
+        NameKeys(*keyValues, "/projectKeyValuesData",
+                 {{"grossFloorArea", "takes a gross floor area of 0: FLOORAREA and REFERENCE_FLOORAREA 0"},
+                  {"co2emission", "takes an operational CO2 emission of 0: OPERATIONAL_EMISSION 0"}},
+                 out);
+    const GS::ObjectState* sources = results.GetObject("energySourcesFactor");
+    if (sources == nullptr)
+        return out;
+    NameKeys(*sources, "/energySourcesFactor", {{"dataArray", "takes no electricity factor"}}, out);
+    const std::optional<std::vector<Entry>> entries = EntriesOf(sources->GetValue("dataArray"));
+    if (!entries.has_value())
+        return out;
+    // The factor counted is the last "Electricity" entry's.
+    const Entry* electricity = nullptr;
+    for (const Entry& item : *entries) {
+        const GS::ObjectState* entry = item.value->GetObject();
+        GS::UniString source;
+        if (entry != nullptr && entry->Get("source", source) && source == ElectricitySource)
+            electricity = &item;
+    }
+    for (const Entry& item : *entries) {
+        const GS::ObjectState* entry = item.value->GetObject();
+        if (entry == nullptr)
+            continue;  // named with the shapes of the results
+        const std::string where = "/energySourcesFactor/dataArray/" + item.step;
+        const FieldType type = entry->GetFieldType("source");
+        GS::UniString source;
+        if (type == FieldType::Undefined) {
+            out.push_back(where + "/source: not there" + LookalikeNote(*entry, "source") +
+                          "; the add-on passes the entry over");
+        } else if (!entry->Get("source", source)) {
+            out.push_back(where + "/source: expected a text, found " + Host::EnergyEvaluation::TypeName(type) +
+                          "; the add-on passes the entry over");
+        } else if (const std::string misspelt = Misspelt(source, ElectricitySource); !misspelt.empty()) {
+            out.push_back(
+                where + "/source: " + misspelt +
+                "; the add-on takes the electricity factor only from a "
+                "source spelt so and passes the entry over" +
+                (electricity != nullptr ? std::string() : " (ELECTRICITY_S_FACTOR stays as the project has it)"));
+        } else if (source == ElectricitySource) {
+            NameKeys(*entry, where,
+                     {{"carbonFootprint", &item == electricity
+                                              ? "takes an electricity factor of 0: ELECTRICITY_S_FACTOR 0"
+                                              : "reads an electricity factor of 0, which the factor of entry " +
+                                                    electricity->step + " replaces"}},
+                     out);
+        }
+    }
+    return out;
 }
 
 std::vector<EnergyFigure> FiguresOf(const GS::ObjectState& results, const SolarReading& solar)
@@ -112,7 +277,7 @@ std::vector<EnergyFigure> FiguresOf(const GS::ObjectState& results, const SolarR
     for (std::size_t i = 0; entries.has_value() && i < entries->size(); ++i) {
         const GS::ObjectState* entry = (*entries)[i].value->GetObject();
         GS::UniString source;
-        if (entry != nullptr && entry->Get("source", source) && source == "Electricity")
+        if (entry != nullptr && entry->Get("source", source) && source == ElectricitySource)
             electricity = &(*entries)[i];
     }
     if (electricity != nullptr)
@@ -143,38 +308,60 @@ std::vector<EnergyFigure> FiguresOf(const GS::ObjectState& results, const SolarR
     return figures;
 }
 
-std::string NotHeld(const Host::Project& project, const EnergyFigure& figure)
+Holding HeldAs(const Host::Project& project, const EnergyFigure& figure)
 {
+    Holding held;
     for (const char* key : figure.keys) {
         std::size_t count = 0;
         const Host::PropertyDefinition* definition = ProjectValues::AddOnDefinition(project, key, &count);
-        if (definition == nullptr)
-            return std::string("the project has no ") + key;
-        const std::vector<Host::Variant>& items = definition->defaultValue.items;
-        if (items.size() != 1 || items.front().type != Host::RealValue)
-            return std::string(key) + " holds no number";
-        // The add-on stores into the first definition of a value and reads the last one.
-        if (items.front().real != figure.value)
-            return std::string(key) + " is " + FigureText(items.front().real) +
-                   (count > 1 ? "; of its " + std::to_string(count) +
-                                    " definitions the add-on stores into the first and counts the last"
-                              : std::string());
-    }
-    const Host::PropertyDefinition* settings = ProjectValues::AddOnDefinition(project, "FLOOR_SETTINGS");
-    std::set<std::string> entries;
-    if (settings != nullptr && settings->defaultValue.items.size() == 1) {
-        const std::string& text = settings->defaultValue.items.front().text;
-        for (std::size_t start = 0; start <= text.size();) {
-            const std::size_t end = std::min(text.find(';', start), text.size());
-            entries.insert(text.substr(start, end - start));
-            start = end + 1;
+        if (definition == nullptr) {
+            held.notCounted = std::string("the project has no ") + key;
+            return held;
+        }
+        // The add-on stores into the first definition of a value and reads the last one, of
+        // another type than a single real as 0.
+        const std::optional<double> read = ProjectValues::RealRead(*definition);
+        if (read.value_or(0.0) != figure.value) {
+            held.notCounted = !read.has_value() ? std::string(key) + " holds no number"
+                                                : std::string(key) + " is " + FigureText(*read) +
+                                                      (count > 1 ? "; of its " + std::to_string(count) +
+                                                                       " definitions the add-on stores into the "
+                                                                       "first and counts the last"
+                                                                 : std::string());
+            return held;
         }
     }
-    if (figure.inUse != nullptr && entries.count(std::string(figure.inUse) + "=1") == 0)
-        return std::string("FLOOR_SETTINGS does not mark it as the energy evaluation's (") + figure.inUse + "=1)";
-    if (figure.notInUse != nullptr && entries.count(std::string(figure.notInUse) + "=1") != 0)
-        return std::string("FLOOR_SETTINGS still has ") + figure.notInUse + "=1";
-    return std::string();
+    // The add-on restores every FLOOR_SETTINGS definition in turn, an entry replacing one of the
+    // same name, while it stores into the first: the entries as they end.
+    std::size_t count = 0;
+    const std::map<std::string, ProjectValues::FloorEntry> settings = ProjectValues::FloorSettings(project, &count);
+    auto on = [&](const std::string& name) {
+        const auto found = settings.find(name);
+        return found != settings.end() && found->second.value == "1";
+    };
+    auto setBy = [&](const std::string& name) {
+        const auto found = settings.find(name);
+        if (count < 2 || found == settings.end())
+            return std::string();
+        return "; of its " + std::to_string(count) + " definitions, which the add-on reads in turn, \"" +
+               found->second.from->name + "\" sets " + name + "=" + found->second.value + " last";
+    };
+    if (figure.notInUse != nullptr && on(figure.notInUse))
+        held.notCounted = std::string("FLOOR_SETTINGS still has ") + figure.notInUse + "=1" + setBy(figure.notInUse);
+    else if (figure.inUse != nullptr && !on(figure.inUse))
+        held.notMarked = std::string("FLOOR_SETTINGS does not mark it as the energy evaluation's (") + figure.inUse +
+                         "=1)" + setBy(figure.inUse);
+    return held;
+}
+
+std::string DeliveryFailure(GSErrCode answer)
+{
+    const std::string code = " (error " + std::to_string(answer) + ")";
+    if (answer <= GSXML::ErrParse && answer >= GSXML::ErrBadName)
+        return "the add-on could not read the results: the host's own XML reader refused the XML text the host "
+               "made of them" +
+               code;
+    return "the add-on could not store its settings" + code;
 }
 
 std::string ShapeConsequence(const std::string& problem)

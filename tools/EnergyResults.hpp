@@ -16,20 +16,32 @@ namespace Zelvana::Cli::EnergyResults {
 std::string FigureText(double value);
 
 // How the add-on walks the first thermal block's quantities for the solar yield: it opens each
-// entry's "first" (an entry without one is passed over) and, where that names
-// "SolarPhotovoltaic", its "second" (passed over without one; "values" counts 0 when missing).
-// Where it expects a list it reads entries by their element name, "list_value": an object
-// holding a member of that name is read as a list of that one entry, which the steps name.
+// entry's "first" (an entry without one is passed over) and, where its
+// "energyCatagoriesToXLSReportDesc" is "SolarPhotovoltaic", its "second" (passed over without
+// one), whose "values" is the yield. It reads each by its element name: a "first" of another
+// JSON type holds no category, a "second" of another type or without "values" a yield of 0, a
+// category of another type is no text it compares. Where it expects a list it reads entries by
+// their element name, "list_value": an object holding a member of that name is read as a list of
+// that one entry, which the steps name.
 struct SolarReading {
     std::string blocked;               // the first container on the way that is not there as one, or empty
+    std::string blockedLookalike;      // a key beside the one missing there that looks like it, or empty
     std::string entries;               // the pointer of the quantities
     std::optional<std::string> taken;  // the step of the entry whose yield counts: the last one read
     double yield = 0.0;
     std::vector<std::string> passedOver;  // each "<step> (<why>)"
+    // Each solar entry whose yield reads as 0 for its "second": "<JSON pointer>: <why>; the
+    // add-on reads a solar yield of 0 ...", with what becomes of it.
+    std::vector<std::string> zeroYields;
 };
 
 // What that walk takes from `results` and what it passes over.
 SolarReading ReadSolar(const GS::ObjectState& results);
+
+// What the add-on reads as 0 or passes over in the area, emission and electricity lists, and
+// the keys it does not read that look like one it does, each "<JSON pointer>: <what it is>;
+// the add-on <what it does>". The solar walk's are ReadSolar's.
+std::vector<std::string> Unread(const GS::ObjectState& results);
 
 // A figure the energy results give the add-on, and where the project keeps it once taken: the
 // project values set to it, the FLOOR_SETTINGS entry that marks it the energy evaluation's, and
@@ -47,9 +59,20 @@ struct EnergyFigure {
 // entry, both floor settings of "projectKeyValuesData", the solar yield of `solar`.
 std::vector<EnergyFigure> FiguresOf(const GS::ObjectState& results, const SolarReading& solar);
 
-// How the project fails to hold `figure` as the value in use from the energy evaluation;
-// empty when it holds it.
-std::string NotHeld(const Host::Project& project, const EnergyFigure& figure);
+// How the project, read as the add-on restores it, holds a figure after the delivery.
+struct Holding {
+    // Why the add-on does not count the figure (a project value holds another number, or
+    // FLOOR_SETTINGS turns the credit to another figure); empty when it counts it.
+    std::string notCounted;
+    // Why FLOOR_SETTINGS does not mark the figure as the energy evaluation's; empty when it does.
+    std::string notMarked;
+};
+Holding HeldAs(const Host::Project& project, const EnergyFigure& figure);
+
+// What went wrong on the delivery's way, from the add-on's answer to it (neither success nor
+// the end of its solar walk): the host's XML form of the results that its own reader refused,
+// or a store of the settings that failed.
+std::string DeliveryFailure(GSErrCode answer);
 
 // What the add-on leaves out when a container of the results has another JSON type;
 // `problem` is one of the energy evaluation's shape problems ("<JSON pointer>: ...").

@@ -1,5 +1,9 @@
 #include "ProjectValues.hpp"
 
+#include "StoredText.hpp"
+
+#include <vector>
+
 namespace Zelvana::Cli::ProjectValues {
 
 namespace {
@@ -70,6 +74,35 @@ const Host::PropertyDefinition* AddOnDefinition(const Host::Project& project, co
     if (count != nullptr)
         *count = marked;
     return found;
+}
+
+std::optional<double> RealRead(const Host::PropertyDefinition& definition)
+{
+    if (!ReadsAsIs(definition, Host::RealValue) || definition.defaultValue.items.empty() ||
+        definition.defaultValue.items.front().type != Host::RealValue)
+        return std::nullopt;
+    return definition.defaultValue.items.front().real;
+}
+
+std::map<std::string, FloorEntry> FloorSettings(const Host::Project& project, std::size_t* count)
+{
+    std::map<std::string, FloorEntry> entries;
+    std::size_t marked = 0;
+    for (const Host::PropertyGroup& group : project.propertyGroups)
+        for (const Host::PropertyDefinition& definition : group.definitions) {
+            if (MarkerKey(definition.description) != "FLOOR_SETTINGS")
+                continue;
+            ++marked;
+            const std::vector<Host::Variant>& items = definition.defaultValue.items;
+            if (!ReadsAsIs(definition, Host::StringValue) || items.empty() || items.front().text.empty())
+                continue;
+            for (const std::string& part : StoredText::Split(items.front().text, ';'))
+                if (const std::optional<StoredText::Entry> entry = StoredText::SplitEntry(part))
+                    entries[entry->name] = FloorEntry{entry->value, &definition};
+        }
+    if (count != nullptr)
+        *count = marked;
+    return entries;
 }
 
 }  // namespace Zelvana::Cli::ProjectValues

@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace Zelvana::Cli::ProjectValues {
@@ -55,5 +57,21 @@ std::int64_t ConsideredPeriod(const Host::Project& project);
 // when none is; `count` (when given) receives how many are marked so.
 const Host::PropertyDefinition* AddOnDefinition(const Host::Project& project, const std::string& key,
                                                 std::size_t* count = nullptr);
+
+// The number the add-on reads from a real project value's definition: its default when that is
+// a single real, nullopt when it reads 0 for the definition's type instead.
+std::optional<double> RealRead(const Host::PropertyDefinition& definition);
+
+// An entry of FLOOR_SETTINGS as the add-on restores it, and the definition that gave it.
+struct FloorEntry {
+    std::string value;
+    const Host::PropertyDefinition* from = nullptr;
+};
+
+// FLOOR_SETTINGS as the add-on restores it: every definition so marked, in order, each read
+// as a single text (of another type as an empty one) and split into "name=value" entries at
+// the ";" and "=" no "\" escapes, an entry of a name met before replacing the earlier one.
+// The entries by name; `count` (when given) receives how many definitions are marked so.
+std::map<std::string, FloorEntry> FloorSettings(const Host::Project& project, std::size_t* count = nullptr);
 
 }  // namespace Zelvana::Cli::ProjectValues

@@ -439,9 +439,13 @@ private:
         for (const fs::path& input : Inputs()) {
             if (SameFile(a.output, input))
                 return Problem(Usage, a.output, "is the input " + input.string() + "; the report would replace it");
-            // Saving over the model is what saving a project does; over anything else read, not.
+            // Saving over the model is what saving a project does; over anything else read, not,
+            // and the message says which, for the model is an input the save may replace.
             if (!a.save.empty() && input != a.model && SameFile(a.save, input))
-                return Problem(Usage, a.save, "is the input " + input.string() + "; the model would replace it");
+                return Problem(Usage, a.save,
+                               input == a.energy
+                                   ? "is the energy results " + input.string() + "; the model would replace them"
+                                   : "is the add-on module " + input.string() + "; the model would replace it");
         }
         if (std::string problem = ReportExtensionProblem(a.output); !problem.empty())
             return Problem(Usage, a.output, problem);
@@ -511,13 +515,22 @@ private:
         return paths;
     }
 
-    int OpenModel()
+    // An input file that is not there, or a folder, in the same words for the model and the
+    // energy results; `kind` names the file wanted. Done when it is there.
+    int CheckInputFile(const fs::path& input, const std::string& kind)
     {
         std::error_code ec;
-        if (!fs::exists(a.model, ec))
-            return Problem(BadModel, a.model, ec ? ec.message() : std::string("no such file"));
-        if (fs::is_directory(a.model, ec))
-            return Problem(BadModel, a.model, "is a folder, not a model file");
+        if (!fs::exists(input, ec))
+            return Problem(BadModel, input, ec ? ec.message() : std::string("no such file"));
+        if (fs::is_directory(input, ec))
+            return Problem(BadModel, input, "is a folder, not " + kind);
+        return Done;
+    }
+
+    int OpenModel()
+    {
+        if (int code = CheckInputFile(a.model, "a model file"); code != Done)
+            return code;
         try {
             Host::ProjectDriver::OpenFile(a.model);
         } catch (const Host::ModelFileError& e) {
@@ -538,6 +551,8 @@ private:
     {
         if (a.energy.empty())
             return Done;
+        if (int code = CheckInputFile(a.energy, "a file"); code != Done)
+            return code;
         if (GuessKind(a.energy) == FileKind::Model)
             return Problem(BadModel, a.energy,
                            "is a model file, not energy-evaluation results: give it as the model (zelvana report " +
@@ -685,6 +700,9 @@ private:
             return Problem(AddOnFailed, module, "the add-on did not offer itself to the energy evaluation");
         for (const std::string& problem : energy->ShapeProblems())
             Warn(a.energy.string() + ": " + problem + "; " + EnergyResults::ShapeConsequence(problem));
+        for (const std::string& unread : EnergyResults::Unread(energy->Results()))
+            if (!IsShapeProblem(unread))
+                Warn(a.energy.string() + ": " + unread);
         API_Guid reserved = APINULLGuid;
         if (reserveForDelivery) {
             reserved = ACAPI_Teamwork_FindLockableObjectSet(GS::UniString(Host::PropertiesSetName));
@@ -700,7 +718,7 @@ private:
         const std::vector<Host::EnergyEvaluation::ExportRun> runs = energy->ExportToAll();
         if (reserveForDelivery)
             ACAPI_Teamwork_ReleaseLockable(reserved, false);
-        GSErrCode storeError = NoError;
+        GSErrCode deliveryError = NoError;
         for (const Host::EnergyEvaluation::ExportRun& run : runs) {
             if (run.schemaResult != NoError)
                 return Problem(AddOnFailed, module, "the add-on refused the energy evaluation's result lists");
@@ -708,26 +726,45 @@ private:
                 return Problem(BadModel, a.energy,
                                "holds none of the result lists the add-on reads (\"projectKeyValuesData\", "
                                "\"energySourcesFactor\", \"xlsValues\")");
-            // The add-on answers with a store that failed, else with the end of its solar walk,
-            // which is told below from the results themselves.
-            if (run.dataResult != NoError && run.dataResult != GSXML::ErrNoSuchElement && storeError == NoError)
-                storeError = run.dataResult;
+            // The add-on answers with the results it could not read or a store that failed, else
+            // with the end of its solar walk, which is told below from the results themselves.
+            if (run.dataResult != NoError && run.dataResult != GSXML::ErrNoSuchElement && deliveryError == NoError)
+                deliveryError = run.dataResult;
         }
         const EnergyResults::SolarReading solar = EnergyResults::ReadSolar(energy->Results());
         WarnAboutSolar(solar);
         int code = Done;
         const Host::Project& project = Host::ProjectDriver::Model();
-        for (const EnergyResults::EnergyFigure& figure : EnergyResults::FiguresOf(energy->Results(), solar))
-            if (const std::string how = EnergyResults::NotHeld(project, figure); how.empty())
+        for (const EnergyResults::EnergyFigure& figure : EnergyResults::FiguresOf(energy->Results(), solar)) {
+            const std::string taken =
+                figure.where + ": the " + figure.what + " " + EnergyResults::FigureText(figure.value);
+            const EnergyResults::Holding held = EnergyResults::HeldAs(project, figure);
+            // A figure counted though FLOOR_SETTINGS, as the add-on reads it, does not mark it as
+            // the energy evaluation's: the add-on did its part, and the report holds the figure.
+            if (held.notCounted.empty() && (held.notMarked.empty() || deliveryError == NoError)) {
                 delivered.insert(figure.keys.begin(), figure.keys.end());
-            else
-                code = Problem(AddOnFailed, a.energy,
-                               figure.where + ": the " + figure.what + " " + EnergyResults::FigureText(figure.value) +
-                                   " was not taken (" + how + "): " +
-                                   (storeError != NoError ? "the add-on could not store its settings (error " +
-                                                                std::to_string(storeError) + ")"
-                                                          : std::string("the add-on did not keep it")));
+                if (!held.notMarked.empty())
+                    Warn(a.energy.string() + ": " + taken + " counts, but " + held.notMarked);
+                continue;
+            }
+            code = Problem(AddOnFailed, a.energy,
+                           taken + " was not taken (" + (held.notCounted.empty() ? held.notMarked : held.notCounted) +
+                               "): " +
+                               (deliveryError != NoError ? EnergyResults::DeliveryFailure(deliveryError)
+                                                         : std::string("the add-on did not keep it")));
+        }
         return code;
+    }
+
+    // Whether `unread`, "<JSON pointer>: ...", is at a part named with the shapes of the results
+    // already (a null is not there too).
+    bool IsShapeProblem(const std::string& unread) const
+    {
+        const std::string pointer = unread.substr(0, unread.find(": "));
+        for (const std::string& problem : energy->ShapeProblems())
+            if (problem.starts_with(pointer + ":"))
+                return true;
+        return false;
     }
 
     // What of the solar walk the add-on passed over, and whether it took a yield.
@@ -738,9 +775,13 @@ private:
             for (const std::string& problem : energy->ShapeProblems())
                 if (problem.starts_with(solar.blocked + ":"))
                     return;
-            Warn(a.energy.string() + ": the add-on takes no solar yield: there is no " + solar.blocked);
+            Warn(a.energy.string() + ": the add-on takes no solar yield: there is no " + solar.blocked +
+                 (solar.blockedLookalike.empty() ? std::string()
+                                                 : " (\"" + solar.blockedLookalike + "\" beside it is not read)"));
             return;
         }
+        for (const std::string& zero : solar.zeroYields)
+            Warn(a.energy.string() + ": " + zero);
         if (solar.passedOver.empty())
             return;
         constexpr std::size_t Named = 5;

@@ -75,6 +75,8 @@ public:
     // named so: where it expects a list, an object holding a member of this name reads as a list
     // of that one entry.
     static constexpr const char* ListEntryName = "list_value";
+    // The JSON type of a value as the messages name it: "a text", "an array", "null", ...
+    static const char* TypeName(GS::ObjectState::FieldType type);
     // The member of `value` the add-on reads as the one entry of a list, or null.
     static const GS::ObjectState::Value* OnlyListEntry(const GS::ObjectState::Value& value);
     // What the add-on reads as an object or a list (a result list, "dataArray" and its entries,

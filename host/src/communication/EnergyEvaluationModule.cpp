@@ -193,8 +193,9 @@ std::string NumberProblem(const GS::ObjectState& results)
     return problem;
 }
 
-// The JSON type of a value, as the model loader names it in its messages.
-const char* TypeName(GS::ObjectState::FieldType type)
+}  // namespace
+
+const char* EnergyEvaluation::TypeName(GS::ObjectState::FieldType type)
 {
     using T = GS::ObjectState::FieldType;
     switch (type) {
@@ -208,6 +209,8 @@ const char* TypeName(GS::ObjectState::FieldType type)
         default: return "null";
     }
 }
+
+namespace {
 
 // The containers the add-on opens on its way to the figures, parents before children.
 struct Container {
@@ -344,8 +347,8 @@ std::string EntryProblem(const GS::ObjectState::List& entries)
         if (type == GS::ObjectState::FieldType::Object)
             continue;
         if (first.empty())
-            first =
-                "/energySourcesFactor/dataArray/" + std::to_string(i) + ": expected an object, found " + TypeName(type);
+            first = "/energySourcesFactor/dataArray/" + std::to_string(i) + ": expected an object, found " +
+                    EnergyEvaluation::TypeName(type);
         else
             ++others;
     }
@@ -360,7 +363,9 @@ std::vector<std::string> ShapeProblemsOf(const GS::ObjectState& results, const s
     std::vector<std::string> problems;
     std::optional<NullFinder> nulls;
     std::string spelt;
-    auto expected = [&spelt](const Container& c) { return spelt + ": expected " + TypeName(c.type) + ", found "; };
+    auto expected = [&spelt](const Container& c) {
+        return spelt + ": expected " + EnergyEvaluation::TypeName(c.type) + ", found ";
+    };
     // Below a container that is missing or of another type there is nothing more to say.
     std::set<std::string_view> opened = {""};
     for (const Container& container : ReadContainers) {
@@ -372,7 +377,7 @@ std::vector<std::string> ShapeProblemsOf(const GS::ObjectState& results, const s
             if (ReadsAs(*value, container.type))
                 opened.insert(pointer);
             else
-                problems.push_back(expected(container) + TypeName(value->GetType()));
+                problems.push_back(expected(container) + EnergyEvaluation::TypeName(value->GetType()));
             if (pointer == "/energySourcesFactor/dataArray" && value->GetList() != nullptr)
                 if (std::string problem = EntryProblem(*value->GetList()); !problem.empty())
                     problems.push_back(problem);
@@ -380,7 +385,7 @@ std::vector<std::string> ShapeProblemsOf(const GS::ObjectState& results, const s
                 if (const GS::ObjectState::Value* entry = EnergyEvaluation::OnlyListEntry(*value);
                     entry != nullptr && entry->GetType() != GS::ObjectState::FieldType::Object)
                     problems.push_back(std::string(pointer) + "/" + ListEntryName + ": expected an object, found " +
-                                       TypeName(entry->GetType()));
+                                       EnergyEvaluation::TypeName(entry->GetType()));
             continue;
         }
         // Missing: left out, or null. A file is read twice only when one of the names is in it.

@@ -43,7 +43,7 @@ TEST_F(EnergyCommand, UnusableResultFilesAreNamedAndNothingIsWritten)
         std::string message;
     };
     const Case cases[] = {
-        {Path("missing.json"), 1, Path("missing.json") + ": cannot be read"},
+        {Path("missing.json"), 1, Path("missing.json") + ": no such file"},
         {Write("broken.json", "{\"projectKeyValuesData\": {"), 1,
          Path("broken.json") +
              ": line 1, column 27: syntax error while parsing object key - unexpected end of input; expected string "

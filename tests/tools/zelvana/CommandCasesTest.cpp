@@ -206,7 +206,7 @@ TEST(CommandCases, Table)
         {"model saved over the energy results",
          [](Scratch&) { return "report house.json -o r.xlsx --energy energy.json --save energy.json"; },
          2,
-         {"energy.json: is the input energy.json; the model would replace it"},
+         {"energy.json: is the energy results energy.json; the model would replace them"},
          {},
          noReport},
         {"model saved over itself",
@@ -434,7 +434,7 @@ TEST(CommandCases, Table)
              return "report house.json -o r.xlsx --addon ./addon.so --save addon.so";
          },
          2,
-         {"addon.so: is the input ./addon.so; the model would replace it\n"},
+         {"addon.so: is the add-on module ./addon.so; the model would replace it\n"},
          {"written to"},
          [](Scratch& s, const std::string&) {
              EXPECT_TRUE(ReadFile(s.Path("addon.so")) == ReadFile(AddOn)) << "the module was replaced";

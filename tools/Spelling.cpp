@@ -1,0 +1,57 @@
+#include "Spelling.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace Zelvana::Cli::Spelling {
+
+namespace {
+
+// ASCII letters in lower case; spaces, "_" and "-" left out: "Co2 Emission" is "co2emission".
+std::string Folded(std::string_view text)
+{
+    std::string folded;
+    for (char c : text) {
+        if (c == ' ' || c == '_' || c == '-')
+            continue;
+        folded += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return folded;
+}
+
+// The edits (a letter left out, added or changed, two neighbours swapped) from `a` to `b`.
+std::size_t Edits(const std::string& a, const std::string& b)
+{
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i)
+        d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i)
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+// Names are short; anything much longer is no slip for one, and is not compared letter by letter.
+constexpr std::size_t LongestCompared = 64;
+
+}  // namespace
+
+bool LooksLike(std::string_view written, std::string_view meant)
+{
+    if (written == meant || written.size() > LongestCompared)
+        return false;
+    const std::string a = Folded(written), b = Folded(meant);
+    if (a == b)
+        return true;
+    // A name of three letters or fewer is another name after any slip, not a misspelt one.
+    return b.size() > 3 && Edits(a, b) <= (b.size() > 8 ? 2u : 1u);
+}
+
+}  // namespace Zelvana::Cli::Spelling

@@ -1,0 +1,14 @@
+// Whether a name someone wrote is most likely a slip for one a reader looks for: the command
+// names such a name where the add-on reads only the exact one and passes the other over.
+#pragma once
+
+#include <string_view>
+
+namespace Zelvana::Cli::Spelling {
+
+// Whether `written`, not `meant` itself, differs from it only in case, in spaces, "_" or "-",
+// or by one letter left out, added, changed or two swapped (two such slips in a name longer
+// than eight letters).
+bool LooksLike(std::string_view written, std::string_view meant);
+
+}  // namespace Zelvana::Cli::Spelling
