@@ -1,6 +1,7 @@
 // `zelvana report` on awkward inputs and outputs, as a user meets them: each case gives its
 // exit status and the lines it prints, writes what it says and nothing else, and leaves no
 // temporary file beside its outputs nor in the temporary folder.
+#include "CommandOutput.hpp"
 #include "FileContents.hpp"
 #include "OrdinaryUser.hpp"
 #include "ProgramRunner.hpp"
@@ -33,6 +34,7 @@ const std::string AddOn = std::string(ZELVANA_BINARY_DIR) + "/Zelvana.so";
 // The wall docs/lca-data.md works through by hand.
 const std::string Wall = std::string(ZELVANA_SOURCE_DIR) + "/examples/hand-written-wall.json";
 
+using zelvana_test::ExpectSaid;
 using zelvana_test::ReadFile;
 
 // A folder for one case: inputs copied in, a private temporary folder for the command.
@@ -115,16 +117,6 @@ bool IsLink(const fs::path& path)
 {
     std::error_code ec;
     return fs::is_symlink(path, ec);
-}
-
-// Each of `said` is in what a run printed, and none of `notSaid` is.
-void ExpectSaid(const std::string& output, const std::vector<std::string>& said,
-                const std::vector<std::string>& notSaid)
-{
-    for (const std::string& text : said)
-        EXPECT_NE(output.find(text), std::string::npos) << "missing: " << text << "\ngot: " << output;
-    for (const std::string& text : notSaid)
-        EXPECT_EQ(output.find(text), std::string::npos) << "unexpected: " << text << "\ngot: " << output;
 }
 
 // What an independent reader finds of a workbook: the checker's verdict.

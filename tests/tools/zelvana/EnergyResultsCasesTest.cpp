@@ -3,6 +3,7 @@
 // figures stay the add-on's; and the check after the delivery, which reads the project as the
 // add-on restores it.
 #include "EnergyResults.hpp"
+#include "CommandOutput.hpp"
 #include "FileContents.hpp"
 #include "GSXML/ObjectStateXML.hpp"
 #include "ProgramRunner.hpp"
@@ -23,6 +24,7 @@ const std::string Energy = std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-hous
 // The wall docs/lca-data.md works through by hand.
 const std::string Wall = std::string(ZELVANA_SOURCE_DIR) + "/examples/hand-written-wall.json";
 
+using zelvana_test::ExpectSaid;
 using zelvana_test::ReadFile;
 
 // `content` with the first `text` in it replaced.
@@ -68,15 +70,6 @@ public:
         return row;
     }
 };
-
-void ExpectSaid(const std::string& output, const std::vector<std::string>& said,
-                const std::vector<std::string>& notSaid)
-{
-    for (const std::string& text : said)
-        EXPECT_NE(output.find(text), std::string::npos) << "missing: " << text << "\ngot: " << output;
-    for (const std::string& text : notSaid)
-        EXPECT_EQ(output.find(text), std::string::npos) << "unexpected: " << text << "\ngot: " << output;
-}
 
 // The example's figures on the wall: P = 50, 1620 kg a year, 3150 kWh/a at 0.366 kg/kWh.
 const std::string WithEnergy = "Total GWP: 28475.00 kg CO2-eq, 3.77 kg CO2-eq/m2/a\n";
