@@ -67,12 +67,15 @@ std::string Lookalike(const GS::ObjectState& object, const std::string& read)
     return std::string();
 }
 
-// `read` at `where` is not there: " (\"<lookalike>\" beside it is not read)" when a key
+// For a key `read` that `object` lacks: " (\"<lookalike>\" beside it is not read)" when a key
 // beside it looks like it, else empty.
+std::string LookalikeNote(const std::string& lookalike)
+{
+    return lookalike.empty() ? std::string() : " (\"" + lookalike + "\" beside it is not read)";
+}
 std::string LookalikeNote(const GS::ObjectState& object, const std::string& read)
 {
-    const std::string lookalike = Lookalike(object, read);
-    return lookalike.empty() ? std::string() : " (\"" + lookalike + "\" beside it is not read)";
+    return LookalikeNote(Lookalike(object, read));
 }
 
 // A key the add-on reads in an object, and what it does without it: `mayBeLeftOut`, it is
@@ -92,16 +95,16 @@ void NameKeys(const GS::ObjectState& object, const std::string& where, const std
         const std::string lookalike = Lookalike(object, key.name);
         if (object.GetFieldType(key.name) == FieldType::Undefined) {
             if (!key.mayBeLeftOut || !lookalike.empty())
-                out.push_back(where + "/" + key.name + ": not there" + LookalikeNote(object, key.name) +
-                              "; the add-on " + key.without);
+                out.push_back(where + "/" + key.name + ": not there" + LookalikeNote(lookalike) + "; the add-on " +
+                              key.without);
         } else if (!lookalike.empty()) {
             out.push_back(where + "/" + lookalike + ": not read; the add-on reads \"" + key.name + "\" beside it");
         }
     }
 }
 
-// A text the add-on compares exactly with `wanted`, written otherwise only in its spelling:
-// " (\"<text>\" is not \"<wanted>\")", else empty.
+// For a text the add-on compares exactly with `wanted` that differs from it only in its
+// spelling: "\"<text>\" is not \"<wanted>\"", else empty.
 std::string Misspelt(const GS::UniString& text, const char* wanted)
 {
     const std::string written = text.ToUtf8();

@@ -50,6 +50,8 @@ bool LooksLike(std::string_view written, std::string_view meant)
     const std::string a = Folded(written), b = Folded(meant);
     if (a == b)
         return true;
+    if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > 2)
+        return false;
     // A name of three letters or fewer is another name after any slip, not a misspelt one.
     return b.size() > 3 && Edits(a, b) <= (b.size() > 8 ? 2u : 1u);
 }
