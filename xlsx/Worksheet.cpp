@@ -23,8 +23,11 @@ namespace Xlsx {
 
 namespace {
 
-// Longest reference a dimension can hold: "A1:XFD1048576".
-constexpr size_t kDimensionWidth = 13;
+// Room kept for the dimension's reference, which is known only once the sheet is complete:
+// the longest a sheet can have, both corners of three letters and seven digits. An extent
+// that starts lower or further right is longer than the whole sheet's "A1:XFD1048576".
+constexpr std::string_view kLongestDimension = "XFC1048576:XFD1048576";
+constexpr size_t kDimensionWidth = kLongestDimension.size();
 
 // The paper-size code of A4 in a sheet's page set-up; every sheet is printed on A4.
 constexpr const char* kPaperSizeA4 = "9";

@@ -289,11 +289,14 @@ uint64_t XMLWriter::AttrReserved(const char* name, std::string_view value, size_
 
 void XMLWriter::PatchReserved(uint64_t position, std::string_view value, size_t width)
 {
-    assert(value.size() <= width);
     Flush();
+    // A value longer than its room would run over what follows it; the part keeps the value
+    // reserved, which no longer says what the part holds, so it is lost.
+    if (value.size() > width)
+        Fail(EOVERFLOW);
     if (m_Suspended && !m_Failed)
         Resume();
-    if (m_Fd < 0 || m_Failed || value.size() > width)
+    if (m_Fd < 0 || m_Failed)
         return;
     std::string text(value);
     text.push_back('"');

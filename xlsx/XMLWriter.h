@@ -66,7 +66,9 @@ public:
 
     // Writes name="value" followed by blanks up to a fixed width, and returns the position
     // of the value so that PatchReserved can replace it once it is known (the worksheet's
-    // dimension is only known at the end of the streamed sheet).
+    // dimension is only known at the end of the streamed sheet). A value longer than the
+    // width is not written: the writer fails (EOVERFLOW), as the part would say what it
+    // does not hold.
     uint64_t AttrReserved(const char* name, std::string_view value, size_t width);
     void PatchReserved(uint64_t position, std::string_view value, size_t width);
 

@@ -851,6 +851,21 @@ TEST_F(HostileCallsTest, EachCallIsRefusedOrWrittenValid)
          [](CWorkbook& b, CWorksheet& s) { return CellWithStyle(b, s, [](Style& st) { st.textRotation = 180; }); },
          true, true, "assert wb['S']['A2'].alignment.textRotation == 180"},
 
+        // Extents past the room of the whole sheet's "A1:XFD1048576": read-only readers take
+        // the dimension as the sheet's extent.
+        {"cells first met in row 100,000",
+         [](CWorkbook& b, CWorksheet&) {
+             CWorksheet& late = *b.CreateSheet("L");
+             for (int r = 0; r < 99999; ++r)
+                 late.BeginRow();
+             late.BeginRow().AddCell(1.0).AddCell(2.0);
+             return !late.HasRefusedCells();
+         },
+         true, true,
+         "assert ro['L'].calculate_dimension() == 'A100000:B100000', ro['L'].calculate_dimension()\n"
+         "assert list(ro['L'].iter_rows(min_row=100000, values_only=True)) == [(1, 2)]\n"
+         "assert wb['L']['B100000'].value == 2"},
+
         // Notes.
         {"second note on a cell",
          [](CWorkbook& b, CWorksheet& s) {

@@ -554,8 +554,16 @@ void Book::AddSheets()
 void Book::FillSheet(SheetRecord& s)
 {
     CWorksheet& sheet = *s.sheet;
+    // Now and then the cells start past row 99,999: an extent longer than the whole sheet's
+    // "A1:XFD1048576", which readers in read-only mode take as the sheet's.
+    uint32_t first = 1;
+    if (rng.Percent(3)) {
+        first = 100000 + rng.Below(1000);
+        for (uint32_t r = 1; r < first; ++r)
+            sheet.BeginRow();
+    }
     const uint32_t rows = rng.Below(9);
-    for (uint32_t r = 1; r <= rows; ++r) {
+    for (uint32_t r = first; r < first + rows; ++r) {
         double height = 0;
         if (rng.Percent(15))
             height = 1 + rng.Below(400) + 0.25;
@@ -574,7 +582,7 @@ void Book::FillSheet(SheetRecord& s)
         for (uint32_t c = 0; c < cells; ++c) {
             if (rng.Percent(15))
                 sheet.currentColumn += rng.Below(3);
-            else if (rng.Percent(2))
+            else if (first == 1 && rng.Percent(2))  // not late: a reader walks every cell up to XFD
                 sheet.currentColumn = std::max(sheet.currentColumn, kMaxColumns - 1 - rng.Below(2));  // XFD
             if (Refuse(3))
                 sheet.currentColumn = 0;  // refused when a cell of the row was written; the sheet says

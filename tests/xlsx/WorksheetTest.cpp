@@ -91,16 +91,17 @@ TEST_F(WorksheetTest, SmallSheetBytes)
     sheet->BeginRow(20).AddCell("Doors").AddCell(7, 3);
     sheet->BeginRow(kMaxRowHeight).EndRow();
     ASSERT_TRUE(sheet->Save());
-    EXPECT_EQ(Part(),
-              std::string(XlsxTest::Declaration()) + kHead +
-                  "<dimension ref=\"A1:B2\"        /><sheetViews><sheetView tabSelected=\"0\" showGridLines=\"1\" "
-                  "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\" "
-                  "x14ac:dyDescent=\"0.25\"/><cols><col min=\"1\" max=\"9\" width=\"30\"/></cols><sheetData>"
-                  "<row r=\"1\" x14ac:dyDescent=\"0.25\"><c r=\"A1\" s=\"2\" t=\"s\"><v>0</v></c><c r=\"B1\">"
-                  "<v>12.5</v></c></row><row r=\"2\" x14ac:dyDescent=\"0.25\" ht=\"20\" customHeight=\"1\">"
-                  "<c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"B2\" s=\"3\"><v>7</v></c></row><row r=\"3\" "
-                  "x14ac:dyDescent=\"0.25\" ht=\"409\" customHeight=\"1\"/></sheetData>" +
-                  kTail);
+    EXPECT_EQ(
+        Part(),
+        std::string(XlsxTest::Declaration()) + kHead +
+            "<dimension ref=\"A1:B2\"                /><sheetViews><sheetView tabSelected=\"0\" showGridLines=\"1\" "
+            "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\" "
+            "x14ac:dyDescent=\"0.25\"/><cols><col min=\"1\" max=\"9\" width=\"30\"/></cols><sheetData>"
+            "<row r=\"1\" x14ac:dyDescent=\"0.25\"><c r=\"A1\" s=\"2\" t=\"s\"><v>0</v></c><c r=\"B1\">"
+            "<v>12.5</v></c></row><row r=\"2\" x14ac:dyDescent=\"0.25\" ht=\"20\" customHeight=\"1\">"
+            "<c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"B2\" s=\"3\"><v>7</v></c></row><row r=\"3\" "
+            "x14ac:dyDescent=\"0.25\" ht=\"409\" customHeight=\"1\"/></sheetData>" +
+            kTail);
     EXPECT_EQ(strings.Count(), 1u);
     EXPECT_EQ(strings.References(), 2u);
 }
@@ -109,12 +110,13 @@ TEST_F(WorksheetTest, EmptySheetAndHiddenGrid)
 {
     auto sheet = Sheet({}, true);
     ASSERT_TRUE(sheet->Save());
-    EXPECT_EQ(Part(),
-              std::string(XlsxTest::Declaration()) + kHead +
-                  "<dimension ref=\"A1\"           /><sheetViews><sheetView tabSelected=\"0\" showGridLines=\"0\" "
-                  "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\" "
-                  "x14ac:dyDescent=\"0.25\"/><sheetData/>" +
-                  kTail);
+    EXPECT_EQ(
+        Part(),
+        std::string(XlsxTest::Declaration()) + kHead +
+            "<dimension ref=\"A1\"                   /><sheetViews><sheetView tabSelected=\"0\" showGridLines=\"0\" "
+            "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\" "
+            "x14ac:dyDescent=\"0.25\"/><sheetData/>" +
+            kTail);
 }
 
 TEST_F(WorksheetTest, CellKinds)
@@ -174,7 +176,41 @@ TEST_F(WorksheetTest, DimensionDescribesTheCells)
     }
     ASSERT_TRUE(sheet->Save());
     const std::string part = Part();
-    EXPECT_NE(part.find("<dimension ref=\"B2:D5002\"     />"), std::string::npos);
+    EXPECT_NE(part.find("<dimension ref=\"B2:D5002\"             />"), std::string::npos);
+}
+
+// An extent that starts low or far right is longer than the whole sheet's "A1:XFD1048576";
+// each is written whole, the longest too.
+TEST_F(WorksheetTest, LateExtentsAreWrittenWhole)
+{
+    struct Case {
+        uint32_t firstRow, firstColumn, lastColumn;
+        const char* dimension;
+    };
+    const Case cases[] = {
+        {100000, 0, 1, "A100000:B100000"},
+        {kMaxRows, kMaxColumns - 2, kMaxColumns - 1, "XFC1048576:XFD1048576"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dimension);
+        PathManager p;
+        CDrawing d(1, p);
+        SharedStrings t;
+        CWorksheet sheet(1, d, p);
+        sheet.SetSharedStrings(&t);
+        for (uint32_t r = 1; r < c.firstRow; ++r)
+            sheet.BeginRow();
+        sheet.BeginRow();
+        sheet.currentColumn = c.firstColumn;
+        sheet.AddCell(1.0);
+        sheet.currentColumn = c.lastColumn;
+        sheet.AddCell(2.0);
+        EXPECT_EQ(sheet.DimensionRef(), c.dimension);
+        ASSERT_TRUE(sheet.Save());
+        const std::string part = XlsxTest::ReadFile(p.BasePath() + "/xl/worksheets/sheet1.xml");
+        EXPECT_NE(part.find("<dimension ref=\"" + std::string(c.dimension) + "\""), std::string::npos)
+            << part.substr(0, 400);
+    }
 }
 
 TEST_F(WorksheetTest, CellsOutsideTheSheetAreRefused)

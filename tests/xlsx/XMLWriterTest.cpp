@@ -123,21 +123,25 @@ TEST_F(XMLWriterTest, WholeFileHasNoOtherLineBreak)
     EXPECT_EQ(bytes, std::string(XlsxTest::Declaration()) + "<a x=\"1\"><b>2</b><c/></a>");
 }
 
+// A value longer than its room would overwrite what follows it: the part keeps the reserved
+// value, which would misstate what it holds, and the writer reports the part lost.
 TEST_F(XMLWriterTest, ReservedAttributeIsPatchedInPlace)
 {
     const std::string file = scratch.Path("r.xml");
-    {
+    const auto patched = [&file](std::string_view value) {
         XMLWriter w(file);
         w.Tag("s").Tag("d");
         const uint64_t at = w.AttrReserved("ref", "A1", 13);
         w.End();
         for (int i = 0; i < 20000; ++i)  // past the writer's buffer
             w.Tag("x").End();
-        w.PatchReserved(at, "A1:XFD1048576", 13);
-        EXPECT_TRUE(w.Close());
-    }
-    const std::string bytes = ReadFile(file);
-    EXPECT_NE(bytes.find("<s><d ref=\"A1:XFD1048576\"/><x/>"), std::string::npos);
+        w.PatchReserved(at, value, 13);
+        return w.Close();
+    };
+    EXPECT_TRUE(patched("A1:XFD1048576"));
+    EXPECT_NE(ReadFile(file).find("<s><d ref=\"A1:XFD1048576\"/><x/>"), std::string::npos);
+    EXPECT_FALSE(patched("A100000:B100000"));
+    EXPECT_NE(ReadFile(file).find("<s><d ref=\"A1\"           /><x/>"), std::string::npos);
 }
 
 TEST_F(XMLWriterTest, WriteFailuresAreReported)
