@@ -71,7 +71,10 @@ public:
         // bound to the reader.
         std::string minValue, maxValue;
         int32_t lblSkip = -1, markSkip = -1;  // -1 (or anything below 1): not written
-        int32_t lblAngle = -1;                // degrees, taken within one turn (370 as 10); -1: not written
+        // Tick label rotation in degrees, taken within one turn (370 as 10); -1: not written.
+        // Only the horizontal axes (xAxis, x2Axis) write it: the y axes never carry a label
+        // rotation, whatever is set here.
+        int32_t lblAngle = -1;
         bool isValue = true;
     };
 
