@@ -10,8 +10,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "UniString.h"
@@ -146,7 +148,15 @@ public:
     size_t GetIndex() const { return m_Index; }
     EChartTypes GetType() const { return diagramm.typeMain; }
     const UniString& GetName() const { return m_Name; }
-    void SetName(const UniString& name) { m_Name = name; }
+    // The name of a chartsheet's chart is the sheet's title, which the workbook keeps
+    // distinct from the other sheets' titles from then on, as it does a worksheet's.
+    void SetName(const UniString& name)
+    {
+        const UniString before = m_Name;
+        m_Name = name;
+        if (m_Renamed)
+            m_Renamed(before);
+    }
 
     // Refuses (false) a series without values, without categories in a scatter diagram, or
     // with a corner of its values or of its categories (when it has them) outside the sheet
@@ -192,6 +202,11 @@ private:
     std::vector<Series> m_Main;
     std::vector<Series> m_Second;
     UniString m_Name = "Diagramm 1";
+    // Set by the workbook for a chartsheet's chart: told of the name before by SetName.
+    friend class CWorkbook;
+    std::function<void(const UniString& before)> m_Renamed;
+    // Set by the workbook: the sheets a series may take its cells from (its worksheets).
+    const std::unordered_set<const CSheet*>* m_DataSheets = nullptr;
     PathManager* m_PathManager = nullptr;
 };
 

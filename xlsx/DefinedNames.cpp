@@ -103,12 +103,6 @@ bool CWorkbook::AddDefinedName(const UniString& name, const UniString& formula, 
 
 CWorksheet* CWorkbook::AddSheetAfter(const std::string& title, const std::string& afterTitle)
 {
-    if (m_TitlesIndexedAt != m_TitleChanges) {
-        m_WorksheetsByTitle.clear();
-        for (const auto& sheet : m_Worksheets)
-            m_WorksheetsByTitle[sheet->GetTitle().Utf8()].push_back(sheet.get());
-        m_TitlesIndexedAt = m_TitleChanges;
-    }
     // Titles are distinct when sheets are made, so one sheet carries afterTitle and the tab
     // order need not be made to choose it; only titles changed since (SetTitle) can repeat,
     // and then the first in tab order is taken.

@@ -221,21 +221,49 @@ bool SheetNameSet::Contains(const std::string& name) const
 
 void SheetNameSet::Insert(const std::string& name)
 {
-    m_Keys.insert(SheetNameKey(name));
+    ++m_Keys[SheetNameKey(name)];
+}
+
+void SheetNameSet::Erase(const std::string& name)
+{
+    const auto held = m_Keys.find(SheetNameKey(name));
+    if (held == m_Keys.end() || --held->second != 0)
+        return;
+    m_Keys.erase(held);
+    // A title of the form stem + " (n)" is free again: a search of its stem starts there.
+    const size_t open = name.rfind(" (");
+    if (open == std::string::npos || name.back() != ')')
+        return;
+    const std::string digits = name.substr(open + 2, name.size() - open - 3);
+    if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+        return;
+    const auto next = m_NextSuffix.find(SuffixKey(name.substr(0, open), digits.size()));
+    if (next != m_NextSuffix.end())
+        next->second = std::min<size_t>(next->second, std::stoul(digits));
+}
+
+std::string SheetNameSet::SuffixKey(const std::string& stem, size_t digits)
+{
+    return std::to_string(digits) + ":" + SheetNameKey(stem);
 }
 
 std::string SheetNameSet::Unique(const std::string& name)
 {
-    const std::string key = SheetNameKey(name);
-    if (m_Keys.count(key) == 0)
+    if (!Contains(name))
         return name;
     const std::u32string base = Decode(name);
-    size_t& n = m_NextSuffix.try_emplace(key, 2).first->second;
-    for (;; ++n) {
-        const std::string suffix = " (" + std::to_string(n) + ")";
-        const std::string result = Encode(CutWritten(base, kMaxSheetNameLength - suffix.size())) + suffix;
-        if (!Contains(result))
-            return result;
+    // " (2)" to " (9)", then " (10)" to " (99)" on a stem one character shorter when the name
+    // is long, and so on.
+    size_t first = 2, end = 10;
+    for (size_t digits = 1;; ++digits, first = end, end *= 10) {
+        const std::string stem = Encode(CutWritten(base, kMaxSheetNameLength - 3 - digits));
+        size_t& n = m_NextSuffix.try_emplace(SuffixKey(stem, digits), first).first->second;
+        for (n = std::max(n, first); n < end; ++n) {
+            const std::string result = stem + " (" + std::to_string(n) + ")";
+            if (!Contains(result))
+                return result;
+        }
     }
 }
 

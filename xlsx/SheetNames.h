@@ -4,7 +4,6 @@
 
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace Xlsx {
@@ -31,20 +30,28 @@ std::string SheetNameKey(const std::string& name);
 // name shortened to keep 31 units).
 std::string UniqueSheetName(const std::string& name, const std::vector<std::string>& taken);
 
-// The titles a workbook has given out, compared as SheetNamesEqual compares them. A workbook
-// of many sheets asks it once per new sheet, so a look-up must not walk all the titles, and a
-// name given many times must not try every suffix from " (2)" again.
+// The titles a workbook's sheets carry, compared as SheetNamesEqual compares them; a title
+// two sheets carry (one renamed to the other's) is held twice. A workbook of many sheets asks
+// it once per new sheet, so a look-up must not walk all the titles, and a name given many
+// times must not try every suffix from " (2)" again.
 class SheetNameSet {
 public:
     bool Contains(const std::string& name) const;
     void Insert(const std::string& name);
+    // Gives back one occurrence of a title held (a sheet renamed away from it).
+    void Erase(const std::string& name);
     // What UniqueSheetName gives against the titles held; the result is not inserted.
     std::string Unique(const std::string& name);
 
 private:
-    std::unordered_set<std::string> m_Keys;  // SheetNameKey of each title
-    // Per key of a name asked for again: the suffix number its last search ended at. Titles
-    // are never given back, so every number below it is still taken.
+    // The key of the titles stem + " (n)" for every n of the given number of digits.
+    static std::string SuffixKey(const std::string& stem, size_t digits);
+
+    std::unordered_map<std::string, size_t> m_Keys;  // SheetNameKey of each title: the sheets carrying it
+    // Per SuffixKey: the number the last search of those titles ended at; every title of a
+    // lower number is held. Names are cut to make room for the suffix, so many names share a
+    // stem (all those alike in their first 27 characters): the stem, not the name asked for,
+    // keeps the place. A title given back lowers it again (Erase).
     std::unordered_map<std::string, size_t> m_NextSuffix;
 };
 

@@ -1,5 +1,6 @@
 #include "Workbook.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <tuple>
 #include <unistd.h>
@@ -94,14 +95,31 @@ CWorksheet* CWorkbook::InitWorkSheet(std::unique_ptr<CWorksheet> sheet, const Un
     name = m_SheetNames.Unique(name);
     m_SheetNames.Insert(name);
     sheet->SetTitle(UniString(name));
-    sheet->m_TitleChanges = &m_TitleChanges;
-    if (m_TitlesIndexedAt == m_TitleChanges)
-        m_WorksheetsByTitle[name].push_back(sheet.get());
+    m_WorksheetsByTitle[name].push_back(sheet.get());
+    sheet->m_Retitled = [this, made = sheet.get()](const UniString& before) {
+        Retitled(made, before.Utf8(), made->GetTitle().Utf8());
+    };
     sheet->SetSharedStrings(&m_SharedStrings);
     sheet->SetStyleList(&m_Styles);
     m_OwnWorksheets.insert(sheet.get());
     m_Worksheets.push_back(std::move(sheet));
     return m_Worksheets.back().get();
+}
+
+void CWorkbook::Retitled(const CSheet* worksheet, const std::string& before, const std::string& after)
+{
+    // The title given up may be handed out again, and the one taken may not.
+    m_SheetNames.Erase(before);
+    m_SheetNames.Insert(after);
+    if (worksheet == nullptr)
+        return;
+    if (const auto titled = m_WorksheetsByTitle.find(before); titled != m_WorksheetsByTitle.end()) {
+        std::vector<const CSheet*>& sheets = titled->second;
+        sheets.erase(std::remove(sheets.begin(), sheets.end(), worksheet), sheets.end());
+        if (sheets.empty())
+            m_WorksheetsByTitle.erase(titled);
+    }
+    m_WorksheetsByTitle[after].push_back(worksheet);
 }
 
 bool CWorkbook::DefineName(const std::string& name, const CWorksheet& sheet, CellCoord from, CellCoord to,

@@ -275,6 +275,10 @@ private:
     std::vector<const CSheet*> TabOrder(std::vector<const CSheet*> byId) const;
     bool InsertDefinedName(const UniString& name, DefinedName entry, const UniString& comment, const CSheet* scope);
     CWorksheet* InitWorkSheet(std::unique_ptr<CWorksheet> sheet, const UniString& title);
+    // A sheet's title changed from before to after (SetTitle, or a chartsheet's chart
+    // renamed); worksheet is null for a chartsheet. Each rename costs the same however many
+    // sheets there are.
+    void Retitled(const CSheet* worksheet, const std::string& before, const std::string& after);
     CDrawing& CreateDrawing();
     bool HasFormulas() const;
     bool Pack(const std::string& path);
@@ -309,11 +313,9 @@ private:
     std::vector<std::unique_ptr<CImage>> m_Images;
     std::unordered_map<std::string, CImage*> m_ImagesByPath;  // by the path they were read from
     std::unordered_set<const CSheet*> m_OwnWorksheets;
-    // The worksheets by title, in the order they were made, for AddSheetAfter; made again
-    // when a title was changed since (m_TitleChanges, counted by the sheets' SetTitle).
+    std::unordered_set<const CSheet*> m_OwnChartsheets;
+    // The worksheets by title, for AddSheetAfter; kept with m_SheetNames by Retitled.
     std::unordered_map<std::string, std::vector<const CSheet*>> m_WorksheetsByTitle;
-    size_t m_TitleChanges = 0;
-    size_t m_TitlesIndexedAt = 0;
     // The cells that hold a note: CommentCell(sheet id, cell).
     std::unordered_set<uint64_t> m_CommentCells;
     size_t m_ImageNumber = 0;

@@ -32,6 +32,9 @@ CChartsheet* CWorkbook::CreateChartSheet(const UniString& title, EChartTypes typ
     name = m_SheetNames.Unique(name);
     m_SheetNames.Insert(name);
     chart.SetName(UniString(name));
+    chart.m_Renamed = [this, &chart](const UniString& before) {
+        Retitled(nullptr, before.Utf8(), chart.GetName().Utf8());
+    };
     CDrawing& drawing = CreateDrawing();
     CDrawing::DrawingInfo info;
     info.chart = &chart;

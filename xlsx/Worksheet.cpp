@@ -7,8 +7,6 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
-#include <map>
-#include <queue>
 #include <string_view>
 #include <type_traits>
 
@@ -548,49 +546,14 @@ CWorksheet& CWorksheet::MergeCells(CellCoord from, CellCoord to)
     if (from.row == 0 || to.row == 0)
         return *this;
     const auto [topLeft, bottomRight] = OrderedCorners(from, to);
-    const MergedRange range{topLeft.row, topLeft.col, bottomRight.row, bottomRight.col};
-    // An overlap with another range is found when the sheet is saved (AnyOverlap).
+    const MergedRanges::Range range{topLeft.row, topLeft.col, bottomRight.row, bottomRight.col};
     if (range.bottom > kMaxRows || range.right >= kMaxColumns ||
         (range.top == range.bottom && range.left == range.right)) {
         m_Refused = true;
         return *this;
     }
-    m_MergedRanges.push_back(range);
+    m_Merges.Add(range);
     return *this;
-}
-
-bool CWorksheet::MergesOverlap() const
-{
-    if (m_MergesChecked != m_MergedRanges.size()) {
-        m_MergesOverlap = AnyOverlap(m_MergedRanges);
-        m_MergesChecked = m_MergedRanges.size();
-    }
-    return m_MergesOverlap;
-}
-
-// A sweep down the rows. The ranges met so far that reach the row of the range at hand
-// (`open`) all cross that row; as long as none overlap, their columns are disjoint
-// intervals, so the one open range that could share a column with the new one is the one
-// starting at or nearest left of its right edge. n log n in all.
-bool CWorksheet::AnyOverlap(std::vector<MergedRange> ranges)
-{
-    std::sort(ranges.begin(), ranges.end(), [](const MergedRange& a, const MergedRange& b) { return a.top < b.top; });
-    std::map<uint32_t, const MergedRange*> openByLeft;
-    const auto endsFirst = [](const MergedRange* a, const MergedRange* b) { return a->bottom > b->bottom; };
-    std::priority_queue<const MergedRange*, std::vector<const MergedRange*>, decltype(endsFirst)> openByBottom(
-        endsFirst);
-    for (const MergedRange& range : ranges) {
-        while (!openByBottom.empty() && openByBottom.top()->bottom < range.top) {
-            openByLeft.erase(openByBottom.top()->left);
-            openByBottom.pop();
-        }
-        auto next = openByLeft.upper_bound(range.right);
-        if (next != openByLeft.begin() && std::prev(next)->second->right >= range.left)
-            return true;
-        openByLeft.emplace(range.left, &range);
-        openByBottom.push(&range);
-    }
-    return false;
 }
 
 // The break's numbers are unsigned in the part and man is a flag; anything else would
@@ -659,11 +622,12 @@ std::string CWorksheet::DimensionRef() const
 
 void CWorksheet::WriteMergeCells()
 {
-    if (m_MergedRanges.empty())
+    const std::vector<MergedRanges::Range>& ranges = m_Merges.All();
+    if (ranges.empty())
         return;
     XMLWriter& w = Writer();
-    w.Tag("mergeCells").Attr("count", m_MergedRanges.size());
-    for (const MergedRange& range : m_MergedRanges) {
+    w.Tag("mergeCells").Attr("count", ranges.size());
+    for (const MergedRanges::Range& range : ranges) {
         const std::string ref =
             CellCoord(range.top, range.left).ToString() + ":" + CellCoord(range.bottom, range.right).ToString();
         w.TagL("mergeCell").Attr("ref", ref).EndL();
@@ -714,7 +678,7 @@ bool CWorksheet::Save()
     XMLWriter& w = Writer();
     CloseRow();
     w.End("sheetData");
-    if (MergesOverlap())
+    if (m_Merges.Overlap())
         m_Refused = true;
     WriteMergeCells();
     WritePageMargins();

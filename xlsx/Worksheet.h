@@ -24,12 +24,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "MergedRanges.h"
 #include "UniString.h"
 
 namespace Xlsx {
@@ -138,9 +140,10 @@ public:
     // it is, and the workbook's Save fails for one readers refuse (see CWorkbook::Save).
     void SetTitle(const UniString& title)
     {
+        const UniString before = m_Title;
         m_Title = title;
-        if (m_TitleChanges != nullptr)
-            ++*m_TitleChanges;
+        if (m_Retitled)
+            m_Retitled(before);
     }
     void SetSharedStrings(SharedStrings* table) { m_SharedStrings = table; }
     // The workbook's styles, whose indexes alone cells take; a sheet without them (not made
@@ -238,7 +241,7 @@ public:
     // The cells' extent as written in the dimension element: "A1" for an empty sheet.
     std::string DimensionRef() const;
     // Something was refused so far (any of the refusals Save reports, not only cells).
-    bool HasRefusedCells() const { return m_Refused || MergesOverlap(); }
+    bool HasRefusedCells() const { return m_Refused || m_Merges.Overlap(); }
 
     // 0-based column of the next cell; a caller may advance it to leave cells empty.
     uint32_t currentColumn = 0;
@@ -279,23 +282,12 @@ private:
     std::vector<std::string> m_FormulaReferences;
     SharedStrings* m_SharedStrings = nullptr;
     const StyleList* m_Styles = nullptr;
-    struct MergedRange {
-        uint32_t top, left, bottom, right;
-    };
-    std::vector<MergedRange> m_MergedRanges;
-    // Whether two merged ranges share a cell: looked for when asked (at the latest by Save),
-    // over all ranges at once, rather than against every earlier range as each is added,
-    // which is quadratic in sheets with many merges. Ranges are only ever added, so the
-    // answer holds until one more is.
-    bool MergesOverlap() const;
-    static bool AnyOverlap(std::vector<MergedRange> ranges);
-    mutable size_t m_MergesChecked = 0;
-    mutable bool m_MergesOverlap = false;
+    MergedRanges m_Merges;
     UniString m_Title;
-    // Where SetTitle counts its calls once the workbook has made the sheet, so that the
-    // workbook's index of titles knows when it no longer holds.
+    // Told by SetTitle of the title before, once the workbook has made the sheet, so that the
+    // titles the workbook hands out and finds sheets by stay those the sheets carry.
     friend class CWorkbook;
-    size_t* m_TitleChanges = nullptr;
+    std::function<void(const UniString& before)> m_Retitled;
     bool m_HasFormulas = false;
     bool m_HasComments = false;
     uint32_t m_CurrentRow = 0;

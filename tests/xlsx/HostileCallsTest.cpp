@@ -5,6 +5,7 @@
 // what the call asked for; one that Save refuses leaves no file.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <clocale>
 #include <cmath>
@@ -99,6 +100,17 @@ bool ChartWith(CWorkbook& book, CWorksheet& sheet, EChartTypes type, const std::
     series.valAxisTo = {2, 1};
     series.marker.type = 2;
     return chart->AddSeries(series);
+}
+
+// A chartsheet with a pie over A1.
+CChartsheet* PieSheet(CWorkbook& book, CWorksheet& sheet, const char* title)
+{
+    CChartsheet* pie = book.CreateChartSheet(title, CHART_PIE);
+    CChart::Series series;
+    series.valSheet = &sheet;
+    series.valAxisFrom = series.valAxisTo = {1, 0};
+    EXPECT_TRUE(pie->GetChart().AddSeries(series));
+    return pie;
 }
 
 // A row whose call makes that chart, which is accepted and saved; check and decimalComma as
@@ -202,6 +214,40 @@ TEST_F(HostileCallsTest, EachCallIsRefusedOrWrittenValid)
              return !s.HasRefusedCells();
          },
          false, false},
+        // Overlaps found as each merge is added: a later merge over an earlier one's column,
+        // across its row, or around its top left cell; and merges that only touch.
+        {"merges that overlap one added before",
+         [](CWorkbook&, CWorksheet& s) {
+             const std::vector<std::array<CellCoord, 4>> pairs = {
+                 {CellCoord{4, 4}, {5, 5}, {2, 0}, {9, 9}},   // around it
+                 {CellCoord{5, 0}, {5, 9}, {2, 4}, {9, 4}},   // down through it
+                 {CellCoord{2, 4}, {9, 4}, {5, 0}, {5, 9}},   // across it
+                 {CellCoord{3, 3}, {6, 6}, {1, 5}, {4, 8}},   // into its top right
+                 {CellCoord{3, 3}, {6, 6}, {5, 0}, {8, 3}}};  // into its bottom left
+             bool refused = true;
+             for (const auto& p : pairs) {
+                 CWorkbook book;
+                 CWorksheet& sheet = *book.CreateSheet("M");
+                 sheet.MergeCells(p[0], p[1]);
+                 refused = refused && !sheet.HasRefusedCells();
+                 sheet.MergeCells(p[2], p[3]);
+                 refused = refused && sheet.HasRefusedCells();
+             }
+             s.MergeCells({2, 2}, {3, 3});
+             return refused;
+         },
+         true, true, "assert [str(r) for r in wb['S'].merged_cells.ranges] == ['C2:D3']"},
+        {"merges that only touch",
+         [](CWorkbook&, CWorksheet& s) {
+             s.MergeCells({2, 2}, {3, 3}).MergeCells({4, 4}, {5, 5}).MergeCells({4, 0}, {5, 1});
+             s.MergeCells({1, 4}, {1, 9}).MergeCells({2, 4}, {3, 4}).MergeCells({1, 10}, {100, 10});
+             s.MergeCells({6, 0}, {6, 9}).MergeCells({2, 0}, {3, 1}).MergeCells({101, 0}, {101, 16383});
+             return !s.HasRefusedCells();
+         },
+         true, true,
+         "assert sorted(str(r) for r in wb['S'].merged_cells.ranges) == "
+         "['A101:XFD101', 'A2:B3', 'A4:B5', 'A6:J6', 'C2:D3', 'E1:J1', 'E2:E3', 'E4:F5', 'K1:K100'], "
+         "sorted(str(r) for r in wb['S'].merged_cells.ranges)"},
 
         // Page breaks.
         {"page break whose flag is no flag",
@@ -415,6 +461,25 @@ TEST_F(HostileCallsTest, EachCallIsRefusedOrWrittenValid)
              return true;
          },
          true, true, "assert wb.sheetnames == ['Renamed']"},
+        // Titles given up and taken by renames: a new sheet never takes a title another
+        // sheet carries now, and may take one a rename gave up.
+        {"new sheets after a rename",
+         [](CWorkbook& b, CWorksheet& s) {
+             s.SetTitle(UniString("Beta"));
+             return b.CreateSheet("Beta")->GetTitle().Utf8() == "Beta (2)" &&
+                    b.AddSheetAfter("BETA", "Beta")->GetTitle().Utf8() == "BETA (3)" &&
+                    PieSheet(b, s, "beta")->GetTitle().Utf8() == "beta (4)" &&
+                    b.CreateSheet("S")->GetTitle().Utf8() == "S";
+         },
+         true, true, "assert wb.sheetnames == ['Beta', 'BETA (3)', 'Beta (2)', 'beta (4)', 'S'], wb.sheetnames"},
+        {"new sheets after a chartsheet's rename",
+         [](CWorkbook& b, CWorksheet& s) {
+             PieSheet(b, s, "Pie")->GetChart().SetName(UniString("Round"));
+             return PieSheet(b, s, "round")->GetTitle().Utf8() == "round (2)" &&
+                    b.CreateSheet("ROUND")->GetTitle().Utf8() == "ROUND (3)" &&
+                    b.CreateSheet("Pie")->GetTitle().Utf8() == "Pie";
+         },
+         true, true, "assert wb.sheetnames == ['S', 'Round', 'round (2)', 'ROUND (3)', 'Pie'], wb.sheetnames"},
 
         // Parts registered by the caller.
         {"part name that leads out of the temporary folder",

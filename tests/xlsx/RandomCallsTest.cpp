@@ -348,6 +348,15 @@ private:
     void AddChartSheets();
     void ConfigureChart(CChart& chart, EChartTypes type, std::string& json);
     std::string Bound();
+    // Expects what a new sheet's title must be: distinct from every title the sheets carry
+    // now (renames included), and the title asked for, made acceptable, when no sheet carries
+    // that. Called before the sheet joins m_TabOrder.
+    void ExpectNewTitle(const std::string& asked, const CSheet& made);
+    // The title asked for a new sheet: now and then one a rename gave up or took.
+    std::string NewTitle();
+    void Renamed(const std::string& before, const std::string& after);
+    // A worksheet of another workbook, which this workbook's calls must refuse.
+    const CSheet& Foreign();
     // A call the headers say makes Save fail, made only in the workbooks chosen for it, so
     // that most workbooks are saved and read back.
     bool Refuse(uint32_t percent) { return m_Hostile && rng.Percent(percent); }
@@ -364,7 +373,49 @@ private:
     std::vector<std::string> m_ChartSheets;      // [title, chart index]
     bool m_MustFail = false;
     bool m_Hostile = false;
+    std::vector<std::string> m_RenamedTitles;                               // given up and taken
+    std::vector<std::pair<const CSheet*, std::string>> m_ChartsheetTitles;  // chartsheet, title
+    std::unique_ptr<CWorkbook> m_Elsewhere;
+    const CSheet* m_Foreign = nullptr;
 };
+
+std::string Book::NewTitle()
+{
+    if (!m_RenamedTitles.empty() && rng.Percent(50))
+        return rng.Pick(m_RenamedTitles);
+    return Title();
+}
+
+void Book::Renamed(const std::string& before, const std::string& after)
+{
+    m_RenamedTitles.push_back(before);
+    m_RenamedTitles.push_back(after);
+}
+
+void Book::ExpectNewTitle(const std::string& asked, const CSheet& made)
+{
+    const std::string given = made.GetTitle().Utf8();
+    const std::string wanted = NormalizeSheetName(asked);
+    bool carried = false;
+    for (const auto& [sheet, title] : m_TabOrder) {
+        EXPECT_FALSE(SheetNamesEqual(given, title)) << "a new sheet took the title another carries: " << given;
+        carried = carried || SheetNamesEqual(wanted, title);
+    }
+    if (!wanted.empty() && !carried) {
+        EXPECT_EQ(given, wanted) << "a title no sheet carries was not given";
+    }
+}
+
+const CSheet& Book::Foreign()
+{
+    if (m_Elsewhere == nullptr) {
+        m_Elsewhere = std::make_unique<CWorkbook>(UniString("Other"));
+        CWorksheet* sheet = m_Elsewhere->CreateSheet("Elsewhere");
+        sheet->BeginRow().AddCell(1.0).AddCell(2.0);
+        m_Foreign = sheet;
+    }
+    return *m_Foreign;
+}
 
 std::string Book::Text(bool cell)
 {
@@ -491,7 +542,7 @@ void Book::AddSheets()
     const uint32_t count = 1 + rng.Below(3);
     for (uint32_t i = 0; i < count; ++i) {
         SheetRecord s;
-        const std::string title = Title();
+        const std::string title = NewTitle();
         const uint32_t form = rng.Below(6);
         const bool takesWidths = form == 1 || form == 3 || form == 4;
         std::vector<ColumnWidth> widths;
@@ -538,11 +589,15 @@ void Book::AddSheets()
         if (form != 2 && form != 3)
             s.frozenColumns = s.frozenRows = 0;
         s.title = s.sheet->GetTitle().Utf8();
-        if (rng.Percent(8)) {
+        ExpectNewTitle(title, *s.sheet);
+        if (rng.Percent(15)) {
             // A title set later is taken as it is; Save fails for one readers refuse (see the
-            // check before Save).
+            // check before Save). The sheets made after it neither take the new title nor miss
+            // the one given up.
+            const std::string before = s.title;
             s.title = rng.Percent(70) ? NormalizeSheetName(Title()) : Title();
             s.sheet->SetTitle(UniString(s.title));
+            Renamed(before, s.title);
         }
         m_TabOrder.emplace_back(s.sheet, s.title);
         if (after != nullptr)
@@ -1082,10 +1137,19 @@ void Book::AddChartSheets()
     const uint32_t count = rng.Percent(70) ? 0 : 1 + rng.Below(2);
     for (uint32_t i = 0; i < count; ++i) {
         const auto type = static_cast<EChartTypes>(rng.Below(5));
-        CChartsheet* sheet = m_Book->CreateChartSheet(UniString(Title()), type);
+        const std::string asked = NewTitle();
+        CChartsheet* sheet = m_Book->CreateChartSheet(UniString(asked), type);
         EXPECT_NE(sheet, nullptr);
         if (sheet == nullptr)
             continue;
+        ExpectNewTitle(asked, *sheet);
+        if (rng.Percent(20)) {
+            // The chart's name is the chartsheet's title: a rename as SetTitle's.
+            const std::string before = sheet->GetTitle().Utf8();
+            sheet->GetChart().SetName(UniString(rng.Percent(70) ? NormalizeSheetName(Title()) : Title()));
+            Renamed(before, sheet->GetTitle().Utf8());
+        }
+        m_ChartsheetTitles.emplace_back(sheet, sheet->GetTitle().Utf8());
         std::string json;
         ConfigureChart(sheet->GetChart(), type, json);
         m_Charts.push_back(json);
