@@ -132,6 +132,10 @@ bool CChart::AddSeries(const Series& series, bool mainDiagram)
     if (!InSheet(series.valAxisFrom) || !InSheet(series.valAxisTo) ||
         (categories && (!InSheet(series.catAxisFrom) || !InSheet(series.catAxisTo))))
         return false;
+    // A reference to a sheet the file does not hold, or one without cells, shows nothing.
+    if (m_DataSheets != nullptr &&
+        (m_DataSheets->count(series.valSheet) == 0 || (categories && m_DataSheets->count(series.catSheet) == 0)))
+        return false;
     (mainDiagram ? m_Main : m_Second).push_back(series);
     return true;
 }

@@ -161,7 +161,9 @@ public:
     // Refuses (false) a series without values, without categories in a scatter diagram, or
     // with a corner of its values or of its categories (when it has them) outside the sheet
     // (row 0, a row past kMaxRows, a column past XFD); the diagram types must be set before
-    // the series are added.
+    // the series are added. A chart of a workbook (CWorkbook::AddChart, CreateChartSheet) also
+    // refuses values or categories on a sheet that is not one of that workbook's worksheets:
+    // a sheet of another workbook is not in the file, and a chartsheet holds no cells.
     bool AddSeries(const Series& series, bool mainDiagram = true);
     const std::vector<Series>& MainSeries() const { return m_Main; }
     const std::vector<Series>& SecondSeries() const { return m_Second; }

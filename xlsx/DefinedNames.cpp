@@ -43,7 +43,7 @@ bool CWorkbook::InsertDefinedName(const UniString& name, DefinedName entry, cons
                                   const CSheet* scope)
 {
     const std::string key = name.Utf8();
-    if (!IsValidDefinedName(key) || (scope != nullptr && !OwnsSheet(scope)) ||
+    if (!IsValidDefinedName(key) || (scope != nullptr && !OwnsSheet(scope) && m_OwnChartsheets.count(scope) == 0) ||
         (entry.sheet != nullptr && !OwnsSheet(entry.sheet)) || entry.formula.size() > kMaxFormula)
         return false;
     // Readers compare names without regard to case; the name defined first stays.

@@ -148,11 +148,12 @@ public:
 
     // Defined names: a constant, a cell, a range (its corners in any order, written top left
     // to bottom right) or a formula (a leading "=" is dropped). scope, when given, limits the
-    // name to that sheet. False, with nothing added, for:
+    // name to that sheet, a worksheet or a chartsheet of this workbook. False, with nothing
+    // added, for:
     //   - a name readers refuse (IsValidDefinedName), or one already defined in any letter
     //     case (the first stays);
-    //   - a scope or sheet of another workbook, a null sheet, or a cell or range end with
-    //     row 0 or outside the sheet;
+    //   - a scope of another workbook; a sheet of another workbook, a chartsheet (it holds no
+    //     cells) or a null sheet; a cell or range end with row 0 or outside the sheet;
     //   - a value that is not finite;
     //   - a formula that is empty once its "=" is dropped, or longer than kMaxFormula bytes.
     // The formula is not parsed.
@@ -258,7 +259,9 @@ public:
     void AddImagesExtensions(XMLWriter& w) const;
 
 private:
-    bool OwnsSheet(const CSheet* sheet) const;
+    bool OwnsSheet(const CSheet* sheet) const;  // one of this workbook's worksheets
+    // A chart of this workbook, whose series take cells from its worksheets only.
+    CChart& NewChart(EChartTypes type);
     // Whether from and to make a two-cell anchor readers keep: both inside the sheet, to
     // neither left of nor above from. Readers repair any other and drop its picture or chart.
     static bool IsAnchorInSheet(const DrawingPoint& from, const DrawingPoint& to);

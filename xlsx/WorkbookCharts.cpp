@@ -7,8 +7,7 @@ CChart* CWorkbook::AddChart(CWorksheet& sheet, DrawingPoint from, DrawingPoint t
 {
     if (type == CHART_NONE || !OwnsSheet(&sheet) || !IsAnchorInSheet(from, to))
         return nullptr;
-    m_Charts.push_back(std::make_unique<CChart>(m_Charts.size() + 1, type, *m_PathManager));
-    CChart* chart = m_Charts.back().get();
+    CChart* chart = &NewChart(type);
     CDrawing::DrawingInfo info;
     info.chart = chart;
     info.anchorKind = CDrawing::ChartTwoCell;
@@ -22,8 +21,7 @@ CChartsheet* CWorkbook::CreateChartSheet(const UniString& title, EChartTypes typ
 {
     if (type == CHART_NONE)
         return nullptr;
-    m_Charts.push_back(std::make_unique<CChart>(m_Charts.size() + 1, type, *m_PathManager));
-    CChart& chart = *m_Charts.back();
+    CChart& chart = NewChart(type);
     // The chart's name is the sheet's name: it has to be one readers accept and no other
     // sheet may carry it.
     std::string name = NormalizeSheetName(title.Utf8());
@@ -42,7 +40,15 @@ CChartsheet* CWorkbook::CreateChartSheet(const UniString& title, EChartTypes typ
     drawing.AddObject(info);
     const size_t id = m_NextSheetId++;
     m_Chartsheets.push_back(std::make_unique<CChartsheet>(id, chart, drawing, *m_PathManager));
+    m_OwnChartsheets.insert(m_Chartsheets.back().get());
     return m_Chartsheets.back().get();
+}
+
+CChart& CWorkbook::NewChart(EChartTypes type)
+{
+    m_Charts.push_back(std::make_unique<CChart>(m_Charts.size() + 1, type, *m_PathManager));
+    m_Charts.back()->m_DataSheets = &m_OwnWorksheets;
+    return *m_Charts.back();
 }
 
 }  // namespace Xlsx

@@ -722,7 +722,8 @@ TEST(ChartWorkbook, ChartWithoutSeriesFailsTheSave)
     EXPECT_TRUE(scratch.TmpEmpty());
 }
 
-// A workbook of nothing but a chartsheet is a workbook.
+// Chartsheets made before any worksheet; their series take cells from a worksheet of the
+// workbook, never from a sheet the file does not hold or from a chartsheet, which has no cells.
 TEST(ChartWorkbook, OnlyAChartsheet)
 {
     XlsxTest::ScratchFolder scratch("chart-only");
@@ -735,9 +736,14 @@ TEST(ChartWorkbook, OnlyAChartsheet)
     EXPECT_EQ(a->GetTitle().Utf8(), "Sales_ _2024_");
     EXPECT_EQ(b->GetTitle().Utf8(), "Diagramm 1");
     EXPECT_NE(c->GetTitle().Utf8(), "Diagramm 1");
-    TitledSheet data("Sales_ _2024_");
-    for (CChartsheet* s : {a, b, c})
+    TitledSheet elsewhere("Sales_ _2024_");
+    CWorksheet& data = *book.AddSheet("Data", {}, false);
+    FillData(data);
+    for (CChartsheet* s : {a, b, c}) {
+        for (const CSheet* other : {static_cast<const CSheet*>(&elsewhere), static_cast<const CSheet*>(a)})
+            EXPECT_FALSE(s->GetChart().AddSeries(MakeSeries(*other, {2, 0}, {5, 0}, {2, 1}, {5, 1}), true));
         ASSERT_TRUE(s->GetChart().AddSeries(MakeSeries(data, {2, 0}, {5, 0}, {2, 1}, {5, 1}), true));
+    }
     const std::string file = scratch.Path("only.xlsx");
     ASSERT_TRUE(book.Save(file));
     std::string out;

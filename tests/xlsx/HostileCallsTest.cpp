@@ -154,6 +154,11 @@ TEST_F(HostileCallsTest, EachCallIsRefusedOrWrittenValid)
     char beforeEpoch[128];
     std::snprintf(beforeEpoch, sizeof beforeEpoch, kCreated, "1969, 12, 31, 23, 59, 59");
 
+    // A sheet of another workbook, which this workbook's calls refuse.
+    CWorkbook elsewhere;
+    CWorksheet& foreign = *elsewhere.CreateSheet("Elsewhere");
+    foreign.BeginRow().AddCell(1.0).AddCell(2.0);
+
     const std::vector<Case> cases = {
         // Merged ranges.
         {"merge with swapped corners",
@@ -660,6 +665,46 @@ TEST_F(HostileCallsTest, EachCallIsRefusedOrWrittenValid)
          "chart = part('xl/charts/chart1.xml')\n"
          "assert '<a:ln w=\"0\">' in chart and '<a:ln w=\"20116800\"/>' in chart, chart\n"
          "assert '<c:size val=\"72\"/>' in chart, chart"},
+
+        // Series and names on sheets: a series takes its cells from this workbook's
+        // worksheets only (another workbook's sheet is not in the file, a chartsheet holds no
+        // cells), while a name may be scoped to any sheet of this workbook.
+        {"series on sheets that hold none of this workbook's cells",
+         [&foreign](CWorkbook& b, CWorksheet& s) {
+             CChartsheet* pie = PieSheet(b, s, "Pie");
+             CChart* chart = nullptr;
+             EXPECT_TRUE(ChartWith(b, s, CHART_LINE, [&chart](CChart& c) { chart = &c; }));
+             const CChart::Series series = chart->MainSeries().front();
+             bool taken = false;
+             for (const CSheet* other : {static_cast<const CSheet*>(&foreign), static_cast<const CSheet*>(pie)}) {
+                 CChart::Series values = series, categories = series;
+                 values.valSheet = other;
+                 categories.catSheet = other;
+                 categories.catAxisFrom = {1, 0};
+                 categories.catAxisTo = {1, 1};
+                 for (CChart* target : {chart, &pie->GetChart()})
+                     taken = target->AddSeries(values) || target->AddSeries(categories) || taken;
+             }
+             return taken;
+         },
+         false, true,
+         "import html\n"
+         "refs = [html.unescape(r) for n in (1, 2) for r in re.findall('<c:f>([^<]*)</c:f>', "
+         "part('xl/charts/chart%d.xml' % n))]\n"
+         "assert refs == [\"'S'!$A1:$A1\", \"'S'!$A2:$B2\"], refs"},
+        {"names scoped to a chartsheet",
+         [](CWorkbook& b, CWorksheet& s) {
+             CChartsheet* pie = PieSheet(b, s, "Pie");
+             const bool onPie = b.AddDefinedName("OnPie", pie, {1, 0}) || b.AddDefinedName("RangeOnPie", pie, {1, 0}, {2, 1});
+             return !onPie && b.AddDefinedName("Rate", 2.0, "", pie) && b.AddDefinedName("First", &s, {1, 0}, "", pie) &&
+                    b.AddDefinedName("Twice", "=Rate*2", "", pie);
+         },
+         true, true,
+         "book = part('xl/workbook.xml')\n"
+         "for name in ('First', 'Rate', 'Twice'):\n"
+         "    assert '<definedName name=\"%s\" localSheetId=\"1\">' % name in book, book\n"
+         "assert wb.sheetnames == ['S', 'Pie'], wb.sheetnames",
+         true},
 
         // Charts the workbook cannot write.
         {"chart of no type",

@@ -866,6 +866,14 @@ void Book::AddNames()
         const std::string comment = rng.Percent(30) ? Text(false) : "";
         const SheetRecord& target = rng.Pick(m_Sheets);
         const SheetRecord* scope = rng.Percent(30) ? &rng.Pick(m_Sheets) : nullptr;
+        // A chartsheet may be a name's scope, but holds no cells a name could refer to.
+        const std::pair<const CSheet*, std::string>* chartsheetScope =
+            scope == nullptr && !m_ChartsheetTitles.empty() && rng.Percent(20) ? &rng.Pick(m_ChartsheetTitles)
+                                                                               : nullptr;
+        const CSheet* onChartsheet =
+            !m_ChartsheetTitles.empty() && rng.Percent(5) ? rng.Pick(m_ChartsheetTitles).first : nullptr;
+        const CSheet* scopeSheet = scope ? scope->sheet : chartsheetScope ? chartsheetScope->first : nullptr;
+        std::string scopeTitle = scope ? scope->title : chartsheetScope ? chartsheetScope->second : "";
         const bool valid = IsValidDefinedName(name);
         const std::string key = SheetNameKey(name);
         const bool known = m_Names.count(key) != 0;
@@ -877,21 +885,21 @@ void Book::AddNames()
                 double v = rng.Pick(kNumbers);
                 if (rng.Percent(5))
                     v = std::numeric_limits<double>::infinity();
-                ok = m_Book->AddDefinedName(UniString(name), v, UniString(comment), scope ? scope->sheet : nullptr);
+                ok = m_Book->AddDefinedName(UniString(name), v, UniString(comment), scopeSheet);
                 EXPECT_EQ(ok, valid && !known && std::isfinite(v)) << "constant name";
                 kind = "const", value = J(v);
                 break;
             }
             case 1:
-                ok = m_Book->AddDefinedName(UniString(name), target.sheet, a, UniString(comment),
-                                            scope ? scope->sheet : nullptr);
-                EXPECT_EQ(ok, valid && !known) << "cell name";
+                ok = m_Book->AddDefinedName(UniString(name), onChartsheet ? onChartsheet : target.sheet, a,
+                                            UniString(comment), scopeSheet);
+                EXPECT_EQ(ok, valid && !known && !onChartsheet) << "cell name";
                 kind = "ref", value = Join({J(target.title), J("$" + Column(a.col) + "$" + std::to_string(a.row))});
                 break;
             case 2: {
-                ok = m_Book->AddDefinedName(UniString(name), target.sheet, a, b, UniString(comment),
-                                            scope ? scope->sheet : nullptr);
-                EXPECT_EQ(ok, valid && !known) << "range name";
+                ok = m_Book->AddDefinedName(UniString(name), onChartsheet ? onChartsheet : target.sheet, a, b,
+                                            UniString(comment), scopeSheet);
+                EXPECT_EQ(ok, valid && !known && !onChartsheet) << "range name";
                 const auto [tl, br] = OrderedCorners(a, b);
                 kind = "ref", value = Join({J(target.title), J("$" + Column(tl.col) + "$" + std::to_string(tl.row) +
                                                                ":$" + Column(br.col) + "$" + std::to_string(br.row))});
@@ -899,15 +907,17 @@ void Book::AddNames()
             }
             case 3: {
                 const std::string formula = rng.Percent(5) ? "=" : rng.Pick(kFormulas);
-                ok = m_Book->AddDefinedName(UniString(name), UniString(formula), UniString(comment),
-                                            scope ? scope->sheet : nullptr);
+                ok = m_Book->AddDefinedName(UniString(name), UniString(formula), UniString(comment), scopeSheet);
                 EXPECT_EQ(ok, valid && !known && formula != "=") << "formula name";
                 kind = "formula", value = J(XmlSafe(formula.front() == '=' ? formula.substr(1) : formula));
                 break;
             }
             default: {
+                // Its scope is a worksheet, if any.
                 ok = m_Book->DefineName(name, *target.sheet, a, b, comment, scope ? scope->sheet : nullptr);
                 EXPECT_EQ(ok, valid) << "DefineName";
+                if (scope == nullptr)
+                    scopeTitle.clear();
                 replaces = true;
                 const auto [tl, br] = OrderedCorners(a, b);
                 kind = "ref", value = Join({J(target.title), J("$" + Column(tl.col) + "$" + std::to_string(tl.row) +
@@ -919,7 +929,7 @@ void Book::AddNames()
             continue;
         // A local name refers to its sheet by the sheet's place in the tab order, which the
         // checker finds from the title.
-        m_Names[key] = Join({J(name), J(kind), value, J(comment), scope ? J(scope->title) : "null"});
+        m_Names[key] = Join({J(name), J(kind), value, J(comment), scopeTitle.empty() ? "null" : J(scopeTitle)});
     }
 }
 
@@ -1055,6 +1065,18 @@ void Book::ConfigureChart(CChart& chart, EChartTypes type, std::string& json)
         series.dataLabels.showCatName = rng.Percent(30);
         series.dataLabels.showSerName = rng.Percent(20);
         series.dataLabels.showLeaderLines = rng.Percent(20);
+        // Now and then values or categories on a sheet that holds none of this workbook's
+        // cells: another workbook's worksheet, or a chartsheet. Refused.
+        bool foreign = false;
+        if (rng.Percent(5)) {
+            const CSheet* other =
+                m_ChartsheetTitles.empty() || rng.Percent(50) ? &Foreign() : rng.Pick(m_ChartsheetTitles).first;
+            if (withCategories && rng.Percent(50))
+                series.catSheet = other;
+            else
+                series.valSheet = other;
+            foreign = true;
+        }
         // Now and then a range that leaves the sheet: row 0, a row past the last, a column
         // past XFD. Refused, or written as a reference readers resolve.
         bool outside = false;
@@ -1068,9 +1090,10 @@ void Book::ConfigureChart(CChart& chart, EChartTypes type, std::string& json)
             outside = true;
         }
         if (!chart.AddSeries(series, main)) {
-            EXPECT_TRUE(outside) << "a series with values inside the sheet was refused";
+            EXPECT_TRUE(outside || foreign) << "a series with values inside the sheet was refused";
             continue;
         }
+        EXPECT_FALSE(foreign) << "a series on a sheet without this workbook's cells was taken";
         const bool written = main || (d.typeAdditional == CHART_LINE || d.typeAdditional == CHART_BAR ||
                                       d.typeAdditional == CHART_SCATTER);
         if (main)
@@ -1246,6 +1269,7 @@ std::string Book::Make(bool& saved, bool& expectSaved)
         EXPECT_FALSE(std::filesystem::exists(again));
     }
     m_Book.reset();
+    m_Elsewhere.reset();
 
     // The tab order: sheets by id, then the AddSheetAfter placements one after the other.
     std::vector<std::pair<const CSheet*, std::string>> order = m_TabOrder;
