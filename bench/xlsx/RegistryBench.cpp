@@ -1,8 +1,11 @@
 // Calls whose cost must not grow with what was added before them: registering distinct
-// styles, defining names, placing sheets after another, adding notes and pictures.
+// styles, defining names, placing sheets after another, adding notes and pictures; and
+// titles asked for twice that share their first 27 characters, renaming a sheet and placing
+// the next after it, and asking after every merge whether one overlaps.
 //
 //     xlsx-registry-bench [SCALE]   (default 1: up to 60,000 styles, names and notes,
-//                                   16,000 placed sheets and 20,000 pictures)
+//                                   16,000 placed sheets, 20,000 pictures, 4,000 pairs of
+//                                   titles, 8,000 renames and 16,000 merges)
 //
 // Each kind is timed at three sizes, the largest twelve times the smallest (sixteen for
 // placed sheets, ten for pictures), and printed as microseconds per call. Target: the
@@ -11,6 +14,13 @@
 // 0.25, smallest to largest, in microseconds per call: styles 5.5 to 43, defined names 104
 // to 1,362, placed sheets 65 to 1,053, notes 1.1 to 5.8 (at SCALE 1: 60,000 styles took
 // 16 s, against 0.09 s now).
+//
+// Titles, renames and merges are timed at three sizes, the largest four times the smallest,
+// each size run once a round for nine rounds and keeping its best, so that a slow spell of
+// the machine falls on every size alike. Target: the per-call figure grows at most 1.5 times
+// from the smallest size to the largest; the run fails otherwise. Before, each call went over
+// what came before it: 1,000 pairs of titles took 0.47 s and 4,000 took 7.5 s; 2,000 renames
+// with a placed sheet 0.43 s and 8,000 took 14.6 s; 4,000 merges 1.3 s and 16,000 took 21 s.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -104,6 +114,73 @@ bool Pictures(const std::filesystem::path& folder, Xlsx::CWorkbook& book, size_t
     return true;
 }
 
+// Sheets titled alike in their first 27 characters, each title asked for twice: the second
+// sheet takes a " (n)" suffix on that common stem.
+bool TwinTitles(Xlsx::CWorkbook& book, size_t n)
+{
+    const std::string stem(27, 'T');
+    for (size_t i = 0; i < n; ++i) {
+        const std::string title = stem + std::to_string(1000 + i % 9000);
+        if (book.CreateSheet(title) == nullptr || book.CreateSheet(title) == nullptr)
+            return false;
+    }
+    return true;
+}
+
+// Each sheet renamed, then the next placed after it by its new title.
+bool RenamedThenPlaced(Xlsx::CWorkbook& book, size_t n)
+{
+    Xlsx::CWorksheet* last = book.CreateSheet("Summary");
+    for (size_t i = 0; i < n && last != nullptr; ++i) {
+        const std::string title = "Storey " + std::to_string(i);
+        last->SetTitle(title);
+        last = book.AddSheetAfter("Storey", title);
+    }
+    return last != nullptr;
+}
+
+// A table of merged pairs of cells, a hundred to a row, the sheet asked after each merge.
+bool Merges(Xlsx::CWorkbook& book, size_t n)
+{
+    Xlsx::CWorksheet* sheet = book.CreateSheet("Merged");
+    for (size_t i = 0; i < n; ++i) {
+        const auto row = static_cast<uint32_t>(i / 100 + 1), col = static_cast<uint32_t>(i % 100 * 2);
+        if (sheet->MergeCells({row, col}, {row, col + 1}).HasRefusedCells())
+            return false;
+    }
+    return true;
+}
+
+// The workload at each size, once a round, the best of the rounds kept; false when a call was
+// refused or the per-call figure grew past the target.
+bool MeasureRounds(const char* kind, const std::vector<size_t>& sizes, const Workload& workload)
+{
+    constexpr int kRounds = 9;
+    constexpr double kGrowthTarget = 1.5;
+    std::vector<double> best(sizes.size(), 0.0);
+    for (int round = 0; round < kRounds; ++round)
+        for (size_t k = 0; k < sizes.size(); ++k) {
+            Xlsx::CWorkbook book(Xlsx::UniString("Bench"));
+            const auto start = Clock::now();
+            if (!workload(book, sizes[k])) {
+                std::printf("%-14s %7zu: REFUSED\n", kind, sizes[k]);
+                return false;
+            }
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            if (round == 0 || seconds < best[k])
+                best[k] = seconds;
+        }
+    for (size_t k = 0; k < sizes.size(); ++k)
+        std::printf("%-14s %7zu calls: %8.3f s, %7.2f us per call (best of %d)\n", kind, sizes[k], best[k],
+                    best[k] * 1e6 / static_cast<double>(sizes[k]), kRounds);
+    const double growth =
+        (best.back() / static_cast<double>(sizes.back())) / (best.front() / static_cast<double>(sizes.front()));
+    const bool within = growth <= kGrowthTarget;
+    std::printf("%-14s per call, largest against smallest: %.2fx %s\n", kind, growth,
+                within ? "(within target: 1.5x)" : "(OVER TARGET: 1.5x)");
+    return within;
+}
+
 bool Measure(const char* kind, const std::vector<size_t>& sizes, const Workload& workload)
 {
     std::vector<double> perCall;
@@ -149,6 +226,9 @@ int main(int argc, char** argv)
     ok = Measure("pictures", pictureSizes,
                  [&folder](Xlsx::CWorkbook& book, size_t n) { return Pictures(folder, book, n); }) &&
          ok;
+    ok = MeasureRounds("twin titles", sized({1000, 2000, 4000}), TwinTitles) && ok;
+    ok = MeasureRounds("renamed, placed", sized({2000, 4000, 8000}), RenamedThenPlaced) && ok;
+    ok = MeasureRounds("merges", sized({4000, 8000, 16000}), Merges) && ok;
     std::filesystem::remove_all(folder, ec);
     return ok ? 0 : 1;
 }
