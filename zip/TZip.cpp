@@ -390,7 +390,8 @@ ZRESULT TZip::open_handle(FILE* stream, unsigned length)
         inputSeekable = true;
         attributes = AttributesFromMode(st.st_mode);
         const off_t pos = ftello(stream);
-        expectedSize = S_ISREG(st.st_mode) && pos >= 0 && st.st_size >= pos ? st.st_size - pos : 0;
+        sizeCertain = S_ISREG(st.st_mode) && pos >= 0 && st.st_size >= pos;
+        expectedSize = sizeCertain ? st.st_size - pos : 0;
         times.atime = st.st_atime;
         times.mtime = st.st_mtime;
         times.ctime = st.st_ctime;
@@ -399,6 +400,7 @@ ZRESULT TZip::open_handle(FILE* stream, unsigned length)
         inputSeekable = false;
         attributes = PLAIN_FILE_ATTRIBUTES;
         expectedSize = length == 0 ? -1 : static_cast<int64_t>(length);
+        sizeCertain = false;
         set_times_now();
     }
     return ZR_OK;
@@ -419,6 +421,7 @@ ZRESULT TZip::open_mem(void* source, unsigned length)
     inputSeekable = true;
     attributes = PLAIN_FILE_ATTRIBUTES;
     expectedSize = length;
+    sizeCertain = true;
     return set_times_now();
 }
 
@@ -433,7 +436,38 @@ ZRESULT TZip::open_dir()
     inputSeekable = true;
     attributes = FOLDER_ATTRIBUTES;
     expectedSize = 0;
+    sizeCertain = true;
     return set_times_now();
+}
+
+// Reads the whole input into memory, up to ZIP_MAX_HELD_ENTRY bytes, and makes those bytes the
+// input, read again from their start, so that the entry's length is known before anything of
+// it is written. The input's times and attributes stay. Writes nothing; the source is closed.
+ZRESULT TZip::HoldInput()
+{
+    heldInput.clear();
+    for (;;) {
+        const unsigned n = read(dataBuffer, sizeof dataBuffer);
+        if (n == 0)
+            break;
+        if (heldInput.size() + n > ZIP_MAX_HELD_ENTRY) {
+            iclose();
+            return ZR_NOCHANGE;
+        }
+        heldInput.insert(heldInput.end(), dataBuffer, dataBuffer + n);
+    }
+    iclose();
+    if (readError)
+        return ZR_READ;
+    memorySource = heldInput.empty() ? "" : heldInput.data();
+    memoryLength = heldInput.size();
+    memoryPosition = 0;
+    runningCrc = 0;
+    bytesRead = 0;
+    inputSeekable = true;
+    expectedSize = static_cast<int64_t>(heldInput.size());
+    sizeCertain = true;
+    return ZR_OK;
 }
 
 unsigned TZip::read(char* out, unsigned size)
@@ -581,6 +615,7 @@ ZRESULT TZip::AddEntry(const char* name, void* source, unsigned length, unsigned
         r = WriteEntryData(entry);
     if (r == ZR_OK)
         r = FinishEntry(entry);
+    std::vector<char>().swap(heldInput);
     return r;
 }
 
@@ -629,6 +664,16 @@ ZRESULT TZip::BeginEntry(const char* name, void* source, unsigned length, unsign
     }
     if (r != ZR_OK)
         return r;
+    // A stored entry's local header must tell its length, which a header that cannot be
+    // patched afterwards (an unseekable or encrypted output) tells only when it is known before
+    // the data: an input of uncertain length is read whole first, so that a failure leaves
+    // nothing of the entry in the output. Past the bound, an announced length is trusted.
+    if (method == METHOD_STORE && !entry.folder && !HeaderPatchable(entry) && !sizeCertain &&
+        (expectedSize < 0 || static_cast<uint64_t>(expectedSize) <= ZIP_MAX_HELD_ENTRY)) {
+        r = HoldInput();
+        if (r != ZR_OK)
+            return r;
+    }
 
     entry.encrypted = password && !entry.folder;
     const unsigned encryptionHeader = entry.encrypted ? ENCRYPTION_HEADER_SIZE : 0;
@@ -730,7 +775,7 @@ ZRESULT TZip::FinishEntry(PendingEntry& entry)
     z->compressedSize = static_cast<uint32_t>(stored);
     z->size = static_cast<uint32_t>(bytesRead);
 
-    if (outputSeekable && (entry.folder || !password)) {
+    if (HeaderPatchable(entry)) {
         if ((z->flags & FLAG_ENCRYPTED) == 0)
             z->flags &= static_cast<uint16_t>(~FLAG_DATA_DESCRIPTOR);
         z->localFlags = z->flags;

@@ -19,6 +19,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Target and source kinds of Create and Add.
 constexpr unsigned ZIP_HANDLE = 1;
@@ -30,6 +31,11 @@ constexpr unsigned ZIP_FOLDER = 4;
 constexpr size_t ZIP_MAX_NAME = 259;
 constexpr unsigned ZIP_MAX_ENTRIES = 0xFFFF;
 constexpr uint64_t ZIP_MAX_OFFSET = 0xFFFFFFFFu;
+// The longest stored entry read whole before its local header is written, when the header
+// cannot be rewritten afterwards and the entry's length is not known for certain (see Zip.h,
+// ZR_NOCHANGE). Stored entries are archives nested in the archive, usually far smaller; the
+// bound keeps what one addition may hold in memory modest.
+constexpr uint64_t ZIP_MAX_HELD_ENTRY = 16u << 20;
 
 struct iztimes {
     time_t atime;
@@ -82,6 +88,7 @@ private:
     ZRESULT open_handle(FILE* stream, unsigned length);
     ZRESULT open_mem(void* source, unsigned length);
     ZRESULT open_dir();
+    ZRESULT HoldInput();
     ZRESULT set_times_now();
     unsigned read(char* buf, unsigned size);
     static unsigned sread(void* param, char* buf, unsigned size);
@@ -97,6 +104,9 @@ private:
     ZRESULT BeginEntry(const char* name, void* source, unsigned length, unsigned kind, PendingEntry& entry);
     ZRESULT WriteEntryData(PendingEntry& entry);
     ZRESULT FinishEntry(PendingEntry& entry);
+    // Whether the entry's local header is written again once its data is done: only on a
+    // seekable output, and not for encrypted data, whose header must go out as it was begun.
+    bool HeaderPatchable(const PendingEntry& entry) const { return outputSeekable && (entry.folder || !password); }
 
     ZRESULT CreateNamed(const char* fileName);
     ZRESULT FinishNamed(ZRESULT result);
@@ -140,6 +150,7 @@ private:
     uint32_t dosDateTime = 0;
     bool inputSeekable = false;
     int64_t expectedSize = -1;  // -1: unknown
+    bool sizeCertain = false;   // expectedSize is the length the input has (a regular file, memory)
     uint64_t bytesRead = 0;
     uint32_t runningCrc = 0;
     FILE* inputStream = nullptr;
@@ -148,6 +159,7 @@ private:
     bool inputTooLarge = false;  // an input of unknown size went past the ZIP32 limit
     const char* memorySource = nullptr;
     uint64_t memoryLength = 0, memoryPosition = 0;
+    std::vector<char> heldInput;  // the input of a stored entry read whole (HoldInput)
 
     // Stored data is copied through it, and the compressor buffers its output in it.
     char dataBuffer[16384];

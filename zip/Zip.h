@@ -113,10 +113,23 @@ HZIP CreateZip(void* buffer, unsigned length, const char* password);
 //   ZR_READ     the input could not be read to its end;
 //   ZR_WRITE    the entry could not be written (the output, or the compressor failed);
 //   ZR_NOALLOC  no memory;
-//   ZR_NOCHANGE a stored entry whose input had another length than announced, on an
-//               output that cannot be rewritten (unseekable, or encrypted).
+//   ZR_NOCHANGE a stored entry (see above) on an output whose local headers cannot be
+//               rewritten (unseekable, or encrypted), whose length is not known ahead (a pipe,
+//               with or without a length given) and proves longer than 16 MiB; or whose
+//               length was known (a regular file, or a length over 16 MiB given) and proved
+//               another. A stored entry's header must tell its length: on such an output one
+//               of uncertain length is read whole into memory, up to 16 MiB, before anything
+//               of it is written, and then added with the length it has.
 // A failed addition leaves no entry in the directory. For an archive created by name it
-// also makes CloseZipZ fail, so the target never gets an archive with entries missing.
+// also makes CloseZipZ fail, so the target never gets an archive with entries missing. An
+// output written to directly (a stream, a device or pipe) cannot take bytes back: what an
+// addition wrote before it failed (its local header, part of its data) stays there, unlisted.
+// Readers that go by the directory, as unzip and spreadsheet applications do, never meet it;
+// one that walks the local headers does, and `check-xlsx --zip` reports it: the next entry's
+// local header is not where the directory says, or the directory does not start where the
+// last entry ends. Nothing is written of an entry refused before its data is read (every
+// reason above but ZR_READ, ZR_WRITE and a ZR_NOCHANGE of a known length); bytes stay only
+// after a read or write failure, an input that outgrows 4 GiB, or such a ZR_NOCHANGE.
 //
 // Adds the file fileName (its times and attributes go with it).
 ZRESULT ZipAdd(HZIP hz, const char* name, const char* fileName);

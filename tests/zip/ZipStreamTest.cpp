@@ -117,6 +117,17 @@ FILE* PipeSource(const std::vector<uint8_t>& data, std::thread& feeder)
     return ::fdopen(fds[0], "rb");
 }
 
+// Adds the bytes as an entry read from a pipe, with the length given (0: unknown).
+ZRESULT AddPiped(HZIP hz, const char* name, const std::vector<uint8_t>& data, unsigned length = 0)
+{
+    std::thread feeder;
+    FILE* piped = PipeSource(data, feeder);
+    const ZRESULT result = length == 0 ? ZipAddHandle(hz, name, piped) : ZipAddHandle(hz, name, piped, length);
+    feeder.join();
+    std::fclose(piped);
+    return result;
+}
+
 TEST(ZipArchive, UnseekableOutputGetsDataDescriptors)
 {
     ScratchDir dir;
@@ -128,15 +139,15 @@ TEST(ZipArchive, UnseekableOutputGetsDataDescriptors)
     EXPECT_EQ(ZipAdd(hz, "text.xml", const_cast<uint8_t*>(text.data()), static_cast<unsigned>(text.size())), ZR_OK);
     EXPECT_EQ(ZipAdd(hz, "data.gz", const_cast<uint8_t*>(random.data()), static_cast<unsigned>(random.size())), ZR_OK);
     EXPECT_EQ(ZipAddFolder(hz, "folder/"), ZR_OK);
-    // An unseekable source of unknown size: deflated it is fine, but a stored entry of
-    // unknown size cannot be described ahead of its data on an unseekable output.
+    // An unseekable source of unknown size: deflated it is fine, and a stored entry of
+    // unknown size is read whole before its header, which then tells its size.
     std::thread feeder;
     FILE* piped = PipeSource(text, feeder);
     EXPECT_EQ(ZipAddHandle(hz, "piped.xml", piped), ZR_OK);
     feeder.join();
     std::fclose(piped);
     piped = PipeSource(random, feeder);
-    EXPECT_EQ(ZipAddHandle(hz, "piped.zip", piped), ZR_NOCHANGE);
+    EXPECT_EQ(ZipAddHandle(hz, "piped.zip", piped), ZR_OK);
     feeder.join();
     std::fclose(piped);
     piped = PipeSource(random, feeder);
@@ -147,8 +158,8 @@ TEST(ZipArchive, UnseekableOutputGetsDataDescriptors)
     const auto bytes = sink.Finish();
 
     const ArchiveRecords a = ReadRecords(bytes);
-    ASSERT_EQ(a.entries.size(), 5u);
-    const std::vector<uint8_t>* contents[] = {&text, &random, nullptr, &text, &random};
+    ASSERT_EQ(a.entries.size(), 6u);
+    const std::vector<uint8_t>* contents[] = {&text, &random, nullptr, &text, &random, &random};
     for (size_t i = 0; i < a.entries.size(); ++i) {
         const CentralRecord& c = a.entries[i];
         SCOPED_TRACE(c.name);
@@ -171,23 +182,81 @@ TEST(ZipArchive, UnseekableOutputGetsDataDescriptors)
     EXPECT_EQ(a.entries[1].local.compressedSize, random.size()) << "a stored size is known ahead";
     EXPECT_EQ(a.entries[3].local.size, 0xFFFFFFFFu) << "an unknown size";
     EXPECT_EQ(a.entries[3].externalAttributes, 0x80000000u);
+    EXPECT_EQ(a.entries[4].local.compressedSize, random.size()) << "a stored size known once the input ended";
 
-    // The failed entry's bytes stay in the stream, unlisted; the shared checker objects to
-    // those, the readers do not.
     const std::string archive = dir / "piped.zip";
     WriteFile(archive, bytes);
     const CommandResult py = PythonListing(archive);
     EXPECT_EQ(py.status, 0) << py.output;
     EXPECT_EQ(py.output, Line("text.xml", 8, 8, text) + Line("data.gz", 8, 0, random) + Line("folder/", 8, 0, {}) +
-                             Line("piped.xml", 8, 8, text) + Line("sized.zip", 8, 0, random));
+                             Line("piped.xml", 8, 8, text) + Line("piped.zip", 8, 0, random) +
+                             Line("sized.zip", 8, 0, random));
+    ExpectReadersAccept(archive);
+}
+
+// A stored entry of unknown length going to a pipe is held in memory up to 16 MiB: one longer
+// is refused before anything of it is written, and the stream holds only listed entries. An
+// encrypted archive, whose headers are never rewritten, holds such an entry too.
+TEST(ZipArchive, AStoredEntryOfUnknownLengthIsHeldOrLeavesNothing)
+{
+    ScratchDir dir;
+    const auto small = RandomBytes(5000, 31);
+    const std::vector<uint8_t> big((16u << 20) + 1, 0x5A);
+    PipeSink sink;
+    HZIP hz = CreateZipHandle(sink.stream(), nullptr);
+    ASSERT_NE(hz, nullptr);
+    EXPECT_EQ(AddPiped(hz, "first.gz", small), ZR_OK);
+    EXPECT_EQ(AddPiped(hz, "big.gz", big), ZR_NOCHANGE);
+    EXPECT_EQ(AddPiped(hz, "last.zip", small), ZR_OK);
+    EXPECT_EQ(CloseZipZ(hz), ZR_OK);
+    const std::string archive = dir / "held.zip";
+    WriteFile(archive, sink.Finish());
+    const CommandResult py = PythonListing(archive);
+    EXPECT_EQ(py.status, 0) << py.output;
+    EXPECT_EQ(py.output, Line("first.gz", 8, 0, small) + Line("last.zip", 8, 0, small));
+    ExpectReadersAccept(archive);
+
+    const std::string encrypted = dir / "encrypted.zip";
+    hz = CreateZip(encrypted.c_str(), "secret");
+    ASSERT_NE(hz, nullptr);
+    EXPECT_EQ(AddPiped(hz, "piped.gz", small), ZR_OK);
+    EXPECT_EQ(CloseZipZ(hz), ZR_OK);
+    const CommandResult decrypted = PythonListing(encrypted, "secret");
+    EXPECT_EQ(decrypted.status, 0) << decrypted.output;
+    EXPECT_EQ(decrypted.output, Line("piped.gz", 9, 0, small));
+    ExpectReadersAccept(encrypted, "secret");
+}
+
+// Where a stream cannot take bytes back, as Zip.h says: a stored entry whose length was given
+// past what is held in memory, and proves another, stays in the stream unlisted. Readers that
+// go by the directory read the archive; the checker finds the local header it does not list.
+TEST(ZipArchive, AStoredEntryOfAWrongLengthPastTheBoundStaysInTheStream)
+{
+    ScratchDir dir;
+    const auto small = RandomBytes(5000, 32);
+    const std::vector<uint8_t> shorter((17u << 20) - 1000, 0x5A);
+    PipeSink sink;
+    HZIP hz = CreateZipHandle(sink.stream(), nullptr);
+    ASSERT_NE(hz, nullptr);
+    EXPECT_EQ(ZipAdd(hz, "first.xml", const_cast<uint8_t*>(small.data()), static_cast<unsigned>(small.size())), ZR_OK);
+    EXPECT_EQ(AddPiped(hz, "announced.zip", shorter, 17u << 20), ZR_NOCHANGE);
+    EXPECT_EQ(ZipAdd(hz, "last.xml", const_cast<uint8_t*>(small.data()), static_cast<unsigned>(small.size())), ZR_OK);
+    EXPECT_EQ(CloseZipZ(hz), ZR_OK);
+    const std::string archive = dir / "stays.zip";
+    WriteFile(archive, sink.Finish());
+    const CommandResult py = PythonListing(archive);
+    EXPECT_EQ(py.status, 0) << py.output;
+    EXPECT_EQ(py.output, Line("first.xml", 8, 8, small) + Line("last.xml", 8, 8, small));
     const CommandResult unzip = RunCommand("unzip -t " + Quote(archive));
     EXPECT_EQ(unzip.status, 0) << unzip.output;
+    const CommandResult check = RunProgram({ZELVANA_CHECK_XLSX, "--zip", archive});
+    EXPECT_EQ(check.status, 1) << check.output;
+    EXPECT_NE(check.output.find("last.xml: local header at"), std::string::npos) << check.output;
 }
 
 TEST(ZipArchive, ASourceShorterThanDeclaredRecordsWhatWasRead)
 {
-    // A seekable archive takes the length actually read into the patched header; an
-    // unseekable one cannot fix a stored entry's size given ahead, and says so.
+    // A seekable archive takes the length actually read into the patched header.
     ScratchDir dir;
     const auto data = RandomBytes(3000, 21);
     const std::string archive = dir / "short.zip";
@@ -210,17 +279,20 @@ TEST(ZipArchive, ASourceShorterThanDeclaredRecordsWhatWasRead)
     EXPECT_EQ(a.entries[0].compressedSize, 3000u);
     ExpectReadersAccept(archive);
 
+    // An unseekable output holds the stored entry until its input ends, and so takes the
+    // length read too.
     PipeSink sink;
     hz = CreateZipHandle(sink.stream(), nullptr);
     ASSERT_NE(hz, nullptr);
-    std::thread feeder;
-    FILE* piped = PipeSource(data, feeder);
-    EXPECT_EQ(ZipAddHandle(hz, "short.zip", piped, 5000), ZR_NOCHANGE);
-    feeder.join();
-    std::fclose(piped);
+    EXPECT_EQ(AddPiped(hz, "short.zip", data, 5000), ZR_OK);
     EXPECT_EQ(CloseZipZ(hz), ZR_OK);
-    const auto bytes = sink.Finish();
-    EXPECT_EQ(ReadRecords(bytes).entries.size(), 0u);
+    const std::string streamed = dir / "streamed.zip";
+    WriteFile(streamed, sink.Finish());
+    const ArchiveRecords s = ReadRecords(ReadFile(streamed));
+    ASSERT_EQ(s.entries.size(), 1u);
+    EXPECT_EQ(s.entries[0].size, 3000u);
+    EXPECT_EQ(s.entries[0].local.compressedSize, 3000u);
+    ExpectReadersAccept(streamed);
 }
 
 }  // namespace
