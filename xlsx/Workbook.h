@@ -59,9 +59,10 @@ public:
     CWorkbook& operator=(const CWorkbook&) = delete;
 
     // A new worksheet at the end of the sheet list, its part file opened at once; never
-    // null. The title is made acceptable (NormalizeSheetName) and distinct from the other
-    // sheets' titles; an empty title gives "Sheet " + the sheet's number. The variants set
-    // column widths (0-based column ranges, in characters), hidden grid lines and frozen
+    // null. The title is made acceptable (NormalizeSheetName) and distinct from the titles
+    // the other sheets carry at the call (one a rename gave up may be given again, one a
+    // rename took is not); an empty title gives "Sheet " + the sheet's number. The variants
+    // set column widths (0-based column ranges, in characters), hidden grid lines and frozen
     // panes (the columns left of and rows above the first scrolling cell); the sheet
     // refuses settings that would make its part invalid, and Save reports it (see
     // CWorksheet's constructor).
@@ -84,8 +85,9 @@ public:
     // set to none, makes Save fail.
     CChart* AddChart(CWorksheet& sheet, DrawingPoint from, DrawingPoint to, EChartTypes type);
     // A sheet holding only a chart of the given type. Its name is the title made acceptable
-    // as a sheet name and distinct from the other sheets' names ("Diagramm 1" when empty).
-    // Null for CHART_NONE. Its chart makes Save fail as AddChart's does.
+    // as a sheet name and distinct from the other sheets' names, as CreateSheet's ("Diagramm
+    // 1" when empty); renaming its chart renames the sheet. Null for CHART_NONE. Its chart
+    // makes Save fail as AddChart's does.
     CChartsheet* CreateChartSheet(const UniString& title, EChartTypes type);
     const std::vector<std::unique_ptr<CChart>>& Charts() const { return m_Charts; }
     const std::vector<std::unique_ptr<CChartsheet>>& Chartsheets() const { return m_Chartsheets; }

@@ -56,6 +56,38 @@ TEST(SheetNamesTest, UniqueWithoutRegardToCase)
     EXPECT_EQ(UniqueSheetName(spelt, {spelt}), "_x0041_" + std::string(14, 'o') + " (2)");
 }
 
+// The titles a workbook holds while sheets are renamed: a title given back is handed out
+// again, the lowest free suffix first, and names alike once cut share one run of suffixes.
+TEST(SheetNamesTest, TitlesGivenBackAndSharedStems)
+{
+    SheetNameSet set;
+    for (const char* title : {"Data", "Data (2)", "Data (3)"})
+        set.Insert(title);
+    EXPECT_EQ(set.Unique("data"), "data (4)");
+    set.Erase("DATA (2)");
+    EXPECT_FALSE(set.Contains("Data (2)"));
+    EXPECT_EQ(set.Unique("Data"), "Data (2)");
+    set.Insert("Data (2)");
+    EXPECT_EQ(set.Unique("Data"), "Data (4)");
+    // A title two sheets carry stays held until both gave it up.
+    set.Insert("Twice");
+    set.Insert("TWICE");
+    set.Erase("twice");
+    EXPECT_TRUE(set.Contains("Twice"));
+    set.Erase("Twice");
+    EXPECT_FALSE(set.Contains("twice"));
+    // Titles of 31 characters alike in their first 27 are cut to one stem for " (2)" to
+    // " (9)", and one character shorter from " (10)" on.
+    const std::string stem(27, 'x');
+    for (int i = 0; i < 9; ++i) {
+        const std::string title = stem + "000" + std::to_string(i);
+        set.Insert(title);
+        const std::string given = set.Unique(title);
+        EXPECT_EQ(given, i < 8 ? stem + " (" + std::to_string(i + 2) + ")" : stem.substr(1) + " (10)") << i;
+        set.Insert(given);
+    }
+}
+
 TEST(SheetNamesTest, QuotingInReferences)
 {
     EXPECT_EQ(QuoteSheetName("Data"), "Data");
