@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace Zelvana::Cli {
@@ -83,7 +84,7 @@ ModelReading::ModelReading(const Host::Project& project)
     for (const Host::Attribute& attribute : project.buildingMaterials)
         attributes.emplace(attribute.index, &attribute);
     const std::vector<const Host::PropertyDefinition*> materialDefinitions = Marked(project, {"GWP/UNIT", "UNITTYPE"});
-    std::unordered_map<int, bool> seen;
+    std::unordered_set<int> seen;
     for (std::size_t i = 0; i < project.elements.size(); ++i) {
         const Host::Element& element = project.elements[i];
         if (element.database != floorPlan->guid || !Host::IsShownIn3D(element))
@@ -126,7 +127,7 @@ ModelReading::ModelReading(const Host::Project& project)
         if (gwp != 0.0)
             ++gwpPassedOver[element.type];
         for (const Host::CompositeQuantity& composite : element.composites)
-            if (seen.emplace(composite.buildingMaterial, true).second) {
+            if (seen.insert(composite.buildingMaterial).second) {
                 const auto found = attributes.find(composite.buildingMaterial);
                 AddMaterial(materialDefinitions, composite.buildingMaterial,
                             found != attributes.end() ? found->second : nullptr);
