@@ -13,8 +13,9 @@
 // Ranges covering one column (a) are disjoint in their rows, and ranges covering one row (b)
 // in their columns, so each is one ordered look-up in the nodes of a segment tree over the
 // columns (resp. rows) that the range is split into; (c) asks for a point in a rectangle,
-// looked up in the column tree's nodes that make R's columns. Each question and each
-// addition visits some 60 tree nodes at most, whatever the number of ranges.
+// looked up in the column tree's nodes that make R's columns. A question visits at most 64
+// tree nodes, whatever the number of ranges, and an addition enters the range in at most 83
+// (some 17 for a range of a few cells), which is what the indexes cost in memory.
 #pragma once
 
 #include <cstdint>
