@@ -294,8 +294,11 @@ std::string ServiceLivesBelowOneYear(const Host::Project& project)
                                         {"Windows", 25, "", false},
                                         {"Inventory", 30, "", true},
                                         {"Installations", 25, "", true}}};
+    // The names the add-on files a service life under; an entry of another name it drops.
+    constexpr std::string_view CategoryNames[] = {
+        "OperatingEmission", "BuildingComponents", "Doors", "Windows", "Inventory", "Installations", "BuildingProcess"};
     std::optional<std::string> lives;
-    std::set<std::string> seenBefore;
+    std::vector<std::string> dropped;  // the last service-life text's entries of no category
     for (const Host::PropertyGroup& group : project.propertyGroups)
         for (const Host::PropertyDefinition& definition : group.definitions) {
             const std::string key = ProjectValues::MarkerKey(definition.description);
@@ -305,6 +308,7 @@ std::string ServiceLivesBelowOneYear(const Host::Project& project)
             if (key == "ELEMLIVES") {
                 // Each text stands for the whole table.
                 lives = text;
+                dropped.clear();
                 for (Category& category : categories) {
                     category.life = 0;
                     category.entry.clear();
@@ -318,6 +322,9 @@ std::string ServiceLivesBelowOneYear(const Host::Project& project)
                 const std::optional<StoredText::Entry> entry = StoredText::SplitEntry(part);
                 if (!entry.has_value())
                     continue;
+                if (key == "ELEMLIVES" && std::find(std::begin(CategoryNames), std::end(CategoryNames), entry->name) ==
+                                              std::end(CategoryNames))
+                    dropped.push_back(Quoted(part));
                 for (Category& category : categories) {
                     if (key == "ELEMLIVES" && entry->name == category.name) {
                         category.life = StoredText::Integer(entry->value);
@@ -349,7 +356,9 @@ std::string ServiceLivesBelowOneYear(const Host::Project& project)
     if (below.empty())
         return std::string();
     return "the add-on's warning of a service life below 1 comes from the service lives (LCAID=\"ELEMLIVES\") " +
-           Quoted(lives.value_or(std::string())) + ": " + ListOf(below);
+           Quoted(lives.value_or(std::string())) + ": " + ListOf(below) +
+           (dropped.empty() ? std::string()
+                            : "; the add-on drops its entries that name no category: " + ListOf(dropped));
 }
 
 }  // namespace Zelvana::Cli::ModelAccount

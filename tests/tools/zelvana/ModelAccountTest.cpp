@@ -146,6 +146,14 @@ TEST(ModelAccount, WhatTheAddOnReadsAsZeroIsNamedOnce)
               "(LCAID=\"ELEMLIVES\") \"Inventory=0;Installations=25;Windows=25;BuildingComponents=60\": Doors (no "
               "entry; its row counts 0), Inventory (\"Inventory=0\": 0 years; its check box is off, so its row "
               "counts Inventory_gwp as it stands)\n"},
+         {"drops its entries"}},
+        {"a category misspelt in the service lives",
+         Edited(LcaHouse, {{"Doors=25;", "Door=25;"}}),
+         "Total GWP: 93964.57",
+         {Warning + "the add-on's warning of a service life below 1 comes from the service lives "
+                    "(LCAID=\"ELEMLIVES\") \"Inventory=30;Installations=25;Windows=25;Door=25;BuildingComponents=60\": "
+                    "Doors (no entry; its row counts 0); the add-on drops its entries that name no category: "
+                    "\"Door=25\"\n"},
          {}},
         {"a window without its GWP",
          Edited(LcaHouse, {{WindowGwp, ""}}),
