@@ -3,6 +3,7 @@
 #include "Comments.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "PackageNames.h"
 #include "PathManager.h"
@@ -130,12 +131,18 @@ void CWorkbook::AddComment(XMLWriter& w, const Comment& comment) const
 {
     w.Tag("comment").Attr("ref", comment.cell.ToString()).Attr("authorId", 0);
     w.Tag("text");
+    // Readers may join the runs before they decode the note's text.
+    std::string joined;
+    for (const auto& run : comment.runs)
+        joined += run.second.Utf8();
+    size_t end = 0;
     for (const auto& [font, text] : comment.runs) {
+        end += text.Utf8().size();
         w.Tag("r");
         w.Tag("rPr");
         AddFontInfo(w, font, "rFont", 1);
         w.End("rPr");
-        w.Tag("t").CellText(text.Utf8()).End("t");
+        w.Tag("t").CellText(text.Utf8(), std::string_view(joined).substr(end)).End("t");
         w.End("r");
     }
     w.End("text");

@@ -43,17 +43,43 @@ size_t SequenceLength(const unsigned char* s, size_t n)
     return 0;
 }
 
+// U+FFFE or U+FFFF: well-formed UTF-8, but no character XML 1.0 can carry.
+bool IsNoncharacter(const unsigned char* s, size_t n)
+{
+    return n >= 3 && s[0] == 0xEF && s[1] == 0xBF && s[2] >= 0xBE;
+}
+
 bool IsHex(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-// A literal "_xHHHH_" in text readers decode would be decoded; it is protected by
-// escaping its underscore.
-bool StartsEscapeForm(std::string_view text, size_t i)
+// Whether the character at text[i] is written in the _xHHHH_ form in text readers decode: a C0
+// control other than TAB, LF and CR, or a noncharacter.
+bool WrittenAsEscapeForm(std::string_view text, size_t i)
 {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x20)
+        return b != '\t' && b != '\n' && b != '\r';
+    return IsNoncharacter(reinterpret_cast<const unsigned char*>(text.data()) + i, text.size() - i);
+}
+
+// Whether the "_" at text[i] begins what readers decode as an _xHHHH_ form once the text is
+// written: "_x" and four hex digits, closed by an underscore of the text or by the one that
+// begins the escape form of the character after them ("_x0041\x01" is written "_x0041_x0001_").
+// Such an underscore is protected by escaping it. `following` is text that readers may join to
+// this one before they decode it (the further runs of a note), where a form begun here can end.
+bool StartsEscapeForm(std::string_view text, size_t i, std::string_view following = {})
+{
+    // "_x", four digits and the three bytes of a noncharacter.
+    constexpr size_t kLongestLook = 9;
+    if (i + kLongestLook > text.size() && !following.empty()) {
+        std::string joined(text.substr(i));
+        joined.append(following.substr(0, kLongestLook - joined.size()));
+        return StartsEscapeForm(joined, 0);
+    }
     return i + 7 <= text.size() && text[i + 1] == 'x' && IsHex(text[i + 2]) && IsHex(text[i + 3]) &&
-           IsHex(text[i + 4]) && IsHex(text[i + 5]) && text[i + 6] == '_';
+           IsHex(text[i + 4]) && IsHex(text[i + 5]) && (text[i + 6] == '_' || WrittenAsEscapeForm(text, i + 6));
 }
 
 void AppendEscapeForm(std::string& out, unsigned value)
@@ -327,10 +353,10 @@ XMLWriter& XMLWriter::Content(const UniString& text)
     return Content(text.Utf8());
 }
 
-XMLWriter& XMLWriter::CellText(std::string_view text)
+XMLWriter& XMLWriter::CellText(std::string_view text, std::string_view following)
 {
     CloseStartTag();
-    Escape(text, Context::CellText);
+    Escape(text, Context::CellText, following);
     m_Empty = false;
     return *this;
 }
@@ -397,7 +423,7 @@ bool XMLWriter::KeepsEveryCharacter(std::string_view text)
             continue;
         }
         const size_t len = SequenceLength(s + i, text.size() - i);
-        if (len == 0 || (len == 3 && s[i] == 0xEF && s[i + 1] == 0xBF && s[i + 2] >= 0xBE))
+        if (len == 0 || IsNoncharacter(s + i, len))
             return false;
         i += len;
     }
@@ -442,7 +468,7 @@ std::string XMLWriter::FormatNumber(double value)
 // (cell text, text attributes) the _xHHHH_ form that keeps it. CR (and in attributes TAB and
 // LF) is written as a character reference, because a parser would otherwise normalise it
 // away.
-void XMLWriter::Escape(std::string_view text, Context context)
+void XMLWriter::Escape(std::string_view text, Context context, std::string_view following)
 {
     const bool decoded = context == Context::CellText || context == Context::TextAttribute;
     const bool attribute = context == Context::Attribute || context == Context::TextAttribute;
@@ -465,7 +491,7 @@ void XMLWriter::Escape(std::string_view text, Context context)
                 case '<': entity = "&lt;"; break;
                 case '>': entity = "&gt;"; break;
                 case '_':
-                    if (decoded && StartsEscapeForm(text, i))
+                    if (decoded && StartsEscapeForm(text, i, following))
                         entity = "_x005F_";
                     break;
                 default: break;
@@ -480,7 +506,7 @@ void XMLWriter::Escape(std::string_view text, Context context)
         }
         if (b >= 0x80) {
             const size_t len = SequenceLength(s + i, n - i);
-            const bool nonCharacter = len == 3 && b == 0xEF && s[i + 1] == 0xBF && s[i + 2] >= 0xBE;
+            const bool nonCharacter = IsNoncharacter(s + i, len);
             if (len > 0 && !nonCharacter) {
                 i += len;
                 continue;

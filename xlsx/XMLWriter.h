@@ -77,8 +77,11 @@ public:
     XMLWriter& Content(const UniString& text);
     // Cell text, and any other content readers decode the same way (a note's author):
     // characters XML cannot carry are written in the _xHHHH_ form that spreadsheet readers
-    // decode, and a literal "_xHHHH_" in the text is protected.
-    XMLWriter& CellText(std::string_view text);
+    // decode, and a literal "_xHHHH_" in the text is protected, as is one that the form of the
+    // character after it would complete. `following` is the text readers may join to this one
+    // before decoding (the later runs of a note): a form that would run on into it is protected
+    // too.
+    XMLWriter& CellText(std::string_view text, std::string_view following = {});
 
     XMLWriter& TagOnlyContent(const char* name, const char* content);
     XMLWriter& TagOnlyContent(const char* name, const std::string& content);
@@ -115,9 +118,10 @@ public:
     // be written alike; sets of names that must stay distinct refuse such names.
     static bool KeepsEveryCharacter(std::string_view text);
 
-    // How many _xHHHH_ forms text spells that the escaping of cell text and text attributes
-    // protects: each is written six characters longer ("_x005F" before it), which counts
-    // against any limit a reader checks on the written text.
+    // How many _xHHHH_ forms the escaping of cell text and text attributes protects in text:
+    // those it spells, and those it would make with the escape form of a character it writes
+    // that way ("_x0041" and a control character). Each is written six characters longer
+    // ("_x005F" before it), which counts against any limit a reader checks on the written text.
     static size_t ProtectedEscapeForms(std::string_view text);
 
     // Closes the open elements and the file; false when anything was lost on the way.
@@ -160,7 +164,7 @@ private:
             Flush();
     }
     enum class Context { Content, Attribute, CellText, TextAttribute };
-    void Escape(std::string_view text, Context context);
+    void Escape(std::string_view text, Context context, std::string_view following = {});
     void Flush();
     void Fail(int error);
     // Opens a suspended writer's file again at its end; false (and the writer failed) when

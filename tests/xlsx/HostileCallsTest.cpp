@@ -976,6 +976,46 @@ TEST_F(HostileCallsTest, EachCallIsRefusedOrWrittenValid)
          "assert list(ro['L'].iter_rows(min_row=100000, values_only=True)) == [(1, 2)]\n"
          "assert wb['L']['B100000'].value == 2"},
 
+        // Texts whose "_xHHHH" the escape form of the character after it would close into a
+        // form readers decode, read back as given wherever readers decode the form; in a note
+        // of several runs, whether a reader decodes each run or the runs joined.
+        {"texts ending in the start of an escape form",
+         [](CWorkbook& b, CWorksheet& s) {
+             Style style;
+             style.font.name = UniString("Font_x0041\x01");
+             style.numFormat.customCode = "0.0\"_x0041\x02\"";
+             const size_t index = b.AddStyle(style);
+             s.BeginRow().AddCell("_x0041\x01", index).AddCell("_xBEEF\xEF\xBF\xBE").AddCell("_x0041\t");
+             Comment runs;
+             runs.cell = {2, 2};
+             for (const char* run : {"Rate_x0041", "_x0042", "", "\x01"})
+                 runs.runs.emplace_back(Font(), UniString(run));
+             return index != StyleList::kRefused && !s.HasRefusedCells() &&
+                    b.AddCellComment(s, {2, 1}, "_x0041\x1F") && b.AddCellComment(s, runs) &&
+                    b.AddDefinedName("Rate", 1.0, "Rate_x0041\x03");
+         },
+         true, true,
+         "from lxml import etree\n"
+         "def decoded(name, path, attribute=None):\n"
+         "    ns = {'s': 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'}\n"
+         "    found = etree.fromstring(part(name).encode('utf-8')).iterfind(path, ns)\n"
+         "    return [xstring(e.get(attribute) if attribute else ''.join(e.itertext())) for e in found]\n"
+         "got = decoded('xl/sharedStrings.xml', 's:si')\n"
+         "assert got == ['first', '_x0041\\x01', '_xBEEF\\ufffe', '_x0041\\t'], got\n"
+         "got = decoded('xl/comments1.xml', './/s:comment/s:text')\n"
+         "assert got == ['_x0041\\x1f', 'Rate_x0041_x0042\\x01'], got\n"
+         "got = [''.join(decoded('xl/comments1.xml', './/s:comment[@ref=\"C2\"]//s:t'))]\n"
+         "assert got == ['Rate_x0041_x0042\\x01'], got\n"
+         "got = decoded('xl/workbook.xml', './/s:definedName', 'comment')\n"
+         "assert got == ['Rate_x0041\\x03'], got\n"
+         "got = decoded('xl/styles.xml', './/s:font/s:name', 'val')\n"
+         "assert 'Font_x0041\\x01' in got, got\n"
+         "got = decoded('xl/styles.xml', './/s:numFmt', 'formatCode')\n"
+         "assert got == ['0.0\"_x0041\\x02\"'], got\n"
+         "if shown is not None:\n"
+         "    assert shown['S'][1] == ['_x0041\\x01', '_xBEEF\\ufffe', '_x0041\\t'], shown['S']",
+         true},
+
         // Notes.
         {"second note on a cell",
          [](CWorkbook& b, CWorksheet& s) {

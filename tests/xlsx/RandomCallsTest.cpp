@@ -160,42 +160,15 @@ std::string Ref(uint32_t row, uint32_t col)
 // ---- pools of values -----------------------------------------------------------------------
 
 // Pieces texts are made of: markup characters, spaces at the ends, controls, the escape form
-// spelt literally, noncharacters, characters outside the BMP, invalid bytes (cell text only).
-const std::vector<std::string> kTextPieces = {"Beton",
-                                              "Stahl",
-                                              " ",
-                                              "  lead",
-                                              "trail  ",
-                                              "<&>\"'",
-                                              "\t",
-                                              "\n",
-                                              "\r\n",
-                                              "\r",
-                                              "\x01",
-                                              "\x1f",
-                                              "_x0041_",
-                                              "_x005F_",
-                                              "_x00",
-                                              "_X0041_",
-                                              "_xD800_",
-                                              "\xEF\xBF\xBE",
-                                              "\xEF\xBF\xBF",
-                                              "\xEF\xBF\xBD",
-                                              "€",
-                                              "\xF0\x9F\x98\x80",
-                                              "日本語",
-                                              "é",
-                                              "=1+1",
-                                              "'quoted",
-                                              "1.5",
-                                              "-0",
-                                              "TRUE",
-                                              "#N/A",
-                                              "]]>",
-                                              "a&amp;b",
-                                              "\u200D",
-                                              "\u202E",
-                                              "e\u0301"};
+// spelt literally or begun ("_x0041", which the form written for a control or noncharacter
+// after it would close), noncharacters, characters outside the BMP, invalid bytes (cell text
+// only).
+const std::vector<std::string> kTextPieces = {
+    "Beton",  "Stahl",   " ",       "  lead",       "trail  ",      "<&>\"'",       "\t",   "\n",
+    "\r\n",   "\r",      "\x01",    "\x1f",         "_x0041_",      "_x005F_",      "_x00", "_X0041_",
+    "_x0041", "_xBEEF",  "_xD800_", "\xEF\xBF\xBE", "\xEF\xBF\xBF", "\xEF\xBF\xBD", "€",    "\xF0\x9F\x98\x80",
+    "日本語", "é",       "=1+1",    "'quoted",      "1.5",          "-0",           "TRUE", "#N/A",
+    "]]>",    "a&amp;b", "\u200D",  "\u202E",       "e\u0301"};
 
 const std::vector<std::string> kTitlePieces = {
     "Data", "Q", "_x0051_", "_x0041_", "Sheet 1", "a'b", "'lead", "x/y", "Über", "日本", "[1]", "R1C1", "A1",
@@ -263,12 +236,13 @@ const std::vector<std::string> kFormulas = {"SUM(A1:A3)",
                                             "1/0",
                                             "NOW()"};
 
-const std::vector<std::string> kFontNames = {"Calibri", "Arial",  "Font_x0041_", "DejaVu Sans", "Ünïfont",
-                                             "",        "a<b>&c", "_x005F_",     "Tahoma"};
+const std::vector<std::string> kFontNames = {"Calibri", "Arial",  "Font_x0041_", "DejaVu Sans",    "Ünïfont",
+                                             "",        "a<b>&c", "_x005F_",     "Font_x0041\x01", "Tahoma"};
 
-const std::vector<std::string> kFormatCodes = {"0.0",       "#,##0.00",   "0.0\"_x0041_\"", "[Red]0.0;[Blue]-0.0",
-                                               "@",         "0.00%",      "0.0E+00",        "yyyy-mm-dd hh:mm",
-                                               "0.0 \"€\"", "0.0\"<&>\"", "_x0041_0.0",     "# ?/?"};
+const std::vector<std::string> kFormatCodes = {
+    "0.0",        "#,##0.00", "0.0\"_x0041_\"",   "[Red]0.0;[Blue]-0.0", "@",
+    "0.00%",      "0.0E+00",  "yyyy-mm-dd hh:mm", "0.0 \"€\"",           "0.0\"<&>\"",
+    "_x0041_0.0", "# ?/?",    "0.0\"_xBEEF\x02\""};
 
 const std::vector<std::string> kColors = {"FF0000", "00ff00", "80112233", "abcdef", "FFFFFFFF"};
 const std::vector<std::string> kBadColors = {"red", "12345", "GGGGGG", "#FF0000", "1234567"};
@@ -1184,8 +1158,8 @@ void Book::AddChartSheets()
 
 std::string Book::Make(bool& saved, bool& expectSaved)
 {
-    static const std::vector<std::string> kAuthors = {"Ann",     "_x0041_", "Zoë <z@x>",       "tab\there",
-                                                      "ctl\x02", "日本",    "Rate\xEF\xBF\xBE"};
+    static const std::vector<std::string> kAuthors = {"Ann",     "_x0041_", "Zoë <z@x>",        "tab\there",
+                                                      "ctl\x02", "日本",    "Rate\xEF\xBF\xBE", "Ann_x0041\x02"};
     m_Hostile = rng.Percent(25);
     m_Author = rng.Pick(kAuthors);
     m_Book = std::make_unique<CWorkbook>(UniString(m_Author));

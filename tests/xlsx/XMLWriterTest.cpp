@@ -100,6 +100,16 @@ TEST_F(XMLWriterTest, EscapingKeepsTextWellFormed)
          "_x005F_x0041_ and _x1"},
         // Readers decode the lower-case form only.
         {"upper-case escape form", "_X0041_", "_X0041_", "_X0041_", "_X0041_", "_X0041_"},
+        // The form written for a character XML cannot carry begins with "_", which would close
+        // an "_xHHHH" just before it: that one is protected as a literal form is.
+        {"escape form closed by a control", "_x0041\x01_xBEEF\x1F", "_x0041" + fffd + "_xBEEF" + fffd,
+         "_x0041" + fffd + "_xBEEF" + fffd, "_x005F_x0041_x0001__x005F_xBEEF_x001F_",
+         "_x005F_x0041_x0001__x005F_xBEEF_x001F_"},
+        {"escape form closed by a noncharacter", "_x0041\xEF\xBF\xBE", "_x0041" + fffd, "_x0041" + fffd,
+         "_x005F_x0041_xFFFE_", "_x005F_x0041_xFFFE_"},
+        {"escape form before a tab, a line feed or U+FFFD", "_x0041\t_x0041\n_x0041\xEF\xBF\xBD",
+         "_x0041\t_x0041\n_x0041" + fffd, "_x0041&#9;_x0041&#10;_x0041" + fffd, "_x0041\t_x0041\n_x0041" + fffd,
+         "_x0041&#9;_x0041&#10;_x0041" + fffd},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Write([&](XMLWriter& w) { w.Tag("t").Content(c.in).End(); }), "<t>" + c.content + "</t>") << c.name;
