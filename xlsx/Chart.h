@@ -85,6 +85,8 @@ public:
         std::string color = "FFFFFF";
         uint32_t gradientType = 0;  // 0 linear, 1 circle, 2 rectangle, 3 shape
         uint32_t gradientDirection = GRADIENT_CENTER;
+        // Direction of a linear gradient in degrees, taken within one turn (370 as 10, -90 as
+        // 270) to the nearest 60,000th of a degree; 0 or no finite number: not written.
         double angle = 0;
         bool scaled = true;
         std::map<int, std::string> stops;  // position in percent -> colour

@@ -33,6 +33,7 @@ void Val(XMLWriter& w, const char* tag, T value)
 constexpr uint64_t kMinFontSize = 100;
 constexpr uint64_t kMaxFontSize = 400000;
 constexpr int64_t kAngleUnitsPerDegree = 60000;
+constexpr int64_t kFullTurn = 360 * kAngleUnitsPerDegree;
 
 // The bound as the schema's double reads it: an optional sign, digits with an optional
 // decimal point (at least one digit), an optional exponent; XML white space around it is
@@ -274,9 +275,13 @@ void CChart::AddAreaFill(XMLWriter& w, const AreaFill& fill)
             switch (fill.gradientType) {
                 case 0:
                     if (fill.angle != 0 && std::isfinite(fill.angle)) {
-                        // Angles beyond a full turn are the same direction; readers take 0 to 21600000.
-                        const double turn = std::fmod(fill.angle, 360.0);
-                        const auto ang = static_cast<int64_t>((turn < 0 ? turn + 360.0 : turn) * 60000);
+                        // Angles beyond a full turn are the same direction; readers take 0 up to,
+                        // not including, a full turn. The angle is reduced again once rounded to
+                        // the unit, as one a hair below 0 or below a full turn rounds to a turn.
+                        const double turn = std::fmod(fill.angle, 360.0);  // exact, within one turn
+                        int64_t ang = std::llround(turn * kAngleUnitsPerDegree) % kFullTurn;
+                        if (ang < 0)
+                            ang += kFullTurn;
                         w.TagL("a:lin").Attr("ang", ang).Attr("scaled", fill.scaled ? "1" : "0").EndL();
                     }
                     break;

@@ -638,6 +638,27 @@ TEST_F(HostileCallsTest, EachCallIsRefusedOrWrittenValid)
                  "assert wb['S']._charts[0].firstSliceAng == 40, wb['S']._charts[0].firstSliceAng"),
         ChartRow("start angle of a full turn", CHART_PIE, [](CChart& c) { c.diagramm.firstSliceAng = 360; },
                  "assert wb['S']._charts[0].firstSliceAng == 360, wb['S']._charts[0].firstSliceAng"),
+        {"gradient angles rounded to within one turn",
+         [](CWorkbook& b, CWorksheet& s) {
+             const auto gradient = [](CChart::AreaFill& fill, double angle) {
+                 fill.fillType = 2;
+                 fill.stops = {{0, "FFFFFF"}, {100, "000000"}};
+                 fill.angle = angle;
+             };
+             // The chart's fill and the plot area's.
+             const double angles[][2] = {{-1e-20, -1e-300}, {-2.8e-14, 33.3}, {359.9999999999, -30}};
+             bool made = true;
+             for (const auto& pair : angles)
+                 made = ChartWith(b, s, CHART_LINE, [&](CChart& c) {
+                            gradient(c.diagramm.chartFill, pair[0]);
+                            gradient(c.diagramm.areaFill, pair[1]);
+                        }) && made;
+             return made;
+         },
+         true, true,
+         // The plot area's fill comes first in the part, then the chart's.
+         "angles = [re.findall(r'<a:lin ang=\"([0-9]+)\"', part('xl/charts/chart%d.xml' % n)) for n in (1, 2, 3)]\n"
+         "assert angles == [['0', '0'], ['1998000', '0'], ['19800000', '0']], angles"},
         {"hole sizes outside 1 to 90 percent",
          [](CWorkbook& b, CWorksheet& s) {
              return ChartWith(b, s, CHART_DOUGHNUT, [](CChart& c) { c.diagramm.holeSize = 0; }) &&

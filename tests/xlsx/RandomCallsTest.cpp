@@ -255,6 +255,12 @@ const std::vector<std::string> kNumericBounds = {"0.25", "1.75", "-3",     "100"
 const std::vector<std::string> kOtherBounds = {"",    "0,25",  "1,75",   "0x10", "0x1p-2", "abc",  "1.5.2", "1e",
                                                "--1", "1e999", "1e-400", "INF",  "NaN",    "-INF", "1 2"};
 
+// Gradient angles and the direction written for each (60,000ths of a degree within one turn,
+// rounded), or none: tiny angles below 0 round to 0, not to a full turn.
+const std::vector<std::pair<double, const char*>> kGradientAngles = {
+    {0, nullptr},  {45, "2700000"}, {-30, "19800000"}, {720.5, "30000"}, {1e300, "0"},      {std::nan(""), nullptr},
+    {-1e-20, "0"}, {-1e-300, "0"},  {-5e-324, "0"},    {-2.8e-14, "0"},  {33.3, "1998000"}, {359.9999999999, "0"}};
+
 const std::vector<double> kNumbers = {0.0,
                                       -0.0,
                                       1.0,
@@ -957,18 +963,30 @@ void Book::ConfigureChart(CChart& chart, EChartTypes type, std::string& json)
     d.scatterStyle = rng.Below(2);
     d.blanksAs = rng.Below(4);
     d.plotHidden = rng.Percent(20);
+    // The directions of the linear gradients the part draws, as the part writes them: the plot
+    // area's fill comes first.
+    std::vector<std::string> gradients;
     for (CChart::AreaFill* fill : {&d.areaFill, &d.chartFill}) {
         fill->fillType = rng.Below(5);
         fill->color = rng.Percent(80) ? rng.Pick(kColors) : rng.Pick(kBadColors);
         fill->gradientType = rng.Below(5);
         fill->gradientDirection = rng.Below(6);
-        fill->angle = rng.Pick(std::vector<double>{0, 45, -30, 720.5, 1e300, std::nan("")});
+        const auto& [angle, direction] = rng.Pick(kGradientAngles);
+        fill->angle = angle;
         fill->scaled = rng.Percent(50);
+        if (rng.Percent(30))
+            fill->stops = {{0, "FFFFFF"}, {100, "000000"}};
         for (uint32_t k = rng.Below(4); k > 0; --k)
             fill->stops[static_cast<int>(rng.Below(130)) - 10] = rng.Percent(80) ? rng.Pick(kColors) : "zz";
         fill->pattern = rng.Below(50);
         fill->patternFgColor = rng.Pick(kColors);
         fill->patternBgColor = rng.Percent(50) ? rng.Pick(kColors) : "";
+        // A gradient needs two stops a reader draws.
+        const auto drawn = std::count_if(fill->stops.begin(), fill->stops.end(), [](const auto& stop) {
+            return stop.first >= 0 && stop.first <= 100 && CChart::IsColor(stop.second);
+        });
+        if (fill->fillType == 2 && drawn >= 2 && fill->gradientType == 0 && direction != nullptr)
+            gradients.push_back(J(direction));
     }
     d.dataLabels.showVal = rng.Percent(30);
     d.dataLabels.showPercent = rng.Percent(30);
@@ -1104,8 +1122,8 @@ void Book::ConfigureChart(CChart& chart, EChartTypes type, std::string& json)
             std::find(kNumericBounds.begin(), kNumericBounds.end(), axis->maxValue) != kNumericBounds.end();
         bounds.push_back(Join({minIs ? J(axis->minValue) : "null", maxIs ? J(axis->maxValue) : "null"}));
     }
-    json = "{\"titles\":" + Join(titles) + ",\"bounds\":" + Join(bounds) + ",\"refs\":" + Join(refs) +
-           ",\"series\":" + Join(seriesTitles) + ",\"axes\":" + J(axes) + "}";
+    json = "{\"titles\":" + Join(titles) + ",\"bounds\":" + Join(bounds) + ",\"gradients\":" + Join(gradients) +
+           ",\"refs\":" + Join(refs) + ",\"series\":" + Join(seriesTitles) + ",\"axes\":" + J(axes) + "}";
 }
 
 void Book::AddCharts()

@@ -327,6 +327,8 @@ class Book:
             except ValueError:
                 got = bounds
             self.same(where + " axis bounds", got, want)
+            gradients = [lin.get("ang") for lin in root.iterfind(".//a:lin", NS)]
+            self.same(where + " gradient directions", gradients, chart["gradients"])
             refs = []
             for f in root.iterfind(".//c:f", NS):
                 sheet, _, ref = (f.text or "").rpartition("!")
