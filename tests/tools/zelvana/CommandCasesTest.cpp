@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -1045,6 +1046,14 @@ TEST(CommandCases, FullFileSystemGivesTheReason)
 }
 
 // Eight saves to one target at once: whichever comes last, the file is one whole model.
+// The add-on stores when it last updated, to the minute: runs on either side of a minute's turn
+// save the same model with two times, which says nothing of how whole the file is.
+std::string WithoutUpdateTimes(const std::string& model)
+{
+    static const std::regex minute(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2})");
+    return std::regex_replace(model, minute, "YYYY-MM-DD hh:mm");
+}
+
 TEST(CommandCases, ConcurrentSavesLeaveOneWholeModel)
 {
     Scratch s;
@@ -1053,7 +1062,7 @@ TEST(CommandCases, ConcurrentSavesLeaveOneWholeModel)
         if (std::string(model) == "energy-house.json")
             fs::copy_file(std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-house.json", s.Path(model));
         ASSERT_EQ(s.Run(std::string("report ") + model + " -o once.xlsx --save once.json").status, 0);
-        wanted.push_back(ReadFile(s.Path("once.json")));
+        wanted.push_back(WithoutUpdateTimes(ReadFile(s.Path("once.json"))));
     }
     std::vector<std::thread> runs;
     std::vector<int> statuses(8, -1);
@@ -1067,7 +1076,7 @@ TEST(CommandCases, ConcurrentSavesLeaveOneWholeModel)
         run.join();
     for (int status : statuses)
         EXPECT_EQ(status, 0);
-    const std::string saved = ReadFile(s.Path("shared.json"));
+    const std::string saved = WithoutUpdateTimes(ReadFile(s.Path("shared.json")));
     EXPECT_TRUE(saved == wanted[0] || saved == wanted[1]) << saved.size();
     EXPECT_EQ(s.Leftovers(), std::vector<std::string>());
 }
