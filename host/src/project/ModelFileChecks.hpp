@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <span>
 #include <string>
 
 namespace Host {
@@ -47,6 +48,10 @@ public:
 
     // An object holding no key but the allowed ones.
     void Object(const Json& j, const std::string& ptr, std::initializer_list<const char*> allowed) const
+    {
+        Object(j, ptr, std::span<const char* const>(allowed.begin(), allowed.size()));
+    }
+    void Object(const Json& j, const std::string& ptr, std::span<const char* const> allowed) const
     {
         if (!j.is_object())
             Fail(ptr, std::string("expected an object, found ") + TypeName(j));

@@ -38,6 +38,21 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// The keys of the top level and of an element. The parser is given them too: the value of any
+// other key is passed over unread, since the load fails at that key whatever the value holds.
+constexpr const char* RootKeys[] = {
+    "format",         "version",      "project",   "teamwork",  "attributes", "classificationSystems",
+    "propertyGroups", "libraryParts", "favorites", "databases", "elements",   ZELVANA_ROOT_EXTRA_KEYS};
+constexpr const char* ElementKeys[] = {"guid",        "type",
+                                       "database",    "layer",
+                                       "floor",       "locked",
+                                       "shownIn3D",   "classifications",
+                                       "properties",  "quantities",
+                                       "composites",  "owner",
+                                       "libraryPart", "position",
+                                       "angle",       "parameters",
+                                       "shape",       ZELVANA_ELEMENT_EXTRA_KEYS};
+
 class Loader : public ModelFileChecks {
 public:
     explicit Loader(std::string fileName) : ModelFileChecks(std::move(fileName)) {}
@@ -299,9 +314,7 @@ Project Loader::Read(const Json& root, std::exception_ptr elementFault)
 
 void Loader::ReadHead(const Json& root)
 {
-    Object(root, "",
-           {"format", "version", "project", "teamwork", "attributes", "classificationSystems", "propertyGroups",
-            "libraryParts", "favorites", "databases", "elements", ZELVANA_ROOT_EXTRA_KEYS});
+    Object(root, "", RootKeys);
     if (Text(root, "", "format") != "zelvana-model")
         Fail("/format", "expected \"zelvana-model\"");
     int version = Int(root, "", "version");
@@ -956,10 +969,7 @@ std::vector<ShapePrim> Loader::ReadShape(const Json& element, const std::string&
 void Loader::ReadElement(Json& j, std::size_t i)
 {
     std::string p = At("/elements", i);
-    Object(j, p,
-           {"guid", "type", "database", "layer", "floor", "locked", "shownIn3D", "classifications", "properties",
-            "quantities", "composites", "owner", "libraryPart", "position", "angle", "parameters", "shape",
-            ZELVANA_ELEMENT_EXTRA_KEYS});
+    Object(j, p, ElementKeys);
     Element e;
     e.guid = GuidField(j, p, "guid");
     e.type = Int(j, p, "type");
@@ -1233,6 +1243,8 @@ Project ParseModel(const std::string& fileName, std::istream& in, std::uint64_t 
     loader.RoomFor(size);
     ModelFileStreamer streamer;
     streamer.consumed = consumed;
+    streamer.rootKeys = RootKeys;
+    streamer.elementKeys = ElementKeys;
     std::exception_ptr fault;
     streamer.onElement = [&](const RecordedJson& element, std::size_t index) {
         if (fault || loader.ReadPlainElement(element, index))

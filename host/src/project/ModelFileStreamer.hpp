@@ -10,17 +10,26 @@
 // NestingError before anything of that depth is built: the library's values copy and compare
 // themselves recursively, and no part of the format needs more than a few levels.
 //
+// The value of a key the reader does not know, at the top level or of an element, is passed over
+// when it is an object or array: the load fails at that key whatever the value holds, and a file
+// of a hundred megabytes there would otherwise be built whole first. The key stays, with null.
+// The nesting inside it is still counted, so a fault is the same fault either way.
+//
 // The position of a fault comes from `consumed`, which counts the bytes the parser has taken.
 #pragma once
 
+#include "JsonMembers.hpp"
 #include "ModelFile.hpp"
 #include "RecordedJson.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,42 +48,57 @@ public:
     // the elements handed out so far are to be forgotten.
     std::function<void()> onElementsReplaced;
     std::function<std::uint64_t()> consumed;
+    // The keys the reader knows at the top level and in an element (see above).
+    std::span<const char* const> rootKeys;
+    std::span<const char* const> elementKeys;
 
     Json root;
     std::uint64_t faultByte = 0;  // where the parser stopped on a fault (its byte count)
 
     bool null()
     {
+        if (passedDepth != 0)
+            return true;
         if (Recording())
             return Recorded([&] { record.Add(RecordedJson::Kind::Null); });
         return Value(nullptr);
     }
     bool boolean(bool v)
     {
+        if (passedDepth != 0)
+            return true;
         if (Recording())
             return Recorded([&] { record.AddBool(v); });
         return Value(v);
     }
     bool number_integer(Json::number_integer_t v)
     {
+        if (passedDepth != 0)
+            return true;
         if (Recording())
             return Recorded([&] { record.AddInteger(v); });
         return Value(v);
     }
     bool number_unsigned(Json::number_unsigned_t v)
     {
+        if (passedDepth != 0)
+            return true;
         if (Recording())
             return Recorded([&] { record.AddUnsigned(v); });
         return Value(v);
     }
     bool number_float(Json::number_float_t v, const Json::string_t&)
     {
+        if (passedDepth != 0)
+            return true;
         if (Recording())
             return Recorded([&] { record.AddFloat(v); });
         return Value(v);
     }
     bool string(Json::string_t& v)
     {
+        if (passedDepth != 0)
+            return true;
         if (Recording())
             return Recorded([&] { record.AddText(RecordedJson::Kind::String, v); });
         return Value(std::move(v));
@@ -84,19 +108,26 @@ public:
     bool start_object(std::size_t)
     {
         Deeper();
+        if (PassedOver())
+            return true;
         if (Recording())
             return Open(RecordedJson::Kind::StartObject);
-        stack.push_back(Place(Json::value_t::object));
+        Json* object = Place(Json::value_t::object);
+        stack.push_back(object);
+        objects.emplace_back(*object);
         return true;
     }
 
     bool key(Json::string_t& name)
     {
+        if (passedDepth != 0)
+            return true;
         if (recordDepth != 0) {
             record.AddText(RecordedJson::Kind::Key, name);
             return true;
         }
         if (stack.size() == 1) {
+            unknownRootKey = !Known(rootKeys, name);
             elementsKey = name == "elements";
             if (elementsKey && elements != nullptr) {
                 elements = nullptr;
@@ -104,21 +135,26 @@ public:
                 onElementsReplaced();
             }
         }
-        member = &(*stack.back())[name];
+        member = &objects.back()[std::move(name)];
         return true;
     }
 
     bool end_object()
     {
+        if (passedDepth != 0)
+            return --passedDepth, true;
         if (recordDepth != 0)
             return Close(RecordedJson::Kind::EndObject);
         stack.pop_back();
+        objects.pop_back();
         return true;
     }
 
     bool start_array(std::size_t)
     {
         Deeper();
+        if (PassedOver())
+            return true;
         if (Recording())
             return Open(RecordedJson::Kind::StartArray);
         Json* array = Place(Json::value_t::array);
@@ -130,6 +166,8 @@ public:
 
     bool end_array()
     {
+        if (passedDepth != 0)
+            return --passedDepth, true;
         if (recordDepth != 0)
             return Close(RecordedJson::Kind::EndArray);
         stack.pop_back();
@@ -145,16 +183,19 @@ public:
 
 private:
     std::vector<Json*> stack;
+    std::vector<JsonMembers> objects;  // of the objects in `stack`, innermost last
     Json* member = nullptr;
     Json* elements = nullptr;
     bool elementsKey = false;
     std::size_t handedOut = 0;
     RecordedJson record;
     std::size_t recordDepth = 0;  // how deep inside the element being recorded
+    bool unknownRootKey = false;  // the last key of the top level is not one of `rootKeys`
+    std::size_t passedDepth = 0;  // how deep inside a value being passed over
 
     void Deeper() const
     {
-        if (stack.size() + recordDepth >= ModelFile::MaxNesting)
+        if (stack.size() + recordDepth + passedDepth >= ModelFile::MaxNesting)
             throw NestingError{consumed ? consumed() : 0};
     }
 
@@ -177,6 +218,35 @@ private:
     bool Value(V&& v)
     {
         Place(std::forward<V>(v));
+        return true;
+    }
+
+    static bool Known(std::span<const char* const> keys, std::string_view key)
+    {
+        return keys.empty() || std::find(keys.begin(), keys.end(), key) != keys.end();
+    }
+
+    // Whether the object or array just begun is (inside) a value passed over: the value of an
+    // unknown key of the top level or of an element. Only containers are passed over; a plain
+    // value costs no more than its key.
+    bool PassedOver()
+    {
+        if (passedDepth != 0) {
+            ++passedDepth;
+            return true;
+        }
+        bool unknown = false;
+        if (recordDepth == 0)
+            unknown = stack.size() == 1 && stack.back()->is_object() && unknownRootKey;
+        else if (recordDepth == 1 && record.events.back().kind == RecordedJson::Kind::Key)
+            unknown = !Known(elementKeys, record.TextOf(record.events.back()));
+        if (!unknown)
+            return false;
+        if (recordDepth != 0)
+            record.Add(RecordedJson::Kind::Null);
+        else
+            *member = Json();
+        passedDepth = 1;
         return true;
     }
 

@@ -5,6 +5,8 @@
 // makes the document the library's own parser would have made, for everything else.
 #pragma once
 
+#include "JsonMembers.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -103,9 +105,10 @@ public:
             case Kind::String: return Json(std::string(TextOf(e)));
             case Kind::StartObject: {
                 Json object(Json::value_t::object);
+                JsonMembers members(object);
                 while (events[at].kind == Kind::Key) {
                     // As the parser does: a key given twice keeps its place and takes the last value.
-                    Json& member = object[std::string(TextOf(events[at++]))];
+                    Json& member = members[std::string(TextOf(events[at++]))];
                     member = Build(at);
                 }
                 ++at;  // EndObject

@@ -9,6 +9,7 @@
 #include "ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -461,6 +462,105 @@ TEST(ModelFile, PlainElementsReadAsAnyOther)
     }
     // And a plain element is read at all: the first case loads.
     ASSERT_EQ(load(cases[0]).index(), 0u);
+}
+
+// The example with `topLevel` added at the top level and a first element of its own, which
+// holds `element` beside its GUID, type and layer.
+std::string TextWith(const std::string& topLevel, const std::string& element)
+{
+    std::string text = ReadFile(examplePath);
+    const std::size_t elements = text.find("\"elements\": [") + std::string("\"elements\": [").size();
+    text.insert(elements,
+                "{\"guid\": \"5E1EC7ED-0000-4000-8000-000000000001\", \"type\": 1, \"layer\": 2" + element + "},");
+    text.insert(text.find("\"version\": 1,") + std::string("\"version\": 1,").size(), topLevel);
+    return text;
+}
+
+// The project read from `text`, or the message of the fault that stopped its load.
+std::variant<Project, std::string> LoadText(const std::string& text)
+{
+    try {
+        return ModelFile::Parse(text, "house.json");
+    } catch (const ModelFileError& e) {
+        return std::string(e.what());
+    }
+}
+
+std::variant<Project, std::string> LoadWith(const std::string& topLevel, const std::string& element)
+{
+    return LoadText(TextWith(topLevel, element));
+}
+
+// A key given twice keeps its first place and takes its last value, as in the parser library's
+// own document, also in objects of more keys than are looked for one by one.
+TEST(ModelFile, RepeatedKeysTakeTheLastValue)
+{
+    const std::string many =
+        ", \"floor\": 1, \"locked\": true, \"shownIn3D\": false, \"angle\": 1, \"position\": [1, 2], \"z\": 0, "
+        "\"libraryPart\": 0, \"parameters\": []";
+    // With the example's nine keys, more than are looked for one by one.
+    const std::string topLevel = " \"favorites\": [{\"name\": \"First\"}], \"teamwork\": {\"enabled\": false}, "
+                                 "\"addOnObjects\": [], \"favorites\": [{\"name\": \"Second\"}],";
+    struct Case {
+        const char* what;
+        std::string topLevel, element;
+    };
+    const Case cases[] = {
+        {"top level", topLevel, ""},
+        {"plain element", "", ", \"floor\": 1, \"floor\": 3, \"locked\": true"},
+        {"element of many keys", "", many + ", \"floor\": 3, \"layer\": 1, \"angle\": 2"},
+        {"element of many keys, a fault repeated away", "", many + ", \"layer\": 99, \"z\": 1, \"layer\": 1"},
+        {"element of many keys, a fault repeated in", "", many + ", \"layer\": 1, \"z\": 1, \"layer\": 99"},
+    };
+    for (const Case& c : cases) {
+        const auto read = LoadWith(c.topLevel, c.element);
+        // The same file as the library's own document has it, written out again.
+        const auto reference = LoadText(nlohmann::ordered_json::parse(TextWith(c.topLevel, c.element)).dump());
+        ASSERT_EQ(read.index(), reference.index()) << c.what;
+        if (read.index() == 1)
+            EXPECT_EQ(std::get<1>(read), std::get<1>(reference)) << c.what;
+        else
+            EXPECT_TRUE(std::get<0>(read) == std::get<0>(reference)) << c.what;
+    }
+    const auto second = LoadWith(topLevel, many + ", \"floor\": 3");
+    ASSERT_EQ(second.index(), 0u);
+    ASSERT_EQ(std::get<0>(second).favorites.size(), 1u);
+    EXPECT_EQ(std::get<0>(second).favorites.front().name, "Second");
+    EXPECT_EQ(std::get<0>(second).elements.front().floor, 3);
+}
+
+// What an unknown key holds is never read: however large, the load fails at the key with the
+// message of a plain value there, and a fault the parser finds inside it is the same fault as
+// under a known key of the same length (the same place in the file).
+TEST(ModelFile, UnknownKeysFailTheSameWhateverTheyHold)
+{
+    std::string manyKeys = "{", manyArrays = "[";
+    for (int i = 0; i < 3000; ++i) {
+        manyKeys += (i != 0 ? ", \"k" : "\"k") + std::to_string(i % 2000) + "\": [" + std::to_string(i) + "]";
+        manyArrays += i != 0 ? ", []" : "[]";
+    }
+    manyKeys += "}";
+    manyArrays += "]";
+    const std::string tooDeep = std::string(300, '[') + std::string(300, ']');
+    const std::string values[] = {manyKeys, manyArrays, "{\"a\": [{\"b\": {}}, []]}", "[]", "{}"};
+    for (const std::string& v : values) {
+        EXPECT_EQ(std::get<1>(LoadWith(" \"teamwonk\": " + v + ",", "")),
+                  std::get<1>(LoadWith(" \"teamwonk\": 0,", "")))
+            << v.substr(0, 40);
+        EXPECT_EQ(std::get<1>(LoadWith("", ", \"shapf\": " + v)), std::get<1>(LoadWith("", ", \"shapf\": 0")))
+            << v.substr(0, 40);
+    }
+    EXPECT_EQ(std::get<1>(LoadWith(" \"teamwonk\": 0,", "")), "house.json: /teamwonk: unknown key \"teamwonk\"");
+    EXPECT_EQ(std::get<1>(LoadWith("", ", \"shapf\": 0")), "house.json: /elements/0/shapf: unknown key \"shapf\"");
+    // Faults of the text itself come first, wherever they are.
+    const std::string broken[] = {tooDeep, "[[1, 2], {\"a\": tru}]", "{\"a\": [1, 2}", "[" + manyKeys + ", ]"};
+    for (const std::string& v : broken) {
+        const std::string unknown = std::get<1>(LoadWith(" \"teamwonk\": " + v + ",", ""));
+        EXPECT_EQ(unknown, std::get<1>(LoadWith(" \"teamwork\": " + v + ",", ""))) << v.substr(0, 40);
+        EXPECT_EQ(unknown.rfind("house.json: line ", 0), 0u) << unknown;
+        EXPECT_EQ(std::get<1>(LoadWith("", ", \"shapf\": " + v)), std::get<1>(LoadWith("", ", \"shape\": " + v)))
+            << v.substr(0, 40);
+    }
 }
 
 TEST(ModelFile, DuplicateGuidNamesBothPlaces)
