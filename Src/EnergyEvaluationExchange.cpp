@@ -6,6 +6,7 @@
 #include "UXML.hpp"
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -143,34 +144,137 @@ GSErrCode ReadSolar(GSXML::DOMReader& reader, EDSResultTarget& target, GSErrCode
     return result;
 }
 
-// What of a delivery the readers above can reach: the three lists they open, with only the
-// first thermal block, the one whose quantities the solar walk reads (the reader finds each
-// element by name, so what is left out changes nothing it finds). The XML form takes many times
-// the memory of what it holds; a delivery of a hundred thousand thermal blocks took gigabytes.
+// ---- What of a delivery the readers above can reach ----------------------------------------
+//
+// The XML form of a delivery takes many times the memory of what it holds, about a kilobyte an
+// element, and the XML library's document pools every element name in a table of a fixed size,
+// so an object of many fields there costs the square of their number: a hundred thousand thermal
+// blocks took gigabytes, two million quantities 2 GB, 400,000 key values 70 s. So the readers
+// are given only what they act on. They find each element by its name (a field of another name
+// gives an element of another name) and walk the "list_value" elements of a list, so the part
+// kept is every field they open, every entry whose values they take, and the last entry of the
+// solar walk, whose status is the walk's result: they take, store and return exactly what they
+// would from the whole delivery.
+
+using Value = GS::ObjectState::Value;
+
+// A value the readers take as text alone. An object or a list holds no text but the blanks
+// between its elements, as an empty one of the same kind does: no number and no name.
+Value AsText(const Value& value)
+{
+    switch (value.GetType()) {
+        case GS::ObjectState::FieldType::Object: return Value(GS::ObjectState());
+        case GS::ObjectState::FieldType::List: return Value(GS::ObjectState::List());
+        default: return value;
+    }
+}
+
+// A value the readers open and read the fields `names` of, each kept as `keep` makes it. A list
+// has no field they ask for (its elements are all "list_value"), nor has a plain value.
+template <typename Keep>
+Value Inside(const Value& value, std::initializer_list<const char*> names, Keep keep)
+{
+    const GS::ObjectState* object = value.GetObject();
+    if (object == nullptr)
+        return AsText(value);
+    GS::ObjectState kept;
+    for (const char* name : names)
+        if (const Value* field = object->GetValue(name))
+            kept.Add(name, keep(*field));
+    return Value(std::move(kept));
+}
+
+// A value whose "list_value" elements the readers walk: the items of a list, or the one field of
+// that name of an object. Of a list, the items `wanted(item, index, last)` are kept, each as
+// `keep` makes it; the one entry of an object is always kept.
+template <typename Wanted, typename Keep>
+Value Entries(const Value& value, Wanted wanted, Keep keep)
+{
+    if (const GS::ObjectState::List* list = value.GetList()) {
+        GS::ObjectState::List kept;
+        for (UIndex i = 0; i < list->GetSize(); ++i)
+            if (wanted(list->GetItem(i), i, i + 1 == list->GetSize()))
+                kept.Push(keep(list->GetItem(i)));
+        return Value(std::move(kept));
+    }
+    return value.GetObject() != nullptr ? Inside(value, {"list_value"}, keep) : value;
+}
+
+// Whether `entry` has the text `text` in its field `name`, or in the field `name` of its field
+// `object` when that is given. Only a text reads as a name.
+bool Names(const Value& entry, const char* object, const char* name, const char* text)
+{
+    const GS::ObjectState* fields = entry.GetObject();
+    if (fields != nullptr && object != nullptr)
+        fields = fields->GetObject(object);
+    GS::UniString value;
+    return fields != nullptr && fields->GetFieldType(name) == GS::ObjectState::FieldType::String &&
+           fields->Get(name, value) && value == text;
+}
+
+Value Electricity(const Value& entry)
+{
+    return Inside(entry, {"source", "carbonFootprint"}, AsText);
+}
+
+Value Quantity(const Value& entry)
+{
+    const GS::ObjectState* fields = entry.GetObject();
+    if (fields == nullptr)
+        return AsText(entry);
+    GS::ObjectState kept;
+    if (const Value* first = fields->GetValue("first"))
+        kept.Add("first", Inside(*first, {"energyCatagoriesToXLSReportDesc"}, AsText));
+    if (const Value* second = fields->GetValue("second"))
+        kept.Add("second", Inside(*second, {"values"}, AsText));
+    return Value(std::move(kept));
+}
+
+Value ThermalBlock(const Value& block)
+{
+    return Inside(block, {"xlsQuantities"}, [](const Value& quantities) {
+        return Entries(
+            quantities,
+            [](const Value& entry, UIndex, bool last) {
+                return last || Names(entry, "first", "energyCatagoriesToXLSReportDesc", "SolarPhotovoltaic");
+            },
+            Quantity);
+    });
+}
+
 GS::ObjectState ReadablePart(const GS::ObjectState& data)
 {
     GS::ObjectState part;
-    for (const char* name : {"energySourcesFactor", "projectKeyValuesData", "xlsValues"}) {
-        const GS::ObjectState::Value* value = data.GetValue(name);
-        if (value == nullptr)
-            continue;
-        const GS::ObjectState* xls = value->GetObject();
-        const GS::ObjectState::List* blocks = xls != nullptr ? xls->GetList("multiThermalBlockXLSData") : nullptr;
-        if (blocks == nullptr || blocks->GetSize() <= 1) {
-            part.Add(name, *value);
-            continue;
-        }
-        GS::ObjectState& trimmed = part.AddObject(name);
-        GS::Array<GS::String> fields;
-        xls->GetFieldNames(fields);
-        for (const GS::String& field : fields) {
-            if (field == "multiThermalBlockXLSData")
-                trimmed.AddList(field).Push(blocks->GetItem(0));
-            else
-                trimmed.Add(field, *xls->GetValue(field));
-        }
-    }
+    if (const Value* sources = data.GetValue("energySourcesFactor"))
+        part.Add(
+            "energySourcesFactor", Inside(*sources, {"dataArray"}, [](const Value& entries) {
+                return Entries(
+                    entries,
+                    [](const Value& entry, UIndex, bool) { return Names(entry, nullptr, "source", "Electricity"); },
+                    Electricity);
+            }));
+    if (const Value* keyValues = data.GetValue("projectKeyValuesData"))
+        part.Add("projectKeyValuesData", Inside(*keyValues, {"grossFloorArea", "co2emission"}, AsText));
+    if (const Value* xls = data.GetValue("xlsValues"))
+        part.Add("xlsValues", Inside(*xls, {"multiThermalBlockXLSData"}, [](const Value& blocks) {
+                     return Entries(
+                         blocks, [](const Value&, UIndex index, bool) { return index == 0; }, ThermalBlock);
+                 }));
     return part;
+}
+
+GSErrCode ReadResultXML(const GS::ObjectState& data, EDSResultTarget& target)
+{
+    std::string xml = GSXML::CreateFromObjectState(data, "root").ToUtf8();
+    GSXML::DOMReader reader(xml.c_str(), xml.size(), "root");
+    if (reader.GetStatus() != NoError)
+        return reader.GetStatus();
+
+    GSErrCode storeError = NoError;
+    ReadElectricity(reader, target, storeError);
+    ReadAreaAndEmission(reader, target, storeError);
+    GSErrCode result = ReadSolar(reader, target, storeError);
+    return storeError != NoError ? storeError : result;
 }
 
 }  // namespace
@@ -266,16 +370,12 @@ GSErrCode EDSBuildResultSchema(GSHandle params, GSPtr resultData)
 
 GSErrCode EDSReadResultData(const GS::ObjectState& data, EDSResultTarget& target)
 {
-    std::string xml = GSXML::CreateFromObjectState(ReadablePart(data), "root").ToUtf8();
-    GSXML::DOMReader reader(xml.c_str(), xml.size(), "root");
-    if (reader.GetStatus() != NoError)
-        return reader.GetStatus();
+    return ReadResultXML(ReadablePart(data), target);
+}
 
-    GSErrCode storeError = NoError;
-    ReadElectricity(reader, target, storeError);
-    ReadAreaAndEmission(reader, target, storeError);
-    GSErrCode result = ReadSolar(reader, target, storeError);
-    return storeError != NoError ? storeError : result;
+GSErrCode EDSReadWholeResultData(const GS::ObjectState& data, EDSResultTarget& target)
+{
+    return ReadResultXML(data, target);
 }
 
 EDSProjectDataTarget::EDSProjectDataTarget(LCAProjectData& data) : data(data), lastStored(data) {}

@@ -60,6 +60,9 @@ public:
 // the error of the solar-yield walk (missing elements of the "xlsValues" path), or, before
 // that, the first store that failed: a delivery that could not be saved is not a success.
 GSErrCode EDSReadResultData(const GS::ObjectState& data, EDSResultTarget& target);
+// The same read from the whole delivery converted to XML, the form the readers take: what
+// EDSReadResultData leaves out of it must change nothing they take, store or return.
+GSErrCode EDSReadWholeResultData(const GS::ObjectState& data, EDSResultTarget& target);
 
 // Takes the values into the project data as values of the energy evaluation and stores the
 // whole project data after each one, as the settings dialog would show them: the gross floor

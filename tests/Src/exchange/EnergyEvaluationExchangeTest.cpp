@@ -241,6 +241,125 @@ TEST(EnergyEvaluationData, ADeliveryThatCannotBeStoredReportsTheStoreError)
     EXPECT_EQ(target.stores, 3);
 }
 
+// Every call a reading makes, in order, as one text.
+class LoggingTarget : public EDSResultTarget {
+public:
+    std::string log;
+    void TakeElectricityFactor(double v) override { log += "electricity " + std::to_string(v) + "; "; }
+    void TakeAreaAndEmission(double a, double e) override
+    {
+        log += "area " + std::to_string(a) + " emission " + std::to_string(e) + "; ";
+    }
+    void TakeSolarProduction(double v) override { log += "solar " + std::to_string(v) + "; "; }
+    GSErrCode Store() override
+    {
+        log += "store; ";
+        return NoError;
+    }
+};
+
+// The readers are given only the part of a delivery they act on: whatever the delivery holds
+// around it, or in place of what they look for, they take, store and return what they take from
+// the whole delivery converted.
+TEST(EnergyEvaluationData, WhatIsLeftOutChangesNothingTaken)
+{
+    using List = GS::ObjectState::List;
+    auto number = [](double v) { return GS::ObjectState::Value(v); };
+    auto text = [](const char* v) { return GS::ObjectState::Value(GS::UniString(v)); };
+    GS::ObjectState many;
+    for (int i = 0; i < 2000; ++i)
+        many.Add(GS::String(("k" + std::to_string(i)).c_str()), i);
+    GS::ObjectState firstOnly;
+    firstOnly.AddObject("first").Add("energyCatagoriesToXLSReportDesc", GS::UniString("SolarPhotovoltaic"));
+    GS::ObjectState numberCategory = Quantity("Heating", 5);
+    numberCategory.GetObject("first")->Add("energyCatagoriesToXLSReportDesc", 7);
+    GS::ObjectState listFirst;
+    listFirst.AddList("first").Push(GS::UniString("SolarPhotovoltaic"));
+    GS::ObjectState objectValue = Quantity("SolarPhotovoltaic", 1);
+    objectValue.GetObject("second")->Add("values", many);
+
+    // The solar walk's entries: a list of these, or one of them as the "list_value" of an object.
+    const std::vector<GS::ObjectState::Value> entries = {
+        number(1),
+        text("SolarPhotovoltaic"),
+        GS::ObjectState::Value(GS::ObjectState()),
+        GS::ObjectState::Value(Quantity("Heating", 10)),
+        GS::ObjectState::Value(Quantity("SolarPhotovoltaic", 3500)),
+        GS::ObjectState::Value(Quantity("solarphotovoltaic", 20)),
+        GS::ObjectState::Value(firstOnly),
+        GS::ObjectState::Value(numberCategory),
+        GS::ObjectState::Value(listFirst),
+        GS::ObjectState::Value(objectValue),
+        GS::ObjectState::Value(List()),
+    };
+    std::vector<GS::ObjectState::Value> quantityLists;
+    for (std::size_t last = 0; last < entries.size(); ++last) {
+        // Every kind of entry before one, and each once last.
+        List list;
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            if (k != last)
+                list.Push(entries[k]);
+        list.Push(entries[last]);
+        quantityLists.emplace_back(list);
+        GS::ObjectState single;
+        single.Add("list_value", entries[last]);
+        quantityLists.emplace_back(single);
+    }
+    quantityLists.push_back(number(3));
+    quantityLists.emplace_back(List());
+    quantityLists.emplace_back(many);
+
+    std::vector<GS::ObjectState> deliveries;
+    for (const GS::ObjectState::Value& quantities : quantityLists) {
+        GS::ObjectState block;
+        block.Add("xlsQuantities", quantities);
+        block.Add("name", GS::UniString("Block"));
+        GS::ObjectState data = Data(true, true, std::nullopt);
+        GS::ObjectState& xls = data.AddObject("xlsValues");
+        xls.Add("unit", GS::UniString("kWh"));
+        List& blocks = xls.AddList("multiThermalBlockXLSData");
+        blocks.Push(block);
+        blocks.Push(Quantity("SolarPhotovoltaic", 99));
+        deliveries.push_back(data);
+        // The first thermal block as the one entry of an object.
+        data.GetObject("xlsValues")->AddObject("multiThermalBlockXLSData").Add("list_value", block);
+        deliveries.push_back(data);
+    }
+    // The electricity factor and the key values, of every shape in place of what is read.
+    const GS::ObjectState::Value odd[] = {number(2), text("Electricity"), GS::ObjectState::Value(List()),
+                                          GS::ObjectState::Value(many), GS::ObjectState::Value(GS::ObjectState())};
+    for (const GS::ObjectState::Value& v : odd) {
+        GS::ObjectState data;
+        GS::ObjectState& keyValues = data.AddObject("projectKeyValuesData");
+        keyValues.Add("co2emission", v);
+        keyValues.Add("grossFloorArea", 12.5);
+        keyValues.Add("more", many);
+        data.Add("energySourcesFactor", v);
+        data.Add("xlsValues", v);
+        deliveries.push_back(data);
+        data.Add("projectKeyValuesData", v);
+        GS::ObjectState& sources = data.AddObject("energySourcesFactor");
+        sources.Add("other", many);
+        List& list = sources.AddList("dataArray");
+        list.Push(Source("Electricity", 0.3));
+        list.Push(v);
+        GS::ObjectState second = Source("Electricity", 0.4);
+        second.Add("carbonFootprint", v);
+        list.Push(second);
+        list.Push(Source("Gas", 0.1));
+        list.Push(many);
+        deliveries.push_back(data);
+        data.GetObject("energySourcesFactor")->AddObject("dataArray").Add("list_value", second);
+        deliveries.push_back(data);
+    }
+    for (const GS::ObjectState& data : deliveries) {
+        LoggingTarget part, whole;
+        const GSErrCode partResult = EDSReadResultData(data, part);
+        EXPECT_EQ(partResult, EDSReadWholeResultData(data, whole)) << whole.log;
+        EXPECT_EQ(part.log, whole.log);
+    }
+}
+
 // ---- the delivery taken into the project data ------------------------------------------------
 
 LCAProjectData Stored()
