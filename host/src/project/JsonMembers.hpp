@@ -11,11 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace Host {
 
@@ -23,10 +24,7 @@ class JsonMembers {
 public:
     using Json = nlohmann::ordered_json;
 
-    explicit JsonMembers(Json& object)
-        : members(&static_cast<Container&>(object.get_ref<Json::object_t&>())),
-          positions(0, KeyHash{members}, SameKey{members})
-    {}
+    explicit JsonMembers(Json& object) : members(&static_cast<Container&>(object.get_ref<Json::object_t&>())) {}
 
     // The member `key`, added as null at the end when the object has none of that name yet.
     Json& operator[](std::string&& key)
@@ -35,16 +33,21 @@ public:
             for (auto& member : *members)
                 if (member.first == key)
                     return member.second;
-            members->emplace_back(std::move(key), Json());
-            if (members->size() == IndexedFrom)
-                for (std::size_t at = 0; at < members->size(); ++at)
-                    positions.insert(at);
-            return members->back().second;
+        } else {
+            const std::uint64_t hash = std::hash<std::string_view>{}(key);
+            std::size_t at = Look(hash, key);
+            if (slots[at] != 0)
+                return (*members)[(slots[at] & PositionBits) - 1].second;
+            // Grown at half full, so that a look-up tries a slot or two.
+            if (2 * (members->size() + 1) > slots.size()) {
+                Reindex();
+                at = Look(hash, key);
+            }
+            slots[at] = (hash & ~PositionBits) | (members->size() + 1);
         }
-        if (auto found = positions.find(std::string_view(key)); found != positions.end())
-            return (*members)[*found].second;
         members->emplace_back(std::move(key), Json());
-        positions.insert(members->size() - 1);
+        if (members->size() == IndexedFrom)
+            Reindex();
         return members->back().second;
     }
 
@@ -53,26 +56,37 @@ private:
 
     // Up to this many members a key is looked for along them, which is quicker than hashing it.
     static constexpr std::size_t IndexedFrom = 9;
+    // A slot holds a member's position plus one in its low half (0: free) and the high half of
+    // its key's hash, which settles most comparisons without looking at the member.
+    static constexpr std::uint64_t PositionBits = 0xFFFFFFFFu;
 
-    // The positions of the members, hashed and compared by the keys they stand for; a key is
-    // looked up as itself.
-    struct KeyHash {
-        using is_transparent = void;
-        const Container* members;
-        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-        std::size_t operator()(std::size_t at) const { return (*this)(std::string_view((*members)[at].first)); }
-    };
-    struct SameKey {
-        using is_transparent = void;
-        const Container* members;
-        std::string_view Key(std::size_t at) const { return (*members)[at].first; }
-        bool operator()(std::size_t a, std::size_t b) const { return Key(a) == Key(b); }
-        bool operator()(std::string_view key, std::size_t at) const { return key == Key(at); }
-        bool operator()(std::size_t at, std::string_view key) const { return Key(at) == key; }
-    };
+    // The slot of `key` (of hash `hash`), or the free slot where it would go.
+    std::size_t Look(std::uint64_t hash, std::string_view key) const
+    {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            const std::uint64_t slot = slots[at];
+            if (slot == 0 || ((slot & ~PositionBits) == (hash & ~PositionBits) &&
+                              (*members)[(slot & PositionBits) - 1].first == key))
+                return at;
+        }
+    }
+
+    void Reindex()
+    {
+        std::size_t size = 32;
+        while (size < 4 * members->size())
+            size *= 2;
+        slots.assign(size, 0);
+        for (std::size_t position = 0; position < members->size(); ++position) {
+            const std::string_view key = (*members)[position].first;
+            const std::uint64_t hash = std::hash<std::string_view>{}(key);
+            slots[Look(hash, key)] = (hash & ~PositionBits) | (position + 1);
+        }
+    }
 
     Container* members;
-    std::unordered_set<std::size_t, KeyHash, SameKey> positions;
+    std::vector<std::uint64_t> slots;
 };
 
 }  // namespace Host
