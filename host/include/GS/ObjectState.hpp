@@ -16,7 +16,6 @@
 #include "GS/UniString.hpp"
 
 #include <cstddef>
-#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -244,10 +243,10 @@ private:
     std::vector<Field> fields;
     // The fields by name, for states with more than a few of them (below that, looking along
     // the fields is quicker than hashing): an open-addressing table of field positions plus
-    // one (0 marks a free slot), at most half full, so a look-up tries a slot or two. Empty
-    // while the state is small; rebuilt when a field is removed, since the positions after it
-    // move.
-    std::vector<UInt32> index;
+    // one (0 marks a free slot) beside part of the name's hash, at most half full, so a look-up
+    // tries a slot or two. Empty while the state is small; rebuilt when a field is removed,
+    // since the positions after it move.
+    std::vector<UInt64> index;
 };
 
 // One value of a field or list item. Used by code that copies values without caring for
@@ -293,19 +292,23 @@ public:
     friend bool operator==(const Value& a, const Value& b);
 
 private:
+    void Release() noexcept;  // frees the text or container held, leaving the value undefined
+
     FieldType type;
+    // A plain value, or the text or container the value owns on the heap: a list of millions of
+    // numbers is two words an item, and a Value can be declared before ObjectState and List are
+    // complete.
     union {
         bool boolValue;
         Int64 intValue;
         UInt64 uintValue;
         double realValue;
+        UniString* text;
+        ObjectState* object;
+        List* list;
     };
-    // Texts and containers live on the heap so that a Value stays small and can be declared
-    // before ObjectState and List are complete.
-    std::unique_ptr<UniString> text;
-    std::unique_ptr<ObjectState> object;
-    std::unique_ptr<List> list;
 };
+static_assert(sizeof(ObjectState::Value) <= 2 * sizeof(UInt64), "a list item is two words");
 
 struct ObjectState::Field {
     String name;

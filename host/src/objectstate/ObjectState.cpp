@@ -68,37 +68,26 @@ ObjectState::Value::Value(bool value) : type(FieldType::Bool), uintValue(0)
 ObjectState::Value::Value(Int64 value) : type(FieldType::Int), intValue(value) {}
 ObjectState::Value::Value(UInt64 value) : type(FieldType::UInt), uintValue(value) {}
 ObjectState::Value::Value(double value) : type(FieldType::Real), realValue(value) {}
-ObjectState::Value::Value(const UniString& value)
-    : type(FieldType::String), uintValue(0), text(std::make_unique<UniString>(value))
-{}
-ObjectState::Value::Value(const ObjectState& value)
-    : type(FieldType::Object), uintValue(0), object(std::make_unique<ObjectState>(value))
-{}
-ObjectState::Value::Value(const List& value) : type(FieldType::List), uintValue(0), list(std::make_unique<List>(value))
-{}
-
-ObjectState::Value::Value(ObjectState&& value)
-    : type(FieldType::Object), uintValue(0), object(std::make_unique<ObjectState>(std::move(value)))
-{}
-ObjectState::Value::Value(List&& value)
-    : type(FieldType::List), uintValue(0), list(std::make_unique<List>(std::move(value)))
-{}
+ObjectState::Value::Value(const UniString& value) : type(FieldType::String), text(new UniString(value)) {}
+ObjectState::Value::Value(const ObjectState& value) : type(FieldType::Object), object(new ObjectState(value)) {}
+ObjectState::Value::Value(const List& value) : type(FieldType::List), list(new List(value)) {}
+ObjectState::Value::Value(ObjectState&& value) : type(FieldType::Object), object(new ObjectState(std::move(value))) {}
+ObjectState::Value::Value(List&& value) : type(FieldType::List), list(new List(std::move(value))) {}
 
 ObjectState::Value::Value(const Value& other) : type(other.type), uintValue(other.uintValue)
 {
-    if (other.text)
-        text = std::make_unique<UniString>(*other.text);
-    if (other.object)
-        object = std::make_unique<ObjectState>(*other.object);
-    if (other.list)
-        list = std::make_unique<List>(*other.list);
+    switch (type) {
+        case FieldType::String: text = new UniString(*other.text); break;
+        case FieldType::Object: object = new ObjectState(*other.object); break;
+        case FieldType::List: list = new List(*other.list); break;
+        default: break;
+    }
 }
 
-ObjectState::Value::Value(Value&& other) noexcept
-    : type(other.type), uintValue(other.uintValue), text(std::move(other.text)), object(std::move(other.object)),
-      list(std::move(other.list))
+ObjectState::Value::Value(Value&& other) noexcept : type(other.type), uintValue(other.uintValue)
 {
     other.type = FieldType::Undefined;
+    other.uintValue = 0;
 }
 
 ObjectState::Value& ObjectState::Value::operator=(const Value& other)
@@ -113,17 +102,34 @@ ObjectState::Value& ObjectState::Value::operator=(const Value& other)
 ObjectState::Value& ObjectState::Value::operator=(Value&& other) noexcept
 {
     if (this != &other) {
-        type = other.type;
-        uintValue = other.uintValue;
-        text = std::move(other.text);
-        object = std::move(other.object);
-        list = std::move(other.list);
+        // Taken before what this holds is freed: `other` may live inside it.
+        const FieldType takenType = other.type;
+        const UInt64 taken = other.uintValue;
         other.type = FieldType::Undefined;
+        other.uintValue = 0;
+        Release();
+        type = takenType;
+        uintValue = taken;
     }
     return *this;
 }
 
-ObjectState::Value::~Value() = default;
+ObjectState::Value::~Value()
+{
+    Release();
+}
+
+void ObjectState::Value::Release() noexcept
+{
+    switch (type) {
+        case FieldType::String: delete text; break;
+        case FieldType::Object: delete object; break;
+        case FieldType::List: delete list; break;
+        default: break;
+    }
+    type = FieldType::Undefined;
+    uintValue = 0;
+}
 
 bool ObjectState::Value::Get(bool& value) const
 {
@@ -196,19 +202,19 @@ bool ObjectState::Value::Get(List& value) const
 
 const ObjectState* ObjectState::Value::GetObject() const
 {
-    return object.get();
+    return type == FieldType::Object ? object : nullptr;
 }
 ObjectState* ObjectState::Value::GetObject()
 {
-    return object.get();
+    return type == FieldType::Object ? object : nullptr;
 }
 const ObjectState::List* ObjectState::Value::GetList() const
 {
-    return list.get();
+    return type == FieldType::List ? list : nullptr;
 }
 ObjectState::List* ObjectState::Value::GetList()
 {
-    return list.get();
+    return type == FieldType::List ? list : nullptr;
 }
 
 void ObjectState::Value::Report(const String& name, Processor& processor) const
@@ -412,6 +418,16 @@ std::size_t NameHash(const String& name)
     return std::hash<String>{}(name);
 }
 
+// A slot of the index: the field's position plus one in the low half (0: a free slot), the high
+// half of its name's hash in the other, which settles most comparisons without a look at the
+// field, wherever it lies in memory.
+constexpr UInt64 PositionBits = 0xFFFFFFFFu;
+
+UInt64 HashBits(std::size_t hash)
+{
+    return static_cast<UInt64>(hash) & ~PositionBits;
+}
+
 }  // namespace
 
 const ObjectState::Field* ObjectState::Find(const String& name) const
@@ -422,11 +438,14 @@ const ObjectState::Field* ObjectState::Find(const String& name) const
                 return &field;
         return nullptr;
     }
+    const std::size_t hash = NameHash(name);
     const std::size_t mask = index.size() - 1;
-    for (std::size_t slot = NameHash(name) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         if (index[slot] == 0)
             return nullptr;
-        const Field& field = fields[index[slot] - 1];
+        if ((index[slot] & ~PositionBits) != HashBits(hash))
+            continue;
+        const Field& field = fields[(index[slot] & PositionBits) - 1];
         if (field.name == name)
             return &field;
     }
@@ -439,11 +458,12 @@ ObjectState::Field* ObjectState::Find(const String& name)
 
 void ObjectState::IndexField(UInt32 position)
 {
+    const std::size_t hash = NameHash(fields[position].name);
     const std::size_t mask = index.size() - 1;
-    std::size_t slot = NameHash(fields[position].name) & mask;
+    std::size_t slot = hash & mask;
     while (index[slot] != 0)
         slot = (slot + 1) & mask;
-    index[slot] = position + 1;
+    index[slot] = HashBits(hash) | (static_cast<UInt64>(position) + 1);
 }
 
 void ObjectState::Reindex()
