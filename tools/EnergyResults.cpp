@@ -15,10 +15,17 @@ namespace {
 
 using FieldType = GS::ObjectState::FieldType;
 
-// An entry of a list as the add-on reads it, and its step in a JSON pointer.
+// An entry of a list as the add-on reads it: an item of a list, or the one entry of an object.
+// Its step in a JSON pointer is spelt out only when it is named: a list may hold millions.
 struct Entry {
-    std::string step;
+    std::size_t index;  // in the list; OnlyEntry for the object's
     const GS::ObjectState::Value* value;
+
+    static constexpr std::size_t OnlyEntry = static_cast<std::size_t>(-1);
+    std::string Step() const
+    {
+        return index == OnlyEntry ? std::string(Host::EnergyEvaluation::ListEntryName) : std::to_string(index);
+    }
 };
 
 // The names the add-on reads, as the energy evaluation spells them.
@@ -45,13 +52,13 @@ std::optional<std::vector<Entry>> EntriesOf(const GS::ObjectState::Value* value)
     std::vector<Entry> entries;
     if (const GS::ObjectState::List* list = value->GetList()) {
         for (UIndex i = 0; i < list->GetSize(); ++i)
-            entries.push_back({std::to_string(i), &list->GetItem(i)});
+            entries.push_back({i, &list->GetItem(i)});
         return entries;
     }
     const GS::ObjectState::Value* only = Host::EnergyEvaluation::OnlyListEntry(*value);
     if (only == nullptr)
         return std::nullopt;
-    entries.push_back({Host::EnergyEvaluation::ListEntryName, only});
+    entries.push_back({Entry::OnlyEntry, only});
     return entries;
 }
 
@@ -158,7 +165,7 @@ SolarReading ReadSolar(const GS::ObjectState& results)
     const std::optional<std::vector<Entry>> quantities =
         EntriesOf(block != nullptr ? block->GetValue("xlsQuantities") : nullptr);
     const std::string firstBlock =
-        "/xlsValues/multiThermalBlockXLSData/" + (first != nullptr ? first->step : std::string("0"));
+        "/xlsValues/multiThermalBlockXLSData/" + (first != nullptr ? first->Step() : std::string("0"));
     reading.entries = firstBlock + "/xlsQuantities";
     if (!quantities.has_value()) {
         reading.blocked = xls == nullptr        ? "/xlsValues"
@@ -172,15 +179,21 @@ SolarReading ReadSolar(const GS::ObjectState& results)
         return reading;
     }
     std::vector<std::pair<std::string, std::string>> zeroes;  // each entry's step and why
+    // Only the first few are named; the rest are counted.
+    auto passOver = [&](const Entry& item, const std::string& why) {
+        if (reading.passedOver.size() < SolarReading::Named)
+            reading.passedOver.push_back(item.Step() + " (" + why + ")");
+        ++reading.passedOverCount;
+    };
     for (const Entry& item : *quantities) {
         const GS::ObjectState* entry = item.value->GetObject();
         if (entry == nullptr) {
-            reading.passedOver.push_back(item.step + " (not an object)");
+            passOver(item, "not an object");
             continue;
         }
         GS::UniString category;
         if (const std::string why = FirstProblem(*entry, category); !why.empty()) {
-            reading.passedOver.push_back(item.step + " (" + why + ")");
+            passOver(item, why);
             continue;
         }
         if (category != SolarCategory)
@@ -188,21 +201,22 @@ SolarReading ReadSolar(const GS::ObjectState& results)
         const FieldType secondType = entry->GetFieldType("second");
         if (secondType == FieldType::Undefined) {
             const std::string lookalike = Lookalike(*entry, "second");
-            reading.passedOver.push_back(item.step + " (\"SolarPhotovoltaic\" without \"second\"" +
-                                         (lookalike.empty() ? "" : "; \"" + lookalike + "\" is not read") + ")");
+            passOver(item, "\"SolarPhotovoltaic\" without \"second\"" +
+                               (lookalike.empty() ? "" : "; \"" + lookalike + "\" is not read"));
             continue;
         }
         const GS::ObjectState* second = entry->GetObject("second");
-        reading.taken = item.step;
+        const std::string step = item.Step();
+        reading.taken = step;
         reading.yield = second != nullptr ? ResultNumber(*second, "values") : 0.0;
-        const std::string at = reading.entries + "/" + item.step + "/second";
+        const std::string at = reading.entries + "/" + step + "/second";
         if (second == nullptr)
-            zeroes.emplace_back(item.step, at + ": expected an object, found " +
-                                               Host::EnergyEvaluation::TypeName(secondType) +
-                                               "; the add-on reads a solar yield of 0 from it");
+            zeroes.emplace_back(step, at + ": expected an object, found " +
+                                          Host::EnergyEvaluation::TypeName(secondType) +
+                                          "; the add-on reads a solar yield of 0 from it");
         else if (second->GetFieldType("values") == FieldType::Undefined)
-            zeroes.emplace_back(item.step, at + "/values: not there" + LookalikeNote(*second, "values") +
-                                               "; the add-on reads a solar yield of 0");
+            zeroes.emplace_back(step, at + "/values: not there" + LookalikeNote(*second, "values") +
+                                          "; the add-on reads a solar yield of 0");
     }
     for (const auto& [step, why] : zeroes)
         reading.zeroYields.push_back(why + (step == *reading.taken
@@ -243,7 +257,7 @@ std::vector<std::string> Unread(const GS::ObjectState& results)
         const GS::ObjectState* entry = item.value->GetObject();
         if (entry == nullptr)
             continue;  // named with the shapes of the results
-        const std::string where = "/energySourcesFactor/dataArray/" + item.step;
+        const std::string where = "/energySourcesFactor/dataArray/" + item.Step();
         const FieldType type = entry->GetFieldType("source");
         GS::UniString source;
         if (type == FieldType::Undefined) {
@@ -263,7 +277,7 @@ std::vector<std::string> Unread(const GS::ObjectState& results)
                      {{"carbonFootprint", &item == electricity
                                               ? "takes an electricity factor of 0: ELECTRICITY_S_FACTOR 0"
                                               : "reads an electricity factor of 0, which the factor of entry " +
-                                                    electricity->step + " replaces"}},
+                                                    electricity->Step() + " replaces"}},
                      out);
         }
     }
@@ -284,7 +298,7 @@ std::vector<EnergyFigure> FiguresOf(const GS::ObjectState& results, const SolarR
             electricity = &(*entries)[i];
     }
     if (electricity != nullptr)
-        figures.push_back({"/energySourcesFactor/dataArray/" + electricity->step + "/carbonFootprint",
+        figures.push_back({"/energySourcesFactor/dataArray/" + electricity->Step() + "/carbonFootprint",
                            "electricity factor",
                            ResultNumber(*electricity->value->GetObject(), "carbonFootprint"),
                            {"ELECTRICITY_S_FACTOR"},

@@ -29,7 +29,11 @@ struct SolarReading {
     std::string entries;               // the pointer of the quantities
     std::optional<std::string> taken;  // the step of the entry whose yield counts: the last one read
     double yield = 0.0;
-    std::vector<std::string> passedOver;  // each "<step> (<why>)"
+    // The entries the walk passes over: how many, and the first `Named` of them, each
+    // "<step> (<why>)".
+    static constexpr std::size_t Named = 5;
+    std::size_t passedOverCount = 0;
+    std::vector<std::string> passedOver;
     // Each solar entry whose yield reads as 0 for its "second": "<JSON pointer>: <why>; the
     // add-on reads a solar yield of 0 ...", with what becomes of it.
     std::vector<std::string> zeroYields;

@@ -782,16 +782,15 @@ private:
         }
         for (const std::string& zero : solar.zeroYields)
             Warn(a.energy.string() + ": " + zero);
-        if (solar.passedOver.empty())
+        if (solar.passedOverCount == 0)
             return;
-        constexpr std::size_t Named = 5;
         std::string entries;
-        for (std::size_t i = 0; i < solar.passedOver.size() && i < Named; ++i)
+        for (std::size_t i = 0; i < solar.passedOver.size(); ++i)
             entries += (i == 0 ? "" : ", ") + solar.passedOver[i];
-        if (solar.passedOver.size() > Named)
-            entries += " and " + std::to_string(solar.passedOver.size() - Named) + " more";
+        if (solar.passedOverCount > solar.passedOver.size())
+            entries += " and " + std::to_string(solar.passedOverCount - solar.passedOver.size()) + " more";
         Warn(a.energy.string() + ": " + solar.entries + ": the add-on passes over " +
-             (solar.passedOver.size() == 1 ? "entry " : "entries ") + entries + " and " +
+             (solar.passedOverCount == 1 ? "entry " : "entries ") + entries + " and " +
              (solar.taken.has_value()
                   ? "takes the solar yield of entry " + *solar.taken + " (" + EnergyResults::FigureText(solar.yield) +
                         " kWh/a)"
