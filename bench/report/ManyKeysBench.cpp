@@ -1,0 +1,158 @@
+// Objects of many keys through both readers of JSON, measured from outside as a user runs the
+// command: the model loader (an object under the project, and one under an element, each
+// refused at its first unknown key once read, and one under an unknown key of the top level,
+// passed over) and the energy-result reader (`zelvana report --energy` with the keys in
+// "projectKeyValuesData", the list the add-on reads figures from).
+//
+// Target: each key is found at once, never compared with every other: in each series the time
+// per key, beyond a run of the same shape with one key, grows by at most 1.5 times from 50,000
+// keys to 400,000. Before, the model loader took 7 s to refuse 90,000 keys and 35 s for 200,000;
+// the energy results 1.4 s for 90,000 keys, 11 s for 200,000 and 70 s for 400,000.
+//
+// many-keys-bench [--command ZELVANA]   (--command runs another build of the command, to compare)
+#include "CommandRun.hpp"
+#include "ScratchFolder.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double LinearWithin = 1.5;
+// A run this long is far from any target.
+constexpr double EnoughSeconds = 10.0;
+// Runs of each file, one size after another in turn: the smallest take a few hundredths of a
+// second beside the command's start-up, where a busy machine's hiccups weigh most.
+constexpr int Rounds = 5;
+
+enum class Shape { ProjectObject, ElementObject, UnknownTopLevel, EnergyKeyValues };
+
+// `n` members "k0": 0, "k1": 1, ... as the inside of an object.
+void WriteMembers(std::ofstream& out, std::size_t n)
+{
+    for (std::size_t k = 0; k < n; ++k)
+        out << (k != 0 ? ",\n\"k" : "\"k") << k << "\": " << k;
+}
+
+bool WriteFile(const fs::path& path, Shape shape, std::size_t n)
+{
+    std::ofstream out(path);
+    const char* const head = "{\"format\": \"zelvana-model\", \"version\": 1,\n"
+                             "\"attributes\": {\"layers\": [{\"index\": 1, \"name\": \"L\", \"guid\": "
+                             "\"00000000-0000-4000-8000-000000000001\"}]},\n";
+    switch (shape) {
+        case Shape::ProjectObject:
+            out << head << "\"project\": {\"name\": \"Many keys\",\n";
+            WriteMembers(out, n);
+            out << "}}\n";
+            break;
+        case Shape::ElementObject:
+            out << head
+                << "\"elements\": [{\"guid\": \"00000000-0000-4000-8000-000000000002\", \"type\": 1, \"layer\": 1, "
+                   "\"quantities\": {";
+            WriteMembers(out, n);
+            out << "}}]}\n";
+            break;
+        case Shape::UnknownTopLevel:
+            out << head << "\"extra\": {";
+            WriteMembers(out, n);
+            out << "}}\n";
+            break;
+        case Shape::EnergyKeyValues:
+            out << "{\"projectKeyValuesData\": {\"grossFloorArea\": 151.0, \"co2emission\": 1620.0,\n";
+            WriteMembers(out, n);
+            out << "}}\n";
+            break;
+    }
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string command = ZELVANA_COMMAND;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--command" && i + 1 < argc)
+            command = argv[++i];
+
+    const zelvana_test::ScratchFolder scratch("zelvana-many-keys-bench");
+    const std::string report = (scratch.folder / "report.xlsx").string();
+    const std::string house = std::string(ZELVANA_SOURCE_DIR) + "/examples/lca-house.json";
+
+    struct Series {
+        const char* what;
+        Shape shape;
+        int status;  // the command's exit status on such a file
+    };
+    const Series series[] = {
+        {"model: /project", Shape::ProjectObject, 1},
+        {"model: /elements/0", Shape::ElementObject, 1},
+        {"model: unknown key", Shape::UnknownTopLevel, 1},
+        {"energy results", Shape::EnergyKeyValues, 0},
+    };
+    const std::vector<std::size_t> sizes = {1, 50000, 100000, 200000, 400000};
+    std::printf("%-20s %8s %9s %8s %12s %10s %s\n", "object in", "keys", "file MB", "time s", "peak RSS MB", "us/key",
+                "");
+    bool allWithin = true;
+    int failures = 0;
+    for (const Series& s : series) {
+        std::vector<fs::path> files;
+        std::vector<double> fileMB;
+        for (std::size_t n : sizes) {
+            files.push_back(scratch.folder / ("file-" + std::to_string(n) + ".json"));
+            if (!WriteFile(files.back(), s.shape, n)) {
+                std::fprintf(stderr, "cannot write %s\n", files.back().c_str());
+                return 1;
+            }
+            fileMB.push_back(static_cast<double>(fs::file_size(files.back())) / 1048576.0);
+        }
+        auto args = [&](const fs::path& file) -> std::vector<std::string> {
+            if (s.shape == Shape::EnergyKeyValues)
+                return {command, "report", house, "-o", report, "--energy", file.string()};
+            return {command, "report", file.string(), "-o", report};
+        };
+        // One run of each size a round, the rounds one after another, each size keeping its best:
+        // a slow spell of the machine then slows every size alike.
+        std::vector<ReportBench::Measure> best(sizes.size());
+        std::vector<bool> settled(sizes.size(), false);
+        for (int round = 0; round < Rounds; ++round)
+            for (std::size_t k = 0; k < sizes.size(); ++k)
+                if (!settled[k]) {
+                    ReportBench::Measure m = ReportBench::RunCommand(args(files[k]));
+                    // The model files are refused as they should be; that is their success.
+                    if (m.status == s.status && !m.timedOut)
+                        m.status = 0;
+                    settled[k] = ReportBench::TakeRun(best[k], m, round == 0, EnoughSeconds);
+                }
+        const ReportBench::Measure& base = best.front();
+        failures += base.status != 0;
+        bool within = base.status == 0;
+        double firstCost = 0.0, lastCost = 0.0;
+        for (std::size_t k = 1; k < sizes.size(); ++k) {
+            const ReportBench::Measure& m = best[k];
+            const double cost = std::max(m.seconds - base.seconds, 1e-3) / static_cast<double>(sizes[k]) * 1e6;
+            std::printf("%-20s %8zu %9.2f %8.3f %12.1f %10.3f %s\n", s.what, sizes[k], fileMB[k], m.seconds, m.peakMB,
+                        cost,
+                        m.timedOut      ? "STOPPED at the time limit"
+                        : m.status != 0 ? "FAILED"
+                                        : "");
+            failures += m.status != 0 && !m.timedOut;
+            within = within && m.status == 0;
+            if (firstCost == 0.0)
+                firstCost = cost;
+            lastCost = cost;
+        }
+        within = within && lastCost <= firstCost * LinearWithin;
+        allWithin = allWithin && within;
+        std::printf("%-20s time per key from 50,000 to 400,000 keys: %.2fx %s\n", s.what, lastCost / firstCost,
+                    within ? "(within target)" : "(OVER TARGET)");
+    }
+    return failures == 0 && allWithin ? 0 : 1;
+}
