@@ -77,6 +77,41 @@ inline bool TakeRun(Measure& best, const Measure& m, bool first, double enoughSe
     return m.seconds > enoughSeconds;
 }
 
+// The best runs of several commands, taken in rounds: one run of each command a round, the rounds
+// one after another, each command keeping its best (as TakeRun keeps it) until it is settled. A
+// machine that slows down for a while then slows every command alike, where runs of one after
+// another would charge the slow spell to whichever it fell on. A command that ends with
+// `expectedStatus` (a file that is to be refused, say) counts as a success.
+inline std::vector<Measure> BestInRounds(const std::vector<std::vector<std::string>>& commands, int rounds,
+                                         double enoughSeconds, int expectedStatus = 0)
+{
+    std::vector<Measure> best(commands.size());
+    std::vector<bool> settled(commands.size(), false);
+    for (int round = 0; round < rounds; ++round)
+        for (std::size_t k = 0; k < commands.size(); ++k)
+            if (!settled[k]) {
+                Measure m = RunCommand(commands[k]);
+                if (m.status == expectedStatus && !m.timedOut)
+                    m.status = 0;
+                settled[k] = TakeRun(best[k], m, round == 0, enoughSeconds);
+            }
+    return best;
+}
+
+// The command to measure: the one built beside the benchmark, or another build of it given as
+// `--command ZELVANA`, to compare; the other arguments are left in `rest`.
+inline std::string CommandToRun(int argc, char** argv, const char* built, std::vector<std::string>* rest = nullptr)
+{
+    std::string command = built;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--command" && i + 1 < argc)
+            command = argv[++i];
+        else if (rest != nullptr)
+            rest->push_back(argv[i]);
+    }
+    return command;
+}
+
 // The best of three runs, as TakeRun keeps it.
 inline Measure BestOfThree(const std::vector<std::string>& args, double enoughSeconds)
 {

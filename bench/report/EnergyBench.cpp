@@ -67,14 +67,11 @@ bool WriteResults(const fs::path& path, std::size_t keys, std::size_t blocks)
 
 int main(int argc, char** argv)
 {
-    std::string command = ZELVANA_COMMAND;
+    std::vector<std::string> counts;
+    const std::string command = ReportBench::CommandToRun(argc, argv, ZELVANA_COMMAND, &counts);
     std::vector<std::size_t> keySizes;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--command" && i + 1 < argc)
-            command = argv[++i];
-        else
-            keySizes.push_back(static_cast<std::size_t>(std::atoll(argv[i])));
-    }
+    for (const std::string& count : counts)
+        keySizes.push_back(static_cast<std::size_t>(std::atoll(count.c_str())));
     if (keySizes.empty())
         keySizes = {16000, 50000, 100000};
 

@@ -27,8 +27,8 @@ namespace {
 constexpr double LinearWithin = 1.5;
 // A run this long is far from any target.
 constexpr double EnoughSeconds = 10.0;
-// Runs of each file, one size after another in turn: the smallest take a few hundredths of a
-// second beside the command's start-up, where a busy machine's hiccups weigh most.
+// Runs of each file, in rounds: the smallest take a few hundredths of a second beside the
+// command's start-up, where a busy machine's hiccups weigh most.
 constexpr int Rounds = 5;
 
 enum class Shape { ProjectObject, ElementObject, UnknownTopLevel, EnergyKeyValues };
@@ -77,10 +77,7 @@ bool WriteFile(const fs::path& path, Shape shape, std::size_t n)
 
 int main(int argc, char** argv)
 {
-    std::string command = ZELVANA_COMMAND;
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--command" && i + 1 < argc)
-            command = argv[++i];
+    const std::string command = ReportBench::CommandToRun(argc, argv, ZELVANA_COMMAND);
 
     const zelvana_test::ScratchFolder scratch("zelvana-many-keys-bench");
     const std::string report = (scratch.folder / "report.xlsx").string();
@@ -113,24 +110,13 @@ int main(int argc, char** argv)
             }
             fileMB.push_back(static_cast<double>(fs::file_size(files.back())) / 1048576.0);
         }
-        auto args = [&](const fs::path& file) -> std::vector<std::string> {
-            if (s.shape == Shape::EnergyKeyValues)
-                return {command, "report", house, "-o", report, "--energy", file.string()};
-            return {command, "report", file.string(), "-o", report};
-        };
-        // One run of each size a round, the rounds one after another, each size keeping its best:
-        // a slow spell of the machine then slows every size alike.
-        std::vector<ReportBench::Measure> best(sizes.size());
-        std::vector<bool> settled(sizes.size(), false);
-        for (int round = 0; round < Rounds; ++round)
-            for (std::size_t k = 0; k < sizes.size(); ++k)
-                if (!settled[k]) {
-                    ReportBench::Measure m = ReportBench::RunCommand(args(files[k]));
-                    // The model files are refused as they should be; that is their success.
-                    if (m.status == s.status && !m.timedOut)
-                        m.status = 0;
-                    settled[k] = ReportBench::TakeRun(best[k], m, round == 0, EnoughSeconds);
-                }
+        std::vector<std::vector<std::string>> runs;
+        for (const fs::path& file : files)
+            runs.push_back(
+                s.shape == Shape::EnergyKeyValues
+                    ? std::vector<std::string>{command, "report", house, "-o", report, "--energy", file.string()}
+                    : std::vector<std::string>{command, "report", file.string(), "-o", report});
+        const std::vector<ReportBench::Measure> best = ReportBench::BestInRounds(runs, Rounds, EnoughSeconds, s.status);
         const ReportBench::Measure& base = best.front();
         failures += base.status != 0;
         bool within = base.status == 0;

@@ -174,10 +174,7 @@ struct Series {
 
 int main(int argc, char** argv)
 {
-    std::string command = ZELVANA_COMMAND;
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--command" && i + 1 < argc)
-            command = argv[++i];
+    const std::string command = ReportBench::CommandToRun(argc, argv, ZELVANA_COMMAND);
 
     const zelvana_test::ScratchFolder scratch("zelvana-stored-text-bench");
     const std::string report = (scratch.folder / "report.xlsx").string();
@@ -206,8 +203,7 @@ int main(int argc, char** argv)
         sizes.insert(sizes.end(), s.counts.begin(), s.counts.end());
         std::vector<fs::path> models;
         std::vector<double> modelMB;
-        std::vector<ReportBench::Measure> best(sizes.size());
-        std::vector<bool> settled(sizes.size(), false);
+        std::vector<std::vector<std::string>> runs;
         for (std::size_t n : sizes) {
             models.push_back(scratch.folder / ("model-" + std::to_string(n) + ".json"));
             if (!WriteModel(models.back(), s.shape, n)) {
@@ -215,13 +211,9 @@ int main(int argc, char** argv)
                 return 1;
             }
             modelMB.push_back(static_cast<double>(fs::file_size(models.back())) / 1048576.0);
+            runs.push_back({command, "report", models.back().string(), "-o", report});
         }
-        for (int round = 0; round < Rounds; ++round)
-            for (std::size_t k = 0; k < sizes.size(); ++k)
-                if (!settled[k])
-                    settled[k] = ReportBench::TakeRun(
-                        best[k], ReportBench::RunCommand({command, "report", models[k].string(), "-o", report}),
-                        round == 0, EnoughSeconds);
+        const std::vector<ReportBench::Measure> best = ReportBench::BestInRounds(runs, Rounds, EnoughSeconds);
         const ReportBench::Measure& base = best.front();
         failures += base.status != 0;
         double firstCost = 0.0, lastCost = 0.0;
