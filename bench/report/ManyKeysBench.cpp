@@ -29,7 +29,7 @@ constexpr double LinearWithin = 1.5;
 constexpr double EnoughSeconds = 10.0;
 // Runs of each file, in rounds: the smallest take a few hundredths of a second beside the
 // command's start-up, where a busy machine's hiccups weigh most.
-constexpr int Rounds = 5;
+constexpr int Rounds = 8;
 
 enum class Shape { ProjectObject, ElementObject, UnknownTopLevel, EnergyKeyValues };
 
