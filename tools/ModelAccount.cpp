@@ -68,21 +68,28 @@ std::string NameOf(const ModelReading::Material& material)
                : "building material " + std::to_string(material.index) + " (not in the model)";
 }
 
-// "2 curtain walls and 1 stair": how many of each kind, in type order.
-std::string KindsOf(const std::map<int, std::size_t>& byType)
+// "a, b and c".
+std::string Joined(const std::vector<std::string>& items)
 {
     std::string text;
-    std::size_t left = byType.size();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return text;
+}
+
+// "2 curtain walls and 1 stair": how many of each kind, in type order; without `counts`,
+// the kinds alone ("curtain walls and stairs").
+std::string KindsOf(const std::map<int, std::size_t>& byType, bool counts = true)
+{
+    std::vector<std::string> kinds;
     for (const auto& [type, count] : byType) {
         const Host::ElementKind* kind = Host::FindElementKind(type);
-        text += std::to_string(count) + " " +
-                (kind == nullptr ? "of type " + std::to_string(type)
-                 : count == 1    ? kind->name
-                                 : kind->plural);
-        --left;
-        text += left > 1 ? ", " : left == 1 ? " and " : "";
+        const std::string name = kind == nullptr        ? "of type " + std::to_string(type)
+                                 : count == 1 && counts ? kind->name
+                                                        : kind->plural;
+        kinds.push_back(counts ? std::to_string(count) + " " + name : name);
     }
-    return text;
+    return Joined(kinds);
 }
 
 std::string Upper(std::string text)
@@ -276,6 +283,10 @@ std::vector<Notice> OfModel(const Host::Project& project)
         notices.push_back({false, "the layers (\"composites\") of " + KindsOf(reading.LayersPassedOver()) +
                                       " count nowhere: the add-on counts windows and doors by their element GWP "
                                       "(LCAID=\"GWP\") alone"});
+    if (!reading.LayersNotGiven().empty())
+        notices.push_back({false, "the layers (\"composites\") of " + KindsOf(reading.LayersNotGiven()) +
+                                      " count nowhere: the host gives no layers for " +
+                                      KindsOf(reading.LayersNotGiven(), false)});
     return notices;
 }
 

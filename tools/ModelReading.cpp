@@ -87,6 +87,8 @@ ModelReading::ModelReading(const Host::Project& project)
     std::unordered_set<int> seen;
     for (std::size_t i = 0; i < project.elements.size(); ++i) {
         const Host::Element& element = project.elements[i];
+        if (!element.composites.empty() && Host::LayersOf(element).empty())
+            ++layersNotGiven[element.type];
         if (element.database != floorPlan->guid || !Host::IsShownIn3D(element))
             continue;
         bool include = true;
@@ -126,7 +128,7 @@ ModelReading::ModelReading(const Host::Project& project)
                 gwp = v->real;
         if (gwp != 0.0)
             ++gwpPassedOver[element.type];
-        for (const Host::CompositeQuantity& composite : element.composites)
+        for (const Host::CompositeQuantity& composite : Host::LayersOf(element))
             if (seen.insert(composite.buildingMaterial).second) {
                 const auto found = attributes.find(composite.buildingMaterial);
                 AddMaterial(materialDefinitions, composite.buildingMaterial,

@@ -5,8 +5,10 @@
 //
 // The add-on lists the floor plan's elements shown in 3D, whatever their kind, and leaves out
 // those whose INCLUDE is false; windows and doors count their own GWP, every other element the
-// layers of its structure: neither the GWP of another kind nor the layers of a window count. A value counts only where its definition is available to the owner's
-// classification; the owner's own value, else the definition's default.
+// layers the host gives for its structure: neither the GWP of another kind nor the layers of a
+// window count, and a kind the host gives no layers for (an opening, a hotspot) counts none of
+// what the model holds for it. A value counts only where its definition is available to the
+// owner's classification; the owner's own value, else the definition's default.
 #pragma once
 
 #include "ProjectModel.hpp"
@@ -45,6 +47,9 @@ public:
     // other than 0 on a kind counted by its layers, layers on a window or door.
     const std::map<int, std::size_t>& GwpPassedOver() const { return gwpPassedOver; }
     const std::map<int, std::size_t>& LayersPassedOver() const { return layersPassedOver; }
+    // How many elements of each type, wherever they are, hold layers their kind has none of:
+    // the host gives none of them out.
+    const std::map<int, std::size_t>& LayersNotGiven() const { return layersNotGiven; }
     // The phases that count: the last PHASES definition's text split, or the defaults.
     const std::vector<std::string>& UsedPhases() const { return phases; }
     // That text as the project holds it; empty when the project has no PHASES definition.
@@ -62,7 +67,7 @@ private:
 
     std::vector<Material> materials;
     std::vector<UnvaluedOpening> unvalued;
-    std::map<int, std::size_t> gwpPassedOver, layersPassedOver;
+    std::map<int, std::size_t> gwpPassedOver, layersPassedOver, layersNotGiven;
     std::vector<std::string> phases;
     std::optional<std::string> phasesText;
 };

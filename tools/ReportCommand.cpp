@@ -653,7 +653,7 @@ private:
         const Host::Project& project = Host::ProjectDriver::Model();
         NoteProjectValues(project);
         const bool layered = std::any_of(project.elements.begin(), project.elements.end(),
-                                         [](const Host::Element& element) { return !element.composites.empty(); });
+                                         [](const Host::Element& element) { return !Host::LayersOf(element).empty(); });
         if (!layered)
             Warn("no element of the model has a layered structure (\"composites\"): building components count 0");
         for (const ModelAccount::Notice& notice : ModelAccount::OfModel(project)) {

@@ -115,7 +115,8 @@ struct ElementKind {
     // of the 3D model, so never listed among the elements shown in 3D.
     bool planOnly;
     // The host's quantity calculation gives no layers ("composites") for it: what it is made
-    // of is nothing (an opening is a hole) or it is no building part at all.
+    // of is nothing (an opening is a hole) or it is no building part at all. A model may hold
+    // layers for it all the same; they are kept, and never given out.
     bool withoutLayers;
     bool viewLine;  // sections, elevations and interior elevations: the line the view is cut along
 };
@@ -485,6 +486,10 @@ struct Element {
 // Whether the element is in the 3D model: as its `shownIn3D` says, and never one of a kind
 // drawn in the plan only, whatever its flag says.
 bool IsShownIn3D(const Element& e);
+// The layers the host's quantities give for the element: its `composites`, and none for a kind
+// the host gives no layers for, whatever the model holds for it (the model keeps those as they
+// stand).
+const std::vector<CompositeQuantity>& LayersOf(const Element& e);
 
 // A saved set of element settings the user picks by name: for library-part elements the part,
 // the layer and the part's parameters as saved.

@@ -320,7 +320,7 @@ GSErrCode ACAPI_Element_GetQuantities(const API_Guid& guid, const API_QuantityPa
     }
     if (quantities->composites != nullptr && mask->composites != 0) {
         quantities->composites->Clear();
-        for (const CompositeQuantity& c : e->composites) {
+        for (const CompositeQuantity& c : LayersOf(*e)) {
             API_CompositeQuantity q;
             q.buildMatIndex = c.buildingMaterial;
             q.volume = c.volume;

@@ -973,8 +973,7 @@ void Loader::ReadElement(Json& j, std::size_t i)
     Element e;
     e.guid = GuidField(j, p, "guid");
     e.type = Int(j, p, "type");
-    const ElementKind* kind = FindElementKind(e.type);
-    if (kind == nullptr)
+    if (FindElementKind(e.type) == nullptr)
         Fail(At(p, "type"),
              "unknown element type " + std::to_string(e.type) + ": the host has types " + ElementTypesText());
     e.database = GuidField(j, p, "database", false);
@@ -1003,9 +1002,6 @@ void Loader::ReadElement(Json& j, std::size_t i)
         c.projectedArea = Number(composites[k], cp, "projectedArea", 0.0);
         e.composites.push_back(c);
     }
-    if (kind->withoutLayers && !e.composites.empty())
-        Fail(At(p, "composites"), "an element of type " + std::to_string(e.type) + " (" + kind->name +
-                                      ") has no layers: the host's quantities give none for it");
     e.owner = GuidField(j, p, "owner", false);
     e.libraryPart = Int(j, p, "libraryPart", 0, 0, 1 << 30);
     if (const Json* pos = Find(j, p, "position", false)) {
@@ -1184,8 +1180,6 @@ bool Loader::ReadPlainElement(const RecordedJson& r, std::size_t i)
         at = r.Skip(at);
     }
     if ((seen & (GuidKey | TypeKey | LayerKey)) != (GuidKey | TypeKey | LayerKey))
-        return false;
-    if (!e.composites.empty() && FindElementKind(e.type)->withoutLayers)
         return false;
     // Property values are typed by their definitions, which may come later in the file.
     if (propertiesAt != 0 && ev[propertiesAt + 1].kind != Kind::EndArray)

@@ -174,6 +174,13 @@ bool IsShownIn3D(const Element& e)
     return kind == nullptr || !kind->planOnly;
 }
 
+const std::vector<CompositeQuantity>& LayersOf(const Element& e)
+{
+    static const std::vector<CompositeQuantity> none;
+    const ElementKind* kind = FindElementKind(e.type);
+    return kind != nullptr && kind->withoutLayers ? none : e.composites;
+}
+
 bool IsTextParameter(int type)
 {
     return type == TextParameter || type == TitleParameter;

@@ -674,7 +674,7 @@ TEST(ModelFile, CodesTheHostHasNoValueForAreRefused)
          "/elements/0/type",
          "the host has types 1 to 11, 15, 17, 18, 24, 25, 37, 44, 45, 47 and 51 to 53 (1 wall, ",
          {"0", "12", "16", "46", "54", "200", "-1"},
-         {1, 10, 17, 37, 45, 47, 51},  // the wall keeps its layers: kinds that have none are refused them
+         {1, 10, 17, 24, 25, 37, 44, 45, 47, 51, 53},
          [](const Project& p) { return p.elements[0].type; },
          [] {
              API_Elem_Head head;
@@ -724,9 +724,10 @@ TEST(ModelFile, CodesTheHostHasNoValueForAreRefused)
     }
 }
 
-// Kinds the host's quantities give no layers for (annotations, the lines of views, openings)
-// are refused layers where they stand, by either reader of elements (a plain element, and one
-// with a key only the full reader takes); every other kind keeps them and hands them out.
+// A model may hold layers on any kind, and every reader of elements (a plain element, and one
+// with a key only the full reader takes) keeps them as they stand, so a save writes them back;
+// the host's quantities give them out for the kinds that have layers alone, and none for
+// annotations, the lines of views and openings.
 TEST(ModelFile, LayersOnlyOnKindsThatHaveThem)
 {
     auto model = [](int type, const std::string& more) {
@@ -734,38 +735,42 @@ TEST(ModelFile, LayersOnlyOnKindsThatHaveThem)
   "attributes": {"layers": [{"index": 1, "name": "L", "guid": "13DEEF86-AB10-41D0-B646-E1F40A097C97"}],
     "buildingMaterials": [{"index": 1, "name": "Concrete", "guid": "13DEEF86-AB10-41D0-B646-E1F40A097C98"}]},
   "elements": [{"guid": "58D5563D-AB2C-431E-A315-128862C33A4F", "type": )" +
-               std::to_string(type) + R"(, "layer": 1, "composites": [{"buildingMaterial": 1, "volume": 2.0}])" + more +
+               std::to_string(type) +
+               R"(, "layer": 1, "composites": [{"buildingMaterial": 1, "volume": 2.0, "projectedArea": 3.0}])" + more +
                "}]}";
     };
-    const int withoutLayers[] = {11, 15, 18, 24, 25, 44, 52, 53};
+    const std::vector<CompositeQuantity> held = {{1, 2.0, 3.0}};
+    struct KindCase {
+        int type;
+        bool layers;  // the host gives them out
+    };
+    constexpr KindCase Kinds[] = {{1, true},   {4, true},   {11, false}, {15, false}, {18, false},
+                                  {24, false}, {25, false}, {37, true},  {44, false}, {45, true},
+                                  {47, true},  {51, true},  {52, false}, {53, false}};
     for (const std::string more : {"", R"(, "z": 0.5)"}) {
-        for (int type : withoutLayers) {
-            SCOPED_TRACE(std::to_string(type) + more);
-            try {
-                ModelFile::Parse(model(type, more), "kinds.json");
-                ADD_FAILURE() << "accepted";
-            } catch (const ModelFileError& e) {
-                EXPECT_EQ(e.Where(), "/elements/0/composites");
-                EXPECT_NE(e.Problem().find("an element of type " + std::to_string(type) + " ("), std::string::npos)
-                    << e.what();
-                EXPECT_NE(e.Problem().find(") has no layers"), std::string::npos) << e.what();
-            }
-            std::string empty = model(type, more);
-            empty.replace(empty.find("[{\"buildingMaterial\""),
-                          std::string(R"([{"buildingMaterial": 1, "volume": 2.0}])").size(), "[]");
-            EXPECT_TRUE(ModelFile::Parse(empty, "kinds.json").elements[0].composites.empty());
-        }
-        for (int type : {1, 4, 37, 45, 47, 51}) {
-            SCOPED_TRACE(std::to_string(type) + more);
-            ProjectDriver::OpenProject(ModelFile::Parse(model(type, more), "kinds.json"));
+        for (const KindCase& kind : Kinds) {
+            SCOPED_TRACE(std::to_string(kind.type) + more);
+            const Project loaded = ModelFile::Parse(model(kind.type, more), "kinds.json");
+            EXPECT_EQ(loaded.elements[0].composites, held);
+            const Project saved = ModelFile::Parse(ModelFile::Serialize(loaded), "kinds.json");
+            EXPECT_EQ(saved.elements[0].composites, held);
+
+            ProjectDriver::OpenProject(loaded);
             GS::Array<API_CompositeQuantity> composites;
+            composites.Push(API_CompositeQuantity{});  // what the caller's array held is not kept
             API_Quantities quantities;
             quantities.composites = &composites;
             ASSERT_EQ(ACAPI_Element_GetQuantities(ProjectDriver::ToApiGuid(ProjectDriver::Model().elements[0].guid),
                                                   nullptr, &quantities, nullptr),
                       NoError);
+            if (!kind.layers) {
+                EXPECT_EQ(composites.GetSize(), 0u);
+                continue;
+            }
             ASSERT_EQ(composites.GetSize(), 1u);
+            EXPECT_EQ(composites[0].buildMatIndex, 1);
             EXPECT_EQ(composites[0].volume, 2.0);
+            EXPECT_EQ(composites[0].projectedArea, 3.0);
         }
     }
 }

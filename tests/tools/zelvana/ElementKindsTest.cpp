@@ -3,7 +3,8 @@
 // layer of 1 m3 of its concrete (260 kg CO2-eq a m3, a service life beyond the period) and one
 // without. Windows and doors count their GWP (2 x 150), other kinds built in 3D their layer
 // (260), and what a kind does not count by is named on standard error. Kinds the host gives no
-// layers are refused them, at their place, before anything is written.
+// layers count nothing, with the layer and without, and the layer a model holds for one is
+// named as counting nowhere.
 #include "FileContents.hpp"
 #include "ProgramRunner.hpp"
 #include "ScratchFolder.hpp"
@@ -95,55 +96,59 @@ TEST(ReportKinds, EachCountsAsWhatItIs)
 {
     const std::string wall = zelvana_test::ReadFile(Wall);
     for (const Kind& kind : Kinds) {
-        SCOPED_TRACE("type " + std::to_string(kind.type));
-        const zelvana_test::ScratchFolder s("zelvana-kinds", zelvana_test::ScratchFolder::OwnTemporaryFolder);
-        const bool layers = kind.counts != Counts::Nothing && kind.counts != Counts::Plan;
-        const std::string model = s.Write("kind.json", Model(wall, kind, layers));
-        const zelvana_test::CommandResult r =
-            zelvana_test::RunProgram({Program, "report", model, "-o", s.Path("r.xlsx")});
-        ASSERT_EQ(r.status, 0) << r.output;
-        ASSERT_EQ(zelvana_test::RunProgram({ZELVANA_CHECK_XLSX, s.Path("r.xlsx")}).status, 0);
-        const std::string cells = zelvana_test::RunProgram({ZELVANA_PYTHON, "-c", Cells, s.Path("r.xlsx")}).output;
+        const bool layerless = kind.counts == Counts::Nothing || kind.counts == Counts::Plan;
+        // Each kind with a layer; those the host gives none for without one too, which they
+        // count the same.
+        for (const bool layered : {true, false}) {
+            if (!layered && !layerless)
+                continue;
+            SCOPED_TRACE("type " + std::to_string(kind.type) + (layered ? " with a layer" : ""));
+            const zelvana_test::ScratchFolder s("zelvana-kinds", zelvana_test::ScratchFolder::OwnTemporaryFolder);
+            const std::string model = s.Write("kind.json", Model(wall, kind, layered));
+            const zelvana_test::CommandResult r =
+                zelvana_test::RunProgram({Program, "report", model, "-o", s.Path("r.xlsx")});
+            ASSERT_EQ(r.status, 0) << r.output;
+            ASSERT_EQ(zelvana_test::RunProgram({ZELVANA_CHECK_XLSX, s.Path("r.xlsx")}).status, 0);
+            const std::string cells = zelvana_test::RunProgram({ZELVANA_PYTHON, "-c", Cells, s.Path("r.xlsx")}).output;
 
-        const std::string gwpPassedOver = std::string("the element GWP (LCAID=\"GWP\") of 2 ") + kind.plural +
-                                          " counts nowhere: the add-on counts elements other than windows and "
-                                          "doors by their layers (\"composites\") alone\n";
-        const std::string layersPassedOver = std::string("the layers (\"composites\") of 1 ") + kind.name +
-                                             " count nowhere: the add-on counts windows and doors by their element "
-                                             "GWP (LCAID=\"GWP\") alone\n";
-        const std::string noLayers = "no element of the model has a layered structure";
-        const std::string noMaterials = "Total: :None:0\n";
-        switch (kind.counts) {
-            case Counts::Layers:
-                EXPECT_EQ(cells, "260/None/None\nWalls:None:None;None:Concrete:260;None:None:260;Total: :None:260\n");
-                EXPECT_NE(r.output.find(gwpPassedOver), std::string::npos) << r.output;
-                EXPECT_EQ(r.output.find("the layers (\"composites\") of"), std::string::npos) << r.output;
-                break;
-            case Counts::Windows:
-            case Counts::Doors:
-                EXPECT_EQ(cells, (kind.counts == Counts::Doors ? "None/300/None\n" : "None/None/300\n") + noMaterials);
-                EXPECT_NE(r.output.find(layersPassedOver), std::string::npos) << r.output;
-                EXPECT_EQ(r.output.find("the element GWP (LCAID=\"GWP\") of"), std::string::npos) << r.output;
-                break;
-            case Counts::Nothing:
-            case Counts::Plan:
-                EXPECT_EQ(cells, "None/None/None\n" + noMaterials);
-                EXPECT_NE(r.output.find(noLayers), std::string::npos) << r.output;
-                // The add-on lists an opening, and passes its GWP over; a kind of the plan it never lists.
-                EXPECT_EQ(r.output.find(gwpPassedOver) != std::string::npos, kind.counts == Counts::Nothing)
-                    << r.output;
-                break;
-        }
-        EXPECT_TRUE(s.TmpEmpty());
-
-        if (!layers) {
-            const std::string refused = s.Write("layered.json", Model(wall, kind, true));
-            const zelvana_test::CommandResult l =
-                zelvana_test::RunProgram({Program, "report", refused, "-o", s.Path("layered.xlsx")});
-            EXPECT_EQ(l.status, 1) << l.output;
-            EXPECT_EQ(l.output, "zelvana: " + refused + ": /elements/0/composites: an element of type " +
-                                    std::to_string(kind.type) + " (" + kind.name +
-                                    ") has no layers: the host's quantities give none for it\n");
+            const std::string gwpPassedOver = std::string("the element GWP (LCAID=\"GWP\") of 2 ") + kind.plural +
+                                              " counts nowhere: the add-on counts elements other than windows and "
+                                              "doors by their layers (\"composites\") alone\n";
+            const std::string layersPassedOver = std::string("the layers (\"composites\") of 1 ") + kind.name +
+                                                 " count nowhere: the add-on counts windows and doors by their "
+                                                 "element GWP (LCAID=\"GWP\") alone\n";
+            const std::string layersNotGiven = std::string("the layers (\"composites\") of 1 ") + kind.name +
+                                               " count nowhere: the host gives no layers for " + kind.plural + "\n";
+            const std::string noLayers = "no element of the model has a layered structure";
+            const std::string noMaterials = "Total: :None:0\n";
+            switch (kind.counts) {
+                case Counts::Layers:
+                    EXPECT_EQ(cells,
+                              "260/None/None\nWalls:None:None;None:Concrete:260;None:None:260;Total: :None:260\n");
+                    EXPECT_NE(r.output.find(gwpPassedOver), std::string::npos) << r.output;
+                    EXPECT_EQ(r.output.find("the layers (\"composites\") of"), std::string::npos) << r.output;
+                    break;
+                case Counts::Windows:
+                case Counts::Doors:
+                    EXPECT_EQ(cells,
+                              (kind.counts == Counts::Doors ? "None/300/None\n" : "None/None/300\n") + noMaterials);
+                    EXPECT_NE(r.output.find(layersPassedOver), std::string::npos) << r.output;
+                    EXPECT_EQ(r.output.find("the element GWP (LCAID=\"GWP\") of"), std::string::npos) << r.output;
+                    break;
+                case Counts::Nothing:
+                case Counts::Plan:
+                    EXPECT_EQ(cells, "None/None/None\n" + noMaterials);
+                    EXPECT_NE(r.output.find(noLayers), std::string::npos) << r.output;
+                    // The add-on lists an opening, and passes its GWP over; a kind of the plan it never lists.
+                    EXPECT_EQ(r.output.find(gwpPassedOver) != std::string::npos, kind.counts == Counts::Nothing)
+                        << r.output;
+                    EXPECT_EQ(r.output.find(layersNotGiven) != std::string::npos, layered) << r.output;
+                    EXPECT_EQ(r.output.find("the layers (\"composites\") of"),
+                              layered ? r.output.find(layersNotGiven) : std::string::npos)
+                        << r.output;
+                    break;
+            }
+            EXPECT_TRUE(s.TmpEmpty());
         }
     }
 }

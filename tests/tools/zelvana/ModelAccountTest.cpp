@@ -68,6 +68,14 @@ const std::string WindowGwp = R"({
           "value": 180.0
         },)";
 
+// An element of `type` on the house's second layer with a layer of its gypsum board, which
+// has no GWP value, and a comma after it.
+std::string LayeredElement(const std::string& serial, int type)
+{
+    return R"({"guid": "0F1C2A30-0000-4000-8000-00000000)" + serial + R"(", "type": )" + std::to_string(type) +
+           R"(, "layer": 2, "composites": [{"buildingMaterial": 5, "volume": 1.0, "projectedArea": 5.0}]},)";
+}
+
 }  // namespace
 
 // Each slip of the issue's kind on the example house: the run names it once, in words that
@@ -163,6 +171,15 @@ TEST(ModelAccount, WhatTheAddOnReadsAsZeroIsNamedOnce)
          {}},
         // The gypsum board is only in a wall left out: the add-on never counts it.
         {"a material only in an excluded wall", zelvana_test::ReadFile(LcaHouse), HouseTotal, {}, {Warning}},
+        // The host gives no layers for a hotspot nor an opening: the gypsum board of theirs is not
+        // counted, so not named.
+        {"layers of kinds that have none",
+         Edited(LcaHouse, {{"\"elements\": [", "\"elements\": [" + LayeredElement("0001", 24) +
+                                                   LayeredElement("0002", 44) + LayeredElement("0003", 44)}}),
+         HouseTotal,
+         {Warning + "the layers (\"composites\") of 1 hotspot and 2 openings count nowhere: the host gives no "
+                    "layers for hotspots and openings\n"},
+         {WithoutGwp}},
         {"the same wall counted",
          Edited(LcaHouse, {{Excluded, R"("definition": "92276658-1E27-41C0-8A6A-63EC24EDE6A4", "value": true)"}}),
          "Total GWP: 95231.61",
