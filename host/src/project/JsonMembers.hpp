@@ -57,14 +57,15 @@ private:
     // Up to this many members a key is looked for along them, which is quicker than hashing it.
     static constexpr std::size_t IndexedFrom = 9;
     // A slot holds a member's position plus one in its low half (0: free) and the high half of
-    // its key's hash, which settles most comparisons without looking at the member.
+    // its key's hash, which settles most comparisons without looking at the member, and places
+    // the slot: a larger table is filled from the smaller one alone, without a look at a key.
     static constexpr std::uint64_t PositionBits = 0xFFFFFFFFu;
 
     // The slot of `key` (of hash `hash`), or the free slot where it would go.
     std::size_t Look(std::uint64_t hash, std::string_view key) const
     {
         const std::size_t mask = slots.size() - 1;
-        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        for (std::size_t at = Home(hash);; at = (at + 1) & mask) {
             const std::uint64_t slot = slots[at];
             if (slot == 0 || ((slot & ~PositionBits) == (hash & ~PositionBits) &&
                               (*members)[(slot & PositionBits) - 1].first == key))
@@ -72,16 +73,30 @@ private:
         }
     }
 
+    std::size_t Home(std::uint64_t hash) const { return static_cast<std::size_t>(hash >> 32) & (slots.size() - 1); }
+
+    // Room for four times the members, so that the table is between a quarter and half full.
     void Reindex()
     {
         std::size_t size = 32;
         while (size < 4 * members->size())
             size *= 2;
-        slots.assign(size, 0);
-        for (std::size_t position = 0; position < members->size(); ++position) {
-            const std::string_view key = (*members)[position].first;
-            const std::uint64_t hash = std::hash<std::string_view>{}(key);
-            slots[Look(hash, key)] = (hash & ~PositionBits) | (position + 1);
+        std::vector<std::uint64_t> old(size, 0);
+        old.swap(slots);
+        const std::size_t mask = size - 1;
+        auto place = [&](std::uint64_t slot) {
+            std::size_t at = Home(slot);
+            while (slots[at] != 0)
+                at = (at + 1) & mask;
+            slots[at] = slot;
+        };
+        if (old.empty()) {
+            for (std::size_t position = 0; position < members->size(); ++position)
+                place((std::hash<std::string_view>{}((*members)[position].first) & ~PositionBits) | (position + 1));
+        } else {
+            for (const std::uint64_t slot : old)
+                if (slot != 0)
+                    place(slot);
         }
     }
 

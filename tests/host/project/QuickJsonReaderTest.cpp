@@ -2,12 +2,14 @@
 // events in the same order, whatever the size of the pieces it reads the text in; and it
 // declines every text the library refuses, so that the library words the fault.
 #include "QuickJsonReader.hpp"
+#include "RecordedJson.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -158,6 +160,55 @@ TEST(QuickJsonReader, TakesWhatTheLibraryTakesAsTheLibraryDoes)
                 EXPECT_EQ(*quick, *library) << text;
             }
             EXPECT_FALSE(quick.has_value() && !library.has_value()) << text;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The parser's events kept as the model reader keeps an element's.
+struct Recorder {
+    RecordedJson record;
+    bool null() { return record.Add(RecordedJson::Kind::Null), true; }
+    bool boolean(bool v) { return record.AddBool(v), true; }
+    bool number_integer(Json::number_integer_t v) { return record.AddInteger(v), true; }
+    bool number_unsigned(Json::number_unsigned_t v) { return record.AddUnsigned(v), true; }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return record.AddFloat(v), true; }
+    bool string(Json::string_t& v) { return record.AddText(RecordedJson::Kind::String, v), true; }
+    bool binary(Json::binary_t&) { return true; }
+    bool key(Json::string_t& v) { return record.AddText(RecordedJson::Kind::Key, v), true; }
+    bool start_object(std::size_t) { return record.Add(RecordedJson::Kind::StartObject), true; }
+    bool end_object() { return record.Add(RecordedJson::Kind::EndObject), true; }
+    bool start_array(std::size_t) { return record.Add(RecordedJson::Kind::StartArray), true; }
+    bool end_array() { return record.Add(RecordedJson::Kind::EndArray), true; }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception&)
+    {
+        return false;
+    }
+};
+
+// Objects of many keys, some given again, built from their events as the library's own parser
+// builds them: each key in the place where it first stood, with the last value given.
+TEST(RecordedJson, ObjectsOfManyKeysBuildAsTheLibrarysOwn)
+{
+    std::mt19937 random(7);
+    for (const int keys : {0, 1, 8, 9, 10, 17, 40, 300, 5000}) {
+        for (const int distinct : {1, 3, keys / 2 + 1, keys + 1}) {
+            std::uniform_int_distribution<int> pick(0, distinct - 1);
+            std::string text = "{\"nested\": {";
+            for (int k = 0; k < keys; ++k)
+                text += (k != 0 ? ", \"k" : "\"k") + std::to_string(pick(random)) + "\": [" + std::to_string(k) + "]";
+            text += "}, \"after\": 1, \"nested\": {\"a\": 1, \"a\": 2}, \"nested\": {";
+            for (int k = 0; k < keys; ++k)
+                text += (k != 0 ? ", \"k" : "\"k") + std::to_string(pick(random)) + "\": " + std::to_string(k);
+            text += "}}";
+            Recorder recorder;
+            ASSERT_TRUE(Json::sax_parse(text, &recorder));
+            std::size_t at = 0;
+            EXPECT_EQ(recorder.record.Build(at).dump(), Json::parse(text).dump()) << keys << " keys, " << distinct;
         }
     }
 }
