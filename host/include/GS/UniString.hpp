@@ -1,11 +1,18 @@
 // GS::UniString: the host's text type. It stores UTF-16 code units; every conversion to and
 // from 8-bit or wide text is total: invalid input is replaced by U+FFFD (or '?' in a legacy
 // single-byte encoding) instead of failing, so a bad byte in a model never stops a dialog.
+//
+// Copies share their code units, as the real host's texts do: a text longer than fits in the
+// object itself is held once, counted, and copied only when one of its holders changes it.
+// The host hands out the same definitions and values again and again (every element reads
+// every property definition available to it), and a copy then costs the same for a text of
+// two thousand characters as for one of ten.
 #pragma once
 
 #include "GS/Definitions.hpp"
 #include "GS/Hash.hpp"
 
+#include <atomic>
 #include <cstdarg>
 #include <string>
 #include <string_view>
@@ -42,11 +49,47 @@ public:
     UniString(const std::string& text, CharEncoding encoding = CC_UTF8);
     UniString(const char16_t* units);  // zero-terminated; null reads as empty
     UniString(const char16_t* units, USize unitCount);
-    UniString(const std::u16string& units) : units(units) {}
-    UniString(std::u16string&& units) : units(std::move(units)) {}
+    UniString(const std::u16string& units) : UniString(std::u16string(units)) {}
+    UniString(std::u16string&& units) : local(std::move(units)) { Settle(); }
     UniString(const wchar_t* text);  // null reads as empty
     UniString(const std::wstring& text);
-    UniString(USize count, UniChar fill) : units(count, fill) {}
+    UniString(USize count, UniChar fill) : UniString(std::u16string(count, fill)) {}
+
+    UniString(const UniString& other) : shared(other.Share())
+    {
+        if (shared == nullptr)
+            local = other.local;
+    }
+    UniString(UniString&& other) noexcept : local(std::move(other.local)), shared(other.shared)
+    {
+        other.local.clear();
+        other.shared = nullptr;
+    }
+    UniString& operator=(const UniString& other)
+    {
+        if (this != &other) {
+            Shared* held = other.Share();
+            if (held == nullptr)
+                local = other.local;
+            else
+                local.clear();
+            Release();
+            shared = held;
+        }
+        return *this;
+    }
+    UniString& operator=(UniString&& other) noexcept
+    {
+        if (this != &other) {
+            Release();
+            local = std::move(other.local);
+            shared = other.shared;
+            other.local.clear();
+            other.shared = nullptr;
+        }
+        return *this;
+    }
+    ~UniString() { Release(); }
 
     // Factories, named so that the conversion is visible at the call site.
     static UniString FromUtf8(std::string_view bytes);
@@ -61,14 +104,14 @@ public:
     static UniString VPrintf(const UniString& format, va_list args);
 
     // Size and access
-    USize GetLength() const { return static_cast<USize>(units.size()); }
-    bool IsEmpty() const { return units.empty(); }
+    USize GetLength() const { return static_cast<USize>(U().size()); }
+    bool IsEmpty() const { return U().empty(); }
     UniChar operator[](UIndex index) const;  // throws past the end
     UniChar& operator[](UIndex index);
     UniChar GetLast() const;  // throws when empty
-    const std::u16string& GetUnits() const { return units; }
-    const UniChar* ToUStr() const { return units.c_str(); }    // zero-terminated, lives with the text
-    const UniChar* ToPrintf() const { return units.c_str(); }  // argument of %T
+    const std::u16string& GetUnits() const { return U(); }
+    const UniChar* ToUStr() const { return U().c_str(); }    // zero-terminated, lives with the text
+    const UniChar* ToPrintf() const { return U().c_str(); }  // argument of %T
 
     // Conversions out
     CStrHolder ToCStr(CharEncoding encoding = CC_UTF8) const;
@@ -80,8 +123,12 @@ public:
     // Comparison. Plain operators compare code units, case-sensitively.
     bool IsEqual(const UniString& other, CaseComparison cs = CaseSensitive) const;
     int Compare(const UniString& other, CaseComparison cs = CaseSensitive) const;  // <0, 0, >0
-    friend bool operator==(const UniString& a, const UniString& b) { return a.units == b.units; }
-    friend auto operator<=>(const UniString& a, const UniString& b) { return a.units <=> b.units; }
+    // Two holders of the same code units are equal without looking at them.
+    friend bool operator==(const UniString& a, const UniString& b)
+    {
+        return (a.shared != nullptr && a.shared == b.shared) || a.U() == b.U();
+    }
+    friend auto operator<=>(const UniString& a, const UniString& b) { return a.U() <=> b.U(); }
     friend bool operator==(const UniString& a, const char* b) { return a == UniString(b); }
 
     // Search. Positions are in code units; MaxUIndex means "not found".
@@ -113,12 +160,14 @@ public:
     // Editing
     UniString& Append(const UniString& text)
     {
-        units += text.units;
+        W() += text.U();
+        Settle();
         return *this;
     }
     UniString& Append(UniChar c)
     {
-        units += c;
+        W() += c;
+        Settle();
         return *this;
     }
     UniString& operator+=(const UniString& text) { return Append(text); }
@@ -128,11 +177,19 @@ public:
     UniString& Delete(UIndex from, USize length = 1);     // clipped
     UniString& DeleteLast();                              // no-op when empty
     UniString& SetLength(USize length, UniChar fill = u' ');
-    void Clear() { units.clear(); }
+    void Clear()
+    {
+        Release();
+        local.clear();
+    }
     USize ReplaceAll(const UniString& what, const UniString& with, CaseComparison cs = CaseSensitive);
     USize ReplaceAll(UniChar what, UniChar with);
     UniString& ReplaceFirst(const UniString& what, const UniString& with);
-    void Swap(UniString& other) { units.swap(other.units); }
+    void Swap(UniString& other)
+    {
+        local.swap(other.local);
+        std::swap(shared, other.shared);
+    }
 
     // Case. The Set... forms change the text in place; the others return a changed copy.
     UniString ToLowerCase() const;
@@ -156,11 +213,66 @@ public:
     std::size_t GetHashValue() const;
 
     // Range-for over code units
-    auto begin() const { return units.begin(); }
-    auto end() const { return units.end(); }
+    auto begin() const { return U().begin(); }
+    auto end() const { return U().end(); }
 
 private:
-    std::u16string units;
+    // Code units held once for every copy. `ownOnly` once a holder was handed a reference it
+    // may write through (operator[]): a copy made after that gets units of its own, or the
+    // write would show in it too.
+    struct Shared {
+        std::atomic<std::size_t> holders{1};
+        bool ownOnly = false;
+        std::u16string units;
+    };
+
+    const std::u16string& U() const { return shared != nullptr ? shared->units : local; }
+    // The units to change, no longer shared with another copy. Settle() after the change.
+    std::u16string& W()
+    {
+        if (shared == nullptr)
+            return local;
+        if (shared->holders.load(std::memory_order_acquire) != 1) {
+            std::u16string own = shared->units;
+            Release();
+            local = std::move(own);
+            return local;
+        }
+        return shared->units;
+    }
+    // Moves units too long for the object itself to a shared holding.
+    void Settle()
+    {
+        if (shared == nullptr && local.size() > LocalUnits) {
+            shared = new Shared;
+            shared->units = std::move(local);
+            local = std::u16string();
+        }
+    }
+    Shared* Share() const
+    {
+        if (shared == nullptr)
+            return nullptr;
+        if (shared->ownOnly) {
+            Shared* own = new Shared;
+            own->units = shared->units;
+            return own;
+        }
+        shared->holders.fetch_add(1, std::memory_order_relaxed);
+        return shared;
+    }
+    void Release()
+    {
+        if (shared != nullptr && shared->holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete shared;
+        shared = nullptr;
+    }
+
+    // What a std::u16string holds without allocating; a longer text is shared.
+    static constexpr std::size_t LocalUnits = 15 / sizeof(char16_t);
+
+    std::u16string local;  // the units while they are short, or not yet settled
+    Shared* shared = nullptr;
 };
 
 inline UniString operator+(const UniString& a, const UniString& b)

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -103,11 +104,45 @@ std::u16string Lowered(const std::u16string& s)
     return out;
 }
 
+// The first `unit` in `units` from `from`, or npos. The host's texts are searched for markers
+// by every reader, descriptions of thousands of characters among them, so eight units are
+// looked at a step: four to a 64-bit word, and a word holds `unit` when one of its 16-bit
+// lanes, xor-ed with it, is zero (the lane's borrow then reaches its top bit, which no lane
+// without a zero sets). The word found is then gone through unit by unit.
+std::size_t FindUnit(std::u16string_view units, char16_t unit, std::size_t from)
+{
+    constexpr std::uint64_t Ones = 0x0001000100010001ull, Tops = 0x8000800080008000ull;
+    const std::uint64_t pattern = Ones * unit;
+    const auto holds = [&](const char16_t* at) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        word ^= pattern;
+        return (word - Ones) & ~word & Tops;
+    };
+    const char16_t* data = units.data();
+    std::size_t i = from;
+    for (; i + 8 <= units.size(); i += 8)
+        if ((holds(data + i) | holds(data + i + 4)) != 0)
+            break;
+    for (; i < units.size(); ++i)
+        if (data[i] == unit)
+            return i;
+    return std::u16string::npos;
+}
+
 std::size_t Find(const std::u16string& hay, const std::u16string& needle, std::size_t from, CaseComparison cs)
 {
     if (cs == CaseInsensitive)
         return Lowered(hay).find(Lowered(needle), from);
-    return hay.find(needle, from);
+    if (needle.empty() || needle.size() > hay.size())
+        return hay.find(needle, from);
+    const std::u16string_view units(hay);
+    const std::size_t last = hay.size() - needle.size();
+    for (std::size_t at = FindUnit(units, needle[0], from); at != std::u16string::npos && at <= last;
+         at = FindUnit(units, needle[0], at + 1))
+        if (units.compare(at, needle.size(), needle) == 0)
+            return at;
+    return std::u16string::npos;
 }
 
 UIndex ToIndex(std::size_t pos)
@@ -162,24 +197,24 @@ UniString FormatWith(T value)
 // --- construction -------------------------------------------------------------------------
 
 UniString::UniString(const char* text, CharEncoding encoding)
-    : units(text != nullptr ? Decode(text, encoding) : std::u16string())
+    : UniString(text != nullptr ? Decode(text, encoding) : std::u16string())
 {}
 
 UniString::UniString(const char* text, std::size_t byteCount, CharEncoding encoding)
-    : units(text != nullptr ? Decode(std::string_view(text, byteCount), encoding) : std::u16string())
+    : UniString(text != nullptr ? Decode(std::string_view(text, byteCount), encoding) : std::u16string())
 {}
 
-UniString::UniString(const std::string& text, CharEncoding encoding) : units(Decode(text, encoding)) {}
+UniString::UniString(const std::string& text, CharEncoding encoding) : UniString(Decode(text, encoding)) {}
 
-UniString::UniString(const char16_t* text) : units(text != nullptr ? std::u16string(text) : std::u16string()) {}
+UniString::UniString(const char16_t* text) : UniString(text != nullptr ? std::u16string(text) : std::u16string()) {}
 
 UniString::UniString(const char16_t* text, USize unitCount)
-    : units(text != nullptr ? std::u16string(text, unitCount) : std::u16string())
+    : UniString(text != nullptr ? std::u16string(text, unitCount) : std::u16string())
 {}
 
-UniString::UniString(const wchar_t* text) : units(text != nullptr ? Utf::WideToUtf16(text) : std::u16string()) {}
+UniString::UniString(const wchar_t* text) : UniString(text != nullptr ? Utf::WideToUtf16(text) : std::u16string()) {}
 
-UniString::UniString(const std::wstring& text) : units(Utf::WideToUtf16(text)) {}
+UniString::UniString(const std::wstring& text) : UniString(Utf::WideToUtf16(text)) {}
 
 UniString UniString::FromUtf8(std::string_view bytes)
 {
@@ -203,45 +238,48 @@ UniString UniString::FromCodePoint(char32_t cp)
 
 UniChar UniString::operator[](UIndex index) const
 {
-    if (index >= units.size())
+    if (index >= U().size())
         throw IndexOutOfRangeException("GS::UniString: index past the end");
-    return units[index];
+    return U()[index];
 }
 
 UniChar& UniString::operator[](UIndex index)
 {
-    if (index >= units.size())
+    if (index >= U().size())
         throw IndexOutOfRangeException("GS::UniString: index past the end");
+    std::u16string& units = W();
+    if (shared != nullptr)
+        shared->ownOnly = true;
     return units[index];
 }
 
 UniChar UniString::GetLast() const
 {
-    if (units.empty())
+    if (U().empty())
         throw IndexOutOfRangeException("GS::UniString::GetLast: empty text");
-    return units.back();
+    return U().back();
 }
 
 CStrHolder UniString::ToCStr(CharEncoding encoding) const
 {
     switch (encoding) {
         case CC_Latin1: return CStrHolder(ToLatin1());
-        case CC_ASCII: return CStrHolder(EncodeSingleByte(units, 0x7F));
+        case CC_ASCII: return CStrHolder(EncodeSingleByte(U(), 0x7F));
         default: return CStrHolder(ToUtf8());
     }
 }
 
 std::string UniString::ToUtf8() const
 {
-    return Utf::Utf16ToUtf8(units);
+    return Utf::Utf16ToUtf8(U());
 }
 std::string UniString::ToLatin1() const
 {
-    return EncodeSingleByte(units, 0xFF);
+    return EncodeSingleByte(U(), 0xFF);
 }
 std::wstring UniString::ToWide() const
 {
-    return Utf::Utf16ToWide(units);
+    return Utf::Utf16ToWide(U());
 }
 
 // --- comparison and search ----------------------------------------------------------------
@@ -253,74 +291,74 @@ bool UniString::IsEqual(const UniString& other, CaseComparison cs) const
 
 int UniString::Compare(const UniString& other, CaseComparison cs) const
 {
-    int c = cs == CaseInsensitive ? Lowered(units).compare(Lowered(other.units)) : units.compare(other.units);
+    int c = cs == CaseInsensitive ? Lowered(U()).compare(Lowered(other.U())) : U().compare(other.U());
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
 UIndex UniString::FindFirst(const UniString& what, UIndex from, CaseComparison cs) const
 {
-    if (from > units.size())
+    if (from > U().size())
         return MaxUIndex;
-    return ToIndex(Find(units, what.units, from, cs));
+    return ToIndex(Find(U(), what.U(), from, cs));
 }
 
 UIndex UniString::FindFirst(UniChar what, UIndex from) const
 {
-    if (from >= units.size())
+    if (from >= U().size())
         return MaxUIndex;
-    return ToIndex(units.find(what, from));
+    return ToIndex(FindUnit(U(), what, from));
 }
 
 UIndex UniString::FindLast(const UniString& what, CaseComparison cs) const
 {
     if (cs == CaseInsensitive)
-        return ToIndex(Lowered(units).rfind(Lowered(what.units)));
-    return ToIndex(units.rfind(what.units));
+        return ToIndex(Lowered(U()).rfind(Lowered(what.U())));
+    return ToIndex(U().rfind(what.U()));
 }
 
 UIndex UniString::FindLast(UniChar what) const
 {
-    return ToIndex(units.rfind(what));
+    return ToIndex(U().rfind(what));
 }
 
 UIndex UniString::FindFirstOneOf(const UniString& characters, UIndex from) const
 {
-    if (from >= units.size())
+    if (from >= U().size())
         return MaxUIndex;
-    return ToIndex(units.find_first_of(characters.units, from));
+    return ToIndex(U().find_first_of(characters.U(), from));
 }
 
 bool UniString::Contains(const UniString& what, CaseComparison cs) const
 {
-    return Find(units, what.units, 0, cs) != std::u16string::npos;
+    return Find(U(), what.U(), 0, cs) != std::u16string::npos;
 }
 
 bool UniString::Contains(UniChar what) const
 {
-    return units.find(what) != std::u16string::npos;
+    return U().find(what) != std::u16string::npos;
 }
 
 bool UniString::BeginsWith(const UniString& prefix, CaseComparison cs) const
 {
-    if (prefix.units.size() > units.size())
+    if (prefix.U().size() > U().size())
         return false;
     return GetPrefix(prefix.GetLength()).IsEqual(prefix, cs);
 }
 
 bool UniString::EndsWith(const UniString& suffix, CaseComparison cs) const
 {
-    if (suffix.units.size() > units.size())
+    if (suffix.U().size() > U().size())
         return false;
     return GetSuffix(suffix.GetLength()).IsEqual(suffix, cs);
 }
 
 USize UniString::Count(const UniString& what) const
 {
-    if (what.units.empty())
+    if (what.U().empty())
         return 0;
     USize n = 0;
-    for (std::size_t pos = units.find(what.units); pos != std::u16string::npos;
-         pos = units.find(what.units, pos + what.units.size()))
+    for (std::size_t pos = U().find(what.U()); pos != std::u16string::npos;
+         pos = U().find(what.U(), pos + what.U().size()))
         ++n;
     return n;
 }
@@ -329,21 +367,21 @@ USize UniString::Count(const UniString& what) const
 
 UniString UniString::GetSubstring(UIndex from, USize length) const
 {
-    if (from >= units.size())
+    if (from >= U().size())
         return UniString();
-    return UniString(units.substr(from, length));
+    return UniString(U().substr(from, length));
 }
 
 UniString UniString::GetSuffix(USize length) const
 {
-    if (length >= units.size())
+    if (length >= U().size())
         return *this;
-    return UniString(units.substr(units.size() - length));
+    return UniString(U().substr(U().size() - length));
 }
 
 USize UniString::Split(const UniString& separator, Array<UniString>* pieces) const
 {
-    if (separator.units.empty()) {
+    if (separator.U().empty()) {
         if (pieces != nullptr)
             pieces->Push(*this);
         return 1;
@@ -351,14 +389,14 @@ USize UniString::Split(const UniString& separator, Array<UniString>* pieces) con
     USize count = 0;
     std::size_t start = 0;
     while (true) {
-        std::size_t pos = units.find(separator.units, start);
-        std::size_t end = pos == std::u16string::npos ? units.size() : pos;
+        std::size_t pos = U().find(separator.U(), start);
+        std::size_t end = pos == std::u16string::npos ? U().size() : pos;
         if (pieces != nullptr)
-            pieces->Push(UniString(units.substr(start, end - start)));
+            pieces->Push(UniString(U().substr(start, end - start)));
         ++count;
         if (pos == std::u16string::npos)
             break;
-        start = pos + separator.units.size();
+        start = pos + separator.U().size();
     }
     return count;
 }
@@ -374,12 +412,12 @@ USize UniString::SplitAtAnyOf(const UniString& separators, Array<UniString>* pie
 {
     USize count = 0;
     std::size_t start = 0;
-    while (start < units.size()) {
-        std::size_t pos = units.find_first_of(separators.units, start);
-        std::size_t end = pos == std::u16string::npos ? units.size() : pos;
+    while (start < U().size()) {
+        std::size_t pos = U().find_first_of(separators.U(), start);
+        std::size_t end = pos == std::u16string::npos ? U().size() : pos;
         if (end > start) {
             if (pieces != nullptr)
-                pieces->Push(UniString(units.substr(start, end - start)));
+                pieces->Push(UniString(U().substr(start, end - start)));
             ++count;
         }
         if (pos == std::u16string::npos)
@@ -393,57 +431,63 @@ USize UniString::SplitAtAnyOf(const UniString& separators, Array<UniString>* pie
 
 UniString& UniString::Insert(UIndex at, const UniString& text)
 {
-    units.insert(std::min<std::size_t>(at, units.size()), text.units);
+    const std::u16string inserted = text.U();
+    std::u16string& units = W();
+    units.insert(std::min<std::size_t>(at, units.size()), inserted);
+    Settle();
     return *this;
 }
 
 UniString& UniString::Delete(UIndex from, USize length)
 {
-    if (from < units.size())
-        units.erase(from, length);
+    if (from < U().size())
+        W().erase(from, length);
     return *this;
 }
 
 UniString& UniString::DeleteLast()
 {
-    if (!units.empty())
-        units.pop_back();
+    if (!U().empty())
+        W().pop_back();
     return *this;
 }
 
 UniString& UniString::SetLength(USize length, UniChar fill)
 {
-    units.resize(length, fill);
+    W().resize(length, fill);
+    Settle();
     return *this;
 }
 
 USize UniString::ReplaceAll(const UniString& what, const UniString& with, CaseComparison cs)
 {
-    if (what.units.empty())
+    if (what.U().empty())
         return 0;
     std::u16string result;
     USize count = 0;
     std::size_t start = 0;
-    const std::u16string hay = cs == CaseInsensitive ? Lowered(units) : units;
-    const std::u16string needle = cs == CaseInsensitive ? Lowered(what.units) : what.units;
+    const std::u16string hay = cs == CaseInsensitive ? Lowered(U()) : U();
+    const std::u16string needle = cs == CaseInsensitive ? Lowered(what.U()) : what.U();
     while (true) {
         std::size_t pos = hay.find(needle, start);
         if (pos == std::u16string::npos)
             break;
-        result.append(units, start, pos - start);
-        result += with.units;
+        result.append(U(), start, pos - start);
+        result += with.U();
         start = pos + needle.size();
         ++count;
     }
-    result.append(units, start, std::u16string::npos);
-    units.swap(result);
+    result.append(U(), start, std::u16string::npos);
+    *this = UniString(std::move(result));
     return count;
 }
 
 USize UniString::ReplaceAll(UniChar what, UniChar with)
 {
     USize count = 0;
-    for (char16_t& c : units) {
+    if (U().find(what) == std::u16string::npos)
+        return 0;
+    for (char16_t& c : W()) {
         if (c == what) {
             c = with;
             ++count;
@@ -454,11 +498,14 @@ USize UniString::ReplaceAll(UniChar what, UniChar with)
 
 UniString& UniString::ReplaceFirst(const UniString& what, const UniString& with)
 {
-    if (what.units.empty())
+    if (what.U().empty())
         return *this;
-    std::size_t pos = units.find(what.units);
-    if (pos != std::u16string::npos)
-        units.replace(pos, what.units.size(), with.units);
+    std::size_t pos = U().find(what.U());
+    if (pos != std::u16string::npos) {
+        const std::u16string replacement = with.U();
+        W().replace(pos, what.U().size(), replacement);
+        Settle();
+    }
     return *this;
 }
 
@@ -479,14 +526,14 @@ UniString UniString::ToUpperCase() const
 
 UniString& UniString::SetToLowerCase()
 {
-    for (char16_t& c : units)
+    for (char16_t& c : W())
         c = LowerOf(c);
     return *this;
 }
 
 UniString& UniString::SetToUpperCase()
 {
-    for (char16_t& c : units)
+    for (char16_t& c : W())
         c = UpperOf(c);
     return *this;
 }
@@ -500,18 +547,20 @@ bool UniString::IsWhiteSpace(UniChar c)
 UniString& UniString::TrimLeft()
 {
     std::size_t i = 0;
-    while (i < units.size() && IsWhiteSpace(units[i]))
+    while (i < U().size() && IsWhiteSpace(U()[i]))
         ++i;
-    units.erase(0, i);
+    if (i > 0)
+        W().erase(0, i);
     return *this;
 }
 
 UniString& UniString::TrimRight()
 {
-    std::size_t n = units.size();
-    while (n > 0 && IsWhiteSpace(units[n - 1]))
+    std::size_t n = U().size();
+    while (n > 0 && IsWhiteSpace(U()[n - 1]))
         --n;
-    units.resize(n);
+    if (n < U().size())
+        W().resize(n);
     return *this;
 }
 
@@ -563,7 +612,7 @@ bool UniString::ToUInt32(UInt32& value) const
 std::size_t UniString::GetHashValue() const
 {
     std::size_t h = 14695981039346656037ull;
-    for (char16_t c : units) {
+    for (char16_t c : U()) {
         h ^= c;
         h *= 1099511628211ull;
     }

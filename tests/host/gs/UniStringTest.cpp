@@ -183,3 +183,126 @@ TEST(UniStringNumbers, ParseAndFormat)
 }
 
 }  // namespace
+
+namespace {
+
+// A text long enough to be held apart from the object, and so shared between copies; the
+// units it must keep are compared as a standard string, which shares nothing.
+const std::u16string LongUnits = u"Wärmedurchgangskoeffizient nach Prüfbericht";
+const GS::UniString LongText(LongUnits);
+
+struct EditCase {
+    const char* name;
+    void (*edit)(GS::UniString&);
+};
+
+}  // namespace
+
+// A copy shares the original's characters until one of them changes: every change, made to
+// either side, shows in that side alone.
+TEST(UniStringSharing, EveryChangeLeavesTheOtherCopyAsItWas)
+{
+    const EditCase cases[] = {
+        {"append text", [](GS::UniString& s) { s.Append(GS::UniString(" (EN)")); }},
+        {"append a unit", [](GS::UniString& s) { s.Append(u'!'); }},
+        {"append itself", [](GS::UniString& s) { s.Append(s); }},
+        {"insert", [](GS::UniString& s) { s.Insert(3, GS::UniString("--")); }},
+        {"delete", [](GS::UniString& s) { s.Delete(0, 5); }},
+        {"delete last", [](GS::UniString& s) { s.DeleteLast(); }},
+        {"set length", [](GS::UniString& s) { s.SetLength(4); }},
+        {"clear", [](GS::UniString& s) { s.Clear(); }},
+        {"replace all texts", [](GS::UniString& s) { s.ReplaceAll(GS::UniString("nach"), GS::UniString("per")); }},
+        {"replace all units", [](GS::UniString& s) { s.ReplaceAll(u'e', u'E'); }},
+        {"replace first", [](GS::UniString& s) { s.ReplaceFirst(GS::UniString("Prüf"), GS::UniString("Test")); }},
+        {"upper case", [](GS::UniString& s) { s.SetToUpperCase(); }},
+        {"lower case", [](GS::UniString& s) { s.SetToLowerCase(); }},
+        {"trim",
+         [](GS::UniString& s) {
+             s = GS::UniString(u"  ") + s + GS::UniString(u"  ");
+             s.Trim();
+             s.Trim();
+         }},
+        {"write a unit", [](GS::UniString& s) { s[0] = u'w'; }},
+        {"assign", [](GS::UniString& s) { s = GS::UniString("other"); }},
+        {"swap",
+         [](GS::UniString& s) {
+             GS::UniString o("other");
+             s.Swap(o);
+         }},
+        {"move from", [](GS::UniString& s) { GS::UniString taken(std::move(s)); }},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool editCopy : {false, true}) {
+            GS::UniString original = LongText;
+            GS::UniString copy = original;
+            GS::UniString& edited = editCopy ? copy : original;
+            const GS::UniString& kept = editCopy ? original : copy;
+            std::u16string expected = edited.GetUnits();
+            c.edit(edited);
+            EXPECT_EQ(kept.GetUnits(), LongUnits);
+            // The edit did to the shared text what it does to one of its own.
+            GS::UniString own(expected);
+            c.edit(own);
+            EXPECT_EQ(edited.GetUnits(), own.GetUnits());
+        }
+    }
+}
+
+// A unit handed out for writing belongs to its text alone, even to copies made afterwards.
+TEST(UniStringSharing, AUnitHandedOutForWritingIsNotShared)
+{
+    GS::UniString text = LongText;
+    GS::UniChar& first = text[0];
+    GS::UniString copy = text;
+    GS::UniString assigned;
+    assigned = text;
+    first = u'w';
+    EXPECT_EQ(text[0], u'w');
+    EXPECT_EQ(copy.GetUnits(), LongUnits);
+    EXPECT_EQ(assigned.GetUnits(), LongUnits);
+    EXPECT_EQ(LongText.GetUnits(), LongUnits);
+}
+
+TEST(UniStringSharing, CopiesCompareAsTheirCharacters)
+{
+    GS::UniString copy = LongText;
+    EXPECT_EQ(copy, LongText);
+    EXPECT_EQ(GS::UniString(LongText.GetUnits()), LongText);  // the same characters held apart
+    copy.SetLength(copy.GetLength() - 1);
+    copy.Append(LongText.GetLast() == u'x' ? u'y' : u'x');  // the same length, another last unit
+    EXPECT_NE(copy, LongText);
+    EXPECT_EQ(LongText.Compare(copy), LongText.GetUnits() < copy.GetUnits() ? -1 : 1);
+}
+
+// Searches give what the standard string's search gives, wherever the match falls among the
+// blocks the search goes through, from any start.
+TEST(UniStringSearch, FindsWhatTheStandardSearchFinds)
+{
+    const std::u16string needles[] = {u"L", u"LCAID=\"", u"\"", u"ü", u"\U0001F600", u"xx"};
+    for (const std::u16string& needle : needles) {
+        for (std::size_t length = 0; length < 40; ++length) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                // The needle at `at`, cut off where the text ends (then no match).
+                std::u16string hay(length, u'a');
+                for (std::size_t k = 0; k < needle.size() && at + k < length; ++k)
+                    hay[at + k] = needle[k];
+                const GS::UniString text(hay);
+                for (std::size_t from = 0; from <= length + 1; ++from) {
+                    SCOPED_TRACE(testing::Message() << "length " << length << " at " << at << " from " << from);
+                    const std::size_t expected = from > hay.size() ? std::u16string::npos : hay.find(needle, from);
+                    const UIndex found = text.FindFirst(GS::UniString(needle), static_cast<UIndex>(from));
+                    EXPECT_EQ(found, expected == std::u16string::npos ? GS::MaxUIndex : static_cast<UIndex>(expected));
+                    const std::size_t unit = from >= hay.size() ? std::u16string::npos : hay.find(needle[0], from);
+                    EXPECT_EQ(text.FindFirst(needle[0], static_cast<UIndex>(from)),
+                              unit == std::u16string::npos ? GS::MaxUIndex : static_cast<UIndex>(unit));
+                }
+            }
+        }
+    }
+    // Units that differ from the one sought in one bit only, or are its neighbours.
+    const std::u16string near = u"KMlL\u014C\u004D\u804C";
+    EXPECT_EQ(GS::UniString(near).FindFirst(u'L'), 3u);
+    EXPECT_EQ(GS::UniString(std::u16string(u"\uFFFF\u0000\u8000L", 4)).FindFirst(u'L'), 3u);
+    EXPECT_EQ(GS::UniString(std::u16string(u"abcdefgh\u0000", 9)).FindFirst(u'\u0000'), 8u);
+}
