@@ -315,7 +315,7 @@ std::string ServiceLivesBelowOneYear(const Host::Project& project)
             const std::string key = ProjectValues::MarkerKey(definition.description);
             const bool readable =
                 ProjectValues::ReadsAsIs(definition, Host::StringValue) && !definition.defaultValue.items.empty();
-            const std::string text = readable ? definition.defaultValue.items.front().text : std::string();
+            const std::string text = readable ? definition.defaultValue.items.front().text.Utf8() : std::string();
             if (key == "ELEMLIVES") {
                 // Each text stands for the whole table.
                 lives = text;

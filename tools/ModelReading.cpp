@@ -143,7 +143,7 @@ void ModelReading::ReadPhases(const Host::Project& project)
     // Each definition replaces the list; one of another type reads as an empty text.
     for (const Host::PropertyDefinition* definition : Marked(project, {"PHASES"})) {
         const Host::Variant* v = Single(*definition, &definition->defaultValue, Host::StringValue);
-        phasesText = v != nullptr ? v->text : std::string();
+        phasesText = v != nullptr ? v->text.Utf8() : std::string();
         phases.clear();
         if (phasesText->empty())
             continue;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "PositionTable.hpp"
+#include "ProjectText.hpp"
 
 #include <array>
 #include <cstdint>
@@ -150,7 +151,7 @@ struct Variant {
     std::int64_t integer = 0;
     double real = 0.0;
     bool boolean = false;
-    std::string text;
+    ProjectText text;
     Guid guid;
 
     static Variant Integer(std::int64_t v)
@@ -201,14 +202,16 @@ struct PropertyValue {
 
 struct EnumValue {
     Guid key;
-    std::string displayText;
+    ProjectText displayText;
     bool operator==(const EnumValue&) const = default;
 };
 
+// The texts that every read of a definition or value hands out are kept in the host's form too
+// (ProjectText).
 struct PropertyDefinition {
     Guid guid;
-    std::string name;
-    std::string description;
+    ProjectText name;
+    ProjectText description;
     int valueType = StringValue;
     int collectionType = SingleCollection;
     int measureType = 0;
@@ -603,6 +606,9 @@ private:
     // The element found last: callers ask several things of one element in a row, and walk the
     // list in order.
     std::size_t lastElement = 0;
+    // The group and definition found last: an owner's values are asked for in the order of its
+    // definitions, which is the project's.
+    std::pair<std::size_t, std::size_t> lastDefinition{0, 0};
 };
 
 struct Project {

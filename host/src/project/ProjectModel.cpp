@@ -337,10 +337,22 @@ PropertyGroup* Project::FindGroup(const Guid& guid)
 PropertyDefinition* Project::FindDefinition(const Guid& guid, PropertyGroup** group)
 {
     auto found = [&](std::size_t g, std::size_t d) {
+        lookup.lastDefinition = {g, d};
         if (group != nullptr)
             *group = &propertyGroups[g];
         return &propertyGroups[g].definitions[d];
     };
+    // The one after the definition found last, in its group or first in the next, is looked at
+    // before the table: an owner's values are asked for in the order of its definitions. (GUIDs
+    // are unique in a project, see ProjectIndex.)
+    auto holds = [&](std::size_t g, std::size_t d) {
+        return g < propertyGroups.size() && d < propertyGroups[g].definitions.size() &&
+               propertyGroups[g].definitions[d].guid == guid;
+    };
+    if (auto [g, d] = lookup.lastDefinition; holds(g, d + 1))
+        return found(g, d + 1);
+    if (auto [g, d] = lookup.lastDefinition; holds(g + 1, 0))
+        return found(g + 1, 0);
     if (auto it = lookup.definitions.find(guid); it != lookup.definitions.end()) {
         auto [g, d] = it->second;
         if (g < propertyGroups.size() && d < propertyGroups[g].definitions.size() &&

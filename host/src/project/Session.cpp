@@ -139,66 +139,87 @@ API_PropertyGroup ToApi(const PropertyGroup& group)
     return g;
 }
 
-static API_Variant ToApi(const Variant& v)
+// Every field is written, so that a record can be filled again.
+static void FillVariant(const Variant& v, API_Variant& a)
 {
-    API_Variant a;
     a.type = static_cast<API_VariantType>(v.type);
-    switch (v.type) {
-        case IntegerValue: a.intValue = static_cast<Int32>(v.integer); break;
-        case RealValue: a.doubleValue = v.real; break;
-        case BooleanValue: a.boolValue = v.boolean; break;
-        case StringValue: a.uniStringValue = ToUni(v.text); break;
-        case GuidValue: a.guidValue = ToApi(v.guid); break;
-        default: break;
+    a.intValue = v.type == IntegerValue ? static_cast<Int32>(v.integer) : 0;
+    a.doubleValue = v.type == RealValue ? v.real : 0.0;
+    a.boolValue = v.type == BooleanValue && v.boolean;
+    if (v.type == StringValue)
+        a.uniStringValue = v.text.Uni();
+    else
+        a.uniStringValue.Clear();
+    a.guidValue = v.type == GuidValue ? ToApi(v.guid) : API_Guid{};
+}
+
+static const Variant NoVariant;
+
+static void FillValue(const PropertyValue& value, const PropertyDefinition& def, API_PropertyValue& a)
+{
+    a.variantStatus = API_VariantStatusNormal;
+    a.listVariant.variants.Clear();
+    if (def.collectionType == SingleCollection || def.collectionType == SingleEnumCollection) {
+        if (value.items.empty()) {
+            a.variantStatus = API_VariantStatusNull;
+            FillVariant(NoVariant, a.singleVariant.variant);
+        } else {
+            FillVariant(value.items.front(), a.singleVariant.variant);
+        }
+    } else {
+        FillVariant(NoVariant, a.singleVariant.variant);
+        a.listVariant.variants.SetCapacity(static_cast<USize>(value.items.size()));
+        for (const Variant& v : value.items)
+            FillVariant(v, a.listVariant.variants.PushNew());
     }
-    return a;
 }
 
 API_PropertyValue ToApi(const PropertyValue& value, const PropertyDefinition& def)
 {
     API_PropertyValue a;
-    a.variantStatus = API_VariantStatusNormal;
-    if (def.collectionType == SingleCollection || def.collectionType == SingleEnumCollection) {
-        if (value.items.empty())
-            a.variantStatus = API_VariantStatusNull;
-        else
-            a.singleVariant.variant = ToApi(value.items.front());
-    } else {
-        for (const Variant& v : value.items)
-            a.listVariant.variants.Push(ToApi(v));
-    }
+    FillValue(value, def, a);
     return a;
 }
 
 API_PropertyDefinition ToApi(const PropertyDefinition& def, const Guid& group)
 {
     API_PropertyDefinition a;
+    FillApi(def, group, a);
+    return a;
+}
+
+void FillApi(const PropertyDefinition& def, const Guid& group, API_PropertyDefinition& a)
+{
     a.definitionType = API_PropertyCustomDefinitionType;
     a.guid = ToApi(def.guid);
     a.groupGuid = ToApi(group);
-    a.name = ToUni(def.name);
-    a.description = ToUni(def.description);
+    a.name = def.name.Uni();
+    a.description = def.description.Uni();
     a.collectionType = static_cast<API_PropertyCollectionType>(def.collectionType);
     a.valueType = static_cast<API_VariantType>(def.valueType);
     a.measureType = static_cast<API_PropertyMeasureType>(def.measureType);
-    a.defaultValue.basicValue = ToApi(def.defaultValue, def);
+    FillValue(def.defaultValue, def, a.defaultValue.basicValue);
+    a.defaultValue.hasExpression = false;
+    a.defaultValue.propertyExpressions.Clear();
     a.canValueBeEditable = def.editable;
+    a.availability.Clear();
+    a.availability.SetCapacity(static_cast<USize>(def.availability.size()));
     for (const Guid& g : def.availability)
         a.availability.Push(ToApi(g));
+    a.possibleEnumValues.Clear();
+    a.possibleEnumValues.SetCapacity(static_cast<USize>(def.enumValues.size()));
     for (const EnumValue& e : def.enumValues) {
-        API_SingleEnumerationVariant v;
+        API_SingleEnumerationVariant& v = a.possibleEnumValues.PushNew();
         v.keyVariant.type = API_PropertyGuidValueType;
         v.keyVariant.guidValue = ToApi(e.key);
         v.displayVariant.type = static_cast<API_VariantType>(def.valueType);
         switch (def.valueType) {
-            case IntegerValue: GS::UniStringToValue(ToUni(e.displayText), v.displayVariant.intValue); break;
-            case RealValue: GS::UniStringToValue(ToUni(e.displayText), v.displayVariant.doubleValue); break;
+            case IntegerValue: GS::UniStringToValue(e.displayText.Uni(), v.displayVariant.intValue); break;
+            case RealValue: GS::UniStringToValue(e.displayText.Uni(), v.displayVariant.doubleValue); break;
             case BooleanValue: v.displayVariant.boolValue = e.displayText == "true"; break;
-            default: v.displayVariant.uniStringValue = ToUni(e.displayText); break;
+            default: v.displayVariant.uniStringValue = e.displayText.Uni(); break;
         }
-        a.possibleEnumValues.Push(v);
     }
-    return a;
 }
 
 static std::optional<Variant> ScalarFromApi(const API_Variant& a, int valueType)
@@ -347,10 +368,18 @@ GSErrCode GetAvailableDefinitions(const std::vector<Guid>& classifications, API_
     definitions.Clear();
     if (filter == API_PropertyDefinitionFilter_BuiltIn)
         return NoError;  // the stand-in has no built-in properties
+    // Made in place, in an array of the right size: a definition record is large, and an array
+    // grown by doubling would move every one made before it again and again. (The list of what
+    // is available is kept between calls, so that it is not allocated for every element.)
+    static std::vector<std::pair<const PropertyDefinition*, const Guid*>> available;
+    available.clear();
     for (const PropertyGroup& g : CurrentProject().propertyGroups)
         for (const PropertyDefinition& d : g.definitions)
             if (IsAvailable(d, classifications))
-                definitions.Push(ToApi(d, g.guid));
+                available.emplace_back(&d, &g.guid);
+    definitions.SetCapacity(static_cast<USize>(available.size()));
+    for (const auto& [d, group] : available)
+        FillApi(*d, *group, definitions.PushNew());
     return NoError;
 }
 
@@ -358,36 +387,29 @@ GSErrCode GetValues(const std::vector<Guid>& classifications, const std::vector<
                     const GS::Array<API_PropertyDefinition>& definitions, GS::Array<API_Property>& properties)
 {
     properties.Clear();
+    properties.SetCapacity(definitions.GetSize());
     Project& project = CurrentProject();
     for (const API_PropertyDefinition& asked : definitions) {
         PropertyGroup* group = nullptr;
         const PropertyDefinition* def = project.FindDefinition(FromApi(asked.guid), &group);
-        API_Property p;
+        API_Property& p = properties.PushNew();
         if (def == nullptr) {
             p.definition = asked;
             p.status = API_Property_NotAvailable;
             p.isDefault = true;
-            properties.Push(p);
             continue;
         }
-        p.definition = ToApi(*def, group->guid);
+        FillApi(*def, group->guid, p.definition);
         if (!IsAvailable(*def, classifications)) {
             p.status = API_Property_NotAvailable;
             p.isDefault = true;
-            properties.Push(p);
             continue;
         }
         p.status = API_Property_HasValue;
         auto stored =
             std::find_if(values.begin(), values.end(), [&](const StoredValue& v) { return v.definition == def->guid; });
-        if (stored != values.end()) {
-            p.value = ToApi(stored->value, *def);
-            p.isDefault = false;
-        } else {
-            p.value = ToApi(def->defaultValue, *def);
-            p.isDefault = true;
-        }
-        properties.Push(p);
+        p.isDefault = stored == values.end();
+        FillValue(p.isDefault ? def->defaultValue : stored->value, *def, p.value);
     }
     return NoError;
 }

@@ -79,6 +79,8 @@ std::string FieldToString(const GS::uchar_t* field, std::size_t units);
 
 API_PropertyGroup ToApi(const PropertyGroup& group);
 API_PropertyDefinition ToApi(const PropertyDefinition& def, const Guid& group);
+// The same into a record that may hold an earlier definition: every field is written.
+void FillApi(const PropertyDefinition& def, const Guid& group, API_PropertyDefinition& out);
 // The API form of a value under its definition.
 API_PropertyValue ToApi(const PropertyValue& value, const PropertyDefinition& def);
 // Checks an API value against the definition and converts it; nullopt when it does not fit.
