@@ -2,9 +2,31 @@
 
 #include "LCAProperties.hpp"
 
+#include <utility>
+#include <vector>
+
 namespace LCAProperties {
 
 namespace {
+
+// The ID of the description at `place` in an element's properties. Every element reads every
+// definition available to it, in the host's order, so the same descriptions stand at the same
+// places element after element, and a description may run to thousands of characters that
+// the marker is searched through. The description last seen at each place is kept with its ID
+// and compared first: the host's texts that share their characters compare at once, and any
+// other text compares by content, so an ID is only ever the one its description gives.
+ID RecognisedID(UIndex place, const GS::UniString& description)
+{
+    // The calculation reads elements on the host's thread alone.
+    static std::vector<std::pair<GS::UniString, ID>> seen;
+    if (place < seen.size() && seen[place].first == description)
+        return seen[place].second;
+    const ID id = Get_LCA_ID(description);
+    if (place >= seen.size())
+        seen.resize(place + 1, {GS::UniString(), NoID});
+    seen[place] = {description, id};
+    return id;
+}
 
 bool ReadElement(const API_Guid& element, GS::Array<API_Property>& properties)
 {
@@ -29,8 +51,9 @@ void GetElementProperties(const API_Guid& element, double& gwp, bool& include, d
     GS::Array<API_Property> properties;
     if (!ReadElement(element, properties))
         return;
-    for (const API_Property& property : properties) {
-        switch (Get_LCA_ID(property.definition.description)) {
+    for (UIndex place = 0; place < properties.GetSize(); ++place) {
+        const API_Property& property = properties[place];
+        switch (RecognisedID(place, property.definition.description)) {
             case GWP:
                 if (const API_Variant* v = ValueOf(property, API_PropertyRealValueType))
                     gwp = v->doubleValue;

@@ -551,6 +551,49 @@ TEST_F(MaterialProperties, ReadsAndWritesElementValues)
     EXPECT_EQ(ACAPI_CallUndoableCommand("GWP", [&] { return SetElementProperties(mesh, 1.0); }), APIERR_BADPROPERTY);
 }
 
+// Each element property counts by its definition's description as it stands at the read, however
+// it changed since the last one: through the ACAPI, rolled back, straight in the lists to a text
+// of the same length, and with elements of other definitions read in between.
+TEST_F(MaterialProperties, ElementValuesFollowTheirDefinitionsDescriptions)
+{
+    const API_Guid wall = ProjectDriver::ToApiGuid(*Guid::Parse("5AFFB229-7631-4992-B0CE-583505C6AF07"));
+    const API_Guid mesh = ProjectDriver::ToApiGuid(*Guid::Parse("65DC9F50-3F63-4F83-BD05-61E6211C70CF"));
+    const Guid percentageGuid = *Guid::Parse("AE97BA94-D0ED-482F-8F6D-05584EF8AA38");
+    auto percentage = [](const API_Guid& element) {
+        double gwp = -1.0, share = -2.0;
+        bool include = false;
+        GetElementProperties(element, gwp, include, share);
+        return share;
+    };
+    auto change = [&](const char* description, GSErrCode result) {
+        API_PropertyDefinition d;
+        d.guid = ProjectDriver::ToApiGuid(percentageGuid);
+        ASSERT_EQ(ACAPI_Property_GetPropertyDefinition(d), NoError);
+        d.description = GS::UniString(description);
+        EXPECT_EQ(ACAPI_CallUndoableCommand("describe",
+                                            [&] {
+                                                EXPECT_EQ(ACAPI_Property_ChangePropertyDefinition(d), NoError);
+                                                return result;
+                                            }),
+                  result);
+    };
+    EXPECT_EQ(percentage(wall), 80.0);
+    change("the share that counts", NoError);
+    EXPECT_EQ(percentage(wall), -2.0);
+    change("LCAID=\"GWPPERCENTAGE\"", APIERR_CANCEL);
+    EXPECT_EQ(percentage(wall), -2.0);
+    change("LCAID=\"GWPPERCENTAGE\"", NoError);
+    EXPECT_EQ(percentage(wall), 80.0);
+
+    PropertyDefinition& definition = *ProjectDriver::Model().FindDefinition(percentageGuid);
+    definition.description = "LCAID=\"GWPPERCENTAGX\"";
+    EXPECT_EQ(percentage(wall), -2.0);
+    definition.description = "LCAID=\"GWPPERCENTAGE\"";
+    EXPECT_EQ(percentage(wall), 80.0);
+    EXPECT_EQ(percentage(mesh), -2.0);
+    EXPECT_EQ(percentage(wall), 80.0);
+}
+
 TEST(MaterialWriter, WhatTheAddOnWroteSurvivesSavingAndLoading)
 {
     ProjectDriver::NewProject();
