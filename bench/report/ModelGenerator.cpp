@@ -1,5 +1,6 @@
 #include "ModelGenerator.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -46,8 +47,113 @@ int UnitIndex(const char* unit)
     return unit[0] == 'k' ? 2 : unit[1] == '2' ? 1 : 0;
 }
 
+// The office's definitions (see PropertyLoad): their kinds in turn.
+enum class OfficeKind { Text, Real, Integer, Boolean, Choice };
+constexpr int OfficeKinds = 5;
+constexpr std::size_t DefinitionsPerGroup = 50;
+const char* const OfficeValueTypes[OfficeKinds] = {"string", "real", "integer", "boolean", "string"};
+
+OfficeKind KindOf(std::size_t definition)
+{
+    return static_cast<OfficeKind>(definition % OfficeKinds);
+}
+
+std::string OfficeDefinition(std::size_t definition)
+{
+    return Guid(0xD0F, definition + 1);
+}
+
+std::string ChoiceKey(std::size_t definition, int choice)
+{
+    return Guid(0xC0, definition * 3 + static_cast<std::size_t>(choice) + 1);
+}
+
+// A description of `length` characters (not bytes: a few are outside ASCII), or a short one.
+std::string Description(std::size_t definition, std::size_t length)
+{
+    if (length == 0)
+        return "Office data, field " + std::to_string(definition + 1);
+    static const char* const words[] = {"Wärmedurchgangskoeffizient ",
+                                        "nach ",
+                                        "Prüfbericht ",
+                                        "der ",
+                                        "Ausführungsplanung; ",
+                                        "see ",
+                                        "the ",
+                                        "specification ",
+                                        "§ 4.2. "};
+    std::string text;
+    std::size_t characters = 0;
+    for (std::size_t w = definition; characters < length; ++w) {
+        for (const char* c = words[w % (sizeof words / sizeof words[0])]; *c != 0 && characters < length; ++c) {
+            text += *c;
+            // A character is counted at its first byte; its continuation bytes follow it.
+            while ((static_cast<unsigned char>(c[1]) & 0xC0) == 0x80)
+                text += *++c;
+            ++characters;
+        }
+    }
+    return text;
+}
+
+void WriteOfficeGroups(FILE* f, const PropertyLoad& load)
+{
+    for (std::size_t d = 0; d < load.definitions; ++d) {
+        const std::size_t group = d / DefinitionsPerGroup;
+        if (d % DefinitionsPerGroup == 0)
+            std::fprintf(f, ",\n {\"guid\": \"%s\", \"name\": \"Office %zu\", \"definitions\": [\n",
+                         Guid(0x6E0B, group + 1).c_str(), group + 1);
+        const OfficeKind kind = KindOf(d);
+        std::fprintf(f,
+                     "  {\"guid\": \"%s\", \"name\": \"Field %zu\", \"description\": \"%s\", \"valueType\": "
+                     "\"%s\", \"collectionType\": \"%s\", ",
+                     OfficeDefinition(d).c_str(), d + 1, Description(d, load.descriptionLength).c_str(),
+                     OfficeValueTypes[static_cast<int>(kind)], kind == OfficeKind::Choice ? "singleEnum" : "single");
+        if (kind == OfficeKind::Choice)
+            std::fprintf(f,
+                         "\"enumValues\": [{\"key\": \"%s\", \"displayText\": \"low\"}, {\"key\": \"%s\", "
+                         "\"displayText\": \"medium\"}, {\"key\": \"%s\", \"displayText\": \"high\"}], ",
+                         ChoiceKey(d, 0).c_str(), ChoiceKey(d, 1).c_str(), ChoiceKey(d, 2).c_str());
+        const bool last = d + 1 == load.definitions || (d + 1) % DefinitionsPerGroup == 0;
+        std::fprintf(f, "\"availability\": [\"%s\", \"%s\"]}%s\n", ClassMaterials, ClassElements, last ? "]}" : ",");
+    }
+}
+
+// An element's own value of office definition `definition`, as it stands in the model.
+void WriteOfficeValue(FILE* f, std::size_t definition, std::size_t element)
+{
+    std::fprintf(f, "{\"definition\": \"%s\", \"value\": ", OfficeDefinition(definition).c_str());
+    switch (KindOf(definition)) {
+        case OfficeKind::Text: std::fprintf(f, "\"Los %zu\"}", element % 97); break;
+        case OfficeKind::Real: std::fprintf(f, "%.2f}", static_cast<double>(element % 1000) / 8.0); break;
+        case OfficeKind::Integer: std::fprintf(f, "%zu}", element % 5000); break;
+        case OfficeKind::Boolean: std::fprintf(f, "%s}", element % 2 == 0 ? "true" : "false"); break;
+        case OfficeKind::Choice:
+            std::fprintf(f, "\"%s\"}", ChoiceKey(definition, static_cast<int>(element % 3)).c_str());
+            break;
+    }
+}
+
+// The classification and the office values of an element, as members after its first ones;
+// nothing without office definitions.
+void WriteOfficeMembers(FILE* f, std::size_t element, const PropertyLoad& load)
+{
+    if (load.definitions == 0)
+        return;
+    std::fprintf(f, ", \"classifications\": [\"%s\"], \"properties\": [", ClassElements);
+    // Values spread over the definitions, a different set for neighbouring elements.
+    const std::size_t values = std::min(load.values, load.definitions);
+    const std::size_t stride = values > 0 ? load.definitions / values : 1;
+    for (std::size_t v = 0; v < values; ++v) {
+        if (v > 0)
+            std::fprintf(f, ", ");
+        WriteOfficeValue(f, (element + v * stride) % load.definitions, element);
+    }
+    std::fprintf(f, "]");
+}
+
 // Everything but the elements: members of the top-level object, without a comma after them.
-void WriteHead(FILE* f, std::size_t elements)
+void WriteHead(FILE* f, std::size_t elements, const PropertyLoad& load)
 {
     std::fprintf(f, "\"format\": \"zelvana-model\", \"version\": 1,\n");
     std::fprintf(f, "\"project\": {\"name\": \"Generated %zu\"},\n\"attributes\": {\n\"layers\": [\n", elements);
@@ -86,12 +192,14 @@ void WriteHead(FILE* f, std::size_t elements)
         "\"valueType\": \"integer\", \"collectionType\": \"single\", \"availability\": [\"%s\"]}]},\n"
         " {\"guid\": \"6E0A0000-0000-4000-8000-000000000002\", \"name\": \"LCA Element\", \"definitions\": [\n"
         "  {\"guid\": \"%s\", \"name\": \"GWP (kg)\", \"description\": \"LCAID=\\\"GWP\\\"\", "
-        "\"valueType\": \"real\", \"collectionType\": \"single\", \"availability\": [\"%s\"]}]}]",
+        "\"valueType\": \"real\", \"collectionType\": \"single\", \"availability\": [\"%s\"]}]}",
         DefPhases, ClassMaterials, DefUnit, UnitKeys[0], UnitKeys[1], UnitKeys[2], ClassMaterials, DefLife,
         ClassMaterials, DefGwp, ClassElements);
+    WriteOfficeGroups(f, load);
+    std::fprintf(f, "]");
 }
 
-void WriteElements(FILE* f, std::size_t elements)
+void WriteElements(FILE* f, std::size_t elements, const PropertyLoad& load)
 {
     std::fprintf(f, "\"elements\": [\n");
     // Walls, slabs, roofs, columns and beams in turn, each of three skins.
@@ -108,9 +216,11 @@ void WriteElements(FILE* f, std::size_t elements)
                      "{\"guid\": \"%s\", \"type\": %d, \"layer\": %d, \"floor\": %d, \"composites\": ["
                      "{\"buildingMaterial\": %d, \"volume\": %.4f, \"projectedArea\": %.2f}, "
                      "{\"buildingMaterial\": %d, \"volume\": %.4f, \"projectedArea\": %.2f}, "
-                     "{\"buildingMaterial\": %d, \"volume\": %.4f, \"projectedArea\": %.2f}]},\n",
+                     "{\"buildingMaterial\": %d, \"volume\": %.4f, \"projectedArea\": %.2f}]",
                      Guid(0xE1E, i + 1).c_str(), type, layer, static_cast<int>(i % 12), m0, area * 0.015, area, m1,
                      area * 0.2, area, m2, area * 0.12, area);
+        WriteOfficeMembers(f, i, load);
+        std::fprintf(f, "},\n");
     }
     for (std::size_t k = 0; k < openings; ++k)
         std::fprintf(f,
@@ -133,7 +243,7 @@ std::string Guid(unsigned kind, std::size_t serial)
     return text;
 }
 
-bool WriteModel(const std::string& path, std::size_t elements, KeyOrder order)
+bool WriteModel(const std::string& path, std::size_t elements, KeyOrder order, const PropertyLoad& load)
 {
     std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "w"));
     if (!file)
@@ -141,13 +251,13 @@ bool WriteModel(const std::string& path, std::size_t elements, KeyOrder order)
     FILE* f = file.get();
     std::fprintf(f, "{");
     if (order == KeyOrder::ElementsFirst) {
-        WriteElements(f, elements);
+        WriteElements(f, elements, load);
         std::fprintf(f, ",\n");
     }
-    WriteHead(f, elements);
+    WriteHead(f, elements, load);
     if (order == KeyOrder::ElementsLast) {
         std::fprintf(f, ",\n");
-        WriteElements(f, elements);
+        WriteElements(f, elements, load);
     }
     std::fprintf(f, "}\n");
     return std::fflush(f) == 0 && !std::ferror(f);
