@@ -44,7 +44,7 @@ bool CWorkbook::InsertDefinedName(const UniString& name, DefinedName entry, cons
 {
     const std::string key = name.Utf8();
     if (!IsValidDefinedName(key) || (scope != nullptr && !OwnsSheet(scope) && m_OwnChartsheets.count(scope) == 0) ||
-        (entry.sheet != nullptr && !OwnsSheet(entry.sheet)) || entry.formula.size() > kMaxFormula)
+        (entry.sheet != nullptr && !OwnsSheet(entry.sheet)) || XMLWriter::Utf16Units(entry.formula) > kMaxFormula)
         return false;
     // Readers compare names without regard to case; the name defined first stays.
     if (!m_DefinedNameKeys.try_emplace(SheetNameKey(key), key).second)

@@ -137,10 +137,8 @@ std::u32string Cut(const std::u32string& text, size_t maxUnits)
 // form the title spells, six units longer each.
 size_t WrittenUnits(const std::u32string& text)
 {
-    size_t units = 0;
-    for (char32_t c : text)
-        units += Utf16Units(c);
-    return units + 6 * XMLWriter::ProtectedEscapeForms(Encode(text));
+    const std::string written = Encode(text);
+    return XMLWriter::Utf16Units(written) + 6 * XMLWriter::ProtectedEscapeForms(written);
 }
 
 // The longest start of text whose written form keeps to maxUnits.

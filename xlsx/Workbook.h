@@ -157,7 +157,8 @@ public:
     //   - a scope of another workbook; a sheet of another workbook, a chartsheet (it holds no
     //     cells) or a null sheet; a cell or range end with row 0 or outside the sheet;
     //   - a value that is not finite;
-    //   - a formula that is empty once its "=" is dropped, or longer than kMaxFormula bytes.
+    //   - a formula that is empty once its "=" is dropped, or longer than kMaxFormula UTF-16
+    //     units as written (as a cell's formula).
     // The formula is not parsed.
     //
     // @code

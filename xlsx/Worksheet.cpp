@@ -66,16 +66,6 @@ const char* FormatCoord(const CellCoord& c, char buffer[CellCoord::kTextBufferSi
     return buffer;
 }
 
-// Length of UTF-8 text in UTF-16 units as a reader counts them once it is decoded: every
-// byte that starts a character is one unit, and one of a four-byte sequence two.
-size_t Utf16Length(std::string_view text)
-{
-    size_t units = 0;
-    for (const unsigned char c : text)
-        units += ((c & 0xC0) != 0x80) + (c >= 0xF0 && c <= 0xF4);
-    return units;
-}
-
 }  // namespace
 
 std::string CellCoord::ColumnLetters(uint32_t col)
@@ -468,8 +458,8 @@ CWorksheet& CWorksheet::AddText(std::string_view text, size_t style)
         return *this;
     }
     assert(m_SharedStrings != nullptr && "m_sharedStrings != NULL");
-    // Every UTF-8 byte decodes to at most one unit, so only long texts need counting.
-    if (m_SharedStrings == nullptr || (text.size() > kMaxCellText && Utf16Length(text) > kMaxCellText)) {
+    // Every byte is written as at most one unit, so only long texts need counting.
+    if (m_SharedStrings == nullptr || (text.size() > kMaxCellText && XMLWriter::Utf16Units(text) > kMaxCellText)) {
         m_Refused = true;
         ++currentColumn;
         return *this;
@@ -526,7 +516,7 @@ CWorksheet& CWorksheet::AddFormula(const char* formula, size_t style)
 {
     if (formula != nullptr && *formula == '=')
         ++formula;
-    if (formula == nullptr || *formula == '\0' || Utf16Length(formula) > kMaxFormula) {
+    if (formula == nullptr || *formula == '\0' || XMLWriter::Utf16Units(formula) > kMaxFormula) {
         m_Refused = true;
         ++currentColumn;
         return *this;

@@ -168,7 +168,8 @@ public:
     //
     // A text cell is always text, whatever it starts with; formulas go through AddFormula.
     // The text (UTF-8) joins the workbook's shared strings. Also refused: a text longer than
-    // readers accept in a cell (kMaxCellText UTF-16 units), which is never cut. A sheet not
+    // readers accept in a cell (kMaxCellText UTF-16 units as written, each byte that is not
+    // UTF-8 written as U+FFFD, one unit), which is never cut. A sheet not
     // made by a workbook has no shared strings: a text there stops a debug build and is
     // refused otherwise. A null or empty text writes an empty cell when a style is given and
     // only moves the column otherwise.

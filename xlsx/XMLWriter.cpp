@@ -430,6 +430,23 @@ bool XMLWriter::KeepsEveryCharacter(std::string_view text)
     return true;
 }
 
+// Walks the text as Escape does: a sequence that is not UTF-8 is replaced one byte at a time.
+size_t XMLWriter::Utf16Units(std::string_view text)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    size_t units = 0;
+    for (size_t i = 0; i < text.size(); ++units) {
+        if (s[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t len = SequenceLength(s + i, text.size() - i);
+        units += len == 4;  // a surrogate pair
+        i += len > 0 ? len : 1;
+    }
+    return units;
+}
+
 size_t XMLWriter::ProtectedEscapeForms(std::string_view text)
 {
     size_t forms = 0;

@@ -118,6 +118,12 @@ public:
     // be written alike; sets of names that must stay distinct refuse such names.
     static bool KeepsEveryCharacter(std::string_view text);
 
+    // The length of text in UTF-16 units as the escaping writes it and readers read it back:
+    // a character one unit (two past U+FFFF), and each byte written as U+FFFD (one that
+    // begins no well-formed UTF-8 sequence, so "\xF0" before "AB" as well as a lone "\x80")
+    // one. Every limit that readers set on a text's length is checked on this count.
+    static size_t Utf16Units(std::string_view text);
+
     // How many _xHHHH_ forms the escaping of cell text and text attributes protects in text:
     // those it spells, and those it would make with the escape form of a character it writes
     // that way ("_x0041" and a control character). Each is written six characters longer

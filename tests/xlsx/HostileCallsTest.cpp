@@ -997,6 +997,38 @@ TEST_F(HostileCallsTest, EachCallIsRefusedOrWrittenValid)
          "assert list(ro['L'].iter_rows(min_row=100000, values_only=True)) == [(1, 2)]\n"
          "assert wb['L']['B100000'].value == 2"},
 
+        // Text lengths counted as written: each byte that is not UTF-8 is written as U+FFFD.
+        {"stray bytes past the units a cell keeps",
+         [](CWorkbook&, CWorksheet& s) {
+             s.BeginRow().AddCell(std::string(40000, '\x80'));
+             return !s.HasRefusedCells();
+         },
+         false, false},
+        {"lead bytes without their sequences, as many as a cell keeps",
+         [](CWorkbook&, CWorksheet& s) {
+             s.BeginRow().AddCell(std::string(kMaxCellText, '\xF0')).AddCell(std::string(kMaxCellText, '\x80'));
+             return !s.HasRefusedCells();
+         },
+         true, true,
+         "assert wb['S']['A2'].value == '\\ufffd' * 32767 and wb['S']['B2'].value == '\\ufffd' * 32767"},
+        {"formula of stray bytes past the longest",
+         [](CWorkbook&, CWorksheet& s) {
+             s.BeginRow().AddFormula(std::string(kMaxFormula + 1, '\xBF').c_str());
+             return !s.HasRefusedCells();
+         },
+         false, false},
+        {"defined formulas of stray bytes past the longest, or of the longest in two-byte letters",
+         [](CWorkbook& b, CWorksheet&) {
+             std::string letters;
+             for (size_t i = 0; i < kMaxFormula - 2; ++i)
+                 letters += "\xC3\xA9";
+             return !b.AddDefinedName("Stray", UniString(std::string(kMaxFormula + 1, '\x80'))) &&
+                    b.AddDefinedName("Letters", UniString("\"" + letters + "\""));
+         },
+         true, true,
+         "assert defined_names() == ['Letters'], defined_names()\n"
+         "assert wb.defined_names['Letters'].attr_text == '\"' + '\\u00e9' * 8190 + '\"'"},
+
         // Texts whose "_xHHHH" the escape form of the character after it would close into a
         // form readers decode, read back as given wherever readers decode the form; in a note
         // of several runs, whether a reader decodes each run or the runs joined.

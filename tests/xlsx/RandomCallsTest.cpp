@@ -144,6 +144,38 @@ std::string XmlSafe(const std::string& text)
     return out;
 }
 
+// Cell text as readers get it back: each byte that begins no well-formed UTF-8 sequence (the
+// ranges of Unicode's table 3-7) is written, and read, as U+FFFD.
+std::string StrayBytesReplaced(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        // The length of the sequence b begins, and the range of its second byte.
+        size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (b < 0x80)
+            length = 1;
+        else if (b >= 0xC2 && b <= 0xDF)
+            length = 2;
+        else if (b >= 0xE0 && b <= 0xEF)
+            length = 3, low = b == 0xE0 ? 0xA0 : 0x80, high = b == 0xED ? 0x9F : 0xBF;
+        else if (b >= 0xF0 && b <= 0xF4)
+            length = 4, low = b == 0xF0 ? 0x90 : 0x80, high = b == 0xF4 ? 0x8F : 0xBF;
+        bool whole = length > 0 && i + length <= text.size();
+        for (size_t k = 1; whole && k < length; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            whole = k == 1 ? c >= low && c <= high : c >= 0x80 && c <= 0xBF;
+        }
+        if (whole)
+            out.append(text, i, length);
+        else
+            out += "\xEF\xBF\xBD";
+        i += whole ? length : 1;
+    }
+    return out;
+}
+
 std::string Column(uint32_t col)
 {
     std::string letters;
@@ -169,6 +201,8 @@ const std::vector<std::string> kTextPieces = {
     "_x0041", "_xBEEF",  "_xD800_", "\xEF\xBF\xBE", "\xEF\xBF\xBF", "\xEF\xBF\xBD", "€",    "\xF0\x9F\x98\x80",
     "日本語", "é",       "=1+1",    "'quoted",      "1.5",          "-0",           "TRUE", "#N/A",
     "]]>",    "a&amp;b", "\u200D",  "\u202E",       "e\u0301"};
+
+const std::vector<std::string> kStrayBytes = {"\xFF", "\x80", "\xBF\xBF", "\xC3", "\xE2\x82", "\xF0", "\xF4\x90"};
 
 const std::vector<std::string> kTitlePieces = {
     "Data", "Q", "_x0051_", "_x0041_", "Sheet 1", "a'b", "'lead", "x/y", "Über", "日本", "[1]", "R1C1", "A1",
@@ -403,8 +437,9 @@ std::string Book::Text(bool cell)
     const uint32_t pieces = rng.Below(4);
     for (uint32_t i = 0; i < pieces; ++i) {
         text += rng.Pick(kTextPieces);
+        // Bytes that are not UTF-8: stray continuation bytes, lead bytes without their sequence.
         if (cell && rng.Percent(3))
-            text += "\xFF";  // not UTF-8; read back as U+FFFD
+            text += rng.Pick(kStrayBytes);
     }
     if (pieces == 0 && rng.Percent(50))
         text = "t" + std::to_string(rng.Below(1000));
@@ -615,6 +650,9 @@ void Book::FillSheet(SheetRecord& s)
         s.rows = r;
         const uint32_t cells = rng.Below(7);
         for (uint32_t c = 0; c < cells; ++c) {
+            // A cell past XFD is refused, which only the workbooks chosen for refusals meet.
+            if (sheet.currentColumn >= kMaxColumns && !m_Hostile)
+                break;
             if (rng.Percent(15))
                 sheet.currentColumn += rng.Below(3);
             else if (first == 1 && rng.Percent(2))  // not late: a reader walks every cell up to XFD
@@ -638,19 +676,17 @@ void Book::FillSheet(SheetRecord& s)
                 case 0:
                 case 1: {
                     std::string text = Text(true);
+                    // The longest text a cell keeps, and one unit more, also of bytes each written
+                    // as one U+FFFD.
                     if (Refuse(3))
-                        text = std::string(kMaxCellText + 1, 'x'), m_MustFail = true;
+                        text = std::string(kMaxCellText + 1, rng.Percent(50) ? 'x' : '\x80'), m_MustFail = true;
                     else if (rng.Percent(1))
-                        text = std::string(kMaxCellText, 'y');
+                        text = std::string(kMaxCellText, rng.Percent(50) ? 'y' : '\xF0');
                     sheet.AddCell(text, style);
-                    std::string readBack;
-                    for (size_t i = 0; i < text.size(); ++i)
-                        readBack += static_cast<unsigned char>(text[i]) == 0xFF ? std::string("\xEF\xBF\xBD")
-                                                                                : std::string(1, text[i]);
                     if (text.empty())
                         kind = style != 0 ? "empty" : "skip";
                     else
-                        kind = "s", value = J(readBack);
+                        kind = "s", value = J(StrayBytesReplaced(text));
                     break;
                 }
                 case 2: {

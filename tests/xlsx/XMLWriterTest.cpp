@@ -122,6 +122,26 @@ TEST_F(XMLWriterTest, EscapingKeepsTextWellFormed)
     }
 }
 
+// A text's length as readers count it once it is read back: what the escaping writes as U+FFFD
+// (see the cases above) is one unit for each byte it replaces.
+TEST(XMLWriterUnits, TextLengthIsCountedAsWritten)
+{
+    const std::pair<std::string, size_t> cases[] = {
+        {"", 0},
+        {"a\tb", 3},
+        {"\xC3\xA9\xE2\x82\xAC", 2},
+        {"\xF0\x9F\x98\x80", 2},      // a surrogate pair
+        {std::string(5, '\x80'), 5},  // stray continuation bytes
+        {"\xF0\x41\x42", 3},          // a lead byte before "AB"
+        {"\xE2\x82\x41", 3},          // a sequence cut short by "A"
+        {"\xC0\xAF\xED\xA0\x80", 5},  // overlong, surrogate
+        {"\xEF\xBF\xBE\x01", 2},      // U+FFFE and a control, however each is written
+        {"_x0041_", 7},
+    };
+    for (const auto& [text, units] : cases)
+        EXPECT_EQ(XMLWriter::Utf16Units(text), units) << text;
+}
+
 TEST_F(XMLWriterTest, WholeFileHasNoOtherLineBreak)
 {
     const std::string file = scratch.Path("p.xml");
