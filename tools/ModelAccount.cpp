@@ -2,6 +2,7 @@
 
 #include "ModelReading.hpp"
 #include "ProjectValues.hpp"
+#include "Spelling.hpp"
 #include "StoredText.hpp"
 
 #include <algorithm>
@@ -99,24 +100,6 @@ std::string Upper(std::string text)
     return text;
 }
 
-// Letters to change, add or take away to make one text the other.
-std::size_t EditDistance(const std::string& a, const std::string& b)
-{
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
 // The add-on's key a slip most likely made `written` of: the nearest, case aside, when it is
 // near enough to be meant (at most half its letters differ); empty otherwise.
 std::string NearestKey(const std::string& written)
@@ -124,7 +107,7 @@ std::string NearestKey(const std::string& written)
     std::string best;
     std::size_t bestDistance = SIZE_MAX;
     for (std::string_view key : Keys) {
-        const std::size_t distance = EditDistance(Upper(written), std::string(key));
+        const std::size_t distance = Spelling::Edits(Upper(written), key);
         if (distance < bestDistance) {
             bestDistance = distance;
             best = key;

@@ -2,6 +2,7 @@
 // names such a name where the add-on reads only the exact one and passes the other over.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace Zelvana::Cli::Spelling {
@@ -10,5 +11,8 @@ namespace Zelvana::Cli::Spelling {
 // or by one letter left out, added, changed or two swapped (two such slips in a name longer
 // than eight letters).
 bool LooksLike(std::string_view written, std::string_view meant);
+
+// The edits (a letter left out, added or changed, two neighbours swapped) that make `a` into `b`.
+std::size_t Edits(std::string_view a, std::string_view b);
 
 }  // namespace Zelvana::Cli::Spelling
