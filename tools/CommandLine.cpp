@@ -20,7 +20,7 @@ const std::vector<Option>& ReportOptions()
     static const std::vector<Option> options = {
         {{"-o", "--output"},
          "OUT.xlsx",
-         "the report workbook to write (required)",
+         "the report workbook to write (required); a name with another extension than .xlsx is refused",
          [](Arguments& a) -> std::filesystem::path& { return a.output; }},
         {{"--save"},
          "MODEL_OUT.json",
@@ -149,8 +149,9 @@ std::string HelpText()
                        "         exists already (it is not made).\n"
                        "         What the run did goes to the standard error: the add-on's warnings, each\n"
                        "         once, what the add-on cannot count with (a project value of a type it\n"
-                       "         does not read, a floor area of 0, a period below one year), the headline\n"
-                       "         figures and where the files went.\n"
+                       "         does not read, a floor area of 0, a period below one year), each input\n"
+                       "         of the model or the energy results it reads as 0 or passes over, with\n"
+                       "         where it stands, the headline figures and where the files went.\n"
                        "\n"
                        "Options of report:\n";
     for (const Option& option : ReportOptions()) {
