@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -141,3 +142,82 @@ TEST(Array, EditingAndBounds)
 }
 
 }  // namespace
+
+// Arrays of small plain items keep a few of them in the object itself and the rest on the heap:
+// each edit, across that boundary and on both sides of it, against std::vector doing the same.
+TEST(Array, SmallItemsInPlaceAndOnTheHeap)
+{
+    auto guid = [](UInt32 n) {
+        API_Guid g;
+        g.data1 = n;
+        g.data4[7] = static_cast<UInt8>(n);
+        return g;
+    };
+    auto same = [](const GS::Array<API_Guid>& a, const std::vector<API_Guid>& model) {
+        return a.GetSize() == model.size() && std::equal(a.begin(), a.end(), model.begin());
+    };
+    const std::size_t inPlace = GS::ArrayStorage::InPlaceCount<API_Guid>;
+    ASSERT_GE(inPlace, 2u);  // a definition's usual one or two classification items
+    const std::size_t sizes[] = {0, 1, inPlace - 1, inPlace, inPlace + 1, 2 * inPlace + 1, 40};
+    for (std::size_t size : sizes) {
+        SCOPED_TRACE(size);
+        GS::Array<API_Guid> a;
+        std::vector<API_Guid> model;
+        for (UInt32 i = 0; i < size; ++i) {
+            a.Push(guid(i + 1));
+            model.push_back(guid(i + 1));
+        }
+        ASSERT_TRUE(same(a, model));
+        if (size <= inPlace) {
+            // Held in the object: nothing was allocated for them.
+            const auto* object = reinterpret_cast<const unsigned char*>(&a);
+            const auto* content = reinterpret_cast<const unsigned char*>(a.GetContent());
+            EXPECT_TRUE(content >= object && content < object + sizeof a);
+        }
+
+        GS::Array<API_Guid> copy(a);
+        EXPECT_TRUE(same(copy, model));
+        GS::Array<API_Guid> moved(std::move(copy));
+        EXPECT_TRUE(same(moved, model));
+        EXPECT_TRUE(copy.IsEmpty());  // NOLINT(bugprone-use-after-move): left empty, as std::vector is
+        copy = moved;
+        EXPECT_TRUE(same(copy, model));
+
+        a.Insert(0, guid(100));
+        model.insert(model.begin(), guid(100));
+        a.Insert(a.GetSize() / 2, a[0]);  // an item of its own, which may move as it grows
+        model.insert(model.begin() + static_cast<std::ptrdiff_t>(model.size() / 2), model[0]);
+        EXPECT_TRUE(same(a, model));
+        a.Append(a);  // itself, as it grows
+        const std::vector<API_Guid> twice = model;
+        model.insert(model.end(), twice.begin(), twice.end());
+        EXPECT_TRUE(same(a, model));
+        a.Delete(1, a.GetSize() / 3);
+        model.erase(model.begin() + 1, model.begin() + 1 + static_cast<std::ptrdiff_t>(model.size() / 3));
+        a.Delete(0);
+        model.erase(model.begin());
+        EXPECT_TRUE(same(a, model));
+        EXPECT_EQ(a.DeleteAll(guid(100)), static_cast<USize>(std::count(model.begin(), model.end(), guid(100))));
+        std::erase(model, guid(100));
+        EXPECT_TRUE(same(a, model));
+
+        // Swapped with an array on the other side of the boundary, and back.
+        GS::Array<API_Guid> other(std::vector<API_Guid>(size <= inPlace ? 3 * inPlace : 1, guid(7)));
+        const GS::Array<API_Guid> otherBefore = other;
+        const GS::Array<API_Guid> aBefore = a;
+        a.Swap(other);
+        EXPECT_EQ(a, otherBefore);
+        EXPECT_EQ(other, aBefore);
+        a.Swap(other);
+        EXPECT_TRUE(same(a, model));
+
+        a.SetSize(a.GetSize() + 2);
+        model.resize(model.size() + 2);
+        EXPECT_TRUE(same(a, model));
+        EXPECT_TRUE(a.GetLast().IsNull());  // grown items are empty GUIDs
+        a.Clear();
+        EXPECT_TRUE(a.IsEmpty());
+        a.Push(guid(9));
+        EXPECT_EQ(a, (GS::Array<API_Guid>{guid(9)}));
+    }
+}
