@@ -4,8 +4,6 @@
 #include "StoredText.hpp"
 
 #include <algorithm>
-#include <initializer_list>
-#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -16,18 +14,6 @@ namespace {
 
 // The phases that count in a project without a PHASES definition.
 const char* const DefaultPhases[] = {"A1-A3", "C3", "C4"};
-
-// The project's definitions marked with one of `keys`, in the order the host lists them.
-std::vector<const Host::PropertyDefinition*> Marked(const Host::Project& project,
-                                                    std::initializer_list<std::string_view> keys)
-{
-    std::vector<const Host::PropertyDefinition*> found;
-    for (const Host::PropertyGroup& group : project.propertyGroups)
-        for (const Host::PropertyDefinition& definition : group.definitions)
-            if (std::find(keys.begin(), keys.end(), ProjectValues::MarkerKey(definition.description)) != keys.end())
-                found.push_back(&definition);
-    return found;
-}
 
 bool IsAvailable(const Host::PropertyDefinition& definition, const std::vector<Host::Guid>& classifications)
 {
@@ -78,12 +64,14 @@ ModelReading::ModelReading(const Host::Project& project)
     const Host::Database* floorPlan = project.FloorPlan();
     if (floorPlan == nullptr)
         return;
-    const std::vector<const Host::PropertyDefinition*> includes = Marked(project, {"INCLUDE"});
-    const std::vector<const Host::PropertyDefinition*> gwps = Marked(project, {"GWP"});
+    const std::vector<const Host::PropertyDefinition*> includes =
+        ProjectValues::MarkedDefinitions(project, {"INCLUDE"});
+    const std::vector<const Host::PropertyDefinition*> gwps = ProjectValues::MarkedDefinitions(project, {"GWP"});
     std::unordered_map<int, const Host::Attribute*> attributes;
     for (const Host::Attribute& attribute : project.buildingMaterials)
         attributes.emplace(attribute.index, &attribute);
-    const std::vector<const Host::PropertyDefinition*> materialDefinitions = Marked(project, {"GWP/UNIT", "UNITTYPE"});
+    const std::vector<const Host::PropertyDefinition*> materialDefinitions =
+        ProjectValues::MarkedDefinitions(project, {"GWP/UNIT", "UNITTYPE"});
     std::unordered_set<int> seen;
     for (std::size_t i = 0; i < project.elements.size(); ++i) {
         const Host::Element& element = project.elements[i];
@@ -141,7 +129,7 @@ void ModelReading::ReadPhases(const Host::Project& project)
 {
     phases.assign(std::begin(DefaultPhases), std::end(DefaultPhases));
     // Each definition replaces the list; one of another type reads as an empty text.
-    for (const Host::PropertyDefinition* definition : Marked(project, {"PHASES"})) {
+    for (const Host::PropertyDefinition* definition : ProjectValues::MarkedDefinitions(project, {"PHASES"})) {
         const Host::Variant* v = Single(*definition, &definition->defaultValue, Host::StringValue);
         phasesText = v != nullptr ? v->text.Utf8() : std::string();
         phases.clear();

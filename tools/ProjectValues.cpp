@@ -2,6 +2,7 @@
 
 #include "StoredText.hpp"
 
+#include <algorithm>
 #include <vector>
 
 namespace Zelvana::Cli::ProjectValues {
@@ -60,20 +61,24 @@ std::int64_t ConsideredPeriod(const Host::Project& project)
                : 0;
 }
 
+std::vector<const Host::PropertyDefinition*> MarkedDefinitions(const Host::Project& project,
+                                                               std::initializer_list<std::string_view> keys)
+{
+    std::vector<const Host::PropertyDefinition*> found;
+    for (const Host::PropertyGroup& group : project.propertyGroups)
+        for (const Host::PropertyDefinition& definition : group.definitions)
+            if (std::find(keys.begin(), keys.end(), MarkerKey(definition.description)) != keys.end())
+                found.push_back(&definition);
+    return found;
+}
+
 const Host::PropertyDefinition* AddOnDefinition(const Host::Project& project, const std::string& key,
                                                 std::size_t* count)
 {
-    const Host::PropertyDefinition* found = nullptr;
-    std::size_t marked = 0;
-    for (const Host::PropertyGroup& group : project.propertyGroups)
-        for (const Host::PropertyDefinition& definition : group.definitions)
-            if (MarkerKey(definition.description) == key) {
-                found = &definition;
-                ++marked;
-            }
+    const std::vector<const Host::PropertyDefinition*> marked = MarkedDefinitions(project, {key});
     if (count != nullptr)
-        *count = marked;
-    return found;
+        *count = marked.size();
+    return marked.empty() ? nullptr : marked.back();
 }
 
 std::optional<double> RealRead(const Host::PropertyDefinition& definition)
@@ -87,21 +92,17 @@ std::optional<double> RealRead(const Host::PropertyDefinition& definition)
 std::map<std::string, FloorEntry> FloorSettings(const Host::Project& project, std::size_t* count)
 {
     std::map<std::string, FloorEntry> entries;
-    std::size_t marked = 0;
-    for (const Host::PropertyGroup& group : project.propertyGroups)
-        for (const Host::PropertyDefinition& definition : group.definitions) {
-            if (MarkerKey(definition.description) != "FLOOR_SETTINGS")
-                continue;
-            ++marked;
-            const std::vector<Host::Variant>& items = definition.defaultValue.items;
-            if (!ReadsAsIs(definition, Host::StringValue) || items.empty() || items.front().text.empty())
-                continue;
-            for (const std::string& part : StoredText::Split(items.front().text, ';'))
-                if (const std::optional<StoredText::Entry> entry = StoredText::SplitEntry(part))
-                    entries[entry->name] = FloorEntry{entry->value, &definition};
-        }
+    const std::vector<const Host::PropertyDefinition*> marked = MarkedDefinitions(project, {"FLOOR_SETTINGS"});
+    for (const Host::PropertyDefinition* definition : marked) {
+        const std::vector<Host::Variant>& items = definition->defaultValue.items;
+        if (!ReadsAsIs(*definition, Host::StringValue) || items.empty() || items.front().text.empty())
+            continue;
+        for (const std::string& part : StoredText::Split(items.front().text, ';'))
+            if (const std::optional<StoredText::Entry> entry = StoredText::SplitEntry(part))
+                entries[entry->name] = FloorEntry{entry->value, definition};
+    }
     if (count != nullptr)
-        *count = marked;
+        *count = marked.size();
     return entries;
 }
 

@@ -10,9 +10,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Zelvana::Cli::ProjectValues {
 
@@ -52,6 +55,11 @@ std::string TypeWords(int valueType, int collectionType);
 // default of the last definition of the period, 0 when that is not a single integer, 50 when
 // the project has no definition of it.
 std::int64_t ConsideredPeriod(const Host::Project& project);
+
+// The project's definitions marked with one of `keys`, in the order the host lists them, the
+// order in which the add-on reads them (a later one replacing what an earlier one gave).
+std::vector<const Host::PropertyDefinition*> MarkedDefinitions(const Host::Project& project,
+                                                               std::initializer_list<std::string_view> keys);
 
 // The definition of a project value the add-on reads: the last one marked with `key`, null
 // when none is; `count` (when given) receives how many are marked so.
