@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -641,6 +642,10 @@ struct Project {
     LockableSet* FindLockableSet(std::string_view name);
     // Whether anything in the project already has this GUID.
     bool UsesGuid(const Guid& guid) const;
+    // Whether `visit` holds for the GUID of one of the project's parts other than its elements
+    // and add-on objects (attributes, classification systems and items, property groups and
+    // definitions, databases, lockable sets); it is called for each in turn until it does.
+    bool AnyPartGuid(const std::function<bool(const Guid&)>& visit) const;
     // Adds a floor plan when there is none, and in a Teamwork project the lockable sets that
     // guard properties, classifications and building materials.
     void AddMissingEssentials();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <set>
+#include <unordered_set>
 
 namespace Host::ModelFileExtras {
 
@@ -252,6 +253,14 @@ void ReadProject(const Json& root, const std::string& file, Project& project)
     const Json& list = r.List(root["addOnObjects"], "/addOnObjects");
     std::set<Guid> seen;
     std::set<std::string> uniqueNames;
+    // The GUIDs of the project's other parts, gathered once rather than walked for each object.
+    // The elements' are left out: each object's GUID is looked for among them first.
+    std::unordered_set<Guid, GuidHash> parts;
+    if (!list.empty())
+        project.AnyPartGuid([&](const Guid& g) {
+            parts.insert(g);
+            return false;
+        });
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string p = Reader::At("/addOnObjects", i);
         r.Object(list[i], p, {"guid", "name", "unique", "owner"});
@@ -262,7 +271,7 @@ void ReadProject(const Json& root, const std::string& file, Project& project)
         // Elements may be read before or after this list: whichever came first, the same words.
         if (project.FindElement(o.guid) != nullptr)
             r.Fail(Reader::At(p, "guid"), "an element has this GUID");
-        if (!seen.insert(o.guid).second || project.UsesGuid(o.guid))
+        if (!seen.insert(o.guid).second || parts.count(o.guid) != 0)
             r.Fail(Reader::At(p, "guid"), "GUID " + o.guid.ToString() + " is used twice");
         if (!list[i]["name"].is_string())
             r.Fail(Reader::At(p, "name"), "expected a text");

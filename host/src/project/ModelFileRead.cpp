@@ -6,6 +6,8 @@
 #include "ModelFileChecks.hpp"
 #include "ModelFileExtras.hpp"
 
+#include "EarlierKeys.hpp"
+
 #include "ACAPI/LibraryPart.hpp"
 #include "ACAPI/PropertyTypes.hpp"
 #include "InputFile.hpp"
@@ -24,9 +26,12 @@
 #include <limits>
 #include <new>
 #include <set>
+#include <span>
 #include <streambuf>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace Host {
 
@@ -37,6 +42,7 @@ ModelFileError::ModelFileError(std::string f, std::string w, std::string p)
 namespace {
 
 using Json = nlohmann::ordered_json;
+using GuidSet = std::unordered_set<Guid, GuidHash>;
 
 // The keys of the top level and of an element. The parser is given them too: the value of any
 // other key is passed over unread, since the load fails at that key whatever the value holds.
@@ -101,6 +107,9 @@ private:
 
     PositionTable<Guid, GuidHash> guidsSeen;
     std::vector<std::string> places;
+    // The project's views, once they are all read.
+    Guid floorPlan;
+    GuidSet databases;
     Project project;
     // Owners are elements too and may come later in the file: each with the position of the
     // element that names it.
@@ -207,17 +216,6 @@ private:
         return g;
     }
 
-    // The first of `earlier` that `same` holds for, or nullptr: the one way a second use of a
-    // name, index or key is found.
-    template <class List, class Same>
-    static const typename List::value_type* Earlier(const List& earlier, Same same)
-    {
-        for (const auto& o : earlier)
-            if (same(o))
-                return &o;
-        return nullptr;
-    }
-
     const Json& ArrayOf(const Json& j, const std::string& where) const
     {
         if (!j.is_array())
@@ -238,11 +236,12 @@ private:
     std::vector<Guid> GuidList(const Json& obj, const std::string& ptr, const char* key) const
     {
         std::vector<Guid> out;
+        EarlierKeys<GuidSet> earlier;
         const Json& list = List(obj, ptr, key);
         for (std::size_t i = 0; i < list.size(); ++i) {
             auto good = GoodGuid(list[i]);
             Guid g = good ? *good : GuidOf(list[i], At(At(ptr, key), i));
-            if (Earlier(out, [&](const Guid& o) { return o == g; }))
+            if (earlier.Holds(out, g, [](const Guid& o) -> const Guid& { return o; }))
                 Fail(At(At(ptr, key), i), "GUID " + g.ToString() + " is listed twice");
             out.push_back(g);
         }
@@ -292,6 +291,10 @@ Project Loader::Read(const Json& root, std::exception_ptr elementFault)
 {
     ReadHead(root);
     guidsSeen.reserve(guidsSeen.size() + project.elements.size());
+    // Each element's view is looked up, not walked to: a project may have hundreds of views.
+    floorPlan = project.FloorPlan()->guid;
+    for (const Database& d : project.databases)
+        databases.insert(d.guid);
     std::size_t nextValues = 0;
     for (std::size_t i = 0; i < project.elements.size(); ++i) {
         Json* values = nullptr;
@@ -384,6 +387,7 @@ void Loader::ReadTeamwork(const Json& root)
     tw.enabled = Bool(*j, ptr, "enabled");
     tw.online = Bool(*j, ptr, "online", true);
     const Json& members = List(*j, ptr, "members");
+    EarlierKeys<std::unordered_set<int>> memberIds;
     for (std::size_t i = 0; i < members.size(); ++i) {
         std::string p = At(At(ptr, "members"), i);
         Object(members[i], p, {"id", "login", "fullName"});
@@ -391,11 +395,16 @@ void Loader::ReadTeamwork(const Json& root)
         m.id = Int(members[i], p, "id", std::nullopt, 1, 32767);
         m.login = Text(members[i], p, "login");
         m.fullName = Text(members[i], p, "fullName", "");
-        if (Earlier(tw.members, [&](const TeamworkMember& o) { return o.id == m.id; }))
+        if (memberIds.Holds(tw.members, m.id, [](const TeamworkMember& o) { return o.id; }))
             Fail(At(p, "id"), "member id " + std::to_string(m.id) + " is used twice");
         tw.members.push_back(m);
     }
+    // The owner of each set is one of the members: looked up, not walked to, for each set.
+    std::unordered_set<int> ids;
+    for (const auto& m : tw.members)
+        ids.insert(m.id);
     const Json& sets = List(*j, ptr, "lockableSets");
+    EarlierKeys<std::unordered_set<std::string>> setNames;
     for (std::size_t i = 0; i < sets.size(); ++i) {
         std::string p = At(At(ptr, "lockableSets"), i);
         Object(sets[i], p, {"name", "guid", "owner"});
@@ -403,12 +412,9 @@ void Loader::ReadTeamwork(const Json& root)
         s.name = Text(sets[i], p, "name");
         s.guid = NewGuid(sets[i], p);
         s.owner = Int(sets[i], p, "owner", 0, 0, 32767);
-        if (project.FindLockableSet(s.name) != nullptr)
+        if (setNames.Holds(tw.lockableSets, s.name, [](const LockableSet& o) -> const std::string& { return o.name; }))
             Fail(At(p, "name"), "lockable set \"" + s.name + "\" is listed twice");
-        bool known = s.owner == 0;
-        for (const auto& m : tw.members)
-            known = known || m.id == s.owner;
-        if (!known)
+        if (s.owner != 0 && ids.count(s.owner) == 0)
             Fail(At(p, "owner"), "no member with id " + std::to_string(s.owner));
         tw.lockableSets.push_back(s);
     }
@@ -449,6 +455,8 @@ ClassificationItem Loader::ReadItem(const Json& j, const std::string& ptr, std::
 void Loader::ReadClassifications(const Json& root)
 {
     const Json& systems = List(root, "", "classificationSystems");
+    // By name and edition: strings have no hash of pairs, so they are kept in order.
+    EarlierKeys<std::set<std::pair<std::string, std::string>>> editions;
     for (std::size_t i = 0; i < systems.size(); ++i) {
         std::string p = At("/classificationSystems", i);
         const Json& j = systems[i];
@@ -468,9 +476,8 @@ void Loader::ReadClassifications(const Json& root)
             m > 12 || d < 1 || d > 31)
             Fail(At(p, "editionDate"), "expected a date as YYYY-MM-DD, found \"" + date + "\"");
         s.editionDate = Date{y, m, d};
-        if (Earlier(project.classificationSystems, [&](const ClassificationSystem& o) {
-                return o.name == s.name && o.editionVersion == s.editionVersion;
-            }))
+        if (editions.Holds(project.classificationSystems, {s.name, s.editionVersion},
+                           [](const ClassificationSystem& o) { return std::pair(o.name, o.editionVersion); }))
             Fail(At(p, "name"), "classification system \"" + s.name + "\" " + s.editionVersion + " is listed twice");
         std::set<std::string> ids;
         const Json& items = List(j, p, "items");
@@ -585,13 +592,14 @@ PropertyDefinition Loader::ReadDefinition(const Json& j, const std::string& ptr)
     bool isEnum = d.collectionType == SingleEnumCollection || d.collectionType == MultipleEnumCollection;
     if (!isEnum && !enums.empty())
         Fail(At(ptr, "enumValues"), "only enumerations have possible values");
+    EarlierKeys<GuidSet> keys;
     for (std::size_t i = 0; i < enums.size(); ++i) {
         std::string p = At(At(ptr, "enumValues"), i);
         Object(enums[i], p, {"key", "displayText"});
         EnumValue e;
         e.key = GuidField(enums[i], p, "key");
         e.displayText = Text(enums[i], p, "displayText");
-        if (Earlier(d.enumValues, [&](const EnumValue& o) { return o.key == e.key; }))
+        if (keys.Holds(d.enumValues, e.key, [](const EnumValue& o) -> const Guid& { return o.key; }))
             Fail(At(p, "key"), "enumeration key " + e.key.ToString() + " is used twice");
         d.enumValues.push_back(e);
     }
@@ -613,6 +621,7 @@ PropertyDefinition Loader::ReadDefinition(const Json& j, const std::string& ptr)
 void Loader::ReadPropertyGroups(const Json& root)
 {
     const Json& groups = List(root, "", "propertyGroups");
+    EarlierKeys<std::unordered_set<std::string>> groupNames;
     for (std::size_t i = 0; i < groups.size(); ++i) {
         std::string p = At("/propertyGroups", i);
         const Json& j = groups[i];
@@ -627,13 +636,16 @@ void Loader::ReadPropertyGroups(const Json& root)
         if (type != "custom" && type != "static")
             Fail(At(p, "type"), "unknown group type \"" + type + "\" (custom or static)");
         g.type = type == "custom" ? CustomGroup : StaticGroup;
-        if (Earlier(project.propertyGroups, [&](const PropertyGroup& o) { return o.name == g.name; }))
+        if (groupNames.Holds(project.propertyGroups, g.name,
+                             [](const PropertyGroup& o) -> const std::string& { return o.name; }))
             Fail(At(p, "name"), "property group \"" + g.name + "\" is listed twice");
         const Json& defs = List(j, p, "definitions");
+        EarlierKeys<std::unordered_set<std::string>> names;
         for (std::size_t k = 0; k < defs.size(); ++k) {
             std::string dp = At(At(p, "definitions"), k);
             PropertyDefinition d = ReadDefinition(defs[k], dp);
-            if (Earlier(g.definitions, [&](const PropertyDefinition& o) { return o.name == d.name; }))
+            if (names.Holds(g.definitions, d.name,
+                            [](const PropertyDefinition& o) -> const std::string& { return o.name; }))
                 Fail(At(dp, "name"), "group \"" + g.name + "\" already has a definition named \"" + d.name + "\"");
             g.definitions.push_back(std::move(d));
         }
@@ -645,6 +657,7 @@ std::vector<StoredValue> Loader::ReadValues(const Json& list, const std::string&
                                             const std::vector<Guid>& classifications)
 {
     std::vector<StoredValue> out;
+    EarlierKeys<GuidSet> valued;
     for (std::size_t i = 0; i < list.size(); ++i) {
         std::string p = At(At(ptr, "properties"), i);
         Object(list[i], p, {"definition", "value"});
@@ -660,7 +673,7 @@ std::vector<StoredValue> Loader::ReadValues(const Json& list, const std::string&
         if (!available)
             Fail(At(p, "definition"),
                  "definition \"" + def->name + "\" is not available for this owner's classifications");
-        if (Earlier(out, [&](const StoredValue& o) { return o.definition == v.definition; }))
+        if (valued.Holds(out, v.definition, [](const StoredValue& o) -> const Guid& { return o.definition; }))
             Fail(At(p, "definition"), "a second value for definition \"" + def->name + "\"");
         const Json* value = Find(list[i], p, "value", true);
         v.value = ReadValue(*value, At(p, "value"), *def);
@@ -830,6 +843,8 @@ std::vector<Parameter> Loader::ReadParameters(const Json& owner, const std::stri
 void Loader::ReadLibraryParts(const Json& root)
 {
     const Json& parts = List(root, "", "libraryParts");
+    EarlierKeys<std::unordered_set<int>> indexes;
+    EarlierKeys<std::unordered_set<std::string>> unIds;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         std::string p = At("/libraryParts", i);
         const Json& j = parts[i];
@@ -845,9 +860,10 @@ void Loader::ReadLibraryParts(const Json& root)
         part.a = Number(j, p, "a", 1.0);
         part.b = Number(j, p, "b", 1.0);
         part.parameters = ReadParameters(j, p);
-        if (Earlier(project.libraryParts, [&](const LibraryPart& o) { return o.index == part.index; }))
+        if (indexes.Holds(project.libraryParts, part.index, [](const LibraryPart& o) { return o.index; }))
             Fail(At(p, "index"), "library index " + std::to_string(part.index) + " is used twice");
-        if (Earlier(project.libraryParts, [&](const LibraryPart& o) { return o.unId == part.unId; }))
+        if (unIds.Holds(project.libraryParts, part.unId,
+                        [](const LibraryPart& o) -> const std::string& { return o.unId; }))
             Fail(At(p, "unId"), "unique id " + part.unId + " is used twice");
         project.libraryParts.push_back(std::move(part));
     }
@@ -856,6 +872,7 @@ void Loader::ReadLibraryParts(const Json& root)
 void Loader::ReadFavorites(const Json& root)
 {
     const Json& list = List(root, "", "favorites");
+    EarlierKeys<std::unordered_set<std::string>> names;
     for (std::size_t i = 0; i < list.size(); ++i) {
         std::string p = At("/favorites", i);
         const Json& j = list[i];
@@ -864,7 +881,7 @@ void Loader::ReadFavorites(const Json& root)
         f.name = Text(j, p, "name");
         if (f.name.empty())
             Fail(At(p, "name"), "a favourite has a name");
-        if (Earlier(project.favorites, [&](const Favorite& o) { return o.name == f.name; }))
+        if (names.Holds(project.favorites, f.name, [](const Favorite& o) -> const std::string& { return o.name; }))
             Fail(At(p, "name"), "favourite name \"" + f.name + "\" is used twice");
         f.elementType = Int(j, p, "elementType", static_cast<int>(ObjectElement), 1, 1 << 10);
         f.libraryPart = Int(j, p, "libraryPart", 0, 0, 1 << 30);
@@ -881,6 +898,7 @@ void Loader::ReadFavorites(const Json& root)
 void Loader::ReadDatabases(const Json& root)
 {
     const Json& list = List(root, "", "databases");
+    bool planRead = false;
     for (std::size_t i = 0; i < list.size(); ++i) {
         std::string p = At("/databases", i);
         Object(list[i], p, {"guid", "type", "name", ZELVANA_DATABASE_EXTRA_KEYS});
@@ -900,7 +918,7 @@ void Loader::ReadDatabases(const Json& root)
             Fail(At(p, "type"),
                  "window type " + std::to_string(d.type) + " has no database (types " + types + " have)");
         }
-        if (d.type == FloorPlanWindow && project.FloorPlan() != nullptr)
+        if (d.type == FloorPlanWindow && std::exchange(planRead, true))
             Fail(At(p, "type"), "a project has one floor plan");
         d.name = Text(list[i], p, "name", "");
         ModelFileExtras::ReadDatabase(list[i], p, file, d);
@@ -956,7 +974,8 @@ std::vector<ShapePrim> Loader::ReadShape(const Json& element, const std::string&
                 a.begIndex = static_cast<int>(IntegerOf(arcs[n][0], At(ap, 0), 1, count - 1));
                 a.endIndex = static_cast<int>(IntegerOf(arcs[n][1], At(ap, 1), a.begIndex + 1, a.begIndex + 1));
                 a.angle = NumberOf(arcs[n][2], At(ap, 2));
-                if (std::find(prim.contourEnds.begin(), prim.contourEnds.end(), a.begIndex) != prim.contourEnds.end())
+                // The ends rise, each past the one before.
+                if (std::binary_search(prim.contourEnds.begin(), prim.contourEnds.end(), a.begIndex))
                     Fail(ap, "an arc cannot join two contours");
                 prim.arcs.push_back(a);
             }
@@ -1123,10 +1142,11 @@ bool Loader::ReadPlainElement(const RecordedJson& r, std::size_t i)
             if (ev[n].kind != Kind::EndArray)
                 return false;
             e.classifications.resize(n - at - 1);
+            EarlierKeys<GuidSet> earlier;
             for (std::size_t k = 0; k < e.classifications.size(); ++k) {
                 if (!guid(ev[at + 1 + k], e.classifications[k]) ||
-                    std::find(e.classifications.begin(), e.classifications.begin() + static_cast<std::ptrdiff_t>(k),
-                              e.classifications[k]) != e.classifications.begin() + static_cast<std::ptrdiff_t>(k))
+                    earlier.Holds(std::span<const Guid>(e.classifications.data(), k), e.classifications[k],
+                                  [](const Guid& o) -> const Guid& { return o; }))
                     return false;
             }
             good = true;
@@ -1197,8 +1217,8 @@ void Loader::LinkElement(std::size_t i, Json* values)
     if (!fresh)
         Fail(At(p(), "guid"), "GUID " + e.guid.ToString() + " is already used at " + Pointer(seen->second));
     if (e.database.IsNull())
-        e.database = project.FloorPlan()->guid;
-    else if (project.FindDatabase(e.database) == nullptr)
+        e.database = floorPlan;
+    else if (databases.count(e.database) == 0)
         Fail(At(p(), "database"), "no database " + e.database.ToString());
     if (project.FindAttribute(LayerType, e.layer) == nullptr)
         Fail(At(p(), "layer"), "no layer with index " + std::to_string(e.layer));

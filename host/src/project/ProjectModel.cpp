@@ -463,37 +463,39 @@ LockableSet* Project::FindLockableSet(std::string_view name)
     return nullptr;
 }
 
-static bool ItemsUse(const std::vector<ClassificationItem>& items, const Guid& g)
+bool Project::AnyPartGuid(const std::function<bool(const Guid&)>& visit) const
 {
-    return WalkItems(items, [&](const ClassificationItem& i, const std::vector<std::size_t>&) {
-               return i.guid == g;
-           }) != nullptr;
+    for (const auto* list : {&pens, &fills, &surfaces, &layers, &buildingMaterials})
+        for (const auto& a : *list)
+            if (visit(a.guid))
+                return true;
+    for (const auto& s : classificationSystems)
+        if (visit(s.guid) || WalkItems(s.items, [&](const ClassificationItem& i, const std::vector<std::size_t>&) {
+                                 return visit(i.guid);
+                             }) != nullptr)
+            return true;
+    for (const auto& grp : propertyGroups) {
+        if (visit(grp.guid))
+            return true;
+        for (const auto& d : grp.definitions)
+            if (visit(d.guid))
+                return true;
+    }
+    for (const auto& d : databases)
+        if (visit(d.guid))
+            return true;
+    for (const auto& s : teamwork.lockableSets)
+        if (visit(s.guid))
+            return true;
+    return false;
 }
 
 bool Project::UsesGuid(const Guid& g) const
 {
-    for (const auto* list : {&pens, &fills, &surfaces, &layers, &buildingMaterials})
-        for (const auto& a : *list)
-            if (a.guid == g)
-                return true;
-    for (const auto& s : classificationSystems)
-        if (s.guid == g || ItemsUse(s.items, g))
-            return true;
-    for (const auto& grp : propertyGroups) {
-        if (grp.guid == g)
-            return true;
-        for (const auto& d : grp.definitions)
-            if (d.guid == g)
-                return true;
-    }
-    for (const auto& d : databases)
-        if (d.guid == g)
-            return true;
+    if (AnyPartGuid([&](const Guid& part) { return part == g; }))
+        return true;
     for (const auto& e : elements)
         if (e.guid == g)
-            return true;
-    for (const auto& s : teamwork.lockableSets)
-        if (s.guid == g)
             return true;
     for (const auto& o : addOnObjects)
         if (o.guid == g)

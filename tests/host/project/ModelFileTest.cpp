@@ -13,13 +13,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 using namespace Host;
 
@@ -573,6 +577,427 @@ TEST(ModelFile, DuplicateGuidNamesBothPlaces)
     } catch (const ModelFileError& e) {
         EXPECT_EQ(e.Where(), "/elements/1/guid");
         EXPECT_NE(e.Problem().find("/elements/0/guid"), std::string::npos) << e.what();
+    }
+}
+
+// A GUID of the test's own, from a kind and a serial number, in the form the host writes.
+std::string TestGuid(unsigned kind, std::size_t serial)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%08X-ABCD-4EF0-8000-%012zX", kind, serial);
+    return text;
+}
+
+// The same GUID as a file may hold it: in lower case and between braces.
+std::string OtherForm(const std::string& guid)
+{
+    std::string out = "{" + guid + "}";
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+// A JSON list of one entry a key.
+std::string ListOf(const std::vector<std::string>& keys, const std::function<std::string(std::size_t)>& entry)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        out += (i == 0 ? "" : ", ") + entry(i);
+    return out + "]";
+}
+
+// A list of names, indices, GUIDs or keys of which each may stand once. `key(i)` is entry i's
+// as the file holds it, distinct for each i; `again(i)` the same key written as another entry
+// may hold it (a GUID in another case form), `near(i)`, where there is one, a key a looser
+// comparison (of case or spaces) would take for entry i's.
+struct OnceCase {
+    const char* name;
+    std::function<std::string(std::size_t)> key, again, near;
+    std::function<std::string(const std::vector<std::string>&)> model;
+    std::function<std::string(std::size_t)> where;    // the pointer of entry i's key
+    std::function<std::string(std::size_t)> problem;  // when entry `first`'s key stands again
+};
+
+// Among many entries, several keys used twice: the one refused is the entry whose key an entry
+// before it holds, the first such in the file, at its own pointer; keys of the same sort of the
+// others, or a key in another form, do not change which it is. Without the second uses the model
+// loads, and so it does with keys that only a looser comparison would take for the same.
+TEST(ModelFile, TheFirstSecondUseOfAKeyIsRefused)
+{
+    constexpr std::size_t Entries = 64;
+    // (first use, second use): the second use at 30 is the first in the file, though the pair
+    // at 10 begins sooner and the one at 5 holds the key that sorts first.
+    const std::pair<std::size_t, std::size_t> pairs[] = {{10, 40}, {20, 30}, {5, 50}};
+    const std::size_t refused = 30, first = 20;
+    const std::pair<std::size_t, std::size_t> nearPairs[] = {{12, 25}, {3, 26}};
+
+    const std::string layers = "\"layers\": [{\"index\": 1, \"name\": \"L\", \"guid\": \"" + TestGuid(0xA, 1) + "\"}]";
+    auto model = [&](const std::string& attributes, const std::string& rest) {
+        return "{\"format\": \"zelvana-model\", \"version\": 1, \"attributes\": {" + layers + attributes + "}" + rest +
+               "}";
+    };
+    auto at = [](const std::string& head, std::size_t i, const std::string& tail) {
+        return head + std::to_string(i) + tail;
+    };
+    // A classification system of `Entries` items, which GUID lists name.
+    const std::vector<std::string> itemKeys(Entries);
+    const std::string system =
+        ", \"classificationSystems\": [{\"guid\": \"" + TestGuid(0xB, 0) + "\", \"name\": \"Sys\", \"items\": " +
+        ListOf(itemKeys,
+               [](std::size_t i) {
+                   return "{\"guid\": \"" + TestGuid(0xC, i) + "\", \"id\": \"I" + std::to_string(i) + "\"}";
+               }) +
+        "}]";
+    auto group = [](const std::string& definitions) {
+        return ", \"propertyGroups\": [{\"guid\": \"" + TestGuid(0xD, 0) +
+               "\", \"name\": \"G\", \"definitions\": " + definitions + "}]";
+    };
+    auto number = [](std::size_t i) { return std::to_string(i + 1); };
+    auto name = [](const char* what) {
+        return [what](std::size_t i) { return "\"" + std::string(what) + " " + std::to_string(i) + "\""; };
+    };
+    // The same name in capitals with a space after it.
+    auto nearName = [](const char* what) {
+        return [what](std::size_t i) {
+            std::string upper = what;
+            std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+            return "\"" + upper + " " + std::to_string(i) + " \"";
+        };
+    };
+    auto guid = [](unsigned kind) { return [kind](std::size_t i) { return Quoted(TestGuid(kind, i)); }; };
+    auto guidAgain = [](unsigned kind) {
+        return [kind](std::size_t i) { return Quoted(OtherForm(TestGuid(kind, i))); };
+    };
+    auto listedTwice = [](unsigned kind) {
+        return [kind](std::size_t j) { return "GUID " + TestGuid(kind, j) + " is listed twice"; };
+    };
+    auto element = [](const std::string& more) {
+        return ", \"elements\": [{\"guid\": \"" + TestGuid(0x9, 0) + "\", \"type\": 1, \"layer\": 1" + more + "}]";
+    };
+    auto unId = [](std::size_t i) { return "{" + TestGuid(0x1, i) + "}-{" + TestGuid(0x2, i) + "}"; };
+
+    const OnceCase cases[] = {
+        {"teamwork member ids", number, number, nullptr,
+         [&](const std::vector<std::string>& k) {
+             return model("", ", \"teamwork\": {\"enabled\": false, \"members\": " + ListOf(k, [&](std::size_t i) {
+                                  return "{\"id\": " + k[i] + ", \"login\": \"u\"}";
+                              }) + "}");
+         },
+         [&](std::size_t i) { return at("/teamwork/members/", i, "/id"); },
+         [](std::size_t j) { return "member id " + std::to_string(j + 1) + " is used twice"; }},
+        {"lockable set names", name("Set"), name("Set"), nearName("Set"),
+         [&](const std::vector<std::string>& k) {
+             return model("", ", \"teamwork\": {\"enabled\": false, \"lockableSets\": " + ListOf(k, [&](std::size_t i) {
+                                  return "{\"name\": " + k[i] + ", \"guid\": \"" + TestGuid(0x5, i) + "\"}";
+                              }) + "}");
+         },
+         [&](std::size_t i) { return at("/teamwork/lockableSets/", i, "/name"); },
+         [](std::size_t j) { return "lockable set \"Set " + std::to_string(j) + "\" is listed twice"; }},
+        {"classification systems by name and edition",
+         [](std::size_t i) {
+             return "\"name\": \"Sys " + std::to_string(i / 2) + "\", \"editionVersion\": \"" + std::to_string(i % 2) +
+                    "\"";
+         },
+         nullptr,
+         [](std::size_t i) {
+             return "\"name\": \"SYS " + std::to_string(i / 2) + " \", \"editionVersion\": \"" + std::to_string(i % 2) +
+                    "\"";
+         },
+         [&](const std::vector<std::string>& k) {
+             return model("", ", \"classificationSystems\": " + ListOf(k, [&](std::size_t i) {
+                                  return "{\"guid\": \"" + TestGuid(0xB, i) + "\", " + k[i] + "}";
+                              }));
+         },
+         [&](std::size_t i) { return at("/classificationSystems/", i, "/name"); },
+         [](std::size_t j) {
+             return "classification system \"Sys " + std::to_string(j / 2) + "\" " + std::to_string(j % 2) +
+                    " is listed twice";
+         }},
+        {"classification item ids", name("I"), name("I"), nearName("I"),
+         [&](const std::vector<std::string>& k) {
+             return model("", ", \"classificationSystems\": [{\"guid\": \"" + TestGuid(0xB, 0) +
+                                  "\", \"name\": \"Sys\", \"items\": " +
+                                  ListOf(k,
+                                         [&](std::size_t i) {
+                                             return "{\"guid\": \"" + TestGuid(0xC, i) + "\", \"id\": " + k[i] + "}";
+                                         }) +
+                                  "}]");
+         },
+         [&](std::size_t i) { return at("/classificationSystems/0/items/", i, "/id"); },
+         [](std::size_t j) { return "item id \"I " + std::to_string(j) + "\" is used twice in this system"; }},
+        {"classification item ids in a tree", name("I"), name("I"), nearName("I"),
+         [&](const std::vector<std::string>& k) {
+             // Each fourth entry a top item, the three after it its children.
+             std::string items = "[";
+             for (std::size_t i = 0; i < k.size(); ++i) {
+                 const std::string item = "{\"guid\": \"" + TestGuid(0xC, i) + "\", \"id\": " + k[i];
+                 items += i % 4 == 0   ? (i == 0 ? "" : "]}, ") + item + ", \"children\": ["
+                          : i % 4 == 1 ? item + "}"
+                                       : ", " + item + "}";
+             }
+             return model("", ", \"classificationSystems\": [{\"guid\": \"" + TestGuid(0xB, 0) +
+                                  "\", \"name\": \"Sys\", \"items\": " + items + "]}]}]");
+         },
+         [&](std::size_t i) {
+             return i % 4 == 0 ? at("/classificationSystems/0/items/", i / 4, "/id")
+                               : at("/classificationSystems/0/items/", i / 4, "/children/") +
+                                     std::to_string(i % 4 - 1) + "/id";
+         },
+         [](std::size_t j) { return "item id \"I " + std::to_string(j) + "\" is used twice in this system"; }},
+        {"enumeration keys", guid(0xE), guidAgain(0xE), nullptr,
+         [&](const std::vector<std::string>& k) {
+             return model(
+                 "", group("[{\"guid\": \"" + TestGuid(0xD, 1) +
+                           "\", \"name\": \"D\", \"valueType\": \"string\", \"collectionType\": \"singleEnum\", "
+                           "\"enumValues\": " +
+                           ListOf(k, [&](std::size_t i) { return "{\"key\": " + k[i] + ", \"displayText\": \"t\"}"; }) +
+                           "}]"));
+         },
+         [&](std::size_t i) { return at("/propertyGroups/0/definitions/0/enumValues/", i, "/key"); },
+         [](std::size_t j) { return "enumeration key " + TestGuid(0xE, j) + " is used twice"; }},
+        {"property group names", name("Group"), name("Group"), nearName("Group"),
+         [&](const std::vector<std::string>& k) {
+             return model("", ", \"propertyGroups\": " + ListOf(k, [&](std::size_t i) {
+                                  return "{\"guid\": \"" + TestGuid(0xD, i) + "\", \"name\": " + k[i] + "}";
+                              }));
+         },
+         [&](std::size_t i) { return at("/propertyGroups/", i, "/name"); },
+         [](std::size_t j) { return "property group \"Group " + std::to_string(j) + "\" is listed twice"; }},
+        {"definition names in a group", name("Def"), name("Def"), nearName("Def"),
+         [&](const std::vector<std::string>& k) {
+             return model("", group(ListOf(k, [&](std::size_t i) {
+                              return "{\"guid\": \"" + TestGuid(0xD, i + 1) + "\", \"name\": " + k[i] +
+                                     ", \"valueType\": \"string\"}";
+                          })));
+         },
+         [&](std::size_t i) { return at("/propertyGroups/0/definitions/", i, "/name"); },
+         [](std::size_t j) { return "group \"G\" already has a definition named \"Def " + std::to_string(j) + "\""; }},
+        {"definition GUIDs", guid(0xD), guidAgain(0xD), nullptr,
+         [&](const std::vector<std::string>& k) {
+             return model("", ", \"propertyGroups\": [{\"guid\": \"" + TestGuid(0x3, 0) +
+                                  "\", \"name\": \"G\", \"definitions\": " +
+                                  ListOf(k,
+                                         [&](std::size_t i) {
+                                             return "{\"guid\": " + k[i] + ", \"name\": \"Def " + std::to_string(i) +
+                                                    "\", \"valueType\": \"string\"}";
+                                         }) +
+                                  "}]");
+         },
+         [&](std::size_t i) { return at("/propertyGroups/0/definitions/", i, "/guid"); },
+         [](std::size_t j) {
+             return "GUID " + TestGuid(0xD, j) + " is already used at /propertyGroups/0/definitions/" +
+                    std::to_string(j) + "/guid";
+         }},
+        {"pen indices", number, number, nullptr,
+         [&](const std::vector<std::string>& k) {
+             return model(", \"pens\": " + ListOf(k,
+                                                  [&](std::size_t i) {
+                                                      return "{\"index\": " + k[i] + ", \"name\": \"Pen " +
+                                                             std::to_string(i) + "\", \"guid\": \"" + TestGuid(0xF, i) +
+                                                             "\"}";
+                                                  }),
+                          "");
+         },
+         [&](std::size_t i) { return at("/attributes/pens/", i, "/index"); },
+         [](std::size_t j) { return "index " + std::to_string(j + 1) + " is used twice in pens"; }},
+        {"building material names", name("Mat"), name("Mat"), nearName("Mat"),
+         [&](const std::vector<std::string>& k) {
+             return model(", \"buildingMaterials\": " + ListOf(k,
+                                                               [&](std::size_t i) {
+                                                                   return "{\"index\": " + std::to_string(i + 1) +
+                                                                          ", \"name\": " + k[i] + ", \"guid\": \"" +
+                                                                          TestGuid(0xF, i) + "\"}";
+                                                               }),
+                          "");
+         },
+         [&](std::size_t i) { return at("/attributes/buildingMaterials/", i, "/name"); },
+         [](std::size_t j) { return "name \"Mat " + std::to_string(j) + "\" is used twice in buildingMaterials"; }},
+        {"library indices", number, number, nullptr,
+         [&](const std::vector<std::string>& k) {
+             return model("", ", \"libraryParts\": " + ListOf(k, [&](std::size_t i) {
+                                  return "{\"index\": " + k[i] + ", \"name\": \"P\", \"unId\": \"" + unId(i) + "\"}";
+                              }));
+         },
+         [&](std::size_t i) { return at("/libraryParts/", i, "/index"); },
+         [](std::size_t j) { return "library index " + std::to_string(j + 1) + " is used twice"; }},
+        {"library unique ids", [&](std::size_t i) { return Quoted(unId(i)); },
+         [&](std::size_t i) { return Quoted(unId(i)); },
+         // The same GUIDs in lower case: a unique id is its text.
+         [&](std::size_t i) { return Quoted(OtherForm(TestGuid(0x1, i)) + "-" + OtherForm(TestGuid(0x2, i))); },
+         [&](const std::vector<std::string>& k) {
+             return model("", ", \"libraryParts\": " + ListOf(k, [&](std::size_t i) {
+                                  return "{\"index\": " + std::to_string(i + 1) +
+                                         ", \"name\": \"P\", \"unId\": " + k[i] + "}";
+                              }));
+         },
+         [&](std::size_t i) { return at("/libraryParts/", i, "/unId"); },
+         [&](std::size_t j) { return "unique id " + unId(j) + " is used twice"; }},
+        {"favourite names", name("Fav"), name("Fav"), nearName("Fav"),
+         [&](const std::vector<std::string>& k) {
+             return model("",
+                          ", \"favorites\": " + ListOf(k, [&](std::size_t i) { return "{\"name\": " + k[i] + "}"; }));
+         },
+         [&](std::size_t i) { return at("/favorites/", i, "/name"); },
+         [](std::size_t j) { return "favourite name \"Fav " + std::to_string(j) + "\" is used twice"; }},
+        {"an element's classifications", guid(0xC), guidAgain(0xC), nullptr,
+         [&](const std::vector<std::string>& k) {
+             return model("",
+                          system + element(", \"classifications\": " + ListOf(k, [&](std::size_t i) { return k[i]; })));
+         },
+         [&](std::size_t i) { return at("/elements/0/classifications/", i, ""); }, listedTwice(0xC)},
+        {"an element's classifications beside a key read the long way", guid(0xC), guidAgain(0xC), nullptr,
+         [&](const std::vector<std::string>& k) {
+             return model("", system + element(", \"z\": 0, \"classifications\": " +
+                                               ListOf(k, [&](std::size_t i) { return k[i]; })));
+         },
+         [&](std::size_t i) { return at("/elements/0/classifications/", i, ""); }, listedTwice(0xC)},
+        {"a material's classifications", guid(0xC), guidAgain(0xC), nullptr,
+         [&](const std::vector<std::string>& k) {
+             return model(", \"buildingMaterials\": [{\"index\": 1, \"name\": \"M\", \"guid\": \"" + TestGuid(0xF, 0) +
+                              "\", \"classifications\": " + ListOf(k, [&](std::size_t i) { return k[i]; }) + "}]",
+                          system);
+         },
+         [&](std::size_t i) { return at("/attributes/buildingMaterials/0/classifications/", i, ""); },
+         listedTwice(0xC)},
+        {"a definition's availability", guid(0xC), guidAgain(0xC), nullptr,
+         [&](const std::vector<std::string>& k) {
+             return model("", system + group("[{\"guid\": \"" + TestGuid(0xD, 1) +
+                                             "\", \"name\": \"D\", \"valueType\": \"string\", \"availability\": " +
+                                             ListOf(k, [&](std::size_t i) { return k[i]; }) + "}]"));
+         },
+         [&](std::size_t i) { return at("/propertyGroups/0/definitions/0/availability/", i, ""); }, listedTwice(0xC)},
+        {"an element's values", guid(0xD), guidAgain(0xD), nullptr,
+         [&](const std::vector<std::string>& k) {
+             const std::string definitions = ListOf(k, [&](std::size_t i) {
+                 return "{\"guid\": \"" + TestGuid(0xD, i) + "\", \"name\": \"Def " + std::to_string(i) +
+                        "\", \"valueType\": \"string\", \"availability\": [\"" + TestGuid(0xC, 0) + "\"]}";
+             });
+             return model("", system + ", \"propertyGroups\": [{\"guid\": \"" + TestGuid(0x3, 0) +
+                                  "\", \"name\": \"G\", \"definitions\": " + definitions + "}]" +
+                                  element(", \"classifications\": [\"" + TestGuid(0xC, 0) +
+                                          "\"], \"properties\": " + ListOf(k, [&](std::size_t i) {
+                                              return "{\"definition\": " + k[i] + ", \"value\": \"v\"}";
+                                          })));
+         },
+         [&](std::size_t i) { return at("/elements/0/properties/", i, "/definition"); },
+         [](std::size_t j) { return "a second value for definition \"Def " + std::to_string(j) + "\""; }},
+        {"element GUIDs", guid(0x9), guidAgain(0x9), nullptr,
+         [&](const std::vector<std::string>& k) {
+             return model("", ", \"elements\": " + ListOf(k, [&](std::size_t i) {
+                                  return "{\"guid\": " + k[i] + ", \"type\": 1, \"layer\": 1}";
+                              }));
+         },
+         [&](std::size_t i) { return at("/elements/", i, "/guid"); },
+         [](std::size_t j) {
+             return "GUID " + TestGuid(0x9, j) + " is already used at /elements/" + std::to_string(j) + "/guid";
+         }},
+        {"element GUIDs beside a key read the long way", guid(0x9), guidAgain(0x9), nullptr,
+         [&](const std::vector<std::string>& k) {
+             return model("", ", \"elements\": " + ListOf(k, [&](std::size_t i) {
+                                  return "{\"guid\": " + k[i] + ", \"type\": 1, \"layer\": 1, \"z\": 0}";
+                              }));
+         },
+         [&](std::size_t i) { return at("/elements/", i, "/guid"); },
+         [](std::size_t j) {
+             return "GUID " + TestGuid(0x9, j) + " is already used at /elements/" + std::to_string(j) + "/guid";
+         }},
+        {"add-on object GUIDs", guid(0x7), guidAgain(0x7), nullptr,
+         [&](const std::vector<std::string>& k) {
+             return model("", ", \"addOnObjects\": " + ListOf(k, [&](std::size_t i) {
+                                  return "{\"guid\": " + k[i] + ", \"name\": \"o\"}";
+                              }));
+         },
+         [&](std::size_t i) { return at("/addOnObjects/", i, "/guid"); },
+         [](std::size_t j) { return "GUID " + TestGuid(0x7, j) + " is used twice"; }},
+        {"unique add-on object names", name("Obj"), name("Obj"), nearName("Obj"),
+         [&](const std::vector<std::string>& k) {
+             return model("", ", \"addOnObjects\": " + ListOf(k, [&](std::size_t i) {
+                                  return "{\"guid\": \"" + TestGuid(0x7, i) + "\", \"name\": " + k[i] +
+                                         ", \"unique\": true}";
+                              }));
+         },
+         [&](std::size_t i) { return at("/addOnObjects/", i, "/name"); },
+         [](std::size_t) { return std::string("a unique object of this name is already there"); }},
+    };
+    for (const OnceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> keys(Entries);
+        for (std::size_t i = 0; i < Entries; ++i)
+            keys[i] = c.key(i);
+        if (c.near)
+            for (const auto& [original, other] : nearPairs)
+                keys[other] = c.near(original);
+        const auto loaded = LoadText(c.model(keys));
+        ASSERT_EQ(loaded.index(), 0u) << std::get<1>(loaded);
+        for (const auto& [original, second] : pairs)
+            keys[second] = (c.again ? c.again : c.key)(original);
+        try {
+            ModelFile::Parse(c.model(keys), "house.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const ModelFileError& e) {
+            EXPECT_EQ(e.Where(), c.where(refused)) << e.what();
+            EXPECT_EQ(e.Problem(), c.problem(first)) << e.what();
+        }
+    }
+}
+
+// An add-on object's GUID is refused when any other part of the project has it, wherever in the
+// project's lists that part stands, the lockable sets the loader adds included.
+TEST(ModelFile, AddOnObjectsTakeNoGuidOfAnotherPart)
+{
+    const Project rich = RichProject(6);
+    struct Part {
+        const char* name;
+        Guid guid;
+    };
+    const Part parts[] = {
+        {"pen", rich.pens[0].guid},
+        {"fill", rich.fills[0].guid},
+        {"surface", rich.surfaces[0].guid},
+        {"layer", rich.layers[0].guid},
+        {"building material", rich.buildingMaterials[0].guid},
+        {"classification system", rich.classificationSystems[0].guid},
+        {"classification item", rich.classificationSystems[0].items[0].guid},
+        {"classification item's child", rich.classificationSystems[0].items[0].children[0].guid},
+        {"property group", rich.propertyGroups[0].guid},
+        {"last definition", rich.propertyGroups[0].definitions.back().guid},
+        {"floor plan", rich.databases[0].guid},
+        {"last database", rich.databases.back().guid},
+        {"lockable set", rich.teamwork.lockableSets.back().guid},
+        {"element", rich.elements.back().guid},
+    };
+    for (const Part& part : parts) {
+        SCOPED_TRACE(part.name);
+        Project p = rich;
+        p.addOnObjects = {{Guid::Generate(), "a", false, 0}, {part.guid, "b", false, 0}};
+        try {
+            ModelFile::Parse(ModelFile::Serialize(p), "objects.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const ModelFileError& e) {
+            EXPECT_EQ(e.Where(), "/addOnObjects/1/guid") << e.what();
+            EXPECT_EQ(e.Problem(), part.guid == rich.elements.back().guid
+                                       ? "an element has this GUID"
+                                       : "GUID " + part.guid.ToString() + " is used twice");
+        }
+    }
+
+    // A Teamwork project without a floor plan is given one and the lockable sets it lacks, whose
+    // GUIDs objects of the file do not take either.
+    const std::string model = R"({"format": "zelvana-model", "version": 1, "project": {"userId": 1},
+  "teamwork": {"enabled": true, "members": [{"id": 1, "login": "a"}]},
+  "attributes": {"layers": [{"index": 1, "name": "L", "guid": "13DEEF86-AB10-41D0-B646-E1F40A097C97"}]})";
+    const Project added = ModelFile::Parse(model + "}", "objects.json");
+    ASSERT_EQ(added.teamwork.lockableSets.size(), 3u);
+    for (const LockableSet& set : added.teamwork.lockableSets) {
+        SCOPED_TRACE(set.name);
+        const std::string guid = set.guid.ToString();
+        const auto refused = LoadText(model + ", \"addOnObjects\": [{\"guid\": \"" + guid + "\", \"name\": \"o\"}]}");
+        ASSERT_EQ(refused.index(), 1u);
+        EXPECT_EQ(std::get<1>(refused), "house.json: /addOnObjects/0/guid: GUID " + guid + " is used twice");
     }
 }
 
