@@ -110,6 +110,9 @@ private:
     // The project's views, once they are all read.
     Guid floorPlan;
     GuidSet databases;
+    // The long lists of definitions (by the definition's GUID) in order, as Holds looks them up.
+    using SortedLists = std::unordered_map<Guid, std::vector<Guid>, GuidHash>;
+    SortedLists sortedAvailability, sortedKeys;
     Project project;
     // Owners are elements too and may come later in the file: each with the position of the
     // element that names it.
@@ -216,6 +219,36 @@ private:
         return g;
     }
 
+    // Whether `list`, a list of the definition `definition`, holds `key` as `keyOf` gives each
+    // entry's. A definition may be available to thousands of items, or have thousands of keys,
+    // and be read for every element: a long list is put in order once, in `sorted`, and each key
+    // looked up in it, rather than the list walked for each value.
+    template <class List, class KeyOf>
+    static bool Holds(SortedLists& sorted, const Guid& definition, const List& list, const Guid& key, KeyOf keyOf)
+    {
+        constexpr std::size_t Walked = 16;
+        if (list.size() <= Walked)
+            return std::any_of(list.begin(), list.end(), [&](const auto& entry) { return keyOf(entry) == key; });
+        const auto [at, fresh] = sorted.try_emplace(definition);
+        std::vector<Guid>& keys = at->second;
+        if (fresh) {
+            keys.reserve(list.size());
+            for (const auto& entry : list)
+                keys.push_back(keyOf(entry));
+            std::sort(keys.begin(), keys.end());
+        }
+        return std::binary_search(keys.begin(), keys.end(), key);
+    }
+
+    // Whether `def` is available to one of `classifications`.
+    bool Available(const PropertyDefinition& def, const std::vector<Guid>& classifications)
+    {
+        return std::any_of(classifications.begin(), classifications.end(), [&](const Guid& item) {
+            return Holds(sortedAvailability, def.guid, def.availability, item,
+                         [](const Guid& a) -> const Guid& { return a; });
+        });
+    }
+
     const Json& ArrayOf(const Json& j, const std::string& where) const
     {
         if (!j.is_array())
@@ -273,7 +306,7 @@ private:
     void ReadPropertyGroups(const Json& root);
     PropertyDefinition ReadDefinition(const Json& j, const std::string& ptr);
     Variant ReadScalar(const Json& j, const std::string& where, int valueType) const;
-    PropertyValue ReadValue(const Json& j, const std::string& where, const PropertyDefinition& def) const;
+    PropertyValue ReadValue(const Json& j, const std::string& where, const PropertyDefinition& def);
     // The values of a "properties" list of an owner at `ptr`.
     std::vector<StoredValue> ReadValues(const Json& list, const std::string& ptr,
                                         const std::vector<Guid>& classifications);
@@ -538,14 +571,13 @@ Variant Loader::ReadScalar(const Json& j, const std::string& where, int valueTyp
     }
 }
 
-PropertyValue Loader::ReadValue(const Json& j, const std::string& where, const PropertyDefinition& def) const
+PropertyValue Loader::ReadValue(const Json& j, const std::string& where, const PropertyDefinition& def)
 {
     PropertyValue v;
     auto key = [&](const Json& k, const std::string& w) {
         Guid g = GuidOf(k, w);
-        for (const auto& e : def.enumValues)
-            if (e.key == g)
-                return Variant::Key(g);
+        if (Holds(sortedKeys, def.guid, def.enumValues, g, [](const EnumValue& e) -> const Guid& { return e.key; }))
+            return Variant::Key(g);
         Fail(w, "GUID " + g.ToString() + " is none of the definition's enumeration keys");
     };
     switch (def.collectionType) {
@@ -666,11 +698,7 @@ std::vector<StoredValue> Loader::ReadValues(const Json& list, const std::string&
         const PropertyDefinition* def = project.FindDefinition(v.definition);
         if (def == nullptr)
             Fail(At(p, "definition"), "no property definition " + v.definition.ToString());
-        bool available = false;
-        for (const Guid& item : classifications)
-            for (const Guid& a : def->availability)
-                available = available || a == item;
-        if (!available)
+        if (!Available(*def, classifications))
             Fail(At(p, "definition"),
                  "definition \"" + def->name + "\" is not available for this owner's classifications");
         if (valued.Holds(out, v.definition, [](const StoredValue& o) -> const Guid& { return o.definition; }))

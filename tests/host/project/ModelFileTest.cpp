@@ -945,6 +945,124 @@ TEST(ModelFile, TheFirstSecondUseOfAKeyIsRefused)
     }
 }
 
+// A value is read only where its definition is available to one of the owner's classification
+// items, however many items the definition is available to, wherever among them the owner's is.
+TEST(ModelFile, ValuesNeedTheirDefinitionAvailable)
+{
+    constexpr std::size_t Items = 48;
+    const std::vector<std::string> items(Items);
+    const std::string system =
+        "\"classificationSystems\": [{\"guid\": \"" + TestGuid(0xB, 0) + "\", \"name\": \"Sys\", \"items\": " +
+        ListOf(items,
+               [](std::size_t i) {
+                   return "{\"guid\": \"" + TestGuid(0xC, i) + "\", \"id\": \"I" + std::to_string(i) + "\"}";
+               }) +
+        "}]";
+    auto guids = [](const std::vector<std::size_t>& serials) {
+        std::string out = "[";
+        for (std::size_t i = 0; i < serials.size(); ++i)
+            out += (i == 0 ? "\"" : ", \"") + TestGuid(0xC, serials[i]) + "\"";
+        return out + "]";
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> availability, classifications;
+        bool read;
+    };
+    std::vector<std::size_t> many;
+    for (std::size_t i = 1; i < Items; i += 2)
+        many.push_back(Items - i);  // the odd items, from the last down
+    const Case cases[] = {
+        {"few, the owner's among them", {5, 3, 1}, {3}, true},
+        {"few, the owner's not", {5, 3, 1}, {2}, false},
+        {"few, the owner's second item among them", {5, 3, 1}, {2, 1}, true},
+        {"many, the owner's first among them", many, {Items - 1}, true},
+        {"many, the owner's last among them", many, {1}, true},
+        {"many, the owner's between them", many, {24}, false},
+        {"many, the owner's second item among them", many, {0, 2, 45}, true},
+        {"many, none of the owner's", many, {0, 2, 46}, false},
+        {"many, the owner unclassified", many, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string model =
+            "{\"format\": \"zelvana-model\", \"version\": 1, \"attributes\": {\"layers\": [{\"index\": 1, \"name\": "
+            "\"L\", \"guid\": \"" +
+            TestGuid(0xA, 1) + "\"}]}, " + system + ", \"propertyGroups\": [{\"guid\": \"" + TestGuid(0xD, 0) +
+            "\", \"name\": \"G\", \"definitions\": [{\"guid\": \"" + TestGuid(0xD, 1) +
+            "\", \"name\": \"D\", \"valueType\": \"string\", \"availability\": " + guids(c.availability) +
+            "}]}], \"elements\": [{\"guid\": \"" + TestGuid(0x9, 0) +
+            "\", \"type\": 1, \"layer\": 1, \"classifications\": " + guids(c.classifications) +
+            ", \"properties\": [{\"definition\": \"" + TestGuid(0xD, 1) + "\", \"value\": \"v\"}]}]}";
+        const auto loaded = LoadText(model);
+        if (c.read) {
+            ASSERT_EQ(loaded.index(), 0u) << std::get<1>(loaded);
+            EXPECT_EQ(std::get<0>(loaded).elements[0].properties.size(), 1u);
+        } else {
+            ASSERT_EQ(loaded.index(), 1u);
+            EXPECT_EQ(std::get<1>(loaded), "house.json: /elements/0/properties/0/definition: definition \"D\" is not "
+                                           "available for this owner's classifications");
+        }
+    }
+}
+
+// A value of an enumeration, and its default, is one of the definition's keys (in any form of
+// the GUID), however many keys the definition has and wherever among them the value's is.
+TEST(ModelFile, EnumerationValuesAreAmongTheKeys)
+{
+    const std::string notAKey = TestGuid(0xE, 1000);
+    struct Case {
+        const char* name;
+        std::size_t keys;
+        const char* collection;
+        std::string value;  // the element's, as the file holds it
+        std::string defaultValue;
+        const char* where;  // of the refusal, or nullptr where the model loads
+        std::string refused;
+    };
+    auto key = [](std::size_t i) { return Quoted(TestGuid(0xE, i)); };
+    const Case cases[] = {
+        {"few keys, one of them", 3, "singleEnum", key(2), "", nullptr, ""},
+        {"few keys, none of them", 3, "singleEnum", Quoted(notAKey), "", "/elements/0/properties/0/value", notAKey},
+        {"many keys, the first", 40, "singleEnum", key(0), "", nullptr, ""},
+        {"many keys, the last", 40, "singleEnum", key(39), "", nullptr, ""},
+        {"many keys, another form", 40, "singleEnum", Quoted(OtherForm(TestGuid(0xE, 17))), "", nullptr, ""},
+        {"many keys, none of them", 40, "singleEnum", Quoted(notAKey), "", "/elements/0/properties/0/value", notAKey},
+        {"many keys, several", 40, "multipleEnum", "[" + key(39) + ", " + key(3) + "]", "", nullptr, ""},
+        {"many keys, several, one none of them", 40, "multipleEnum", "[" + key(39) + ", " + Quoted(notAKey) + "]", "",
+         "/elements/0/properties/0/value/1", notAKey},
+        {"many keys, a default of them", 40, "singleEnum", key(5), ", \"default\": " + key(21), nullptr, ""},
+        {"many keys, a default none of them", 40, "singleEnum", key(5), ", \"default\": " + Quoted(notAKey),
+         "/propertyGroups/0/definitions/0/default", notAKey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> keys(c.keys);
+        const std::string model =
+            "{\"format\": \"zelvana-model\", \"version\": 1, \"attributes\": {\"layers\": [{\"index\": 1, \"name\": "
+            "\"L\", \"guid\": \"" +
+            TestGuid(0xA, 1) + "\"}]}, \"classificationSystems\": [{\"guid\": \"" + TestGuid(0xB, 0) +
+            "\", \"name\": \"Sys\", \"items\": [{\"guid\": \"" + TestGuid(0xC, 0) +
+            "\", \"id\": \"I\"}]}], \"propertyGroups\": [{\"guid\": \"" + TestGuid(0xD, 0) +
+            "\", \"name\": \"G\", \"definitions\": [{\"guid\": \"" + TestGuid(0xD, 1) +
+            "\", \"name\": \"D\", \"valueType\": \"string\", \"collectionType\": \"" + c.collection +
+            "\", \"availability\": [\"" + TestGuid(0xC, 0) + "\"], \"enumValues\": " +
+            ListOf(keys, [&](std::size_t i) { return "{\"key\": " + key(i) + ", \"displayText\": \"t\"}"; }) +
+            c.defaultValue + "}]}], \"elements\": [{\"guid\": \"" + TestGuid(0x9, 0) +
+            "\", \"type\": 1, \"layer\": 1, \"classifications\": [\"" + TestGuid(0xC, 0) +
+            "\"], \"properties\": [{\"definition\": \"" + TestGuid(0xD, 1) + "\", \"value\": " + c.value + "}]}]}";
+        const auto loaded = LoadText(model);
+        if (c.where == nullptr) {
+            ASSERT_EQ(loaded.index(), 0u) << std::get<1>(loaded);
+            EXPECT_FALSE(std::get<0>(loaded).elements[0].properties[0].value.items.empty());
+        } else {
+            ASSERT_EQ(loaded.index(), 1u);
+            EXPECT_EQ(std::get<1>(loaded), "house.json: " + std::string(c.where) + ": GUID " + c.refused +
+                                               " is none of the definition's enumeration keys");
+        }
+    }
+}
+
 // An add-on object's GUID is refused when any other part of the project has it, wherever in the
 // project's lists that part stands, the lockable sets the loader adds included.
 TEST(ModelFile, AddOnObjectsTakeNoGuidOfAnotherPart)
