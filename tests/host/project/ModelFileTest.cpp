@@ -610,6 +610,38 @@ std::string ListOf(const std::vector<std::string>& keys, const std::function<std
     return out + "]";
 }
 
+// A model of one layer, with `attributes` beside it, and `rest` (members after a comma).
+std::string TestModel(const std::string& attributes, const std::string& rest)
+{
+    return "{\"format\": \"zelvana-model\", \"version\": 1, \"attributes\": {\"layers\": [{\"index\": 1, "
+           "\"name\": \"L\", \"guid\": \"" +
+           TestGuid(0xA, 1) + "\"}]" + attributes + "}" + rest + "}";
+}
+
+// A classification system of `items` items, GUIDs of kind C, as a member after a comma.
+std::string TestSystem(std::size_t items)
+{
+    return ", \"classificationSystems\": [{\"guid\": \"" + TestGuid(0xB, 0) + "\", \"name\": \"Sys\", \"items\": " +
+           ListOf(std::vector<std::string>(items),
+                  [](std::size_t i) {
+                      return "{\"guid\": \"" + TestGuid(0xC, i) + "\", \"id\": \"I" + std::to_string(i) + "\"}";
+                  }) +
+           "}]";
+}
+
+// A model of a system of `items` items, a text definition "D" (with `more` keys after a comma) in
+// group "G", and a wall of the items `classifications` holding `value` for it.
+std::string OneValueModel(std::size_t items, const std::string& more, const std::string& classifications,
+                          const std::string& value)
+{
+    return TestModel(
+        "", TestSystem(items) + ", \"propertyGroups\": [{\"guid\": \"" + TestGuid(0xD, 0) +
+                "\", \"name\": \"G\", \"definitions\": [{\"guid\": \"" + TestGuid(0xD, 1) +
+                "\", \"name\": \"D\", \"valueType\": \"string\"" + more + "}]}], \"elements\": [{\"guid\": \"" +
+                TestGuid(0x9, 0) + "\", \"type\": 1, \"layer\": 1, \"classifications\": " + classifications +
+                ", \"properties\": [{\"definition\": \"" + TestGuid(0xD, 1) + "\", \"value\": " + value + "}]}]");
+}
+
 // A list of names, indices, GUIDs or keys of which each may stand once. `key(i)` is entry i's
 // as the file holds it, distinct for each i; `again(i)` the same key written as another entry
 // may hold it (a GUID in another case form), `near(i)`, where there is one, a key a looser
@@ -635,23 +667,11 @@ TEST(ModelFile, TheFirstSecondUseOfAKeyIsRefused)
     const std::size_t refused = 30, first = 20;
     const std::pair<std::size_t, std::size_t> nearPairs[] = {{12, 25}, {3, 26}};
 
-    const std::string layers = "\"layers\": [{\"index\": 1, \"name\": \"L\", \"guid\": \"" + TestGuid(0xA, 1) + "\"}]";
-    auto model = [&](const std::string& attributes, const std::string& rest) {
-        return "{\"format\": \"zelvana-model\", \"version\": 1, \"attributes\": {" + layers + attributes + "}" + rest +
-               "}";
-    };
     auto at = [](const std::string& head, std::size_t i, const std::string& tail) {
         return head + std::to_string(i) + tail;
     };
     // A classification system of `Entries` items, which GUID lists name.
-    const std::vector<std::string> itemKeys(Entries);
-    const std::string system =
-        ", \"classificationSystems\": [{\"guid\": \"" + TestGuid(0xB, 0) + "\", \"name\": \"Sys\", \"items\": " +
-        ListOf(itemKeys,
-               [](std::size_t i) {
-                   return "{\"guid\": \"" + TestGuid(0xC, i) + "\", \"id\": \"I" + std::to_string(i) + "\"}";
-               }) +
-        "}]";
+    const std::string system = TestSystem(Entries);
     auto group = [](const std::string& definitions) {
         return ", \"propertyGroups\": [{\"guid\": \"" + TestGuid(0xD, 0) +
                "\", \"name\": \"G\", \"definitions\": " + definitions + "}]";
@@ -680,18 +700,50 @@ TEST(ModelFile, TheFirstSecondUseOfAKeyIsRefused)
     };
     auto unId = [](std::size_t i) { return "{" + TestGuid(0x1, i) + "}-{" + TestGuid(0x2, i) + "}"; };
 
+    // An element's lists are read straight from the parser's events, or the long way beside a
+    // key that only the long way reads (`more`).
+    auto elementClassifications = [&](const char* what, const std::string& more) {
+        return OnceCase{what,
+                        guid(0xC),
+                        guidAgain(0xC),
+                        nullptr,
+                        [&, more](const std::vector<std::string>& k) {
+                            return TestModel("", system + element(more + ", \"classifications\": " +
+                                                                  ListOf(k, [&](std::size_t i) { return k[i]; })));
+                        },
+                        [&](std::size_t i) { return at("/elements/0/classifications/", i, ""); },
+                        listedTwice(0xC)};
+    };
+    auto elementGuids = [&](const char* what, const std::string& more) {
+        return OnceCase{
+            what,
+            guid(0x9),
+            guidAgain(0x9),
+            nullptr,
+            [&, more](const std::vector<std::string>& k) {
+                return TestModel("", ", \"elements\": " + ListOf(k, [&](std::size_t i) {
+                                         return "{\"guid\": " + k[i] + ", \"type\": 1, \"layer\": 1" + more + "}";
+                                     }));
+            },
+            [&](std::size_t i) { return at("/elements/", i, "/guid"); },
+            [](std::size_t j) {
+                return "GUID " + TestGuid(0x9, j) + " is already used at /elements/" + std::to_string(j) + "/guid";
+            }};
+    };
+
     const OnceCase cases[] = {
         {"teamwork member ids", number, number, nullptr,
          [&](const std::vector<std::string>& k) {
-             return model("", ", \"teamwork\": {\"enabled\": false, \"members\": " + ListOf(k, [&](std::size_t i) {
-                                  return "{\"id\": " + k[i] + ", \"login\": \"u\"}";
-                              }) + "}");
+             return TestModel("", ", \"teamwork\": {\"enabled\": false, \"members\": " + ListOf(k, [&](std::size_t i) {
+                                      return "{\"id\": " + k[i] + ", \"login\": \"u\"}";
+                                  }) + "}");
          },
          [&](std::size_t i) { return at("/teamwork/members/", i, "/id"); },
          [](std::size_t j) { return "member id " + std::to_string(j + 1) + " is used twice"; }},
         {"lockable set names", name("Set"), name("Set"), nearName("Set"),
          [&](const std::vector<std::string>& k) {
-             return model("", ", \"teamwork\": {\"enabled\": false, \"lockableSets\": " + ListOf(k, [&](std::size_t i) {
+             return TestModel("",
+                              ", \"teamwork\": {\"enabled\": false, \"lockableSets\": " + ListOf(k, [&](std::size_t i) {
                                   return "{\"name\": " + k[i] + ", \"guid\": \"" + TestGuid(0x5, i) + "\"}";
                               }) + "}");
          },
@@ -708,9 +760,9 @@ TEST(ModelFile, TheFirstSecondUseOfAKeyIsRefused)
                     "\"";
          },
          [&](const std::vector<std::string>& k) {
-             return model("", ", \"classificationSystems\": " + ListOf(k, [&](std::size_t i) {
-                                  return "{\"guid\": \"" + TestGuid(0xB, i) + "\", " + k[i] + "}";
-                              }));
+             return TestModel("", ", \"classificationSystems\": " + ListOf(k, [&](std::size_t i) {
+                                      return "{\"guid\": \"" + TestGuid(0xB, i) + "\", " + k[i] + "}";
+                                  }));
          },
          [&](std::size_t i) { return at("/classificationSystems/", i, "/name"); },
          [](std::size_t j) {
@@ -719,13 +771,14 @@ TEST(ModelFile, TheFirstSecondUseOfAKeyIsRefused)
          }},
         {"classification item ids", name("I"), name("I"), nearName("I"),
          [&](const std::vector<std::string>& k) {
-             return model("", ", \"classificationSystems\": [{\"guid\": \"" + TestGuid(0xB, 0) +
-                                  "\", \"name\": \"Sys\", \"items\": " +
-                                  ListOf(k,
-                                         [&](std::size_t i) {
-                                             return "{\"guid\": \"" + TestGuid(0xC, i) + "\", \"id\": " + k[i] + "}";
-                                         }) +
-                                  "}]");
+             return TestModel("", ", \"classificationSystems\": [{\"guid\": \"" + TestGuid(0xB, 0) +
+                                      "\", \"name\": \"Sys\", \"items\": " +
+                                      ListOf(k,
+                                             [&](std::size_t i) {
+                                                 return "{\"guid\": \"" + TestGuid(0xC, i) + "\", \"id\": " + k[i] +
+                                                        "}";
+                                             }) +
+                                      "}]");
          },
          [&](std::size_t i) { return at("/classificationSystems/0/items/", i, "/id"); },
          [](std::size_t j) { return "item id \"I " + std::to_string(j) + "\" is used twice in this system"; }},
@@ -739,8 +792,8 @@ TEST(ModelFile, TheFirstSecondUseOfAKeyIsRefused)
                           : i % 4 == 1 ? item + "}"
                                        : ", " + item + "}";
              }
-             return model("", ", \"classificationSystems\": [{\"guid\": \"" + TestGuid(0xB, 0) +
-                                  "\", \"name\": \"Sys\", \"items\": " + items + "]}]}]");
+             return TestModel("", ", \"classificationSystems\": [{\"guid\": \"" + TestGuid(0xB, 0) +
+                                      "\", \"name\": \"Sys\", \"items\": " + items + "]}]}]");
          },
          [&](std::size_t i) {
              return i % 4 == 0 ? at("/classificationSystems/0/items/", i / 4, "/id")
@@ -750,7 +803,7 @@ TEST(ModelFile, TheFirstSecondUseOfAKeyIsRefused)
          [](std::size_t j) { return "item id \"I " + std::to_string(j) + "\" is used twice in this system"; }},
         {"enumeration keys", guid(0xE), guidAgain(0xE), nullptr,
          [&](const std::vector<std::string>& k) {
-             return model(
+             return TestModel(
                  "", group("[{\"guid\": \"" + TestGuid(0xD, 1) +
                            "\", \"name\": \"D\", \"valueType\": \"string\", \"collectionType\": \"singleEnum\", "
                            "\"enumValues\": " +
@@ -761,31 +814,31 @@ TEST(ModelFile, TheFirstSecondUseOfAKeyIsRefused)
          [](std::size_t j) { return "enumeration key " + TestGuid(0xE, j) + " is used twice"; }},
         {"property group names", name("Group"), name("Group"), nearName("Group"),
          [&](const std::vector<std::string>& k) {
-             return model("", ", \"propertyGroups\": " + ListOf(k, [&](std::size_t i) {
-                                  return "{\"guid\": \"" + TestGuid(0xD, i) + "\", \"name\": " + k[i] + "}";
-                              }));
+             return TestModel("", ", \"propertyGroups\": " + ListOf(k, [&](std::size_t i) {
+                                      return "{\"guid\": \"" + TestGuid(0xD, i) + "\", \"name\": " + k[i] + "}";
+                                  }));
          },
          [&](std::size_t i) { return at("/propertyGroups/", i, "/name"); },
          [](std::size_t j) { return "property group \"Group " + std::to_string(j) + "\" is listed twice"; }},
         {"definition names in a group", name("Def"), name("Def"), nearName("Def"),
          [&](const std::vector<std::string>& k) {
-             return model("", group(ListOf(k, [&](std::size_t i) {
-                              return "{\"guid\": \"" + TestGuid(0xD, i + 1) + "\", \"name\": " + k[i] +
-                                     ", \"valueType\": \"string\"}";
-                          })));
+             return TestModel("", group(ListOf(k, [&](std::size_t i) {
+                                  return "{\"guid\": \"" + TestGuid(0xD, i + 1) + "\", \"name\": " + k[i] +
+                                         ", \"valueType\": \"string\"}";
+                              })));
          },
          [&](std::size_t i) { return at("/propertyGroups/0/definitions/", i, "/name"); },
          [](std::size_t j) { return "group \"G\" already has a definition named \"Def " + std::to_string(j) + "\""; }},
         {"definition GUIDs", guid(0xD), guidAgain(0xD), nullptr,
          [&](const std::vector<std::string>& k) {
-             return model("", ", \"propertyGroups\": [{\"guid\": \"" + TestGuid(0x3, 0) +
-                                  "\", \"name\": \"G\", \"definitions\": " +
-                                  ListOf(k,
-                                         [&](std::size_t i) {
-                                             return "{\"guid\": " + k[i] + ", \"name\": \"Def " + std::to_string(i) +
-                                                    "\", \"valueType\": \"string\"}";
-                                         }) +
-                                  "}]");
+             return TestModel("", ", \"propertyGroups\": [{\"guid\": \"" + TestGuid(0x3, 0) +
+                                      "\", \"name\": \"G\", \"definitions\": " +
+                                      ListOf(k,
+                                             [&](std::size_t i) {
+                                                 return "{\"guid\": " + k[i] + ", \"name\": \"Def " +
+                                                        std::to_string(i) + "\", \"valueType\": \"string\"}";
+                                             }) +
+                                      "}]");
          },
          [&](std::size_t i) { return at("/propertyGroups/0/definitions/", i, "/guid"); },
          [](std::size_t j) {
@@ -794,33 +847,34 @@ TEST(ModelFile, TheFirstSecondUseOfAKeyIsRefused)
          }},
         {"pen indices", number, number, nullptr,
          [&](const std::vector<std::string>& k) {
-             return model(", \"pens\": " + ListOf(k,
-                                                  [&](std::size_t i) {
-                                                      return "{\"index\": " + k[i] + ", \"name\": \"Pen " +
-                                                             std::to_string(i) + "\", \"guid\": \"" + TestGuid(0xF, i) +
-                                                             "\"}";
-                                                  }),
-                          "");
+             return TestModel(", \"pens\": " + ListOf(k,
+                                                      [&](std::size_t i) {
+                                                          return "{\"index\": " + k[i] + ", \"name\": \"Pen " +
+                                                                 std::to_string(i) + "\", \"guid\": \"" +
+                                                                 TestGuid(0xF, i) + "\"}";
+                                                      }),
+                              "");
          },
          [&](std::size_t i) { return at("/attributes/pens/", i, "/index"); },
          [](std::size_t j) { return "index " + std::to_string(j + 1) + " is used twice in pens"; }},
         {"building material names", name("Mat"), name("Mat"), nearName("Mat"),
          [&](const std::vector<std::string>& k) {
-             return model(", \"buildingMaterials\": " + ListOf(k,
-                                                               [&](std::size_t i) {
-                                                                   return "{\"index\": " + std::to_string(i + 1) +
-                                                                          ", \"name\": " + k[i] + ", \"guid\": \"" +
-                                                                          TestGuid(0xF, i) + "\"}";
-                                                               }),
-                          "");
+             return TestModel(", \"buildingMaterials\": " + ListOf(k,
+                                                                   [&](std::size_t i) {
+                                                                       return "{\"index\": " + std::to_string(i + 1) +
+                                                                              ", \"name\": " + k[i] + ", \"guid\": \"" +
+                                                                              TestGuid(0xF, i) + "\"}";
+                                                                   }),
+                              "");
          },
          [&](std::size_t i) { return at("/attributes/buildingMaterials/", i, "/name"); },
          [](std::size_t j) { return "name \"Mat " + std::to_string(j) + "\" is used twice in buildingMaterials"; }},
         {"library indices", number, number, nullptr,
          [&](const std::vector<std::string>& k) {
-             return model("", ", \"libraryParts\": " + ListOf(k, [&](std::size_t i) {
-                                  return "{\"index\": " + k[i] + ", \"name\": \"P\", \"unId\": \"" + unId(i) + "\"}";
-                              }));
+             return TestModel("", ", \"libraryParts\": " + ListOf(k, [&](std::size_t i) {
+                                      return "{\"index\": " + k[i] + ", \"name\": \"P\", \"unId\": \"" + unId(i) +
+                                             "\"}";
+                                  }));
          },
          [&](std::size_t i) { return at("/libraryParts/", i, "/index"); },
          [](std::size_t j) { return "library index " + std::to_string(j + 1) + " is used twice"; }},
@@ -829,45 +883,36 @@ TEST(ModelFile, TheFirstSecondUseOfAKeyIsRefused)
          // The same GUIDs in lower case: a unique id is its text.
          [&](std::size_t i) { return Quoted(OtherForm(TestGuid(0x1, i)) + "-" + OtherForm(TestGuid(0x2, i))); },
          [&](const std::vector<std::string>& k) {
-             return model("", ", \"libraryParts\": " + ListOf(k, [&](std::size_t i) {
-                                  return "{\"index\": " + std::to_string(i + 1) +
-                                         ", \"name\": \"P\", \"unId\": " + k[i] + "}";
-                              }));
+             return TestModel("", ", \"libraryParts\": " + ListOf(k, [&](std::size_t i) {
+                                      return "{\"index\": " + std::to_string(i + 1) +
+                                             ", \"name\": \"P\", \"unId\": " + k[i] + "}";
+                                  }));
          },
          [&](std::size_t i) { return at("/libraryParts/", i, "/unId"); },
          [&](std::size_t j) { return "unique id " + unId(j) + " is used twice"; }},
         {"favourite names", name("Fav"), name("Fav"), nearName("Fav"),
          [&](const std::vector<std::string>& k) {
-             return model("",
-                          ", \"favorites\": " + ListOf(k, [&](std::size_t i) { return "{\"name\": " + k[i] + "}"; }));
+             return TestModel("", ", \"favorites\": " +
+                                      ListOf(k, [&](std::size_t i) { return "{\"name\": " + k[i] + "}"; }));
          },
          [&](std::size_t i) { return at("/favorites/", i, "/name"); },
          [](std::size_t j) { return "favourite name \"Fav " + std::to_string(j) + "\" is used twice"; }},
-        {"an element's classifications", guid(0xC), guidAgain(0xC), nullptr,
-         [&](const std::vector<std::string>& k) {
-             return model("",
-                          system + element(", \"classifications\": " + ListOf(k, [&](std::size_t i) { return k[i]; })));
-         },
-         [&](std::size_t i) { return at("/elements/0/classifications/", i, ""); }, listedTwice(0xC)},
-        {"an element's classifications beside a key read the long way", guid(0xC), guidAgain(0xC), nullptr,
-         [&](const std::vector<std::string>& k) {
-             return model("", system + element(", \"z\": 0, \"classifications\": " +
-                                               ListOf(k, [&](std::size_t i) { return k[i]; })));
-         },
-         [&](std::size_t i) { return at("/elements/0/classifications/", i, ""); }, listedTwice(0xC)},
+        elementClassifications("an element's classifications", ""),
+        elementClassifications("an element's classifications beside a key read the long way", ", \"z\": 0"),
         {"a material's classifications", guid(0xC), guidAgain(0xC), nullptr,
          [&](const std::vector<std::string>& k) {
-             return model(", \"buildingMaterials\": [{\"index\": 1, \"name\": \"M\", \"guid\": \"" + TestGuid(0xF, 0) +
-                              "\", \"classifications\": " + ListOf(k, [&](std::size_t i) { return k[i]; }) + "}]",
-                          system);
+             return TestModel(", \"buildingMaterials\": [{\"index\": 1, \"name\": \"M\", \"guid\": \"" +
+                                  TestGuid(0xF, 0) +
+                                  "\", \"classifications\": " + ListOf(k, [&](std::size_t i) { return k[i]; }) + "}]",
+                              system);
          },
          [&](std::size_t i) { return at("/attributes/buildingMaterials/0/classifications/", i, ""); },
          listedTwice(0xC)},
         {"a definition's availability", guid(0xC), guidAgain(0xC), nullptr,
          [&](const std::vector<std::string>& k) {
-             return model("", system + group("[{\"guid\": \"" + TestGuid(0xD, 1) +
-                                             "\", \"name\": \"D\", \"valueType\": \"string\", \"availability\": " +
-                                             ListOf(k, [&](std::size_t i) { return k[i]; }) + "}]"));
+             return TestModel("", system + group("[{\"guid\": \"" + TestGuid(0xD, 1) +
+                                                 "\", \"name\": \"D\", \"valueType\": \"string\", \"availability\": " +
+                                                 ListOf(k, [&](std::size_t i) { return k[i]; }) + "}]"));
          },
          [&](std::size_t i) { return at("/propertyGroups/0/definitions/0/availability/", i, ""); }, listedTwice(0xC)},
         {"an element's values", guid(0xD), guidAgain(0xD), nullptr,
@@ -876,49 +921,31 @@ TEST(ModelFile, TheFirstSecondUseOfAKeyIsRefused)
                  return "{\"guid\": \"" + TestGuid(0xD, i) + "\", \"name\": \"Def " + std::to_string(i) +
                         "\", \"valueType\": \"string\", \"availability\": [\"" + TestGuid(0xC, 0) + "\"]}";
              });
-             return model("", system + ", \"propertyGroups\": [{\"guid\": \"" + TestGuid(0x3, 0) +
-                                  "\", \"name\": \"G\", \"definitions\": " + definitions + "}]" +
-                                  element(", \"classifications\": [\"" + TestGuid(0xC, 0) +
-                                          "\"], \"properties\": " + ListOf(k, [&](std::size_t i) {
-                                              return "{\"definition\": " + k[i] + ", \"value\": \"v\"}";
-                                          })));
+             return TestModel("", system + ", \"propertyGroups\": [{\"guid\": \"" + TestGuid(0x3, 0) +
+                                      "\", \"name\": \"G\", \"definitions\": " + definitions + "}]" +
+                                      element(", \"classifications\": [\"" + TestGuid(0xC, 0) +
+                                              "\"], \"properties\": " + ListOf(k, [&](std::size_t i) {
+                                                  return "{\"definition\": " + k[i] + ", \"value\": \"v\"}";
+                                              })));
          },
          [&](std::size_t i) { return at("/elements/0/properties/", i, "/definition"); },
          [](std::size_t j) { return "a second value for definition \"Def " + std::to_string(j) + "\""; }},
-        {"element GUIDs", guid(0x9), guidAgain(0x9), nullptr,
-         [&](const std::vector<std::string>& k) {
-             return model("", ", \"elements\": " + ListOf(k, [&](std::size_t i) {
-                                  return "{\"guid\": " + k[i] + ", \"type\": 1, \"layer\": 1}";
-                              }));
-         },
-         [&](std::size_t i) { return at("/elements/", i, "/guid"); },
-         [](std::size_t j) {
-             return "GUID " + TestGuid(0x9, j) + " is already used at /elements/" + std::to_string(j) + "/guid";
-         }},
-        {"element GUIDs beside a key read the long way", guid(0x9), guidAgain(0x9), nullptr,
-         [&](const std::vector<std::string>& k) {
-             return model("", ", \"elements\": " + ListOf(k, [&](std::size_t i) {
-                                  return "{\"guid\": " + k[i] + ", \"type\": 1, \"layer\": 1, \"z\": 0}";
-                              }));
-         },
-         [&](std::size_t i) { return at("/elements/", i, "/guid"); },
-         [](std::size_t j) {
-             return "GUID " + TestGuid(0x9, j) + " is already used at /elements/" + std::to_string(j) + "/guid";
-         }},
+        elementGuids("element GUIDs", ""),
+        elementGuids("element GUIDs beside a key read the long way", ", \"z\": 0"),
         {"add-on object GUIDs", guid(0x7), guidAgain(0x7), nullptr,
          [&](const std::vector<std::string>& k) {
-             return model("", ", \"addOnObjects\": " + ListOf(k, [&](std::size_t i) {
-                                  return "{\"guid\": " + k[i] + ", \"name\": \"o\"}";
-                              }));
+             return TestModel("", ", \"addOnObjects\": " + ListOf(k, [&](std::size_t i) {
+                                      return "{\"guid\": " + k[i] + ", \"name\": \"o\"}";
+                                  }));
          },
          [&](std::size_t i) { return at("/addOnObjects/", i, "/guid"); },
          [](std::size_t j) { return "GUID " + TestGuid(0x7, j) + " is used twice"; }},
         {"unique add-on object names", name("Obj"), name("Obj"), nearName("Obj"),
          [&](const std::vector<std::string>& k) {
-             return model("", ", \"addOnObjects\": " + ListOf(k, [&](std::size_t i) {
-                                  return "{\"guid\": \"" + TestGuid(0x7, i) + "\", \"name\": " + k[i] +
-                                         ", \"unique\": true}";
-                              }));
+             return TestModel("", ", \"addOnObjects\": " + ListOf(k, [&](std::size_t i) {
+                                      return "{\"guid\": \"" + TestGuid(0x7, i) + "\", \"name\": " + k[i] +
+                                             ", \"unique\": true}";
+                                  }));
          },
          [&](std::size_t i) { return at("/addOnObjects/", i, "/name"); },
          [](std::size_t) { return std::string("a unique object of this name is already there"); }},
@@ -950,14 +977,6 @@ TEST(ModelFile, TheFirstSecondUseOfAKeyIsRefused)
 TEST(ModelFile, ValuesNeedTheirDefinitionAvailable)
 {
     constexpr std::size_t Items = 48;
-    const std::vector<std::string> items(Items);
-    const std::string system =
-        "\"classificationSystems\": [{\"guid\": \"" + TestGuid(0xB, 0) + "\", \"name\": \"Sys\", \"items\": " +
-        ListOf(items,
-               [](std::size_t i) {
-                   return "{\"guid\": \"" + TestGuid(0xC, i) + "\", \"id\": \"I" + std::to_string(i) + "\"}";
-               }) +
-        "}]";
     auto guids = [](const std::vector<std::size_t>& serials) {
         std::string out = "[";
         for (std::size_t i = 0; i < serials.size(); ++i)
@@ -986,14 +1005,7 @@ TEST(ModelFile, ValuesNeedTheirDefinitionAvailable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string model =
-            "{\"format\": \"zelvana-model\", \"version\": 1, \"attributes\": {\"layers\": [{\"index\": 1, \"name\": "
-            "\"L\", \"guid\": \"" +
-            TestGuid(0xA, 1) + "\"}]}, " + system + ", \"propertyGroups\": [{\"guid\": \"" + TestGuid(0xD, 0) +
-            "\", \"name\": \"G\", \"definitions\": [{\"guid\": \"" + TestGuid(0xD, 1) +
-            "\", \"name\": \"D\", \"valueType\": \"string\", \"availability\": " + guids(c.availability) +
-            "}]}], \"elements\": [{\"guid\": \"" + TestGuid(0x9, 0) +
-            "\", \"type\": 1, \"layer\": 1, \"classifications\": " + guids(c.classifications) +
-            ", \"properties\": [{\"definition\": \"" + TestGuid(0xD, 1) + "\", \"value\": \"v\"}]}]}";
+            OneValueModel(Items, ", \"availability\": " + guids(c.availability), guids(c.classifications), "\"v\"");
         const auto loaded = LoadText(model);
         if (c.read) {
             ASSERT_EQ(loaded.index(), 0u) << std::get<1>(loaded);
@@ -1038,19 +1050,13 @@ TEST(ModelFile, EnumerationValuesAreAmongTheKeys)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> keys(c.keys);
-        const std::string model =
-            "{\"format\": \"zelvana-model\", \"version\": 1, \"attributes\": {\"layers\": [{\"index\": 1, \"name\": "
-            "\"L\", \"guid\": \"" +
-            TestGuid(0xA, 1) + "\"}]}, \"classificationSystems\": [{\"guid\": \"" + TestGuid(0xB, 0) +
-            "\", \"name\": \"Sys\", \"items\": [{\"guid\": \"" + TestGuid(0xC, 0) +
-            "\", \"id\": \"I\"}]}], \"propertyGroups\": [{\"guid\": \"" + TestGuid(0xD, 0) +
-            "\", \"name\": \"G\", \"definitions\": [{\"guid\": \"" + TestGuid(0xD, 1) +
-            "\", \"name\": \"D\", \"valueType\": \"string\", \"collectionType\": \"" + c.collection +
-            "\", \"availability\": [\"" + TestGuid(0xC, 0) + "\"], \"enumValues\": " +
-            ListOf(keys, [&](std::size_t i) { return "{\"key\": " + key(i) + ", \"displayText\": \"t\"}"; }) +
-            c.defaultValue + "}]}], \"elements\": [{\"guid\": \"" + TestGuid(0x9, 0) +
-            "\", \"type\": 1, \"layer\": 1, \"classifications\": [\"" + TestGuid(0xC, 0) +
-            "\"], \"properties\": [{\"definition\": \"" + TestGuid(0xD, 1) + "\", \"value\": " + c.value + "}]}]}";
+        const std::string model = OneValueModel(
+            1,
+            ", \"collectionType\": \"" + std::string(c.collection) + "\", \"availability\": [\"" + TestGuid(0xC, 0) +
+                "\"], \"enumValues\": " +
+                ListOf(keys, [&](std::size_t i) { return "{\"key\": " + key(i) + ", \"displayText\": \"t\"}"; }) +
+                c.defaultValue,
+            "[\"" + TestGuid(0xC, 0) + "\"]", c.value);
         const auto loaded = LoadText(model);
         if (c.where == nullptr) {
             ASSERT_EQ(loaded.index(), 0u) << std::get<1>(loaded);
