@@ -42,7 +42,6 @@ ModelFileError::ModelFileError(std::string f, std::string w, std::string p)
 namespace {
 
 using Json = nlohmann::ordered_json;
-using GuidSet = std::unordered_set<Guid, GuidHash>;
 
 // The keys of the top level and of an element. The parser is given them too: the value of any
 // other key is passed over unread, since the load fails at that key whatever the value holds.
@@ -107,9 +106,12 @@ private:
 
     PositionTable<Guid, GuidHash> guidsSeen;
     std::vector<std::string> places;
+    // The GUIDs of the classification items read, which lists of items are checked against: a
+    // table of the project's own would take a path of positions for each item.
+    PositionTable<Guid, GuidHash> itemGuids;
     // The project's views, once they are all read.
     Guid floorPlan;
-    GuidSet databases;
+    PositionTable<Guid, GuidHash> databases;
     // The long lists of definitions (by the definition's GUID) in order, as Holds looks them up.
     using SortedLists = std::unordered_map<Guid, std::vector<Guid>, GuidHash>;
     SortedLists sortedAvailability, sortedKeys;
@@ -269,7 +271,7 @@ private:
     std::vector<Guid> GuidList(const Json& obj, const std::string& ptr, const char* key) const
     {
         std::vector<Guid> out;
-        EarlierKeys<GuidSet> earlier;
+        EarlierKeys<Guid, GuidHash> earlier;
         const Json& list = List(obj, ptr, key);
         for (std::size_t i = 0; i < list.size(); ++i) {
             auto good = GoodGuid(list[i]);
@@ -327,7 +329,7 @@ Project Loader::Read(const Json& root, std::exception_ptr elementFault)
     // Each element's view is looked up, not walked to: a project may have hundreds of views.
     floorPlan = project.FloorPlan()->guid;
     for (const Database& d : project.databases)
-        databases.insert(d.guid);
+        databases.try_emplace(d.guid, 0);
     std::size_t nextValues = 0;
     for (std::size_t i = 0; i < project.elements.size(); ++i) {
         Json* values = nullptr;
@@ -420,7 +422,7 @@ void Loader::ReadTeamwork(const Json& root)
     tw.enabled = Bool(*j, ptr, "enabled");
     tw.online = Bool(*j, ptr, "online", true);
     const Json& members = List(*j, ptr, "members");
-    EarlierKeys<std::unordered_set<int>> memberIds;
+    EarlierKeys<int> memberIds;
     for (std::size_t i = 0; i < members.size(); ++i) {
         std::string p = At(At(ptr, "members"), i);
         Object(members[i], p, {"id", "login", "fullName"});
@@ -437,7 +439,7 @@ void Loader::ReadTeamwork(const Json& root)
     for (const auto& m : tw.members)
         ids.insert(m.id);
     const Json& sets = List(*j, ptr, "lockableSets");
-    EarlierKeys<std::unordered_set<std::string>> setNames;
+    EarlierKeys<std::string> setNames;
     for (std::size_t i = 0; i < sets.size(); ++i) {
         std::string p = At(At(ptr, "lockableSets"), i);
         Object(sets[i], p, {"name", "guid", "owner"});
@@ -469,6 +471,7 @@ ClassificationItem Loader::ReadItem(const Json& j, const std::string& ptr, std::
     Object(j, ptr, {"guid", "id", "name", "description", "children"});
     ClassificationItem item;
     item.guid = NewGuid(j, ptr);
+    itemGuids.try_emplace(item.guid, 0);
     item.id = Text(j, ptr, "id");
     if (item.id.empty())
         Fail(At(ptr, "id"), "a classification item needs an id");
@@ -488,8 +491,15 @@ ClassificationItem Loader::ReadItem(const Json& j, const std::string& ptr, std::
 void Loader::ReadClassifications(const Json& root)
 {
     const Json& systems = List(root, "", "classificationSystems");
-    // By name and edition: strings have no hash of pairs, so they are kept in order.
-    EarlierKeys<std::set<std::pair<std::string, std::string>>> editions;
+    // By name and edition.
+    struct EditionHash {
+        std::size_t operator()(const std::pair<std::string, std::string>& edition) const
+        {
+            const std::hash<std::string> hash;
+            return hash(edition.first) * 31 + hash(edition.second);
+        }
+    };
+    EarlierKeys<std::pair<std::string, std::string>, EditionHash> editions;
     for (std::size_t i = 0; i < systems.size(); ++i) {
         std::string p = At("/classificationSystems", i);
         const Json& j = systems[i];
@@ -523,7 +533,7 @@ void Loader::ReadClassifications(const Json& root)
 void Loader::CheckClassifications(const std::vector<Guid>& items, const std::string& ptr, const char* key)
 {
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (project.FindClassificationItem(items[i]) == nullptr)
+        if (itemGuids.find(items[i]) == itemGuids.end())
             Fail(At(At(ptr, key), i), "no classification item " + items[i].ToString());
 }
 
@@ -624,7 +634,7 @@ PropertyDefinition Loader::ReadDefinition(const Json& j, const std::string& ptr)
     bool isEnum = d.collectionType == SingleEnumCollection || d.collectionType == MultipleEnumCollection;
     if (!isEnum && !enums.empty())
         Fail(At(ptr, "enumValues"), "only enumerations have possible values");
-    EarlierKeys<GuidSet> keys;
+    EarlierKeys<Guid, GuidHash> keys;
     for (std::size_t i = 0; i < enums.size(); ++i) {
         std::string p = At(At(ptr, "enumValues"), i);
         Object(enums[i], p, {"key", "displayText"});
@@ -653,7 +663,7 @@ PropertyDefinition Loader::ReadDefinition(const Json& j, const std::string& ptr)
 void Loader::ReadPropertyGroups(const Json& root)
 {
     const Json& groups = List(root, "", "propertyGroups");
-    EarlierKeys<std::unordered_set<std::string>> groupNames;
+    EarlierKeys<std::string> groupNames;
     for (std::size_t i = 0; i < groups.size(); ++i) {
         std::string p = At("/propertyGroups", i);
         const Json& j = groups[i];
@@ -672,7 +682,7 @@ void Loader::ReadPropertyGroups(const Json& root)
                              [](const PropertyGroup& o) -> const std::string& { return o.name; }))
             Fail(At(p, "name"), "property group \"" + g.name + "\" is listed twice");
         const Json& defs = List(j, p, "definitions");
-        EarlierKeys<std::unordered_set<std::string>> names;
+        EarlierKeys<std::string> names;
         for (std::size_t k = 0; k < defs.size(); ++k) {
             std::string dp = At(At(p, "definitions"), k);
             PropertyDefinition d = ReadDefinition(defs[k], dp);
@@ -689,7 +699,7 @@ std::vector<StoredValue> Loader::ReadValues(const Json& list, const std::string&
                                             const std::vector<Guid>& classifications)
 {
     std::vector<StoredValue> out;
-    EarlierKeys<GuidSet> valued;
+    EarlierKeys<Guid, GuidHash> valued;
     for (std::size_t i = 0; i < list.size(); ++i) {
         std::string p = At(At(ptr, "properties"), i);
         Object(list[i], p, {"definition", "value"});
@@ -871,8 +881,8 @@ std::vector<Parameter> Loader::ReadParameters(const Json& owner, const std::stri
 void Loader::ReadLibraryParts(const Json& root)
 {
     const Json& parts = List(root, "", "libraryParts");
-    EarlierKeys<std::unordered_set<int>> indexes;
-    EarlierKeys<std::unordered_set<std::string>> unIds;
+    EarlierKeys<int> indexes;
+    EarlierKeys<std::string> unIds;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         std::string p = At("/libraryParts", i);
         const Json& j = parts[i];
@@ -900,7 +910,7 @@ void Loader::ReadLibraryParts(const Json& root)
 void Loader::ReadFavorites(const Json& root)
 {
     const Json& list = List(root, "", "favorites");
-    EarlierKeys<std::unordered_set<std::string>> names;
+    EarlierKeys<std::string> names;
     for (std::size_t i = 0; i < list.size(); ++i) {
         std::string p = At("/favorites", i);
         const Json& j = list[i];
@@ -1170,7 +1180,7 @@ bool Loader::ReadPlainElement(const RecordedJson& r, std::size_t i)
             if (ev[n].kind != Kind::EndArray)
                 return false;
             e.classifications.resize(n - at - 1);
-            EarlierKeys<GuidSet> earlier;
+            EarlierKeys<Guid, GuidHash> earlier;
             for (std::size_t k = 0; k < e.classifications.size(); ++k) {
                 if (!guid(ev[at + 1 + k], e.classifications[k]) ||
                     earlier.Holds(std::span<const Guid>(e.classifications.data(), k), e.classifications[k],
@@ -1246,12 +1256,12 @@ void Loader::LinkElement(std::size_t i, Json* values)
         Fail(At(p(), "guid"), "GUID " + e.guid.ToString() + " is already used at " + Pointer(seen->second));
     if (e.database.IsNull())
         e.database = floorPlan;
-    else if (databases.count(e.database) == 0)
+    else if (databases.find(e.database) == databases.end())
         Fail(At(p(), "database"), "no database " + e.database.ToString());
     if (project.FindAttribute(LayerType, e.layer) == nullptr)
         Fail(At(p(), "layer"), "no layer with index " + std::to_string(e.layer));
     if (std::any_of(e.classifications.begin(), e.classifications.end(),
-                    [&](const Guid& item) { return project.FindClassificationItem(item) == nullptr; }))
+                    [&](const Guid& item) { return itemGuids.find(item) == itemGuids.end(); }))
         CheckClassifications(e.classifications, p(), "classifications");
     if (values != nullptr)
         e.properties = ReadValues(*values, p(), e.classifications);
