@@ -10,7 +10,7 @@
 // the energy results 1.4 s for 90,000 keys, 11 s for 200,000 and 70 s for 400,000.
 //
 // many-keys-bench [--command ZELVANA]   (--command runs another build of the command, to compare)
-#include "CommandRun.hpp"
+#include "PerEntryCost.hpp"
 #include "ScratchFolder.hpp"
 
 #include <algorithm>
@@ -100,45 +100,22 @@ int main(int argc, char** argv)
     bool allWithin = true;
     int failures = 0;
     for (const Series& s : series) {
-        std::vector<fs::path> files;
-        std::vector<double> fileMB;
+        std::vector<ReportBench::SeriesRun> runs;
         for (std::size_t n : sizes) {
-            files.push_back(scratch.folder / ("file-" + std::to_string(n) + ".json"));
-            if (!WriteFile(files.back(), s.shape, n)) {
-                std::fprintf(stderr, "cannot write %s\n", files.back().c_str());
+            const fs::path file = scratch.folder / ("file-" + std::to_string(n) + ".json");
+            if (!WriteFile(file, s.shape, n)) {
+                std::fprintf(stderr, "cannot write %s\n", file.c_str());
                 return 1;
             }
-            fileMB.push_back(static_cast<double>(fs::file_size(files.back())) / 1048576.0);
-        }
-        std::vector<std::vector<std::string>> runs;
-        for (const fs::path& file : files)
             runs.push_back(
-                s.shape == Shape::EnergyKeyValues
-                    ? std::vector<std::string>{command, "report", house, "-o", report, "--energy", file.string()}
-                    : std::vector<std::string>{command, "report", file.string(), "-o", report});
-        const std::vector<ReportBench::Measure> best = ReportBench::BestInRounds(runs, Rounds, EnoughSeconds, s.status);
-        const ReportBench::Measure& base = best.front();
-        failures += base.status != 0;
-        bool within = base.status == 0;
-        double firstCost = 0.0, lastCost = 0.0;
-        for (std::size_t k = 1; k < sizes.size(); ++k) {
-            const ReportBench::Measure& m = best[k];
-            const double cost = std::max(m.seconds - base.seconds, 1e-3) / static_cast<double>(sizes[k]) * 1e6;
-            std::printf("%-20s %8zu %9.2f %8.3f %12.1f %10.3f %s\n", s.what, sizes[k], fileMB[k], m.seconds, m.peakMB,
-                        cost,
-                        m.timedOut      ? "STOPPED at the time limit"
-                        : m.status != 0 ? "FAILED"
-                                        : "");
-            failures += m.status != 0 && !m.timedOut;
-            within = within && m.status == 0;
-            if (firstCost == 0.0)
-                firstCost = cost;
-            lastCost = cost;
+                {n, static_cast<double>(fs::file_size(file)) / 1048576.0,
+                 s.shape == Shape::EnergyKeyValues
+                     ? std::vector<std::string>{command, "report", house, "-o", report, "--energy", file.string()}
+                     : std::vector<std::string>{command, "report", file.string(), "-o", report}});
         }
-        within = within && lastCost <= firstCost * LinearWithin;
-        allWithin = allWithin && within;
-        std::printf("%-20s time per key from 50,000 to 400,000 keys: %.2fx %s\n", s.what, lastCost / firstCost,
-                    within ? "(within target)" : "(OVER TARGET)");
+        allWithin = ReportBench::PerEntryWithin(s.what, "key", "50,000 to 400,000 keys", runs, Rounds, EnoughSeconds,
+                                                s.status, LinearWithin, failures) &&
+                    allWithin;
     }
     return failures == 0 && allWithin ? 0 : 1;
 }
