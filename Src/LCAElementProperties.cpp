@@ -28,9 +28,9 @@ ID RecognisedID(UIndex place, const GS::UniString& description)
     return id;
 }
 
-bool ReadElement(const API_Guid& element, GS::Array<API_Property>& properties)
+bool ReadElement(const API_Guid& element, GS::Array<API_PropertyDefinition>& definitions,
+                 GS::Array<API_Property>& properties)
 {
-    GS::Array<API_PropertyDefinition> definitions;
     return ACAPI_Element_GetPropertyDefinitions(element, API_PropertyDefinitionFilter_All, definitions) == NoError &&
            ACAPI_Element_GetPropertyValues(element, definitions, properties) == NoError;
 }
@@ -48,8 +48,12 @@ const API_Variant* ValueOf(const API_Property& property, API_VariantType type)
 
 void GetElementProperties(const API_Guid& element, double& gwp, bool& include, double& percentage)
 {
-    GS::Array<API_Property> properties;
-    if (!ReadElement(element, properties))
+    // Kept from one element to the next (the calculation reads elements on the host's thread
+    // alone): the host fills the records it is given again, and the next element mostly has
+    // the same definitions, so hundreds of records a read are not made and unmade each time.
+    static GS::Array<API_PropertyDefinition> definitions;
+    static GS::Array<API_Property> properties;
+    if (!ReadElement(element, definitions, properties))
         return;
     for (UIndex place = 0; place < properties.GetSize(); ++place) {
         const API_Property& property = properties[place];
@@ -73,8 +77,9 @@ void GetElementProperties(const API_Guid& element, double& gwp, bool& include, d
 
 GSErrCode SetElementProperties(const API_Guid& element, double gwp)
 {
+    GS::Array<API_PropertyDefinition> definitions;
     GS::Array<API_Property> properties;
-    if (!ReadElement(element, properties))
+    if (!ReadElement(element, definitions, properties))
         return APIERR_BADID;
     for (API_Property& property : properties) {
         if (Get_LCA_ID(property.definition.description) != GWP || property.status != API_Property_HasValue)

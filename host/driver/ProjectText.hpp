@@ -9,7 +9,6 @@
 
 #include "GS/UniString.hpp"
 
-#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -33,7 +32,7 @@ public:
     ProjectText& operator=(std::string text)
     {
         utf8 = std::move(text);
-        uni.reset();
+        uni.Clear();
         return *this;
     }
     ProjectText& operator=(std::string_view text) { return *this = std::string(text); }
@@ -45,9 +44,9 @@ public:
     // The host's form, converted on the first call.
     const GS::UniString& Uni() const
     {
-        if (uni == nullptr)
-            uni = std::make_unique<const GS::UniString>(GS::UniString::FromUtf8(utf8));
-        return *uni;
+        if (uni.shared == nullptr && !utf8.empty()) [[unlikely]]
+            Convert();
+        return uni;
     }
 
     // Reading it as a std::string reads it.
@@ -87,9 +86,14 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const ProjectText& text) { return out << text.utf8; }
 
 private:
+    // Apart from Uni(), which is read for every definition an element reads and so is best
+    // inlined whole.
+    [[gnu::noinline]] void Convert() const { uni = GS::UniString::FromUtf8(utf8); }
+
     std::string utf8;
-    // Apart, so that a text never read costs a pointer beside it.
-    mutable std::unique_ptr<const GS::UniString> uni;
+    // Holds nothing until read (a text never read costs a pointer beside it); then never empty,
+    // as no text of UTF-8 converts to none.
+    mutable GS::UniString uni;
 };
 
 }  // namespace Host

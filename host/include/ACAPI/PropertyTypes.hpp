@@ -64,8 +64,12 @@ enum API_PropertyStatus {
     API_Property_HasValue = 2
 };
 
+// The records below that the host makes by the hundred for every element read have constructors
+// of their own: a record with none would be zero-filled whole before its members are set.
+
 // One value of one type. Only the member of `type` is meaningful.
 struct API_Variant {
+    API_Variant() {}
     API_VariantType type = API_PropertyUndefinedValueType;
     Int32 intValue = 0;
     double doubleValue = 0.0;
@@ -130,6 +134,7 @@ struct API_PropertyGroup {
 };
 
 struct API_PropertyDefinition {
+    API_PropertyDefinition() {}
     API_PropertyDefinitionType definitionType = API_PropertyCustomDefinitionType;
     API_Guid guid;  // null until the host creates the definition
     API_Guid groupGuid;
@@ -148,6 +153,7 @@ struct API_PropertyDefinition {
 
 // A property of one element or attribute: its definition and its value there.
 struct API_Property {
+    API_Property() {}
     API_PropertyDefinition definition;
     API_PropertyStatus status = API_Property_HasValue;
     API_PropertyValue value;

@@ -2,11 +2,12 @@
 // from 8-bit or wide text is total: invalid input is replaced by U+FFFD (or '?' in a legacy
 // single-byte encoding) instead of failing, so a bad byte in a model never stops a dialog.
 //
-// Copies share their code units, as the real host's texts do: a text longer than fits in the
-// object itself is held once, counted, and copied only when one of its holders changes it.
-// The host hands out the same definitions and values again and again (every element reads
-// every property definition available to it), and a copy then costs the same for a text of
-// two thousand characters as for one of ten.
+// Copies share their code units, as the real host's texts do: a text is held once, counted, and
+// copied only when one of its holders changes it, and the object itself is a single pointer
+// (none for an empty text). The host hands out the same definitions and values again and again
+// (every element reads every property definition available to it, each record carrying several
+// texts): a copy then costs a count, the same for a text of two thousand characters as for one
+// of ten, and a record of texts stays small.
 #pragma once
 
 #include "GS/Definitions.hpp"
@@ -14,6 +15,7 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <sys/single_threaded.h>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,13 @@ namespace GS {
 
 template <typename T>
 class Array;
+}  // namespace GS
+
+namespace Host {
+class ProjectText;
+}  // namespace Host
+
+namespace GS {
 
 // 8-bit encodings the host converts from and to. CC_Default is the host's own 8-bit encoding;
 // the stand-in host's is UTF-8. CC_Latin1 is ISO 8859-1 (characters above U+00FF become '?').
@@ -50,41 +59,27 @@ public:
     UniString(const char16_t* units);  // zero-terminated; null reads as empty
     UniString(const char16_t* units, USize unitCount);
     UniString(const std::u16string& units) : UniString(std::u16string(units)) {}
-    UniString(std::u16string&& units) : local(std::move(units)) { Settle(); }
+    UniString(std::u16string&& units) : shared(units.empty() ? nullptr : new Shared{std::move(units)}) {}
     UniString(const wchar_t* text);  // null reads as empty
     UniString(const std::wstring& text);
     UniString(USize count, UniChar fill) : UniString(std::u16string(count, fill)) {}
 
-    UniString(const UniString& other) : shared(other.Share())
-    {
-        if (shared == nullptr)
-            local = other.local;
-    }
-    UniString(UniString&& other) noexcept : local(std::move(other.local)), shared(other.shared)
-    {
-        other.local.clear();
-        other.shared = nullptr;
-    }
+    UniString(const UniString& other) : shared(other.Share()) {}
+    UniString(UniString&& other) noexcept : shared(other.shared) { other.shared = nullptr; }
     UniString& operator=(const UniString& other)
     {
-        if (this != &other) {
-            Shared* held = other.Share();
-            if (held == nullptr)
-                local = other.local;
-            else
-                local.clear();
-            Release();
-            shared = held;
-        }
+        // Already holding the same units (a record filled again with what it holds) costs no
+        // count and no look at them. (Units handed out for writing have a single holder, see
+        // Shared, so two texts holding the same units are this one or share units no one writes.)
+        if (shared != other.shared)
+            Assign(other);
         return *this;
     }
     UniString& operator=(UniString&& other) noexcept
     {
         if (this != &other) {
             Release();
-            local = std::move(other.local);
             shared = other.shared;
-            other.local.clear();
             other.shared = nullptr;
         }
         return *this;
@@ -104,8 +99,8 @@ public:
     static UniString VPrintf(const UniString& format, va_list args);
 
     // Size and access
-    USize GetLength() const { return static_cast<USize>(U().size()); }
-    bool IsEmpty() const { return U().empty(); }
+    USize GetLength() const { return shared != nullptr ? static_cast<USize>(shared->units.size()) : 0; }
+    bool IsEmpty() const { return shared == nullptr || shared->units.empty(); }
     UniChar operator[](UIndex index) const;  // throws past the end
     UniChar& operator[](UIndex index);
     UniChar GetLast() const;  // throws when empty
@@ -160,14 +155,13 @@ public:
     // Editing
     UniString& Append(const UniString& text)
     {
-        W() += text.U();
-        Settle();
+        if (!text.IsEmpty())
+            W() += text.U();
         return *this;
     }
     UniString& Append(UniChar c)
     {
         W() += c;
-        Settle();
         return *this;
     }
     UniString& operator+=(const UniString& text) { return Append(text); }
@@ -177,19 +171,11 @@ public:
     UniString& Delete(UIndex from, USize length = 1);     // clipped
     UniString& DeleteLast();                              // no-op when empty
     UniString& SetLength(USize length, UniChar fill = u' ');
-    void Clear()
-    {
-        Release();
-        local.clear();
-    }
+    void Clear() { Release(); }
     USize ReplaceAll(const UniString& what, const UniString& with, CaseComparison cs = CaseSensitive);
     USize ReplaceAll(UniChar what, UniChar with);
     UniString& ReplaceFirst(const UniString& what, const UniString& with);
-    void Swap(UniString& other)
-    {
-        local.swap(other.local);
-        std::swap(shared, other.shared);
-    }
+    void Swap(UniString& other) { std::swap(shared, other.shared); }
 
     // Case. The Set... forms change the text in place; the others return a changed copy.
     UniString ToLowerCase() const;
@@ -217,62 +203,95 @@ public:
     auto end() const { return U().end(); }
 
 private:
+    // The project's texts keep their host form beside them, made when first read; whether it
+    // was made is told by the holding alone, without reading the units (which cost a cache miss
+    // for every text of every definition an element reads).
+    friend class Host::ProjectText;
+
     // Code units held once for every copy. `ownOnly` once a holder was handed a reference it
     // may write through (operator[]): a copy made after that gets units of its own, or the
-    // write would show in it too.
+    // write would show in it too. Such units have a single holder: they were made its own
+    // before the reference was handed out, and are never counted again.
     struct Shared {
+        explicit Shared(std::u16string units = {}) : units(std::move(units)) {}
         std::atomic<std::size_t> holders{1};
         bool ownOnly = false;
         std::u16string units;
     };
 
-    const std::u16string& U() const { return shared != nullptr ? shared->units : local; }
-    // The units to change, no longer shared with another copy. Settle() after the change.
+    const std::u16string& U() const { return shared != nullptr ? shared->units : NoUnits(); }
+    // The units to change, held by this text alone.
     std::u16string& W()
     {
-        if (shared == nullptr)
-            return local;
-        if (shared->holders.load(std::memory_order_acquire) != 1) {
-            std::u16string own = shared->units;
+        if (shared == nullptr) {
+            shared = new Shared;
+        } else if (shared->holders.load(std::memory_order_acquire) != 1) {
+            Shared* own = new Shared{shared->units};
             Release();
-            local = std::move(own);
-            return local;
+            shared = own;
         }
         return shared->units;
     }
-    // Moves units too long for the object itself to a shared holding.
-    void Settle()
-    {
-        if (shared == nullptr && local.size() > LocalUnits) {
-            shared = new Shared;
-            shared->units = std::move(local);
-            local = std::u16string();
-        }
-    }
+    // The holding of a new copy: this one counted once more, or units of its own after a
+    // reference was handed out to write through.
     Shared* Share() const
     {
         if (shared == nullptr)
             return nullptr;
-        if (shared->ownOnly) {
-            Shared* own = new Shared;
-            own->units = shared->units;
-            return own;
-        }
-        shared->holders.fetch_add(1, std::memory_order_relaxed);
+        if (shared->ownOnly) [[unlikely]]
+            return OwnCopy();
+        Hold(*shared);
         return shared;
     }
-    void Release()
+    // Always inlined: records of texts are filled and emptied by the million, and a copy out of
+    // line is called through the dynamic linker's choice of the copies each module has.
+    [[gnu::always_inline]] void Release()
     {
-        if (shared != nullptr && shared->holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            delete shared;
+        if (shared != nullptr && Unhold(*shared))
+            Free(shared);
         shared = nullptr;
     }
+    // While the process has a single thread (the C library turns the flag off before a second
+    // one starts) a count needs no locked instruction; texts are copied millions of times a run.
+    static void Hold(Shared& s)
+    {
+        if (__libc_single_threaded)
+            s.holders.store(s.holders.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        else
+            s.holders.fetch_add(1, std::memory_order_relaxed);
+    }
+    // True when that was the last holder.
+    static bool Unhold(Shared& s)
+    {
+        if (__libc_single_threaded) {
+            const std::size_t left = s.holders.load(std::memory_order_relaxed) - 1;
+            s.holders.store(left, std::memory_order_relaxed);
+            return left == 0;
+        }
+        return s.holders.fetch_sub(1, std::memory_order_acq_rel) == 1;
+    }
+    // The paths taken least, kept out of the ones above so that those stay small enough to
+    // inline (and defined here, as code built from a few of the host's sources copies texts too).
+    [[gnu::noinline]] void Assign(const UniString& other)
+    {
+        if (this != &other) {
+            Shared* held = other.Share();
+            Release();
+            shared = held;
+        }
+    }
+    [[gnu::noinline]] Shared* OwnCopy() const { return new Shared{shared->units}; }
+    [[gnu::noinline]] static void Free(Shared* s) { delete s; }
 
-    // What a std::u16string holds without allocating; a longer text is shared.
-    static constexpr std::size_t LocalUnits = 15 / sizeof(char16_t);
+    // What an empty text reads as; made on first use, so that a text read while other static
+    // objects are being constructed finds it ready.
+    static const std::u16string& NoUnits()
+    {
+        static const std::u16string none;
+        return none;
+    }
 
-    std::u16string local;  // the units while they are short, or not yet settled
-    Shared* shared = nullptr;
+    Shared* shared = nullptr;  // null: no units (an empty text, though one emptied may hold some)
 };
 
 inline UniString operator+(const UniString& a, const UniString& b)

@@ -434,7 +434,6 @@ UniString& UniString::Insert(UIndex at, const UniString& text)
     const std::u16string inserted = text.U();
     std::u16string& units = W();
     units.insert(std::min<std::size_t>(at, units.size()), inserted);
-    Settle();
     return *this;
 }
 
@@ -455,7 +454,6 @@ UniString& UniString::DeleteLast()
 UniString& UniString::SetLength(USize length, UniChar fill)
 {
     W().resize(length, fill);
-    Settle();
     return *this;
 }
 
@@ -504,7 +502,6 @@ UniString& UniString::ReplaceFirst(const UniString& what, const UniString& with)
     if (pos != std::u16string::npos) {
         const std::u16string replacement = with.U();
         W().replace(pos, what.U().size(), replacement);
-        Settle();
     }
     return *this;
 }

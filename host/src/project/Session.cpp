@@ -65,33 +65,6 @@ ChangeArea AreaOf(int attributeType)
     }
 }
 
-API_Guid ToApi(const Guid& g)
-{
-    API_Guid a;
-    a.data1 = (UInt32(g.bytes[0]) << 24) | (UInt32(g.bytes[1]) << 16) | (UInt32(g.bytes[2]) << 8) | g.bytes[3];
-    a.data2 = static_cast<UInt16>((g.bytes[4] << 8) | g.bytes[5]);
-    a.data3 = static_cast<UInt16>((g.bytes[6] << 8) | g.bytes[7]);
-    for (int i = 0; i < 8; ++i)
-        a.data4[i] = g.bytes[8 + i];
-    return a;
-}
-
-Guid FromApi(const API_Guid& a)
-{
-    Guid g;
-    g.bytes[0] = static_cast<std::uint8_t>(a.data1 >> 24);
-    g.bytes[1] = static_cast<std::uint8_t>(a.data1 >> 16);
-    g.bytes[2] = static_cast<std::uint8_t>(a.data1 >> 8);
-    g.bytes[3] = static_cast<std::uint8_t>(a.data1);
-    g.bytes[4] = static_cast<std::uint8_t>(a.data2 >> 8);
-    g.bytes[5] = static_cast<std::uint8_t>(a.data2);
-    g.bytes[6] = static_cast<std::uint8_t>(a.data3 >> 8);
-    g.bytes[7] = static_cast<std::uint8_t>(a.data3);
-    for (int i = 0; i < 8; ++i)
-        g.bytes[8 + i] = a.data4[i];
-    return g;
-}
-
 GS::UniString ToUni(const std::string& text)
 {
     return GS::UniString::FromUtf8(text);
@@ -142,36 +115,54 @@ API_PropertyGroup ToApi(const PropertyGroup& group)
 // Every field is written, so that a record can be filled again.
 static void FillVariant(const Variant& v, API_Variant& a)
 {
-    a.type = static_cast<API_VariantType>(v.type);
-    a.intValue = v.type == IntegerValue ? static_cast<Int32>(v.integer) : 0;
-    a.doubleValue = v.type == RealValue ? v.real : 0.0;
-    a.boolValue = v.type == BooleanValue && v.boolean;
-    if (v.type == StringValue)
+    const int type = v.type;  // read once: the record written might, for all the compiler knows, be it
+    a.type = static_cast<API_VariantType>(type);
+    a.intValue = type == IntegerValue ? static_cast<Int32>(v.integer) : 0;
+    a.doubleValue = type == RealValue ? v.real : 0.0;
+    a.boolValue = type == BooleanValue && v.boolean;
+    if (type == StringValue)
         a.uniStringValue = v.text.Uni();
     else
         a.uniStringValue.Clear();
-    a.guidValue = v.type == GuidValue ? ToApi(v.guid) : API_Guid{};
+    a.guidValue = type == GuidValue ? ToApi(v.guid) : API_Guid{};
 }
 
-static const Variant NoVariant;
+// A variant of `type` whose value is yet to be set: every other field as a new record has it.
+static void FillEmpty(API_VariantType type, API_Variant& a)
+{
+    a.type = type;
+    a.intValue = 0;
+    a.doubleValue = 0.0;
+    a.boolValue = false;
+    a.uniStringValue.Clear();
+    a.guidValue = API_Guid{};
+}
 
 static void FillValue(const PropertyValue& value, const PropertyDefinition& def, API_PropertyValue& a)
 {
     a.variantStatus = API_VariantStatusNormal;
-    a.listVariant.variants.Clear();
     if (def.collectionType == SingleCollection || def.collectionType == SingleEnumCollection) {
+        a.listVariant.variants.Clear();
         if (value.items.empty()) {
             a.variantStatus = API_VariantStatusNull;
-            FillVariant(NoVariant, a.singleVariant.variant);
+            FillEmpty(API_PropertyUndefinedValueType, a.singleVariant.variant);
         } else {
             FillVariant(value.items.front(), a.singleVariant.variant);
         }
     } else {
-        FillVariant(NoVariant, a.singleVariant.variant);
-        a.listVariant.variants.SetCapacity(static_cast<USize>(value.items.size()));
-        for (const Variant& v : value.items)
-            FillVariant(v, a.listVariant.variants.PushNew());
+        FillEmpty(API_PropertyUndefinedValueType, a.singleVariant.variant);
+        a.listVariant.variants.SetSize(static_cast<USize>(value.items.size()));
+        for (std::size_t i = 0; i < value.items.size(); ++i)
+            FillVariant(value.items[i], a.listVariant.variants[static_cast<UIndex>(i)]);
     }
+}
+
+// What a record holds for no value, as a new one does.
+static void FillNoValue(API_PropertyValue& a)
+{
+    a.variantStatus = API_VariantStatusNull;
+    FillEmpty(API_PropertyUndefinedValueType, a.singleVariant.variant);
+    a.listVariant.variants.Clear();
 }
 
 API_PropertyValue ToApi(const PropertyValue& value, const PropertyDefinition& def)
@@ -202,17 +193,17 @@ void FillApi(const PropertyDefinition& def, const Guid& group, API_PropertyDefin
     a.defaultValue.hasExpression = false;
     a.defaultValue.propertyExpressions.Clear();
     a.canValueBeEditable = def.editable;
-    a.availability.Clear();
-    a.availability.SetCapacity(static_cast<USize>(def.availability.size()));
+    a.availability.SetSize(static_cast<USize>(def.availability.size()));
+    API_Guid* item = a.availability.GetContent();
     for (const Guid& g : def.availability)
-        a.availability.Push(ToApi(g));
-    a.possibleEnumValues.Clear();
-    a.possibleEnumValues.SetCapacity(static_cast<USize>(def.enumValues.size()));
+        *item++ = ToApi(g);
+    a.possibleEnumValues.SetSize(static_cast<USize>(def.enumValues.size()));
+    API_SingleEnumerationVariant* possible = a.possibleEnumValues.GetContent();
     for (const EnumValue& e : def.enumValues) {
-        API_SingleEnumerationVariant& v = a.possibleEnumValues.PushNew();
-        v.keyVariant.type = API_PropertyGuidValueType;
+        API_SingleEnumerationVariant& v = *possible++;
+        FillEmpty(API_PropertyGuidValueType, v.keyVariant);
         v.keyVariant.guidValue = ToApi(e.key);
-        v.displayVariant.type = static_cast<API_VariantType>(def.valueType);
+        FillEmpty(static_cast<API_VariantType>(def.valueType), v.displayVariant);
         switch (def.valueType) {
             case IntegerValue: GS::UniStringToValue(e.displayText.Uni(), v.displayVariant.intValue); break;
             case RealValue: GS::UniStringToValue(e.displayText.Uni(), v.displayVariant.doubleValue); break;
@@ -365,43 +356,49 @@ bool IsAvailable(const PropertyDefinition& def, const std::vector<Guid>& classif
 GSErrCode GetAvailableDefinitions(const std::vector<Guid>& classifications, API_PropertyDefinitionFilter filter,
                                   GS::Array<API_PropertyDefinition>& definitions)
 {
-    definitions.Clear();
-    if (filter == API_PropertyDefinitionFilter_BuiltIn)
+    if (filter == API_PropertyDefinitionFilter_BuiltIn) {
+        definitions.Clear();
         return NoError;  // the stand-in has no built-in properties
-    // Made in place, in an array of the right size: a definition record is large, and an array
-    // grown by doubling would move every one made before it again and again. (The list of what
-    // is available is kept between calls, so that it is not allocated for every element.)
+    }
+    // Filled in place, in an array of the right size: a definition record is large, and an
+    // array grown by doubling would move every one made before it again and again. A caller
+    // that reads element after element into the same array has its records filled again, which
+    // for the same definitions changes nothing but what differs. (The list of what is available
+    // is kept between calls, so that it is not allocated for every element.)
     static std::vector<std::pair<const PropertyDefinition*, const Guid*>> available;
     available.clear();
     for (const PropertyGroup& g : CurrentProject().propertyGroups)
         for (const PropertyDefinition& d : g.definitions)
             if (IsAvailable(d, classifications))
                 available.emplace_back(&d, &g.guid);
-    definitions.SetCapacity(static_cast<USize>(available.size()));
-    for (const auto& [d, group] : available)
-        FillApi(*d, *group, definitions.PushNew());
+    definitions.SetSize(static_cast<USize>(available.size()));
+    for (std::size_t i = 0; i < available.size(); ++i)
+        FillApi(*available[i].first, *available[i].second, definitions[static_cast<UIndex>(i)]);
     return NoError;
 }
 
 GSErrCode GetValues(const std::vector<Guid>& classifications, const std::vector<StoredValue>& values,
                     const GS::Array<API_PropertyDefinition>& definitions, GS::Array<API_Property>& properties)
 {
-    properties.Clear();
-    properties.SetCapacity(definitions.GetSize());
+    // Filled in place, as the definitions are (see GetAvailableDefinitions).
+    properties.SetSize(definitions.GetSize());
     Project& project = CurrentProject();
-    for (const API_PropertyDefinition& asked : definitions) {
+    for (UIndex i = 0; i < definitions.GetSize(); ++i) {
+        const API_PropertyDefinition& asked = definitions[i];
         PropertyGroup* group = nullptr;
         const PropertyDefinition* def = project.FindDefinition(FromApi(asked.guid), &group);
-        API_Property& p = properties.PushNew();
+        API_Property& p = properties[i];
         if (def == nullptr) {
             p.definition = asked;
             p.status = API_Property_NotAvailable;
+            FillNoValue(p.value);
             p.isDefault = true;
             continue;
         }
         FillApi(*def, group->guid, p.definition);
         if (!IsAvailable(*def, classifications)) {
             p.status = API_Property_NotAvailable;
+            FillNoValue(p.value);
             p.isDefault = true;
             continue;
         }

@@ -16,6 +16,9 @@
 #include "GS/HashSet.hpp"
 #include "GS/UniString.hpp"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,8 +71,49 @@ ChangeArea AreaOf(int attributeType);
 void NotifyReservationChange(const LockableSet& set);
 
 // Conversions
-API_Guid ToApi(const Guid& g);
-Guid FromApi(const API_Guid& g);
+// A number kept most significant byte first, read or written in the machine's order.
+template <typename T>
+constexpr T BigEndian(T value)
+{
+    static_assert(sizeof(T) == 2 || sizeof(T) == 4);
+    if constexpr (std::endian::native == std::endian::big)
+        return value;
+    else if constexpr (sizeof(T) == 4)
+        return __builtin_bswap32(value);
+    else
+        return __builtin_bswap16(value);
+}
+
+// The project keeps a GUID's sixteen bytes in the order its text form shows them; the record
+// keeps its first three groups as numbers. Converted for every definition, value and
+// classification item a read hands out, so kept to a few instructions.
+inline API_Guid ToApi(const Guid& g)
+{
+    API_Guid a;
+    std::uint32_t first;
+    std::uint16_t second, third;
+    std::memcpy(&first, g.bytes.data(), 4);
+    std::memcpy(&second, g.bytes.data() + 4, 2);
+    std::memcpy(&third, g.bytes.data() + 6, 2);
+    a.data1 = BigEndian(first);
+    a.data2 = BigEndian(second);
+    a.data3 = BigEndian(third);
+    std::memcpy(a.data4, g.bytes.data() + 8, 8);
+    return a;
+}
+
+inline Guid FromApi(const API_Guid& a)
+{
+    Guid g;
+    const std::uint32_t first = BigEndian(static_cast<std::uint32_t>(a.data1));
+    const std::uint16_t second = BigEndian(static_cast<std::uint16_t>(a.data2));
+    const std::uint16_t third = BigEndian(static_cast<std::uint16_t>(a.data3));
+    std::memcpy(g.bytes.data(), &first, 4);
+    std::memcpy(g.bytes.data() + 4, &second, 2);
+    std::memcpy(g.bytes.data() + 6, &third, 2);
+    std::memcpy(g.bytes.data() + 8, a.data4, 8);
+    return g;
+}
 GS::UniString ToUni(const std::string& text);
 std::string FromUni(const GS::UniString& text);
 // Copies UTF-8 text into a fixed char field, cut at a character boundary, zero-terminated.

@@ -186,10 +186,11 @@ TEST(UniStringNumbers, ParseAndFormat)
 
 namespace {
 
-// A text long enough to be held apart from the object, and so shared between copies; the
-// units it must keep are compared as a standard string, which shares nothing.
+// Texts shared between copies, a long one and a short one; the units they must keep are
+// compared as a standard string, which shares nothing.
 const std::u16string LongUnits = u"Wärmedurchgangskoeffizient nach Prüfbericht";
 const GS::UniString LongText(LongUnits);
+const std::u16string ShortUnits = u"Prüf e";
 
 struct EditCase {
     const char* name;
@@ -233,19 +234,20 @@ TEST(UniStringSharing, EveryChangeLeavesTheOtherCopyAsItWas)
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
-        for (bool editCopy : {false, true}) {
-            GS::UniString original = LongText;
-            GS::UniString copy = original;
-            GS::UniString& edited = editCopy ? copy : original;
-            const GS::UniString& kept = editCopy ? original : copy;
-            std::u16string expected = edited.GetUnits();
-            c.edit(edited);
-            EXPECT_EQ(kept.GetUnits(), LongUnits);
-            // The edit did to the shared text what it does to one of its own.
-            GS::UniString own(expected);
-            c.edit(own);
-            EXPECT_EQ(edited.GetUnits(), own.GetUnits());
-        }
+        for (const std::u16string& units : {LongUnits, ShortUnits})
+            for (bool editCopy : {false, true}) {
+                GS::UniString original(units);
+                GS::UniString copy = original;
+                GS::UniString& edited = editCopy ? copy : original;
+                const GS::UniString& kept = editCopy ? original : copy;
+                std::u16string expected = edited.GetUnits();
+                c.edit(edited);
+                EXPECT_EQ(kept.GetUnits(), units);
+                // The edit did to the shared text what it does to one of its own.
+                GS::UniString own(expected);
+                c.edit(own);
+                EXPECT_EQ(edited.GetUnits(), own.GetUnits());
+            }
     }
 }
 
@@ -257,11 +259,74 @@ TEST(UniStringSharing, AUnitHandedOutForWritingIsNotShared)
     GS::UniString copy = text;
     GS::UniString assigned;
     assigned = text;
+    text = text;
+    assigned = text;  // assigned again, to units it no longer holds
     first = u'w';
     EXPECT_EQ(text[0], u'w');
     EXPECT_EQ(copy.GetUnits(), LongUnits);
     EXPECT_EQ(assigned.GetUnits(), LongUnits);
     EXPECT_EQ(LongText.GetUnits(), LongUnits);
+}
+
+// However a text came to be empty, it is the same empty text: no units, a terminated empty
+// string to hand to C, equal to any other, and as good as new to write to.
+TEST(UniStringSharing, EveryEmptyTextIsTheSame)
+{
+    struct EmptyCase {
+        const char* name;
+        GS::UniString (*make)();
+    };
+    const EmptyCase cases[] = {
+        {"new", [] { return GS::UniString(); }},
+        {"from an empty text", [] { return GS::UniString(""); }},
+        {"cleared",
+         [] {
+             GS::UniString s = LongText;
+             s.Clear();
+             return s;
+         }},
+        {"all deleted",
+         [] {
+             GS::UniString s = LongText;
+             s.Delete(0, s.GetLength());
+             return s;
+         }},
+        {"cut to nothing",
+         [] {
+             GS::UniString s(ShortUnits);
+             s.SetLength(0);
+             return s;
+         }},
+        {"moved from",
+         [] {
+             GS::UniString s = LongText;
+             GS::UniString taken(std::move(s));
+             return s;
+         }},
+        {"trimmed away",
+         [] {
+             GS::UniString s(u"   ");
+             s.Trim();
+             return s;
+         }},
+    };
+    for (const EmptyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GS::UniString empty = c.make();
+        EXPECT_TRUE(empty.IsEmpty());
+        EXPECT_EQ(empty.GetLength(), 0u);
+        ASSERT_NE(empty.ToUStr(), nullptr);
+        EXPECT_EQ(empty.ToUStr()[0], 0);
+        EXPECT_EQ(empty, GS::UniString());
+        EXPECT_EQ(empty.GetHashValue(), GS::UniString().GetHashValue());
+        EXPECT_EQ(empty.ToUtf8(), "");
+        GS::UniString copy = empty;
+        copy.Append(u'x');
+        EXPECT_TRUE(empty.IsEmpty());
+        empty += GS::UniString("ab");
+        EXPECT_EQ(empty.GetUnits(), u"ab");
+        EXPECT_EQ(copy.GetUnits(), u"x");
+    }
 }
 
 TEST(UniStringSharing, CopiesCompareAsTheirCharacters)
