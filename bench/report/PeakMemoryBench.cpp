@@ -5,9 +5,11 @@
 //   "xlsQuantities", which the add-on walks and passes over. Target: at most 100 bytes an entry
 //   beside the run with the example's results, and two million within 600 MB. Before, an entry
 //   took about a kilobyte: two million 2.0 GB.
-// - models refused at an unknown key that holds 90 MB of [], at the top level or in an element.
-//   Target: no more than 32 MB beside the same model with a plain value there; the refusal does
-//   not grow with what it refuses. Before, 90 MB of [] took 2.2 GB to 3.3 GB.
+// - models refused at an unknown key that holds 90 MB of [], at the top level, in an element, and
+//   deeper: in /project, in a classification item's child, in an element's quantities. Target:
+//   no more than 32 MB beside the same model with a plain value there; the refusal does not grow
+//   with what it refuses. Before, 90 MB of [] took 2.2 GB to 3.3 GB (at the deeper places until
+//   every object's unknown keys were passed over too).
 // - generated models of elements (ModelGenerator.hpp) and one of classification items, read
 //   whole and reported, the figures docs/model-format.md gives ("Memory"). Target: beside 32 MB
 //   for the program itself, elements within 1.5 times the file's size (they are read one at a
@@ -25,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -56,35 +59,43 @@ bool WriteQuantities(const fs::path& path, std::size_t entries)
     return static_cast<bool>(out);
 }
 
-// A small model with `value` under the unknown key "extra", at the top level or in its element.
-bool WriteRefused(const fs::path& path, bool inElement, std::size_t emptyArrays)
+// Where a refused model holds its unknown key.
+enum class Unknown { TopLevel, InElement, InProject, InChildItem, InQuantities };
+
+// A small model with `value` under the unknown key "extra" at `where`.
+bool WriteRefused(const fs::path& path, Unknown where, std::size_t emptyArrays)
 {
     std::ofstream out(path);
-    const std::string key = "\"extra\": ";
-    auto value = [&] {
+    auto extra = [&](Unknown here) {
+        if (here != where)
+            return;
+        out << "\"extra\": ";
         if (emptyArrays == 0) {
             out << "0";
-            return;
+        } else {
+            out << "[[]";
+            for (std::size_t k = 1; k < emptyArrays; ++k)
+                out << ",[]";
+            out << "]";
         }
-        out << "[[]";
-        for (std::size_t k = 1; k < emptyArrays; ++k)
-            out << ",[]";
-        out << "]";
+        out << ",\n";
     };
     out << "{\"format\": \"zelvana-model\", \"version\": 1,\n"
            "\"attributes\": {\"layers\": [{\"index\": 1, \"name\": \"L\", \"guid\": "
            "\"00000000-0000-4000-8000-000000000001\"}]},\n";
-    if (!inElement) {
-        out << key;
-        value();
-        out << ",\n";
-    }
-    out << "\"elements\": [{\"guid\": \"00000000-0000-4000-8000-000000000002\", \"type\": 1, \"layer\": 1";
-    if (inElement) {
-        out << ", " << key;
-        value();
-    }
-    out << "}]}\n";
+    extra(Unknown::TopLevel);
+    out << "\"project\": {";
+    extra(Unknown::InProject);
+    out << "\"name\": \"Refused\"},\n"
+           "\"classificationSystems\": [{\"guid\": \"00000000-0000-4000-8000-000000000003\", \"name\": \"S\", "
+           "\"items\": [{\"guid\": \"00000000-0000-4000-8000-000000000004\", \"id\": \"A\", \"children\": [{";
+    extra(Unknown::InChildItem);
+    out << "\"guid\": \"00000000-0000-4000-8000-000000000005\", \"id\": \"A.1\"}]}]}],\n"
+           "\"elements\": [{";
+    extra(Unknown::InElement);
+    out << "\"quantities\": {";
+    extra(Unknown::InQuantities);
+    out << "\"volume\": 1}, \"guid\": \"00000000-0000-4000-8000-000000000002\", \"type\": 1, \"layer\": 1}]}\n";
     return static_cast<bool>(out);
 }
 
@@ -142,13 +153,17 @@ int main(int argc, char** argv)
         Row("energy: xlsQuantities", std::to_string(entries), FileMB(results), m, note);
     }
 
-    for (bool inElement : {false, true}) {
+    const std::pair<Unknown, const char*> refusals[] = {{Unknown::TopLevel, "model: [] at the top level"},
+                                                        {Unknown::InElement, "model: [] in an element"},
+                                                        {Unknown::InProject, "model: [] in /project"},
+                                                        {Unknown::InChildItem, "model: [] in a child item"},
+                                                        {Unknown::InQuantities, "model: [] in quantities"}};
+    for (const auto& [where, what] : refusals) {
         const fs::path plain = folder / "plain.json", refused = folder / "refused.json";
-        if (!WriteRefused(plain, inElement, 0) || !WriteRefused(refused, inElement, Megabytes90 / 3))
+        if (!WriteRefused(plain, where, 0) || !WriteRefused(refused, where, Megabytes90 / 3))
             return 1;
         const ReportBench::Measure p = run({command, "report", plain.string(), "-o", report});
         const ReportBench::Measure m = run({command, "report", refused.string(), "-o", report});
-        const char* what = inElement ? "model: [] in an element" : "model: [] at the top level";
         Row(what, "-", FileMB(refused), m,
             verdict(m.peakMB <= p.peakMB + RefusalBesideMB, p.status == 1 && m.status == 1 && !m.timedOut));
     }

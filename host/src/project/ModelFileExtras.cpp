@@ -2,6 +2,7 @@
 #include "ModelFileExtras.hpp"
 
 #include "ModelFileChecks.hpp"
+#include "ModelFileKeys.hpp"
 
 #include <cmath>
 #include <initializer_list>
@@ -72,7 +73,7 @@ Point3 NewellNormal(const std::vector<Point3>& vertices, const std::vector<int>&
 
 Body ReadBody(const Reader& r, const Json& j, const std::string& ptr)
 {
-    r.Object(j, ptr, {"vertices", "polygons"});
+    r.Object(j, ptr, ModelFileKeys::Body);
     Body body;
     if (!j.contains("vertices") || !j.contains("polygons"))
         r.Fail(ptr, "a body needs \"vertices\" and \"polygons\"");
@@ -86,7 +87,7 @@ Body ReadBody(const Reader& r, const Json& j, const std::string& ptr)
     for (std::size_t i = 0; i < r.List(j["polygons"], pp).size(); ++i) {
         const std::string gp = Reader::At(pp, i);
         const Json& g = j["polygons"][i];
-        r.Object(g, gp, {"contours", "normal"});
+        r.Object(g, gp, ModelFileKeys::BodyPolygon);
         if (!g.contains("contours"))
             r.Fail(gp, "missing key \"contours\"");
         BodyPolygon pgon;
@@ -115,7 +116,7 @@ Body ReadBody(const Reader& r, const Json& j, const std::string& ptr)
 
 ViewLine ReadViewLine(const Reader& r, const Json& j, const std::string& ptr)
 {
-    r.Object(j, ptr, {"points", "marker"});
+    r.Object(j, ptr, ModelFileKeys::ViewLine);
     if (!j.contains("points") || !j.contains("marker"))
         r.Fail(ptr, "a view line needs \"points\" and \"marker\"");
     ViewLine line;
@@ -205,7 +206,7 @@ void ReadElement(const Json& j, const std::string& ptr, const std::string& file,
     }
     if (j.contains("userData")) {
         const std::string up = Reader::At(ptr, "userData");
-        r.Object(j["userData"], up, {"version", "bytes"});
+        r.Object(j["userData"], up, ModelFileKeys::UserData);
         const Json& u = j["userData"];
         if (u.contains("version"))
             e.extra->userDataVersion = r.Integer(u["version"], Reader::At(up, "version"), -32768, 32767);
@@ -263,7 +264,7 @@ void ReadProject(const Json& root, const std::string& file, Project& project)
         });
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string p = Reader::At("/addOnObjects", i);
-        r.Object(list[i], p, {"guid", "name", "unique", "owner"});
+        r.Object(list[i], p, ModelFileKeys::AddOnObject);
         if (!list[i].contains("guid") || !list[i].contains("name"))
             r.Fail(p, "an add-on object needs \"guid\" and \"name\"");
         AddOnObject o;

@@ -5,6 +5,7 @@
 #include "ModelFile.hpp"
 #include "ModelFileChecks.hpp"
 #include "ModelFileExtras.hpp"
+#include "ModelFileKeys.hpp"
 
 #include "EarlierKeys.hpp"
 
@@ -43,20 +44,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The keys of the top level and of an element. The parser is given them too: the value of any
-// other key is passed over unread, since the load fails at that key whatever the value holds.
-constexpr const char* RootKeys[] = {
-    "format",         "version",      "project",   "teamwork",  "attributes", "classificationSystems",
-    "propertyGroups", "libraryParts", "favorites", "databases", "elements",   ZELVANA_ROOT_EXTRA_KEYS};
-constexpr const char* ElementKeys[] = {"guid",        "type",
-                                       "database",    "layer",
-                                       "floor",       "locked",
-                                       "shownIn3D",   "classifications",
-                                       "properties",  "quantities",
-                                       "composites",  "owner",
-                                       "libraryPart", "position",
-                                       "angle",       "parameters",
-                                       "shape",       ZELVANA_ELEMENT_EXTRA_KEYS};
+namespace Keys = ModelFileKeys;
 
 class Loader : public ModelFileChecks {
 public:
@@ -352,7 +340,7 @@ Project Loader::Read(const Json& root, std::exception_ptr elementFault)
 
 void Loader::ReadHead(const Json& root)
 {
-    Object(root, "", RootKeys);
+    Object(root, "", Keys::Root);
     if (Text(root, "", "format") != "zelvana-model")
         Fail("/format", "expected \"zelvana-model\"");
     int version = Int(root, "", "version");
@@ -376,9 +364,7 @@ void Loader::ReadProjectInfo(const Json& root)
     const Json* j = Find(root, "", "project", false);
     if (j == nullptr)
         return;
-    Object(*j, "/project",
-           {"name", "path", "untitled", "userId", "firstStory", "currentStory", "storiesFromOne", "stories",
-            "referenceLevels"});
+    Object(*j, "/project", Keys::ProjectInfo);
     project.info.name = Text(*j, "/project", "name", "");
     project.info.path = Text(*j, "/project", "path", "");
     project.info.untitled = Bool(*j, "/project", "untitled", false);
@@ -392,7 +378,7 @@ void Loader::ReadProjectInfo(const Json& root)
         const Json& list = List(*j, "/project", "stories");
         for (std::size_t i = 0; i < list.size(); ++i) {
             const std::string p = At("/project/stories", i);
-            Object(list[i], p, {"level", "name"});
+            Object(list[i], p, Keys::Story);
             floors.stories.push_back(Story{Number(list[i], p, "level"), Text(list[i], p, "name", "")});
         }
         if (floors.first + static_cast<std::int64_t>(list.size()) - 1 > 32767)
@@ -417,7 +403,7 @@ void Loader::ReadTeamwork(const Json& root)
     if (j == nullptr)
         return;
     const std::string ptr = "/teamwork";
-    Object(*j, ptr, {"enabled", "online", "members", "lockableSets"});
+    Object(*j, ptr, Keys::Teamwork);
     Teamwork& tw = project.teamwork;
     tw.enabled = Bool(*j, ptr, "enabled");
     tw.online = Bool(*j, ptr, "online", true);
@@ -425,7 +411,7 @@ void Loader::ReadTeamwork(const Json& root)
     EarlierKeys<int> memberIds;
     for (std::size_t i = 0; i < members.size(); ++i) {
         std::string p = At(At(ptr, "members"), i);
-        Object(members[i], p, {"id", "login", "fullName"});
+        Object(members[i], p, Keys::Member);
         TeamworkMember m;
         m.id = Int(members[i], p, "id", std::nullopt, 1, 32767);
         m.login = Text(members[i], p, "login");
@@ -442,7 +428,7 @@ void Loader::ReadTeamwork(const Json& root)
     EarlierKeys<std::string> setNames;
     for (std::size_t i = 0; i < sets.size(); ++i) {
         std::string p = At(At(ptr, "lockableSets"), i);
-        Object(sets[i], p, {"name", "guid", "owner"});
+        Object(sets[i], p, Keys::LockableSet);
         LockableSet s;
         s.name = Text(sets[i], p, "name");
         s.guid = NewGuid(sets[i], p);
@@ -468,7 +454,7 @@ void Loader::ReadTeamwork(const Json& root)
 ClassificationItem Loader::ReadItem(const Json& j, const std::string& ptr, std::set<std::string>& ids,
                                     std::size_t depth)
 {
-    Object(j, ptr, {"guid", "id", "name", "description", "children"});
+    Object(j, ptr, Keys::ClassificationItem);
     ClassificationItem item;
     item.guid = NewGuid(j, ptr);
     itemGuids.try_emplace(item.guid, 0);
@@ -503,7 +489,7 @@ void Loader::ReadClassifications(const Json& root)
     for (std::size_t i = 0; i < systems.size(); ++i) {
         std::string p = At("/classificationSystems", i);
         const Json& j = systems[i];
-        Object(j, p, {"guid", "name", "description", "source", "editionVersion", "editionDate", "items"});
+        Object(j, p, Keys::ClassificationSystem);
         ClassificationSystem s;
         s.guid = NewGuid(j, p);
         s.name = Text(j, p, "name");
@@ -609,9 +595,7 @@ PropertyValue Loader::ReadValue(const Json& j, const std::string& where, const P
 
 PropertyDefinition Loader::ReadDefinition(const Json& j, const std::string& ptr)
 {
-    Object(j, ptr,
-           {"guid", "name", "description", "valueType", "collectionType", "measureType", "editable", "default",
-            "enumValues", "availability"});
+    Object(j, ptr, Keys::PropertyDefinition);
     PropertyDefinition d;
     d.guid = NewGuid(j, ptr);
     d.name = Text(j, ptr, "name");
@@ -637,7 +621,7 @@ PropertyDefinition Loader::ReadDefinition(const Json& j, const std::string& ptr)
     EarlierKeys<Guid, GuidHash> keys;
     for (std::size_t i = 0; i < enums.size(); ++i) {
         std::string p = At(At(ptr, "enumValues"), i);
-        Object(enums[i], p, {"key", "displayText"});
+        Object(enums[i], p, Keys::EnumValue);
         EnumValue e;
         e.key = GuidField(enums[i], p, "key");
         e.displayText = Text(enums[i], p, "displayText");
@@ -667,7 +651,7 @@ void Loader::ReadPropertyGroups(const Json& root)
     for (std::size_t i = 0; i < groups.size(); ++i) {
         std::string p = At("/propertyGroups", i);
         const Json& j = groups[i];
-        Object(j, p, {"guid", "name", "description", "type", "definitions"});
+        Object(j, p, Keys::PropertyGroup);
         PropertyGroup g;
         g.guid = NewGuid(j, p);
         g.name = Text(j, p, "name");
@@ -702,7 +686,7 @@ std::vector<StoredValue> Loader::ReadValues(const Json& list, const std::string&
     EarlierKeys<Guid, GuidHash> valued;
     for (std::size_t i = 0; i < list.size(); ++i) {
         std::string p = At(At(ptr, "properties"), i);
-        Object(list[i], p, {"definition", "value"});
+        Object(list[i], p, Keys::PropertyValue);
         StoredValue v;
         v.definition = GuidField(list[i], p, "definition");
         const PropertyDefinition* def = project.FindDefinition(v.definition);
@@ -723,15 +707,11 @@ std::vector<StoredValue> Loader::ReadValues(const Json& list, const std::string&
 Attribute Loader::ReadAttribute(const Json& j, const std::string& ptr, int type)
 {
     switch (type) {
-        case PenType: Object(j, ptr, {"index", "name", "guid", "color", "width"}); break;
-        case FillType: Object(j, ptr, {"index", "name", "guid", "pattern"}); break;
-        case SurfaceType: Object(j, ptr, {"index", "name", "guid", "color"}); break;
-        case LayerType: Object(j, ptr, {"index", "name", "guid", "hidden", "locked"}); break;
-        default:
-            Object(j, ptr,
-                   {"index", "name", "guid", "id", "density", "cutFill", "cutFillPen", "cutFillBackgroundPen",
-                    "surface", "classifications", "properties"});
-            break;
+        case PenType: Object(j, ptr, Keys::Pen); break;
+        case FillType: Object(j, ptr, Keys::Fill); break;
+        case SurfaceType: Object(j, ptr, Keys::Surface); break;
+        case LayerType: Object(j, ptr, Keys::Layer); break;
+        default: Object(j, ptr, Keys::BuildingMaterial); break;
     }
     Attribute a;
     a.type = type;
@@ -785,7 +765,7 @@ void Loader::ReadAttributes(const Json& root)
     const Json* j = Find(root, "", "attributes", false);
     if (j == nullptr)
         return;
-    Object(*j, "/attributes", {"pens", "fills", "surfaces", "layers", "buildingMaterials"});
+    Object(*j, "/attributes", Keys::Attributes);
     // Building materials refer to pens, fills and surfaces, so those come first.
     const std::pair<const char*, int> lists[] = {{"pens", PenType},
                                                  {"fills", FillType},
@@ -817,7 +797,7 @@ void Loader::ReadAttributes(const Json& root)
 
 Parameter Loader::ReadParameter(const Json& j, const std::string& ptr) const
 {
-    Object(j, ptr, {"name", "type", "description", "flags", "value", "dim1", "dim2", "values"});
+    Object(j, ptr, Keys::Parameter);
     Parameter par;
     par.name = Text(j, ptr, "name");
     if (par.name.empty() || par.name.size() > 31)
@@ -886,7 +866,7 @@ void Loader::ReadLibraryParts(const Json& root)
     for (std::size_t i = 0; i < parts.size(); ++i) {
         std::string p = At("/libraryParts", i);
         const Json& j = parts[i];
-        Object(j, p, {"index", "name", "unId", "type", "a", "b", "parameters"});
+        Object(j, p, Keys::LibraryPart);
         LibraryPart part;
         part.index = Int(j, p, "index", std::nullopt, 1, 1 << 30);
         part.name = Text(j, p, "name");
@@ -914,7 +894,7 @@ void Loader::ReadFavorites(const Json& root)
     for (std::size_t i = 0; i < list.size(); ++i) {
         std::string p = At("/favorites", i);
         const Json& j = list[i];
-        Object(j, p, {"name", "elementType", "libraryPart", "layer", "parameters"});
+        Object(j, p, Keys::Favorite);
         Favorite f;
         f.name = Text(j, p, "name");
         if (f.name.empty())
@@ -939,7 +919,7 @@ void Loader::ReadDatabases(const Json& root)
     bool planRead = false;
     for (std::size_t i = 0; i < list.size(); ++i) {
         std::string p = At("/databases", i);
-        Object(list[i], p, {"guid", "type", "name", ZELVANA_DATABASE_EXTRA_KEYS});
+        Object(list[i], p, Keys::Database);
         Database d;
         d.guid = NewGuid(list[i], p);
         d.type = Int(list[i], p, "type");
@@ -972,7 +952,7 @@ std::vector<ShapePrim> Loader::ReadShape(const Json& element, const std::string&
     const Json& list = List(element, p, "shape");
     for (std::size_t k = 0; k < list.size(); ++k) {
         const std::string sp = At(At(p, "shape"), k);
-        Object(list[k], sp, {"polygon", "polyline", "contourEnds", "arcs"});
+        Object(list[k], sp, Keys::ShapePrimitive);
         ShapePrim prim;
         const Json* points = Find(list[k], sp, "polygon", false);
         prim.polyline = points == nullptr;
@@ -1026,7 +1006,7 @@ std::vector<ShapePrim> Loader::ReadShape(const Json& element, const std::string&
 void Loader::ReadElement(Json& j, std::size_t i)
 {
     std::string p = At("/elements", i);
-    Object(j, p, ElementKeys);
+    Object(j, p, Keys::Element);
     Element e;
     e.guid = GuidField(j, p, "guid");
     e.type = Int(j, p, "type");
@@ -1042,7 +1022,7 @@ void Loader::ReadElement(Json& j, std::size_t i)
     List(j, p, "properties");
     if (const Json* q = Find(j, p, "quantities", false)) {
         std::string qp = At(p, "quantities");
-        Object(*q, qp, {"volume", "surface"});
+        Object(*q, qp, Keys::Quantities);
         e.hasQuantities = true;
         e.volume = Number(*q, qp, "volume", 0.0);
         e.surface = Number(*q, qp, "surface", 0.0);
@@ -1052,7 +1032,7 @@ void Loader::ReadElement(Json& j, std::size_t i)
     std::string cp;
     for (std::size_t k = 0; k < composites.size(); ++k) {
         cp.assign(p).append("/composites/").append(std::to_string(k));
-        Object(composites[k], cp, {"buildingMaterial", "volume", "projectedArea"});
+        Object(composites[k], cp, Keys::Composite);
         CompositeQuantity c;
         c.buildingMaterial = Int(composites[k], cp, "buildingMaterial", std::nullopt, 1, 32767);
         c.volume = Number(composites[k], cp, "volume", 0.0);
@@ -1295,8 +1275,6 @@ Project ParseModel(const std::string& fileName, std::istream& in, std::uint64_t 
     loader.RoomFor(size);
     ModelFileStreamer streamer;
     streamer.consumed = consumed;
-    streamer.rootKeys = RootKeys;
-    streamer.elementKeys = ElementKeys;
     std::exception_ptr fault;
     streamer.onElement = [&](const RecordedJson& element, std::size_t index) {
         if (fault || loader.ReadPlainElement(element, index))

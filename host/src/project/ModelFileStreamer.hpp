@@ -10,24 +10,25 @@
 // NestingError before anything of that depth is built: the library's values copy and compare
 // themselves recursively, and no part of the format needs more than a few levels.
 //
-// The value of a key the reader does not know, at the top level or of an element, is passed over
-// when it is an object or array: the load fails at that key whatever the value holds, and a file
-// of a hundred megabytes there would otherwise be built whole first. The key stays, with null.
-// The nesting inside it is still counted, so a fault is the same fault either way.
+// The value of a key the reader does not know, in any object of a kind the reader knows
+// (ModelFileKeys.hpp, which the reader's checks take their keys from too), is passed over when
+// it is an object or array: the load fails at that key whatever the value holds, and a file of a
+// hundred megabytes there would otherwise be built whole first. The key stays, with null. The
+// nesting inside it is still counted, so a fault is the same fault either way. The kind of each
+// object comes from where it stands: the keys and lists above it.
 //
 // The position of a fault comes from `consumed`, which counts the bytes the parser has taken.
 #pragma once
 
 #include "JsonMembers.hpp"
 #include "ModelFile.hpp"
+#include "ModelFileKeys.hpp"
 #include "RecordedJson.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,9 +49,6 @@ public:
     // the elements handed out so far are to be forgotten.
     std::function<void()> onElementsReplaced;
     std::function<std::uint64_t()> consumed;
-    // The keys the reader knows at the top level and in an element (see above).
-    std::span<const char* const> rootKeys;
-    std::span<const char* const> elementKeys;
 
     Json root;
     std::uint64_t faultByte = 0;  // where the parser stopped on a fault (its byte count)
@@ -108,7 +106,7 @@ public:
     bool start_object(std::size_t)
     {
         Deeper();
-        if (PassedOver())
+        if (PassedOver(true))
             return true;
         if (Recording())
             return Open(RecordedJson::Kind::StartObject);
@@ -126,8 +124,9 @@ public:
             record.AddText(RecordedJson::Kind::Key, name);
             return true;
         }
+        if (frames.back().kind != Kind::None)
+            lastKey.assign(name);
         if (stack.size() == 1) {
-            unknownRootKey = !Known(rootKeys, name);
             elementsKey = name == "elements";
             if (elementsKey && elements != nullptr) {
                 elements = nullptr;
@@ -143,6 +142,7 @@ public:
     {
         if (passedDepth != 0)
             return --passedDepth, true;
+        frames.pop_back();
         if (recordDepth != 0)
             return Close(RecordedJson::Kind::EndObject);
         stack.pop_back();
@@ -153,7 +153,7 @@ public:
     bool start_array(std::size_t)
     {
         Deeper();
-        if (PassedOver())
+        if (PassedOver(false))
             return true;
         if (Recording())
             return Open(RecordedJson::Kind::StartArray);
@@ -168,6 +168,7 @@ public:
     {
         if (passedDepth != 0)
             return --passedDepth, true;
+        frames.pop_back();
         if (recordDepth != 0)
             return Close(RecordedJson::Kind::EndArray);
         stack.pop_back();
@@ -182,6 +183,16 @@ public:
     }
 
 private:
+    using Kind = ModelFileKeys::Kind;
+    // Each object or array open, outside a value passed over: of what kind the object is, or the
+    // objects in the list.
+    struct Frame {
+        Kind kind;
+        bool object;
+    };
+
+    std::vector<Frame> frames;
+    std::string lastKey;  // of the innermost object, when it is of a kind and built (not recorded)
     std::vector<Json*> stack;
     std::vector<JsonMembers> objects;  // of the objects in `stack`, innermost last
     Json* member = nullptr;
@@ -190,7 +201,6 @@ private:
     std::size_t handedOut = 0;
     RecordedJson record;
     std::size_t recordDepth = 0;  // how deep inside the element being recorded
-    bool unknownRootKey = false;  // the last key of the top level is not one of `rootKeys`
     std::size_t passedDepth = 0;  // how deep inside a value being passed over
 
     void Deeper() const
@@ -221,33 +231,34 @@ private:
         return true;
     }
 
-    static bool Known(std::span<const char* const> keys, std::string_view key)
-    {
-        return keys.empty() || std::find(keys.begin(), keys.end(), key) != keys.end();
-    }
-
-    // Whether the object or array just begun is (inside) a value passed over: the value of an
-    // unknown key of the top level or of an element. Only containers are passed over; a plain
-    // value costs no more than its key.
-    bool PassedOver()
+    // Whether the object or array just begun is (inside) a value passed over: the value of a key
+    // its object's kind does not allow. Only containers are passed over; a plain value costs no
+    // more than its key. Otherwise the kind of what begins is taken on.
+    bool PassedOver(bool object)
     {
         if (passedDepth != 0) {
             ++passedDepth;
             return true;
         }
-        bool unknown = false;
-        if (recordDepth == 0)
-            unknown = stack.size() == 1 && stack.back()->is_object() && unknownRootKey;
-        else if (recordDepth == 1 && record.events.back().kind == RecordedJson::Kind::Key)
-            unknown = !Known(elementKeys, record.TextOf(record.events.back()));
-        if (!unknown)
-            return false;
-        if (recordDepth != 0)
-            record.Add(RecordedJson::Kind::Null);
-        else
-            *member = Json();
-        passedDepth = 1;
-        return true;
+        Kind kind = frames.empty() && object ? Kind::Root : Kind::None;
+        if (!frames.empty() && !frames.back().object) {
+            if (object)
+                kind = frames.back().kind;
+        } else if (!frames.empty() && frames.back().kind != Kind::None) {
+            // The last event recorded is the key whose value this is.
+            const std::string_view key = recordDepth != 0 ? record.TextOf(record.events.back()) : lastKey;
+            if (!ModelFileKeys::Allows(frames.back().kind, key)) {
+                if (recordDepth != 0)
+                    record.Add(RecordedJson::Kind::Null);
+                else
+                    *member = Json();
+                passedDepth = 1;
+                return true;
+            }
+            kind = ModelFileKeys::KindAt(frames.back().kind, key, !object);
+        }
+        frames.push_back(Frame{kind, object});
+        return false;
     }
 
     // Inside an element, or at the start of one.

@@ -3,8 +3,10 @@
 #include "ACAPI/Element.hpp"
 #include "ACAPI/LibraryPart.hpp"
 #include "ACAPI/Property.hpp"
+#include "EveryKeyModel.hpp"
 #include "FileContents.hpp"
 #include "ModelFile.hpp"
+#include "ModelFileStreamer.hpp"
 #include "ProjectDriver.hpp"
 #include "ScratchFolder.hpp"
 
@@ -564,6 +566,126 @@ TEST(ModelFile, UnknownKeysFailTheSameWhateverTheyHold)
         EXPECT_EQ(unknown.rfind("house.json: line ", 0), 0u) << unknown;
         EXPECT_EQ(std::get<1>(LoadWith("", ", \"shapf\": " + v)), std::get<1>(LoadWith("", ", \"shape\": " + v)))
             << v.substr(0, 40);
+    }
+}
+
+using zelvana_test::EveryKeyModel;
+using zelvana_test::EveryKeyModelWith;
+using zelvana_test::EveryKeyPlaces;
+
+// The model that holds every key of every kind loads: no key the reader takes is passed over (its
+// value would be null, which no key takes), and the deepest values arrive.
+TEST(ModelFile, EveryKeyOfEveryKindLoads)
+{
+    for (const auto& place : EveryKeyPlaces) {
+        const std::size_t at = EveryKeyModel.find(place.anchor);
+        ASSERT_NE(at, std::string::npos) << place.kind;
+        ASSERT_EQ(EveryKeyModel.find(place.anchor, at + 1), std::string::npos) << place.kind;
+    }
+    const auto read = LoadText(EveryKeyModel);
+    ASSERT_EQ(read.index(), 0u) << std::get<1>(read);
+    const Project& p = std::get<0>(read);
+    ASSERT_EQ(p.classificationSystems.size(), 1u);
+    ASSERT_EQ(p.classificationSystems[0].items.size(), 1u);
+    ASSERT_EQ(p.classificationSystems[0].items[0].children.size(), 1u);
+    EXPECT_EQ(p.classificationSystems[0].items[0].children[0].name, "Nested");
+    ASSERT_EQ(p.propertyGroups.size(), 1u);
+    ASSERT_EQ(p.propertyGroups[0].definitions.size(), 2u);
+    EXPECT_EQ(p.propertyGroups[0].definitions[0].enumValues.size(), 1u);
+    EXPECT_EQ(p.propertyGroups[0].definitions[1].defaultValue.items.size(), 2u);
+    ASSERT_EQ(p.libraryParts.size(), 1u);
+    EXPECT_EQ(p.libraryParts[0].parameters.size(), 2u);
+    ASSERT_EQ(p.elements.size(), 4u);
+    EXPECT_EQ(p.elements[0].properties.size(), 1u);
+    EXPECT_DOUBLE_EQ(p.elements[0].surface, 2.0);
+    ASSERT_EQ(p.elements[0].extra->bodies.size(), 1u);
+    EXPECT_DOUBLE_EQ(p.elements[0].extra->bodies[0].polygons[0].normal.z, 1.0);
+    EXPECT_EQ(p.elements[0].extra->userData.size(), 1u);
+    EXPECT_EQ(p.elements[2].extra->viewLine.points.size(), 2u);
+}
+
+// The document the parser leaves of a model: its top level, with the elements it hands out one
+// at a time put back in their list.
+nlohmann::ordered_json Streamed(const std::string& text)
+{
+    ModelFileStreamer streamer;
+    nlohmann::ordered_json elements = nlohmann::ordered_json::array();
+    streamer.onElement = [&](const RecordedJson& element, std::size_t) {
+        std::size_t at = 0;
+        elements.push_back(element.Build(at));
+    };
+    streamer.onElementsReplaced = [&] { elements.clear(); };
+    nlohmann::ordered_json::sax_parse(text, &streamer);
+    streamer.root["elements"] = std::move(elements);
+    return streamer.root;
+}
+
+// The parser builds every value the reader takes as the library would, and leaves null for the
+// value of a key the object's kind does not take, at every kind of place; a plain value costs
+// nothing to keep and stays.
+TEST(ModelFile, OnlyTheValuesOfUnknownKeysArePassedOver)
+{
+    EXPECT_EQ(Streamed(EveryKeyModel), nlohmann::ordered_json::parse(EveryKeyModel));
+    std::string text = EveryKeyModel;
+    for (const auto& place : EveryKeyPlaces) {
+        const std::size_t at = text.find(place.anchor);
+        ASSERT_NE(at, std::string::npos) << place.kind;
+        text.insert(at + 1, R"("extra": [[1], {"guid": [2]}], "plain": 5, )");
+    }
+    nlohmann::ordered_json expected = nlohmann::ordered_json::parse(text);
+    for (const auto& place : EveryKeyPlaces) {
+        const nlohmann::ordered_json::json_pointer at(std::string(place.pointer) + "/extra");
+        ASSERT_TRUE(expected.contains(at)) << place.kind;
+        expected[at] = nullptr;
+    }
+    const nlohmann::ordered_json streamed = Streamed(text);
+    EXPECT_EQ(streamed, expected);
+    for (const auto& place : EveryKeyPlaces) {
+        const nlohmann::ordered_json::json_pointer at(std::string(place.pointer) + "/extra");
+        EXPECT_TRUE(streamed.contains(at) && streamed[at].is_null()) << place.kind;
+    }
+}
+
+// At every kind of place, an unknown key fails the load at the key with the message of a plain
+// value there, whatever it holds; a fault of the text inside it is the fault the library finds
+// under a known key at the same place in the file.
+TEST(ModelFile, UnknownKeysFailTheSameAtEveryKindOfPlace)
+{
+    std::string manyKeys = "{", manyArrays = "[";
+    for (int i = 0; i < 500; ++i) {
+        manyKeys += (i != 0 ? ", \"k" : "\"k") + std::to_string(i % 300) + "\": [" + std::to_string(i) + "]";
+        manyArrays += i != 0 ? ", [{}]" : "[{}]";
+    }
+    manyKeys += "}";
+    manyArrays += "]";
+    const std::string values[] = {"[]",
+                                  "{}",
+                                  manyKeys,
+                                  manyArrays,
+                                  R"({"guid": 5, "name": {"a": []}})",
+                                  R"([[[1, {"b": null}], "t"], {"c": [true]}])"};
+    // An unknown key as long as the longest first key of the model's objects, so that a known
+    // key padded to its length puts a fault inside the value at the same place in the file.
+    const std::string unknown = "notAKeyOfThisKind";
+    const std::string broken[] = {std::string(300, '[') + std::string(300, ']'), "[[1, 2], {\"a\": tru}]",
+                                  "{\"a\": [1, 2}", "[" + manyKeys + ", ]"};
+    for (const auto& place : EveryKeyPlaces) {
+        const std::string plain = std::get<1>(LoadText(EveryKeyModelWith(place, "\"" + unknown + "\": 0")));
+        EXPECT_EQ(plain,
+                  "house.json: " + std::string(place.pointer) + "/" + unknown + ": unknown key \"" + unknown + "\"");
+        for (const std::string& v : values)
+            EXPECT_EQ(std::get<1>(LoadText(EveryKeyModelWith(place, "\"" + unknown + "\": " + v))), plain)
+                << place.kind << ": " << v.substr(0, 40);
+        const std::string anchor = place.anchor;
+        const std::string known = anchor.substr(1, anchor.find('"', 2));
+        ASSERT_LE(known.size(), unknown.size() + 2) << place.kind;
+        for (const std::string& v : broken) {
+            const std::string fault = std::get<1>(LoadText(EveryKeyModelWith(place, "\"" + unknown + "\": " + v)));
+            EXPECT_EQ(fault, std::get<1>(LoadText(EveryKeyModelWith(
+                                 place, known + std::string(unknown.size() + 2 - known.size(), ' ') + ": " + v))))
+                << place.kind << ": " << v.substr(0, 40);
+            EXPECT_EQ(fault.rfind("house.json: line ", 0), 0u) << fault;
+        }
     }
 }
 

@@ -1,0 +1,216 @@
+// The keys each kind of object in a model file allows, and where in the file each kind stands.
+// The reader's checks refuse any other key with these lists, and the parser passes over the value
+// of any other key with the same lists, unbuilt: the load fails at that key whatever the value
+// holds. Both reading from one table is what keeps a known key from ever being passed over.
+//
+// No object of the format has keys of the model's own choosing (parameters, for one, are a list
+// of named objects), so every object at a place below is of one kind.
+#pragma once
+
+#include "ModelFileExtras.hpp"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace Host::ModelFileKeys {
+
+using Keys = std::span<const char* const>;
+
+inline constexpr const char* Root[] = {
+    "format",         "version",      "project",   "teamwork",  "attributes", "classificationSystems",
+    "propertyGroups", "libraryParts", "favorites", "databases", "elements",   ZELVANA_ROOT_EXTRA_KEYS};
+inline constexpr const char* ProjectInfo[] = {
+    "name", "path", "untitled", "userId", "firstStory", "currentStory", "storiesFromOne", "stories", "referenceLevels"};
+inline constexpr const char* Story[] = {"level", "name"};
+inline constexpr const char* Teamwork[] = {"enabled", "online", "members", "lockableSets"};
+inline constexpr const char* Member[] = {"id", "login", "fullName"};
+inline constexpr const char* LockableSet[] = {"name", "guid", "owner"};
+inline constexpr const char* ClassificationSystem[] = {"guid",           "name",        "description", "source",
+                                                       "editionVersion", "editionDate", "items"};
+inline constexpr const char* ClassificationItem[] = {"guid", "id", "name", "description", "children"};
+inline constexpr const char* PropertyGroup[] = {"guid", "name", "description", "type", "definitions"};
+inline constexpr const char* PropertyDefinition[] = {"guid",           "name",        "description", "valueType",
+                                                     "collectionType", "measureType", "editable",    "default",
+                                                     "enumValues",     "availability"};
+inline constexpr const char* EnumValue[] = {"key", "displayText"};
+inline constexpr const char* PropertyValue[] = {"definition", "value"};
+inline constexpr const char* Attributes[] = {"pens", "fills", "surfaces", "layers", "buildingMaterials"};
+inline constexpr const char* Pen[] = {"index", "name", "guid", "color", "width"};
+inline constexpr const char* Fill[] = {"index", "name", "guid", "pattern"};
+inline constexpr const char* Surface[] = {"index", "name", "guid", "color"};
+inline constexpr const char* Layer[] = {"index", "name", "guid", "hidden", "locked"};
+inline constexpr const char* BuildingMaterial[] = {
+    "index",           "name",      "guid", "id", "density", "cutFill", "cutFillPen", "cutFillBackgroundPen", "surface",
+    "classifications", "properties"};
+inline constexpr const char* LibraryPart[] = {"index", "name", "unId", "type", "a", "b", "parameters"};
+inline constexpr const char* Parameter[] = {"name", "type", "description", "flags", "value", "dim1", "dim2", "values"};
+inline constexpr const char* Favorite[] = {"name", "elementType", "libraryPart", "layer", "parameters"};
+inline constexpr const char* Database[] = {"guid", "type", "name", ZELVANA_DATABASE_EXTRA_KEYS};
+inline constexpr const char* AddOnObject[] = {"guid", "name", "unique", "owner"};
+inline constexpr const char* Element[] = {"guid",        "type",
+                                          "database",    "layer",
+                                          "floor",       "locked",
+                                          "shownIn3D",   "classifications",
+                                          "properties",  "quantities",
+                                          "composites",  "owner",
+                                          "libraryPart", "position",
+                                          "angle",       "parameters",
+                                          "shape",       ZELVANA_ELEMENT_EXTRA_KEYS};
+inline constexpr const char* Quantities[] = {"volume", "surface"};
+inline constexpr const char* Composite[] = {"buildingMaterial", "volume", "projectedArea"};
+inline constexpr const char* ShapePrimitive[] = {"polygon", "polyline", "contourEnds", "arcs"};
+inline constexpr const char* Body[] = {"vertices", "polygons"};
+inline constexpr const char* BodyPolygon[] = {"contours", "normal"};
+inline constexpr const char* ViewLine[] = {"points", "marker"};
+inline constexpr const char* UserData[] = {"version", "bytes"};
+
+// The kinds of object, each with its list above; `None` for any object at another place (and for
+// a list that holds no objects of a kind).
+enum class Kind : std::uint8_t {
+    None,
+    Root,
+    ProjectInfo,
+    Story,
+    Teamwork,
+    Member,
+    LockableSet,
+    ClassificationSystem,
+    ClassificationItem,
+    PropertyGroup,
+    PropertyDefinition,
+    EnumValue,
+    PropertyValue,
+    Attributes,
+    Pen,
+    Fill,
+    Surface,
+    Layer,
+    BuildingMaterial,
+    LibraryPart,
+    Parameter,
+    Favorite,
+    Database,
+    AddOnObject,
+    Element,
+    Quantities,
+    Composite,
+    ShapePrimitive,
+    Body,
+    BodyPolygon,
+    ViewLine,
+    UserData
+};
+
+constexpr Keys KeysOf(Kind kind)
+{
+    switch (kind) {
+        case Kind::None: break;
+        case Kind::Root: return Root;
+        case Kind::ProjectInfo: return ProjectInfo;
+        case Kind::Story: return Story;
+        case Kind::Teamwork: return Teamwork;
+        case Kind::Member: return Member;
+        case Kind::LockableSet: return LockableSet;
+        case Kind::ClassificationSystem: return ClassificationSystem;
+        case Kind::ClassificationItem: return ClassificationItem;
+        case Kind::PropertyGroup: return PropertyGroup;
+        case Kind::PropertyDefinition: return PropertyDefinition;
+        case Kind::EnumValue: return EnumValue;
+        case Kind::PropertyValue: return PropertyValue;
+        case Kind::Attributes: return Attributes;
+        case Kind::Pen: return Pen;
+        case Kind::Fill: return Fill;
+        case Kind::Surface: return Surface;
+        case Kind::Layer: return Layer;
+        case Kind::BuildingMaterial: return BuildingMaterial;
+        case Kind::LibraryPart: return LibraryPart;
+        case Kind::Parameter: return Parameter;
+        case Kind::Favorite: return Favorite;
+        case Kind::Database: return Database;
+        case Kind::AddOnObject: return AddOnObject;
+        case Kind::Element: return Element;
+        case Kind::Quantities: return Quantities;
+        case Kind::Composite: return Composite;
+        case Kind::ShapePrimitive: return ShapePrimitive;
+        case Kind::Body: return Body;
+        case Kind::BodyPolygon: return BodyPolygon;
+        case Kind::ViewLine: return ViewLine;
+        case Kind::UserData: return UserData;
+    }
+    return {};
+}
+
+// The value of `key` in an object of kind `owner` is an object of kind `kind`, or with `list` a
+// list of them. Every key named here is one of its owner's.
+struct Place {
+    Kind owner;
+    std::string_view key;
+    Kind kind;
+    bool list;
+};
+
+inline constexpr Place Places[] = {
+    {Kind::Root, "project", Kind::ProjectInfo, false},
+    {Kind::Root, "teamwork", Kind::Teamwork, false},
+    {Kind::Root, "attributes", Kind::Attributes, false},
+    {Kind::Root, "classificationSystems", Kind::ClassificationSystem, true},
+    {Kind::Root, "propertyGroups", Kind::PropertyGroup, true},
+    {Kind::Root, "libraryParts", Kind::LibraryPart, true},
+    {Kind::Root, "favorites", Kind::Favorite, true},
+    {Kind::Root, "databases", Kind::Database, true},
+    {Kind::Root, "addOnObjects", Kind::AddOnObject, true},
+    {Kind::Root, "elements", Kind::Element, true},
+    {Kind::ProjectInfo, "stories", Kind::Story, true},
+    {Kind::Teamwork, "members", Kind::Member, true},
+    {Kind::Teamwork, "lockableSets", Kind::LockableSet, true},
+    {Kind::ClassificationSystem, "items", Kind::ClassificationItem, true},
+    {Kind::ClassificationItem, "children", Kind::ClassificationItem, true},
+    {Kind::PropertyGroup, "definitions", Kind::PropertyDefinition, true},
+    {Kind::PropertyDefinition, "enumValues", Kind::EnumValue, true},
+    {Kind::Attributes, "pens", Kind::Pen, true},
+    {Kind::Attributes, "fills", Kind::Fill, true},
+    {Kind::Attributes, "surfaces", Kind::Surface, true},
+    {Kind::Attributes, "layers", Kind::Layer, true},
+    {Kind::Attributes, "buildingMaterials", Kind::BuildingMaterial, true},
+    {Kind::BuildingMaterial, "properties", Kind::PropertyValue, true},
+    {Kind::LibraryPart, "parameters", Kind::Parameter, true},
+    {Kind::Favorite, "parameters", Kind::Parameter, true},
+    {Kind::Element, "properties", Kind::PropertyValue, true},
+    {Kind::Element, "quantities", Kind::Quantities, false},
+    {Kind::Element, "composites", Kind::Composite, true},
+    {Kind::Element, "parameters", Kind::Parameter, true},
+    {Kind::Element, "shape", Kind::ShapePrimitive, true},
+    {Kind::Element, "bodies", Kind::Body, true},
+    {Kind::Element, "viewLine", Kind::ViewLine, false},
+    {Kind::Element, "userData", Kind::UserData, false},
+    {Kind::Body, "polygons", Kind::BodyPolygon, true},
+};
+
+constexpr bool Allows(Kind kind, std::string_view key)
+{
+    for (std::string_view allowed : KeysOf(kind))
+        if (allowed == key)
+            return true;
+    return false;
+}
+
+// The kind of the object that is the value of `key` (an object of kind `owner`), or of the
+// objects in it when it is a list; None when the format has no objects there.
+constexpr Kind KindAt(Kind owner, std::string_view key, bool list)
+{
+    for (const Place& place : Places)
+        if (place.owner == owner && place.list == list && place.key == key)
+            return place.kind;
+    return Kind::None;
+}
+
+// The table holds together: every place is under an allowed key of its owner.
+static_assert([] {
+    for (const Place& place : Places)
+        if (place.owner == Kind::None || place.kind == Kind::None || !Allows(place.owner, place.key))
+            return false;
+    return true;
+}());
+
+}  // namespace Host::ModelFileKeys
