@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 #include <limits>
 #include <span>
 #include <string>
@@ -46,11 +45,8 @@ public:
     static std::string At(const std::string& ptr, const std::string& key) { return ptr + "/" + key; }
     static std::string At(const std::string& ptr, std::size_t i) { return ptr + "/" + std::to_string(i); }
 
-    // An object holding no key but the allowed ones.
-    void Object(const Json& j, const std::string& ptr, std::initializer_list<const char*> allowed) const
-    {
-        Object(j, ptr, std::span<const char* const>(allowed.begin(), allowed.size()));
-    }
+    // An object holding no key but the allowed ones: a list of ModelFileKeys.hpp, which the
+    // parser passes over the value of any other key with.
     void Object(const Json& j, const std::string& ptr, std::span<const char* const> allowed) const
     {
         if (!j.is_object())

@@ -535,18 +535,30 @@ TEST(ModelFile, RepeatedKeysTakeTheLastValue)
     EXPECT_EQ(std::get<0>(second).elements.front().floor, 3);
 }
 
+// An object of `count` keys, `distinct` of them different (the rest repeat), each holding a list.
+std::string ManyKeys(int count, int distinct)
+{
+    std::string out = "{";
+    for (int i = 0; i < count; ++i)
+        out += (i != 0 ? ", \"k" : "\"k") + std::to_string(i % distinct) + "\": [" + std::to_string(i) + "]";
+    return out + "}";
+}
+
+// A list of `count` times `item`.
+std::string ManyOf(int count, const std::string& item)
+{
+    std::string out = "[";
+    for (int i = 0; i < count; ++i)
+        out += (i != 0 ? ", " : "") + item;
+    return out + "]";
+}
+
 // What an unknown key holds is never read: however large, the load fails at the key with the
 // message of a plain value there, and a fault the parser finds inside it is the same fault as
 // under a known key of the same length (the same place in the file).
 TEST(ModelFile, UnknownKeysFailTheSameWhateverTheyHold)
 {
-    std::string manyKeys = "{", manyArrays = "[";
-    for (int i = 0; i < 3000; ++i) {
-        manyKeys += (i != 0 ? ", \"k" : "\"k") + std::to_string(i % 2000) + "\": [" + std::to_string(i) + "]";
-        manyArrays += i != 0 ? ", []" : "[]";
-    }
-    manyKeys += "}";
-    manyArrays += "]";
+    const std::string manyKeys = ManyKeys(3000, 2000), manyArrays = ManyOf(3000, "[]");
     const std::string tooDeep = std::string(300, '[') + std::string(300, ']');
     const std::string values[] = {manyKeys, manyArrays, "{\"a\": [{\"b\": {}}, []]}", "[]", "{}"};
     for (const std::string& v : values) {
@@ -651,13 +663,7 @@ TEST(ModelFile, OnlyTheValuesOfUnknownKeysArePassedOver)
 // under a known key at the same place in the file.
 TEST(ModelFile, UnknownKeysFailTheSameAtEveryKindOfPlace)
 {
-    std::string manyKeys = "{", manyArrays = "[";
-    for (int i = 0; i < 500; ++i) {
-        manyKeys += (i != 0 ? ", \"k" : "\"k") + std::to_string(i % 300) + "\": [" + std::to_string(i) + "]";
-        manyArrays += i != 0 ? ", [{}]" : "[{}]";
-    }
-    manyKeys += "}";
-    manyArrays += "]";
+    const std::string manyKeys = ManyKeys(500, 300), manyArrays = ManyOf(500, "[{}]");
     const std::string values[] = {"[]",
                                   "{}",
                                   manyKeys,
