@@ -6,10 +6,12 @@
 //   beside the run with the example's results, and two million within 600 MB. Before, an entry
 //   took about a kilobyte: two million 2.0 GB.
 // - models refused at an unknown key that holds 90 MB of [], at the top level, in an element, and
-//   deeper: in /project, in a classification item's child, in an element's quantities. Target:
-//   no more than 32 MB beside the same model with a plain value there; the refusal does not grow
-//   with what it refuses. Before, 90 MB of [] took 2.2 GB to 3.3 GB (at the deeper places until
-//   every object's unknown keys were passed over too).
+//   deeper: in /project, in a classification item's child, in an element's quantities; and at a
+//   known key that takes only a text, holding the same: a property definition's "name", an
+//   element's "guid". Target: no more than 32 MB beside the same model with a plain value there;
+//   the refusal does not grow with what it refuses. Before, 90 MB of [] took 2.2 GB to 3.3 GB (at
+//   the deeper places until every object's unknown keys were passed over too, and under a known
+//   key until a list or object there was passed over as well).
 // - generated models of elements (ModelGenerator.hpp) and one of classification items, read
 //   whole and reported, the figures docs/model-format.md gives ("Memory"). Target: beside 32 MB
 //   for the program itself, elements within 1.5 times the file's size (they are read one at a
@@ -59,17 +61,22 @@ bool WriteQuantities(const fs::path& path, std::size_t entries)
     return static_cast<bool>(out);
 }
 
-// Where a refused model holds its unknown key.
-enum class Unknown { TopLevel, InElement, InProject, InChildItem, InQuantities };
+// Where a refused model holds its bulk: under the unknown key "extra", or under a known key that
+// takes only a text (a property definition's name, an element's GUID).
+enum class Refused { TopLevel, InElement, InProject, InChildItem, InQuantities, DefinitionName, ElementGuid };
 
-// A small model with `value` under the unknown key "extra" at `where`.
-bool WriteRefused(const fs::path& path, Unknown where, std::size_t emptyArrays)
+// A small model with `emptyArrays` times [] in a list (or 0 if none) at `where`.
+bool WriteRefused(const fs::path& path, Refused where, std::size_t emptyArrays)
 {
     std::ofstream out(path);
-    auto extra = [&](Unknown here) {
-        if (here != where)
+    // The key at `here`, holding the bulk when the model's is there, else `otherwise` if any.
+    auto member = [&](Refused here, const char* key, const char* otherwise = nullptr) {
+        if (here != where) {
+            if (otherwise != nullptr)
+                out << '"' << key << "\": " << otherwise << ", ";
             return;
-        out << "\"extra\": ";
+        }
+        out << '"' << key << "\": ";
         if (emptyArrays == 0) {
             out << "0";
         } else {
@@ -83,19 +90,24 @@ bool WriteRefused(const fs::path& path, Unknown where, std::size_t emptyArrays)
     out << "{\"format\": \"zelvana-model\", \"version\": 1,\n"
            "\"attributes\": {\"layers\": [{\"index\": 1, \"name\": \"L\", \"guid\": "
            "\"00000000-0000-4000-8000-000000000001\"}]},\n";
-    extra(Unknown::TopLevel);
+    member(Refused::TopLevel, "extra");
     out << "\"project\": {";
-    extra(Unknown::InProject);
+    member(Refused::InProject, "extra");
     out << "\"name\": \"Refused\"},\n"
            "\"classificationSystems\": [{\"guid\": \"00000000-0000-4000-8000-000000000003\", \"name\": \"S\", "
            "\"items\": [{\"guid\": \"00000000-0000-4000-8000-000000000004\", \"id\": \"A\", \"children\": [{";
-    extra(Unknown::InChildItem);
+    member(Refused::InChildItem, "extra");
     out << "\"guid\": \"00000000-0000-4000-8000-000000000005\", \"id\": \"A.1\"}]}]}],\n"
+           "\"propertyGroups\": [{\"guid\": \"00000000-0000-4000-8000-000000000006\", \"name\": \"G\", "
+           "\"definitions\": [{";
+    member(Refused::DefinitionName, "name", "\"D\"");
+    out << "\"guid\": \"00000000-0000-4000-8000-000000000007\", \"valueType\": \"string\"}]}],\n"
            "\"elements\": [{";
-    extra(Unknown::InElement);
+    member(Refused::InElement, "extra");
+    member(Refused::ElementGuid, "guid", "\"00000000-0000-4000-8000-000000000002\"");
     out << "\"quantities\": {";
-    extra(Unknown::InQuantities);
-    out << "\"volume\": 1}, \"guid\": \"00000000-0000-4000-8000-000000000002\", \"type\": 1, \"layer\": 1}]}\n";
+    member(Refused::InQuantities, "extra");
+    out << "\"volume\": 1}, \"type\": 1, \"layer\": 1}]}\n";
     return static_cast<bool>(out);
 }
 
@@ -153,11 +165,11 @@ int main(int argc, char** argv)
         Row("energy: xlsQuantities", std::to_string(entries), FileMB(results), m, note);
     }
 
-    const std::pair<Unknown, const char*> refusals[] = {{Unknown::TopLevel, "model: [] at the top level"},
-                                                        {Unknown::InElement, "model: [] in an element"},
-                                                        {Unknown::InProject, "model: [] in /project"},
-                                                        {Unknown::InChildItem, "model: [] in a child item"},
-                                                        {Unknown::InQuantities, "model: [] in quantities"}};
+    const std::pair<Refused, const char*> refusals[] = {
+        {Refused::TopLevel, "model: [] at the top level"},  {Refused::InElement, "model: [] in an element"},
+        {Refused::InProject, "model: [] in /project"},      {Refused::InChildItem, "model: [] in a child item"},
+        {Refused::InQuantities, "model: [] in quantities"}, {Refused::DefinitionName, "model: [] as a name"},
+        {Refused::ElementGuid, "model: [] as a GUID"}};
     for (const auto& [where, what] : refusals) {
         const fs::path plain = folder / "plain.json", refused = folder / "refused.json";
         if (!WriteRefused(plain, where, 0) || !WriteRefused(refused, where, Megabytes90 / 3))

@@ -1,7 +1,8 @@
-// The keys each kind of object in a model file allows, and where in the file each kind stands.
-// The reader's checks refuse any other key with these lists, and the parser passes over the value
-// of any other key with the same lists, unbuilt: the load fails at that key whatever the value
-// holds. Both reading from one table is what keeps a known key from ever being passed over.
+// The keys each kind of object in a model file allows, where in the file each kind stands, and
+// which keys take only a plain value. The reader's checks refuse any other key with these lists,
+// and the parser passes over the value of any other key with the same lists, unbuilt: the load
+// fails at that key whatever the value holds. Both reading from one table is what keeps a known
+// key from ever being passed over.
 //
 // No object of the format has keys of the model's own choosing (parameters, for one, are a list
 // of named objects), so every object at a place below is of one kind.
@@ -205,12 +206,77 @@ constexpr Kind KindAt(Kind owner, std::string_view key, bool list)
     return Kind::None;
 }
 
-// The table holds together: every place is under an allowed key of its owner.
+// The keys whose value the reader takes only as a text, a number or true/false, in every model:
+// a list or object there fails its check whatever it holds, so the parser passes over what one
+// holds and leaves an empty one of the same type, which fails with the same words. A key that
+// may hold a list or object in a valid model (a property's value or default, a colour, a point,
+// a list of GUIDs, ...) is not here. The keys of each kind are given apart by spaces.
+struct PlainKeys {
+    Kind owner;
+    std::string_view keys;
+};
+
+inline constexpr PlainKeys PlainValues[] = {
+    {Kind::Root, "format version"},
+    {Kind::ProjectInfo, "name path untitled userId firstStory currentStory storiesFromOne"},
+    {Kind::Story, "level name"},
+    {Kind::Teamwork, "enabled online"},
+    {Kind::Member, "id login fullName"},
+    {Kind::LockableSet, "name guid owner"},
+    {Kind::ClassificationSystem, "guid name description source editionVersion editionDate"},
+    {Kind::ClassificationItem, "guid id name description"},
+    {Kind::PropertyGroup, "guid name description type"},
+    {Kind::PropertyDefinition, "guid name description valueType collectionType measureType editable"},
+    {Kind::EnumValue, "key displayText"},
+    {Kind::PropertyValue, "definition"},
+    {Kind::Pen, "index name guid width"},
+    {Kind::Fill, "index name guid"},
+    {Kind::Surface, "index name guid"},
+    {Kind::Layer, "index name guid hidden locked"},
+    {Kind::BuildingMaterial, "index name guid id density cutFill cutFillPen cutFillBackgroundPen surface"},
+    {Kind::LibraryPart, "index name unId type a b"},
+    {Kind::Parameter, "name type description flags value dim1 dim2"},
+    {Kind::Favorite, "name elementType libraryPart layer"},
+    {Kind::Database, "guid type name element segment"},
+    {Kind::AddOnObject, "guid name unique owner"},
+    {Kind::Element, "guid type database layer floor locked shownIn3D owner libraryPart angle z"},
+    {Kind::Quantities, "volume surface"},
+    {Kind::Composite, "buildingMaterial volume projectedArea"},
+    {Kind::UserData, "version bytes"},
+};
+
+// Calls `each` with every key of a space-separated list.
+template <class Each>
+constexpr void ForEachKey(std::string_view keys, Each each)
+{
+    while (!keys.empty()) {
+        const std::size_t end = keys.find(' ');
+        each(keys.substr(0, end));
+        keys = end == std::string_view::npos ? std::string_view() : keys.substr(end + 1);
+    }
+}
+
+// Whether the value of `key`, in an object of kind `owner`, is only ever a plain value.
+constexpr bool TakesPlainValue(Kind owner, std::string_view key)
+{
+    bool plain = false;
+    for (const PlainKeys& entry : PlainValues)
+        if (entry.owner == owner)
+            ForEachKey(entry.keys, [&](std::string_view k) { plain = plain || k == key; });
+    return plain;
+}
+
+// The table holds together: every place is under an allowed key of its owner, and every plain
+// value too, and no key is both.
 static_assert([] {
     for (const Place& place : Places)
-        if (place.owner == Kind::None || place.kind == Kind::None || !Allows(place.owner, place.key))
+        if (place.owner == Kind::None || place.kind == Kind::None || !Allows(place.owner, place.key) ||
+            TakesPlainValue(place.owner, place.key))
             return false;
-    return true;
+    bool good = true;
+    for (const PlainKeys& entry : PlainValues)
+        ForEachKey(entry.keys, [&](std::string_view k) { good = good && !k.empty() && Allows(entry.owner, k); });
+    return good;
 }());
 
 }  // namespace Host::ModelFileKeys

@@ -13,8 +13,11 @@
 // The value of a key the reader does not know, in any object of a kind the reader knows
 // (ModelFileKeys.hpp, which the reader's checks take their keys from too), is passed over when
 // it is an object or array: the load fails at that key whatever the value holds, and a file of a
-// hundred megabytes there would otherwise be built whole first. The key stays, with null. The
-// nesting inside it is still counted, so a fault is the same fault either way. The kind of each
+// hundred megabytes there would otherwise be built whole first. The key stays, with null. So is
+// an object or array under a known key that takes only a plain value (a text, a number, true or
+// false): the key stays with an empty object or array, which its check refuses in the same words
+// ("found an array"). The nesting inside either is still counted, so a fault is the same fault
+// either way. The kind of each
 // object comes from where it stands: the keys and lists above it.
 //
 // The position of a fault comes from `consumed`, which counts the bytes the parser has taken.
@@ -232,8 +235,10 @@ private:
     }
 
     // Whether the object or array just begun is (inside) a value passed over: the value of a key
-    // its object's kind does not allow. Only containers are passed over; a plain value costs no
-    // more than its key. Otherwise the kind of what begins is taken on.
+    // its object's kind does not allow (null stands for it), or of a key that takes only a plain
+    // value (an empty one of the same type stands for it, so its check says the same). Only
+    // containers are passed over; a plain value costs no more than its key. Otherwise the kind of
+    // what begins is taken on.
     bool PassedOver(bool object)
     {
         if (passedDepth != 0) {
@@ -247,11 +252,16 @@ private:
         } else if (!frames.empty() && frames.back().kind != Kind::None) {
             // The last event recorded is the key whose value this is.
             const std::string_view key = recordDepth != 0 ? record.TextOf(record.events.back()) : lastKey;
-            if (!ModelFileKeys::Allows(frames.back().kind, key)) {
-                if (recordDepth != 0)
+            const bool allowed = ModelFileKeys::Allows(frames.back().kind, key);
+            if (!allowed || ModelFileKeys::TakesPlainValue(frames.back().kind, key)) {
+                if (recordDepth == 0) {
+                    *member = !allowed ? Json() : Json(object ? Json::value_t::object : Json::value_t::array);
+                } else if (!allowed) {
                     record.Add(RecordedJson::Kind::Null);
-                else
-                    *member = Json();
+                } else {
+                    record.Add(object ? RecordedJson::Kind::StartObject : RecordedJson::Kind::StartArray);
+                    record.Add(object ? RecordedJson::Kind::EndObject : RecordedJson::Kind::EndArray);
+                }
                 passedDepth = 1;
                 return true;
             }

@@ -695,6 +695,48 @@ TEST(ModelFile, UnknownKeysFailTheSameAtEveryKindOfPlace)
     }
 }
 
+// A key that takes only a text, a number or true/false, given a list or an object at every kind
+// of place, fails with the message that key gives holding an empty one, whatever it holds and
+// with every such fault in the file at once; the parser leaves exactly such an empty one there.
+TEST(ModelFile, PlainKeysHoldingContainersFailAsEmptyOnes)
+{
+    using Json = nlohmann::ordered_json;
+    const std::string shapes[] = {ManyOf(200, "[]"),
+                                  ManyKeys(200, 150),
+                                  R"([[[1, {"b": null}], "t"], {"c": [true]}])",
+                                  R"({"guid": "00000000-0000-4000-8000-000000000030", "name": {"a": []}})",
+                                  "[\"00000000-0000-4000-8000-000000000031\"]",
+                                  "[]",
+                                  "{}"};
+    const Json model = Json::parse(EveryKeyModel);
+    Json everyFault = model, everyEmpty = model;
+    std::size_t keys = 0;
+    for (const auto& place : EveryKeyPlaces) {
+        std::istringstream plainKeys(place.plainKeys);
+        for (std::string key; plainKeys >> key; ++keys) {
+            const Json::json_pointer at(std::string(place.pointer) + "/" + key);
+            for (const std::string& shape : shapes) {
+                const Json value = Json::parse(shape);
+                Json holding = model, empty = model;
+                holding[at] = value;
+                empty[at] = Json(value.type());
+                const auto read = LoadText(holding.dump());
+                ASSERT_EQ(read.index(), 1u) << place.kind << ": " << key << ": " << shape.substr(0, 40);
+                EXPECT_EQ(std::get<1>(read), std::get<1>(LoadText(empty.dump())))
+                    << place.kind << ": " << key << ": " << shape.substr(0, 40);
+            }
+            const Json value = Json::parse(shapes[keys % std::size(shapes)]);
+            everyFault[at] = value;
+            everyEmpty[at] = Json(value.type());
+        }
+    }
+    ASSERT_GT(keys, 0u);
+    EXPECT_EQ(std::get<1>(LoadText(everyFault.dump())), std::get<1>(LoadText(everyEmpty.dump())));
+    EXPECT_EQ(Streamed(everyFault.dump(1)), everyEmpty);
+    // The first fault of all is the type of the first key.
+    EXPECT_EQ(std::get<1>(LoadText(everyFault.dump())), "house.json: /format: expected a text, found an array");
+}
+
 TEST(ModelFile, DuplicateGuidNamesBothPlaces)
 {
     Project p = RichProject(3);
