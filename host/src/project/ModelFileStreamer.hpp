@@ -17,8 +17,7 @@
 // an object or array under a known key that takes only a plain value (a text, a number, true or
 // false): the key stays with an empty object or array, which its check refuses in the same words
 // ("found an array"). The nesting inside either is still counted, so a fault is the same fault
-// either way. The kind of each
-// object comes from where it stands: the keys and lists above it.
+// either way. The kind of each object comes from where it stands: the keys and lists above it.
 //
 // The position of a fault comes from `consumed`, which counts the bytes the parser has taken.
 #pragma once
