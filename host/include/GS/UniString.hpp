@@ -226,7 +226,7 @@ private:
         if (shared == nullptr) {
             shared = new Shared;
         } else if (shared->holders.load(std::memory_order_acquire) != 1) {
-            Shared* own = new Shared{shared->units};
+            Shared* own = OwnCopy();
             Release();
             shared = own;
         }

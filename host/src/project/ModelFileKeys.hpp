@@ -10,6 +10,7 @@
 
 #include "ModelFileExtras.hpp"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -100,13 +101,15 @@ enum class Kind : std::uint8_t {
     Body,
     BodyPolygon,
     ViewLine,
-    UserData
+    UserData,
+    Count  // how many kinds there are
 };
 
 constexpr Keys KeysOf(Kind kind)
 {
     switch (kind) {
-        case Kind::None: break;
+        case Kind::None:
+        case Kind::Count: break;
         case Kind::Root: return Root;
         case Kind::ProjectInfo: return ProjectInfo;
         case Kind::Story: return Story;
@@ -188,12 +191,19 @@ inline constexpr Place Places[] = {
     {Kind::Body, "polygons", Kind::BodyPolygon, true},
 };
 
+// Where `key` stands among the keys `kind` allows, or -1 when it is not one of them.
+constexpr int IndexOf(Kind kind, std::string_view key)
+{
+    const Keys keys = KeysOf(kind);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] == key)
+            return static_cast<int>(i);
+    return -1;
+}
+
 constexpr bool Allows(Kind kind, std::string_view key)
 {
-    for (std::string_view allowed : KeysOf(kind))
-        if (allowed == key)
-            return true;
-    return false;
+    return IndexOf(kind, key) >= 0;
 }
 
 // The kind of the object that is the value of `key` (an object of kind `owner`), or of the
@@ -256,14 +266,35 @@ constexpr void ForEachKey(std::string_view keys, Each each)
     }
 }
 
+// The keys of `PlainValues`, for each kind a bit for each place in its list of keys: the parser
+// asks for every object or list that begins in a model, and is answered by the place it found
+// the key at, with no text read again.
+inline constexpr auto PlainBits = [] {
+    std::array<std::uint64_t, static_cast<std::size_t>(Kind::Count)> bits{};
+    for (const PlainKeys& entry : PlainValues) {
+        if (KeysOf(entry.owner).size() > 64)
+            throw "a kind of more keys than bits";
+        ForEachKey(entry.keys, [&](std::string_view k) {
+            const int at = IndexOf(entry.owner, k);
+            if (at < 0)
+                throw "a plain value under a key its kind does not allow";
+            bits[static_cast<std::size_t>(entry.owner)] |= std::uint64_t{1} << at;
+        });
+    }
+    return bits;
+}();
+
+// Whether the key at `index` among those `owner` allows is only ever a plain value.
+constexpr bool PlainAt(Kind owner, int index)
+{
+    return ((PlainBits[static_cast<std::size_t>(owner)] >> index) & 1) != 0;
+}
+
 // Whether the value of `key`, in an object of kind `owner`, is only ever a plain value.
 constexpr bool TakesPlainValue(Kind owner, std::string_view key)
 {
-    bool plain = false;
-    for (const PlainKeys& entry : PlainValues)
-        if (entry.owner == owner)
-            ForEachKey(entry.keys, [&](std::string_view k) { plain = plain || k == key; });
-    return plain;
+    const int at = IndexOf(owner, key);
+    return at >= 0 && PlainAt(owner, at);
 }
 
 // The table holds together: every place is under an allowed key of its owner, and every plain

@@ -251,8 +251,9 @@ private:
         } else if (!frames.empty() && frames.back().kind != Kind::None) {
             // The last event recorded is the key whose value this is.
             const std::string_view key = recordDepth != 0 ? record.TextOf(record.events.back()) : lastKey;
-            const bool allowed = ModelFileKeys::Allows(frames.back().kind, key);
-            if (!allowed || ModelFileKeys::TakesPlainValue(frames.back().kind, key)) {
+            const int at = ModelFileKeys::IndexOf(frames.back().kind, key);
+            const bool allowed = at >= 0;
+            if (!allowed || ModelFileKeys::PlainAt(frames.back().kind, at)) {
                 if (recordDepth == 0) {
                     *member = !allowed ? Json() : Json(object ? Json::value_t::object : Json::value_t::array);
                 } else if (!allowed) {

@@ -138,15 +138,22 @@ static void FillEmpty(API_VariantType type, API_Variant& a)
     a.guidValue = API_Guid{};
 }
 
+// What a record holds for no value, as a new one does.
+static void FillNoValue(API_PropertyValue& a)
+{
+    a.variantStatus = API_VariantStatusNull;
+    FillEmpty(API_PropertyUndefinedValueType, a.singleVariant.variant);
+    a.listVariant.variants.Clear();
+}
+
 static void FillValue(const PropertyValue& value, const PropertyDefinition& def, API_PropertyValue& a)
 {
     a.variantStatus = API_VariantStatusNormal;
     if (def.collectionType == SingleCollection || def.collectionType == SingleEnumCollection) {
-        a.listVariant.variants.Clear();
         if (value.items.empty()) {
-            a.variantStatus = API_VariantStatusNull;
-            FillEmpty(API_PropertyUndefinedValueType, a.singleVariant.variant);
+            FillNoValue(a);
         } else {
+            a.listVariant.variants.Clear();
             FillVariant(value.items.front(), a.singleVariant.variant);
         }
     } else {
@@ -155,14 +162,6 @@ static void FillValue(const PropertyValue& value, const PropertyDefinition& def,
         for (std::size_t i = 0; i < value.items.size(); ++i)
             FillVariant(value.items[i], a.listVariant.variants[static_cast<UIndex>(i)]);
     }
-}
-
-// What a record holds for no value, as a new one does.
-static void FillNoValue(API_PropertyValue& a)
-{
-    a.variantStatus = API_VariantStatusNull;
-    FillEmpty(API_PropertyUndefinedValueType, a.singleVariant.variant);
-    a.listVariant.variants.Clear();
 }
 
 API_PropertyValue ToApi(const PropertyValue& value, const PropertyDefinition& def)
