@@ -135,6 +135,14 @@ void WarnAboutShortenedNames(const GS::Array<GS::UniString>& shortened)
     AddOnDialog::AlertWarning(text);
 }
 
+// A material sheet figure as the sheet holds it. A sum run past what a number holds (or
+// infinity less infinity) would read as an error cell; it counts 0, as the building components
+// row that sums the same layers counts it on the first sheet.
+double MaterialFigure(double value)
+{
+    return std::isfinite(value) ? value : 0.0;
+}
+
 // P / service life as a plain quotient; no quotient exists for a life of 0 or less.
 double ReplacementQuotient(double period, double serviceLife)
 {
@@ -360,20 +368,27 @@ GS::Array<GS::UniString> MainPalette::WriteMaterialSheet(Xlsx::CWorksheet& mater
             materials.currentColumn = 1;
             materials.AddCell(Utf8(FitInCell(AttributeName(API_BuildingMaterialID, material.first), shortened)),
                               styles[ExcelStyles::Plain]);
-            materials.AddCell(material.second, styles[ExcelStyles::MaterialNumber]);
+            materials.AddCell(MaterialFigure(material.second), styles[ExcelStyles::MaterialNumber]);
             materials.EndRow();
             layerSum += material.second;
         }
         materials.BeginRow(0.0);
         materials.currentColumn = 2;
-        materials.AddCell(layerSum, styles[ExcelStyles::MaterialTotal]);
+        materials.AddCell(MaterialFigure(layerSum), styles[ExcelStyles::MaterialTotal]);
         materials.EndRow();
         grandTotal += layerSum;
     }
     materials.BeginRow(0.0);
     materials.AddCell(Utf8(Text(MaterialReportStringList, 6)), styles[ExcelStyles::TotalLabel]);
     materials.currentColumn = 2;
-    materials.AddCell(grandTotal, styles[ExcelStyles::MaterialTotal]);
+    // The Total stands for the building components row, which adds the same layer figures in
+    // the model's order: near the largest number one order of adding can run past it while the
+    // other does not, so where either did, the Total is the row's figure (0 when the row's sum
+    // ran past it too).
+    const double total = std::isfinite(grandTotal) && std::isfinite(componentsSum)
+                             ? grandTotal
+                             : MaterialFigure(rowGWP[BuildingComponents]);
+    materials.AddCell(total, styles[ExcelStyles::MaterialTotal]);
     materials.EndRow();
     return shortened;
 }

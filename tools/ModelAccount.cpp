@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -271,6 +272,29 @@ std::vector<Notice> OfModel(const Host::Project& project)
                                       " count nowhere: the host gives no layers for " +
                                       KindsOf(reading.LayersNotGiven(), false)});
     return notices;
+}
+
+std::string MaterialsTooLargeToCount(const Host::Project& project)
+{
+    const ModelReading reading(project);
+    const std::set<std::string> used(reading.UsedPhases().begin(), reading.UsedPhases().end());
+    std::vector<std::string> found;
+    for (const ModelReading::Material& material : reading.Materials()) {
+        // In the add-on's order, each text's entries, then the texts' sums: near the largest
+        // number the order decides whether a sum runs past it.
+        double factor = 0.0;
+        for (const std::string& text : material.gwpTexts) {
+            double sum = 0.0;
+            for (const std::string& part : StoredText::Split(text, ';'))
+                if (const std::optional<StoredText::Entry> entry = StoredText::SplitEntry(part);
+                    entry.has_value() && used.count(entry->name) != 0)
+                    sum += StoredText::Number(entry->value).value_or(0.0);
+            factor += sum;
+        }
+        if (!std::isfinite(factor))
+            found.push_back(NameOf(material));
+    }
+    return ListOf(found);
 }
 
 std::string ServiceLivesBelowOneYear(const Host::Project& project)

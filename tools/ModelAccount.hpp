@@ -26,6 +26,12 @@ struct Notice {
 // doors without a GWP value.
 std::vector<Notice> OfModel(const Host::Project& project);
 
+// The building materials of the counted layers whose GWP factor, the values of their counted
+// phases added up as the add-on adds them, is past what a number holds, named as the lists of
+// OfModel name them; empty when none is. Each of their layers is too large to count, and so is
+// the building components row.
+std::string MaterialsTooLargeToCount(const Host::Project& project);
+
 // Which categories the add-on's alert of a service life below 1 is for, with the service-life
 // text that makes it so and what their rows count; empty when none is. (The alert names none.)
 std::string ServiceLivesBelowOneYear(const Host::Project& project);

@@ -50,6 +50,8 @@ using namespace ResourceIds::Palette;
 // "Open Now" is the first button of the add-on's success alert: nothing is opened from here.
 constexpr const char* CloseButton = "Close";
 constexpr const char* ChartExport = "ZelvanaExportChartImages";
+// The palette's building components row: the "Material CO2 report" sheet sums its layers.
+constexpr short ComponentsRow = CategoryFirstRow + 1;
 // The host's special folder the add-on writes its chart images into, and their names there.
 constexpr const char* ChartFolderName = "folder-7";
 constexpr const char* PieChartFile = "LCAPieChart.jpg";
@@ -882,7 +884,8 @@ private:
         // the palette shows "-", and its TOTAL adds only the rows that have an area.
         for (short row = CategoryFirstRow; row <= TotalRow; ++row) {
             if (cell(row, GWPTab) == "-")
-                Warn(cell(row, TypeTab) + ": the GWP is too large to count and counts as 0 (the palette shows \"-\")");
+                Warn(cell(row, TypeTab) + ": the GWP is too large to count and counts as 0 (the palette shows \"-\")" +
+                     (row == ComponentsRow ? MaterialSheetTooLarge() : std::string()));
             else if (cell(row, GWPTab + 1) == "-")
                 Warn(row == CategoryFirstRow
                          ? "the gross floor area (FLOORAREA) is 0: the report holds 0 in the per-area cells of the "
@@ -895,6 +898,19 @@ private:
                            "area: those rows are left out");
         }
         WarnAboutPeriod();
+    }
+
+    // What the "Material CO2 report" sheet holds where the building components row is too
+    // large to count: it lists the same layers, and writes 0 where the first sheet does.
+    std::string MaterialSheetTooLarge() const
+    {
+        const std::string named = ModelAccount::MaterialsTooLargeToCount(Host::ProjectDriver::Model());
+        return ", and the \"Material CO2 report\" holds 0 for it too: in its Total, and for each layer and building "
+               "material too large to count" +
+               (named.empty() ? std::string()
+                              : " (these building materials' counted GWP/UNIT phases add up past what a number "
+                                "holds: " +
+                                    named + ")");
     }
 
     // The add-on writes its chart images into the host's chart folder, made in DIR for the

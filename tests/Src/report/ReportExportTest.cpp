@@ -369,6 +369,93 @@ TEST_F(ReportExport, EmptyMaterialTableGivesHeaderAndZeroTotal)
     EXPECT_EQ(book.cells.count("2!A3"), 0u);
 }
 
+// A figure past what a number holds counts 0 on the material sheet, as the building components
+// row counts it on the first: no cell reads as an error, and the Total is that row's figure.
+// The row adds the same layer figures in the model's order, so near the largest number one sum
+// can run past it while the other does not; the Total still follows the row.
+TEST_F(ReportExport, MaterialFiguresPastTheLargestNumberCountZero)
+{
+    const double Inf = std::numeric_limits<double>::infinity();
+    const double Max = 1e308;
+    constexpr int Material = 8, Sum = 9;  // the styles of a material's figure and of a sum
+    struct Layer {
+        int index;
+        std::vector<std::pair<int, double>> materials;
+    };
+    struct Figure {
+        int row;
+        int style;
+        double value;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Layer> table;
+        double componentsSum;        // the calculation's; the row counts 0 where it is past the largest number
+        std::vector<Figure> column;  // column C of the material sheet, the Total last
+    };
+    const Case cases[] = {
+        {"a material",
+         {{1, {{1, Inf}, {2, 800}}}},
+         Inf,
+         {{3, Material, 0}, {4, Material, 800}, {5, Sum, 0}, {6, Sum, 0}}},
+        {"a material below 0",
+         {{1, {{1, -Inf}, {2, 800}}}},
+         -Inf,
+         {{3, Material, 0}, {4, Material, 800}, {5, Sum, 0}, {6, Sum, 0}}},
+        {"materials of both signs",
+         {{1, {{1, Inf}, {2, -Inf}}}},
+         NaN,
+         {{3, Material, 0}, {4, Material, 0}, {5, Sum, 0}, {6, Sum, 0}}},
+        {"a layer's sum",
+         {{1, {{1, Max}, {2, Max}}}},
+         Inf,
+         {{3, Material, Max}, {4, Material, Max}, {5, Sum, 0}, {6, Sum, 0}}},
+        {"the layers' sum",
+         {{1, {{1, Max}}}, {2, {{2, Max}}}},
+         Inf,
+         {{3, Material, Max}, {4, Sum, Max}, {6, Material, Max}, {7, Sum, Max}, {8, Sum, 0}}},
+        {"the sheet's sum but not the row's",
+         {{1, {{1, Inf}, {2, -Max}}}},
+         Max,
+         {{3, Material, 0}, {4, Material, -Max}, {5, Sum, 0}, {6, Sum, Max}}},
+        {"the row's sum but not the sheet's",
+         {{1, {{1, Max}, {2, -Max}}}, {2, {{1, 5}}}},
+         Inf,
+         {{3, Material, Max}, {4, Material, -Max}, {5, Sum, 0}, {7, Material, 5}, {8, Sum, 5}, {9, Sum, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogDriver::Reset();
+        Scratch s;
+        FillResults();
+        MainPalette& p = addOn->palette;
+        p.componentsSum = c.componentsSum;
+        p.rowGWP[BuildingComponents] = std::isfinite(c.componentsSum) ? c.componentsSum : 0.0;
+        addOn->layerMaterialGWP.Clear();
+        for (const Layer& layer : c.table) {
+            MaterialGWPList list;
+            for (const auto& [material, gwp] : layer.materials)
+                list.Push(GS::Pair<int, double>(material, gwp));
+            addOn->layerMaterialGWP.Push(GS::Pair<int, MaterialGWPList>(layer.index, list));
+        }
+        const std::string path = s.Path("past.xlsx");
+        Export(path);
+        const Workbook book = Read(path);
+        ASSERT_EQ(book.problem, "");
+        std::vector<std::string> wheres;
+        for (const Figure& figure : c.column)
+            wheres.push_back("2!C" + std::to_string(figure.row));
+        std::vector<Expected> cells;
+        for (std::size_t i = 0; i < c.column.size(); ++i)
+            cells.push_back(N(wheres[i].c_str(), c.column[i].style, c.column[i].value));
+        ExpectCells(book, cells);
+        const std::string total = std::to_string(c.column.back().row);
+        ASSERT_EQ(book.cells.count("2!A" + total), 1u);
+        EXPECT_EQ(book.cells.at("2!A" + total).value, "Total: ");
+        EXPECT_EQ(book.cells.at("2!C" + total).value, book.cells.at("1!G3").value);
+    }
+}
+
 TEST_F(ReportExport, FileNamesShorterThanSixCharactersAreRefused)
 {
     struct Case {

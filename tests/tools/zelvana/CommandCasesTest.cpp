@@ -1193,6 +1193,24 @@ TEST(CommandCases, ProjectValuesCountedOtherwiseAreNamed)
     const std::string asDocumented =
         "1000/10/0.2;3400/34/0.68;300/3/0.06;0/0/0;355/3.55/0.071;710/7.1/0.142;355/3.55/0.071;6120/61.2/1.224";
     const std::string periodZeroCells = "0/0/0;0/0/0;0/0/0;0/0/0;0/0/0;0/0/0;15/0.15/0;15/0.15/0";
+    // The warning of the building components row too large to count (the shares of it follow).
+    const std::string componentsTooLarge =
+        "zelvana: warning: Building components: the GWP is too large to count and counts as 0 (the palette shows "
+        "\"-\"), and the \"Material CO2 report\" holds 0 for it too: in its Total, and for each layer and building "
+        "material too large to count";
+    const std::string concreteTooLarge = componentsTooLarge +
+                                         " (these building materials' counted GWP/UNIT phases add up past what a "
+                                         "number holds: \"Concrete\")\n";
+    const std::string componentsTooLargeCells = "1000/10/0.2;0/0/0;300/3/0.06;0/0/0;0/0/0;0/0/0;0/0/0;1300/13/0.26";
+    const std::string componentsTooLargeHeadline = "Total GWP: 1300.00 kg CO2-eq, 0.26 kg CO2-eq/m2/a";
+    // The wall's two layers, concrete and mineral wool, up to the wool's volume.
+    const std::string volumes = R"("volume": 10.0, "projectedArea": 50.0},
+       {"buildingMaterial": 2, "volume": 5.0)";
+    auto withVolumes = [](const std::string& concrete, const std::string& wool) {
+        return R"("volume": )" + concrete + R"(, "projectedArea": 50.0},
+       {"buildingMaterial": 2, "volume": )" +
+               wool;
+    };
     struct Case {
         const char* name;
         std::string text, replacement;  // text empty: the example as it is
@@ -1201,6 +1219,9 @@ TEST(CommandCases, ProjectValuesCountedOtherwiseAreNamed)
         std::string headline;
         std::string cells;    // columns G to I of the category rows and TOTAL
         bool energy = false;  // with the example's energy results
+        // Column C of the material sheet, empty: only checked to end on the building components
+        // row and to hold numbers alone.
+        std::string materials = "";
     };
     const Case cases[] = {
         {"as written", "", "", {}, {"warning"}, "Total GWP: 6120.00 kg CO2-eq, 1.22 kg CO2-eq/m2/a", asDocumented},
@@ -1278,12 +1299,66 @@ TEST(CommandCases, ProjectValuesCountedOtherwiseAreNamed)
          {},
          "Total GWP: 15.00 kg CO2-eq, 0.00 kg CO2-eq/m2/a",
          periodZeroCells},
+        // A figure past what a number holds counts 0 on both sheets, so that the material sheet
+        // still ends on the building components row, and none reads as an error cell.
+        {"a material's phases too large to count",
+         "A1-A3=250;C3=10",
+         "A1-A3=1e308;C3=1e308",
+         {concreteTooLarge},
+         {},
+         componentsTooLargeHeadline,
+         componentsTooLargeCells,
+         false,
+         "0;800;0;0"},
+        {"a material's phases too large to count below 0",
+         "A1-A3=250;C3=10",
+         "A1-A3=-1e308;C3=-1e308",
+         {concreteTooLarge},
+         {},
+         componentsTooLargeHeadline,
+         componentsTooLargeCells,
+         false,
+         "0;800;0;0"},
+        // Added in their order, the phases stay within what a number holds; the layer does not.
+        {"a layer too large to count",
+         "A1-A3=250;C3=10",
+         "A1-A3=1e308;C4=-1e308;C3=1e308",
+         {componentsTooLarge + "\n"},
+         {"add up past"},
+         componentsTooLargeHeadline,
+         componentsTooLargeCells,
+         false,
+         "0;800;0;0"},
+        {"layers too large to count of both signs",
+         volumes,
+         withVolumes("1e307", "-1e307"),
+         {componentsTooLarge + "\n"},
+         {"add up past"},
+         componentsTooLargeHeadline,
+         componentsTooLargeCells,
+         false,
+         "0;0;0;0"},
+        {"a layers' sum too large to count",
+         volumes,
+         withVolumes("5e305", "1e306"),
+         {componentsTooLarge + "\n"},
+         {"add up past"},
+         componentsTooLargeHeadline,
+         componentsTooLargeCells,
+         false,
+         "1.3e+308;1.6e+308;0;0"},
     };
+    // The category rows, then column C of the material sheet, then whether that column holds
+    // numbers alone and ends on the building components row.
     const std::string script =
         "import openpyxl,sys\n"
-        "s = openpyxl.load_workbook(sys.argv[1])['Zelvana report']\n"
+        "b = openpyxl.load_workbook(sys.argv[1])\n"
+        "s, m = b['Zelvana report'], b['Material CO2 report']\n"
         "print(';'.join('%g/%g/%g' % (s['G%d' % r].value, s['H%d' % r].value, s['I%d' % r].value) for r in range(2, "
-        "10)))\n";
+        "10)))\n"
+        "c = [r[2] for r in m.iter_rows(min_row=2, values_only=True) if r[2] is not None]\n"
+        "print(';'.join('%g' % v if isinstance(v, (int, float)) else str(v) for v in c))\n"
+        "print(all(isinstance(v, (int, float)) for v in c) and c[-1] == s['G3'].value)\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Scratch s;
@@ -1296,7 +1371,14 @@ TEST(CommandCases, ProjectValuesCountedOtherwiseAreNamed)
             EXPECT_EQ(r.output.find(text), r.output.rfind(text)) << "said twice: " << text;
         EXPECT_NE(r.output.find(c.headline + "\n"), std::string::npos) << r.output;
         ExpectWholeWorkbook(s.Path("wall.xlsx"));
-        EXPECT_EQ(zelvana_test::RunProgram({ZELVANA_PYTHON, "-c", script, s.Path("wall.xlsx")}).output, c.cells + "\n");
+        const std::string read = zelvana_test::RunProgram({ZELVANA_PYTHON, "-c", script, s.Path("wall.xlsx")}).output;
+        const std::size_t cellsEnd = read.find('\n'), materialsEnd = read.find('\n', cellsEnd + 1);
+        ASSERT_NE(materialsEnd, std::string::npos) << read;
+        EXPECT_EQ(read.substr(0, cellsEnd), c.cells);
+        if (!c.materials.empty()) {
+            EXPECT_EQ(read.substr(cellsEnd + 1, materialsEnd - cellsEnd - 1), c.materials);
+        }
+        EXPECT_EQ(read.substr(materialsEnd + 1), "True\n") << read;
     }
 }
 
