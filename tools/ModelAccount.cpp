@@ -1,13 +1,14 @@
 #include "ModelAccount.hpp"
 
+#include "Contribution.hpp"
+#include "MarkerAccount.hpp"
 #include "ModelReading.hpp"
 #include "ProjectValues.hpp"
-#include "Spelling.hpp"
 #include "StoredText.hpp"
+#include "Wording.hpp"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -20,48 +21,9 @@ namespace Zelvana::Cli::ModelAccount {
 
 namespace {
 
-// Every key the add-on marks its definitions with: the building material's, the element's,
-// then the project's.
-constexpr std::string_view Keys[] = {"GWP/UNIT",
-                                     "UNITTYPE",
-                                     "SERVICEYEAR",
-                                     "GWP",
-                                     "INCLUDE",
-                                     "GWPPERCENTAGE",
-                                     "GWP-STANDARDS",
-                                     "PHASES",
-                                     "SERVICELIFE",
-                                     "CONTRIBUTION",
-                                     "ELEMLIVES",
-                                     "ELEMCOLORS",
-                                     "FLOORAREA",
-                                     "OPERATIONAL_EMISSION",
-                                     "REFERENCE_FLOORAREA",
-                                     "FLOOR_SETTINGS",
-                                     "SOLAR_PANELS",
-                                     "MAX_SOLAR_CONT",
-                                     "ELECTRICITY_S_FACTOR"};
-constexpr std::string_view Marker = "LCAID=\"";
-
-// A list names this many, then tells how many more there are: a model of hundreds of
-// materials should not bury the rest of the run.
-constexpr std::size_t Named = 5;
-
-std::string Quoted(const std::string& text)
-{
-    return "\"" + text + "\"";
-}
-
-// `items` joined by ", ", cut after the first few with "and N more".
-std::string ListOf(const std::vector<std::string>& items)
-{
-    std::string text;
-    for (std::size_t i = 0; i < items.size() && i < Named; ++i)
-        text += (i == 0 ? "" : ", ") + items[i];
-    if (items.size() > Named)
-        text += " and " + std::to_string(items.size() - Named) + " more";
-    return text;
-}
+using Wording::Joined;
+using Wording::ListOf;
+using Wording::Quoted;
 
 std::string NameOf(const ModelReading::Material& material)
 {
@@ -70,13 +32,11 @@ std::string NameOf(const ModelReading::Material& material)
                : "building material " + std::to_string(material.index) + " (not in the model)";
 }
 
-// "a, b and c".
-std::string Joined(const std::vector<std::string>& items)
+std::string ElementWords(std::size_t position, const Host::Element& element)
 {
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
-    return text;
+    const Host::ElementKind* kind = Host::FindElementKind(element.type);
+    return (kind != nullptr ? std::string(kind->name) : "element of type " + std::to_string(element.type)) +
+           " /elements/" + std::to_string(position);
 }
 
 // "2 curtain walls and 1 stair": how many of each kind, in type order; without `counts`,
@@ -94,56 +54,6 @@ std::string KindsOf(const std::map<int, std::size_t>& byType, bool counts = true
     return Joined(kinds);
 }
 
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// The add-on's key a slip most likely made `written` of: the nearest, case aside, when it is
-// near enough to be meant (at most half its letters differ); empty otherwise.
-std::string NearestKey(const std::string& written)
-{
-    std::string best;
-    std::size_t bestDistance = SIZE_MAX;
-    for (std::string_view key : Keys) {
-        const std::size_t distance = Spelling::Edits(Upper(written), key);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = key;
-        }
-    }
-    return bestDistance <= (best.size() + 1) / 2 ? best : std::string();
-}
-
-// Definitions whose description carries the marker with a key the add-on does not know (or
-// without its closing quote): the add-on reads nothing from them.
-std::optional<Notice> UnknownMarkers(const Host::Project& project)
-{
-    std::vector<std::string> found;
-    for (const Host::PropertyGroup& group : project.propertyGroups)
-        for (const Host::PropertyDefinition& definition : group.definitions) {
-            const std::size_t at = definition.description.find(Marker);
-            if (at == std::string::npos)
-                continue;
-            const std::size_t start = at + Marker.size();
-            const std::size_t end = definition.description.find('"', start);
-            const std::string key = definition.description.substr(start, end == std::string::npos ? end : end - start);
-            if (end != std::string::npos && std::find(std::begin(Keys), std::end(Keys), key) != std::end(Keys))
-                continue;
-            const std::string nearest = NearestKey(key);
-            found.push_back(Quoted(definition.name) + " (LCAID=\"" + key +
-                            (end == std::string::npos ? ", without its closing quote" : "\"") +
-                            (nearest.empty() ? "" : "; most likely LCAID=\"" + nearest + "\" was meant") + ")");
-        }
-    if (found.empty())
-        return std::nullopt;
-    return Notice{false, "property definitions carry the add-on's marker with a key it does not know, so it reads "
-                         "nothing from them and takes what it has without them: " +
-                             ListOf(found)};
-}
-
 // Where the phases that count come from, after "counted by".
 std::string PhasesWords(const ModelReading& reading)
 {
@@ -152,43 +62,106 @@ std::string PhasesWords(const ModelReading& reading)
                : std::string("default (\"A1-A3;C3;C4\"; the project has no PHASES definition)");
 }
 
-// A phase name with the differences a slip makes unseen taken out: case, and white space
-// around it.
+// The white space and dashes a phase name may be typed with and not be seen to differ, in UTF-8:
+// Unicode spaces are passed over, every dash and the minus sign read as "-".
+constexpr std::string_view UnseenSpaces[] = {"\u00A0", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004",
+                                             "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200A",
+                                             "\u200B", "\u202F", "\u205F", "\u3000", "\uFEFF"};
+constexpr std::string_view Dashes[] = {"\u2010", "\u2011", "\u2012", "\u2013", "\u2014",
+                                       "\u2015", "\u2212", "\uFE58", "\uFE63", "\uFF0D"};
+
+// A phase name with the differences a slip makes unseen taken out: case, white space anywhere,
+// and which dash it is written with ("a1 – a3" is "A1-A3").
 std::string Loosely(const std::string& phase)
 {
-    const std::size_t first = phase.find_first_not_of(" \t");
-    return first == std::string::npos ? std::string()
-                                      : Upper(phase.substr(first, phase.find_last_not_of(" \t") - first + 1));
+    std::string loose;
+    for (std::size_t i = 0; i < phase.size();) {
+        const std::string_view rest = std::string_view(phase).substr(i);
+        auto startsWithAny = [&](const auto& list) -> std::size_t {
+            for (std::string_view mark : list)
+                if (rest.starts_with(mark))
+                    return mark.size();
+            return 0;
+        };
+        if (const std::size_t n = startsWithAny(UnseenSpaces)) {
+            i += n;
+        } else if (const std::size_t d = startsWithAny(Dashes)) {
+            loose += '-';
+            i += d;
+        } else {
+            const char c = phase[i++];
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+                loose += c;
+        }
+    }
+    return Wording::Upper(loose);
 }
 
 // The GWP texts of the counted materials, entry by entry.
 void Entries(const ModelReading& reading, std::vector<Notice>& notices)
 {
     const std::set<std::string> used(reading.UsedPhases().begin(), reading.UsedPhases().end());
-    std::vector<std::string> unconverted, unsplit, withoutGwp;
-    std::map<std::string, std::string> textPhases;  // each phase of the texts, with the first material holding it
-    std::vector<std::string> textPhaseOrder;
-    bool anyText = false;
+    std::vector<std::string> unconverted, unsplit, withoutGwp, nearMisses;
+    // Each material's entries, and every phase the texts hold, in the order met.
+    struct Held {
+        const ModelReading::Material* material;
+        std::vector<std::pair<std::string, StoredText::Entry>> entries;  // the piece and its entry
+    };
+    std::vector<Held> texts;
+    std::vector<std::string> heldOrder;
+    std::set<std::string> held;
     for (const ModelReading::Material& material : reading.Materials()) {
         if (material.gwpTexts.empty()) {
             withoutGwp.push_back(NameOf(material));
             continue;
         }
-        anyText = true;
+        Held& entries = texts.emplace_back(Held{&material, {}});
         for (const std::string& text : material.gwpTexts)
             for (const std::string& part : StoredText::Split(text, ';')) {
-                const std::optional<StoredText::Entry> entry = StoredText::SplitEntry(part);
+                std::optional<StoredText::Entry> entry = StoredText::SplitEntry(part);
                 if (!entry.has_value()) {
                     // An empty piece, as after a last ";", holds nothing to lose.
                     if (part.find_first_not_of(" \t") != std::string::npos)
                         unsplit.push_back(Quoted(part) + " of " + NameOf(material));
                     continue;
                 }
-                if (textPhases.emplace(entry->name, NameOf(material)).second)
-                    textPhaseOrder.push_back(entry->name);
                 if (used.count(entry->name) != 0 && !StoredText::Number(entry->value).has_value())
                     unconverted.push_back(Quoted(part) + " of " + NameOf(material));
+                if (held.insert(entry->name).second)
+                    heldOrder.push_back(entry->name);
+                entries.entries.emplace_back(part, std::move(*entry));
             }
+    }
+    // The counted phases some text holds as written, by their loose form: an entry that is one of
+    // them but for a slip most likely meant it. (A counted phase no text holds is named below,
+    // with what the texts hold instead: the slip is then in PHASES as likely as in the texts.)
+    std::unordered_map<std::string, std::string> heldUsedLoosely;
+    for (const std::string& phase : reading.UsedPhases())
+        if (held.count(phase) != 0)
+            heldUsedLoosely.emplace(Loosely(phase), phase);
+    // Each phase of the texts the project does not count, with the materials holding it as such.
+    std::map<std::string, std::vector<std::string>> textPhases;
+    std::vector<std::string> textPhaseOrder;
+    for (const Held& material : texts) {
+        std::set<std::string> own, listed;
+        for (const auto& [part, entry] : material.entries)
+            own.insert(entry.name);
+        for (const auto& [part, entry] : material.entries) {
+            if (used.count(entry.name) != 0)
+                continue;
+            // Where the material has no entry of the phase meant, the slip drops its figure of
+            // it: a warning, not the note on phases left out on purpose.
+            const auto meant = heldUsedLoosely.find(Loosely(entry.name));
+            if (meant != heldUsedLoosely.end() && own.count(meant->second) == 0) {
+                nearMisses.push_back(Quoted(part) + " of " + NameOf(*material.material) + " (most likely " +
+                                     Quoted(meant->second) + " was meant)");
+                continue;
+            }
+            if (textPhases.find(entry.name) == textPhases.end())
+                textPhaseOrder.push_back(entry.name);
+            if (listed.insert(entry.name).second)
+                textPhases[entry.name].push_back(NameOf(*material.material));
+        }
     }
     if (!withoutGwp.empty())
         notices.push_back({false, "building materials used by elements have no GWP value (LCAID=\"GWP/UNIT\") and "
@@ -200,7 +173,11 @@ void Entries(const ModelReading& reading, std::vector<Notice>& notices)
                                       ListOf(unconverted)});
     if (!unsplit.empty())
         notices.push_back({false, "GWP entries that are not one phase=value pair are passed over: " + ListOf(unsplit)});
-    if (!anyText)
+    if (!nearMisses.empty())
+        notices.push_back({false, "GWP entries whose phase differs from a counted phase only in its dash, case or "
+                                  "spaces count nothing, and their materials have no entry of the counted phase: " +
+                                      ListOf(nearMisses)});
+    if (texts.empty())
         return;
 
     if (reading.UsedPhases().empty()) {
@@ -209,12 +186,12 @@ void Entries(const ModelReading& reading, std::vector<Notice>& notices)
     }
     // Projects may list many thousands of phases: each is looked up, never compared with all.
     std::unordered_map<std::string, std::string> heldLoosely;
-    for (const std::string& held : textPhaseOrder)
-        heldLoosely.emplace(Loosely(held), held);
+    for (const std::string& phase : heldOrder)
+        heldLoosely.emplace(Loosely(phase), phase);
     std::vector<std::string> missing;
     std::set<std::string> named;
     for (const std::string& phase : reading.UsedPhases()) {
-        if (textPhases.count(phase) != 0 || !named.insert(phase).second)
+        if (held.count(phase) != 0 || !named.insert(phase).second)
             continue;
         const auto near = heldLoosely.find(Loosely(phase));
         missing.push_back(Quoted(phase) + (near != heldLoosely.end() ? " (the texts hold " + Quoted(near->second) + ")"
@@ -226,11 +203,29 @@ void Entries(const ModelReading& reading, std::vector<Notice>& notices)
                         " are in no GWP text of the counted building materials and add nothing: " + ListOf(missing)});
     std::vector<std::string> leftOut;
     for (const std::string& phase : textPhaseOrder)
-        if (used.count(phase) == 0)
-            leftOut.push_back(Quoted(phase) + " (" + textPhases[phase] + ")");
+        leftOut.push_back(Quoted(phase) + " (" + ListOf(textPhases[phase]) + ")");
     if (!leftOut.empty())
         notices.push_back({true, "phases of the GWP texts that are not counted by " + PhasesWords(reading) +
                                      " count nothing: " + ListOf(leftOut)});
+}
+
+// Elements the add-on leaves out or counts at 0 % through a definition's default rather than a
+// value of their own: one notice per definition, for a definition the model gives no default
+// reads as false or 0, which the user may not have meant.
+void ByDefault(const Host::Project& project, const std::vector<ModelReading::ByDefault>& elements,
+               const std::string& effect, const std::string& without, std::vector<Notice>& notices)
+{
+    std::vector<const Host::PropertyDefinition*> order;
+    std::map<const Host::PropertyDefinition*, std::vector<std::string>> byDefinition;
+    for (const ModelReading::ByDefault& element : elements) {
+        if (byDefinition.find(element.definition) == byDefinition.end())
+            order.push_back(element.definition);
+        byDefinition[element.definition].push_back(ElementWords(element.position, *element.element));
+    }
+    for (const Host::PropertyDefinition* definition : order)
+        notices.push_back({false, "the default " + effect + " of " +
+                                      ProjectValues::DefinitionWords(project, *definition) + " " + without + ": " +
+                                      ListOf(byDefinition[definition])});
 }
 
 }  // namespace
@@ -238,9 +233,17 @@ void Entries(const ModelReading& reading, std::vector<Notice>& notices)
 std::vector<Notice> OfModel(const Host::Project& project)
 {
     std::vector<Notice> notices;
-    if (std::optional<Notice> unknown = UnknownMarkers(project))
-        notices.push_back(*unknown);
+    if (std::optional<std::string> unknown = MarkerAccount::UnknownKeys(project))
+        notices.push_back({false, *unknown});
+    if (std::optional<std::string> otherwise = MarkerAccount::OtherwiseWritten(project))
+        notices.push_back({false, *otherwise});
     const ModelReading reading(project);
+    for (MarkerAccount::Repeated& repeated : MarkerAccount::RepeatedKeys(project, reading)) {
+        const bool projectValue =
+            std::any_of(std::begin(ProjectValues::Kept), std::end(ProjectValues::Kept),
+                        [&](const ProjectValues::Value& value) { return repeated.key == value.key; });
+        notices.push_back({false, std::move(repeated.text), projectValue ? repeated.key : std::string()});
+    }
     Entries(reading, notices);
 
     std::vector<std::string> withoutDensity;
@@ -258,6 +261,15 @@ std::vector<Notice> OfModel(const Host::Project& project)
     if (!openings.empty())
         notices.push_back(
             {false, "windows and doors have no GWP value (LCAID=\"GWP\") and count 0: " + ListOf(openings)});
+    ByDefault(project, reading.LeftOutByDefault(), "false",
+              "(LCAID=\"INCLUDE\") leaves out elements that have no value of their own (a definition without a "
+              "\"default\" in the model file has false; an element without any INCLUDE value counts)",
+              notices);
+    ByDefault(project, reading.NoShareByDefault(), "0",
+              "(LCAID=\"GWPPERCENTAGE\") counts elements that have no value of their own at 0 % (a definition "
+              "without a \"default\" in the model file has 0; an element without any GWPPERCENTAGE value counts "
+              "100 %)",
+              notices);
 
     if (!reading.GwpPassedOver().empty())
         notices.push_back({false, "the element GWP (LCAID=\"GWP\") of " + KindsOf(reading.GwpPassedOver()) +
@@ -271,6 +283,8 @@ std::vector<Notice> OfModel(const Host::Project& project)
         notices.push_back({false, "the layers (\"composites\") of " + KindsOf(reading.LayersNotGiven()) +
                                       " count nowhere: the host gives no layers for " +
                                       KindsOf(reading.LayersNotGiven(), false)});
+    for (std::string& slip : Contribution::Slips(project))
+        notices.push_back({false, std::move(slip), "CONTRIBUTION"});
     return notices;
 }
 
@@ -306,58 +320,41 @@ std::string ServiceLivesBelowOneYear(const Host::Project& project)
         std::int32_t life;
         std::string entry;  // the entry that gave the life, empty for none
         bool share;         // inventory and installations: a share of the structure, with a check box
-        bool checkBox = true;
     };
     std::array<Category, 4> categories{{{"Doors", 25, "", false},
                                         {"Windows", 25, "", false},
                                         {"Inventory", 30, "", true},
                                         {"Installations", 25, "", true}}};
-    // The names the add-on files a service life under; an entry of another name it drops.
-    constexpr std::string_view CategoryNames[] = {
-        "OperatingEmission", "BuildingComponents", "Doors", "Windows", "Inventory", "Installations", "BuildingProcess"};
     std::optional<std::string> lives;
     std::vector<std::string> dropped;  // the last service-life text's entries of no category
-    for (const Host::PropertyGroup& group : project.propertyGroups)
-        for (const Host::PropertyDefinition& definition : group.definitions) {
-            const std::string key = ProjectValues::MarkerKey(definition.description);
-            const bool readable =
-                ProjectValues::ReadsAsIs(definition, Host::StringValue) && !definition.defaultValue.items.empty();
-            const std::string text = readable ? definition.defaultValue.items.front().text.Utf8() : std::string();
-            if (key == "ELEMLIVES") {
-                // Each text stands for the whole table.
-                lives = text;
-                dropped.clear();
-                for (Category& category : categories) {
-                    category.life = 0;
-                    category.entry.clear();
-                }
-            } else if (key != "CONTRIBUTION") {
-                continue;
-            }
-            if (text.empty())
-                continue;
-            for (const std::string& part : StoredText::Split(text, ';')) {
-                const std::optional<StoredText::Entry> entry = StoredText::SplitEntry(part);
-                if (!entry.has_value())
-                    continue;
-                if (key == "ELEMLIVES" && std::find(std::begin(CategoryNames), std::end(CategoryNames), entry->name) ==
-                                              std::end(CategoryNames))
-                    dropped.push_back(Quoted(part));
-                for (Category& category : categories) {
-                    if (key == "ELEMLIVES" && entry->name == category.name) {
-                        category.life = StoredText::Integer(entry->value);
-                        category.entry = part;
-                    }
-                    // The add-on cuts the last "_contribution" out of a name without "_gwp".
-                    const std::string flag = "_contribution";
-                    const std::size_t at = entry->name.rfind(flag);
-                    if (key == "CONTRIBUTION" && at != std::string::npos &&
-                        entry->name.find("_gwp") == std::string::npos &&
-                        entry->name.substr(0, at) + entry->name.substr(at + flag.size()) == category.name)
-                        category.checkBox = StoredText::Number(entry->value).value_or(0.0) != 0.0;
-                }
-            }
+    for (const Host::PropertyDefinition* definition : ProjectValues::MarkedDefinitions(project, {"ELEMLIVES"})) {
+        const bool readable =
+            ProjectValues::ReadsAsIs(*definition, Host::StringValue) && !definition->defaultValue.items.empty();
+        const std::string text = readable ? definition->defaultValue.items.front().text.Utf8() : std::string();
+        // Each text stands for the whole table.
+        lives = text;
+        dropped.clear();
+        for (Category& category : categories) {
+            category.life = 0;
+            category.entry.clear();
         }
+        if (text.empty())
+            continue;
+        for (const std::string& part : StoredText::Split(text, ';')) {
+            const std::optional<StoredText::Entry> entry = StoredText::SplitEntry(part);
+            if (!entry.has_value())
+                continue;
+            if (std::find(std::begin(Contribution::Categories), std::end(Contribution::Categories), entry->name) ==
+                std::end(Contribution::Categories))
+                dropped.push_back(Quoted(part));
+            for (Category& category : categories)
+                if (entry->name == category.name) {
+                    category.life = StoredText::Integer(entry->value);
+                    category.entry = part;
+                }
+        }
+    }
+    const Contribution::Table contribution = Contribution::Read(project);
     std::vector<std::string> below;
     for (const Category& category : categories) {
         if (category.life >= 1)
@@ -366,7 +363,7 @@ std::string ServiceLivesBelowOneYear(const Host::Project& project)
                            (category.entry.empty() ? std::string("no entry")
                                                    : Quoted(category.entry) + ": " + std::to_string(category.life) +
                                                          (category.life == 1 ? " year" : " years"));
-        item += category.share && !category.checkBox
+        item += category.share && !contribution.checkBoxes.at(category.name)
                     ? std::string("; its check box is off, so its row counts ") + category.name + "_gwp as it stands)"
                     : std::string("; its row counts 0)");
         below.push_back(item);

@@ -7,6 +7,7 @@
 #include "ProjectModel.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Zelvana::Cli::ModelAccount {
@@ -14,8 +15,14 @@ namespace Zelvana::Cli::ModelAccount {
 // One thing to tell: a warning (the figures leave something out the user likely meant to
 // count) or information (something counts nothing, as may well be meant).
 struct Notice {
+    Notice(bool information, std::string text, std::string projectKey = std::string())
+        : information(information), text(std::move(text)), projectKey(std::move(projectKey))
+    {}
     bool information = false;
     std::string text;
+    // The project value it is about, whose definitions energy results may set anew before the
+    // add-on counts; empty for the model's elements and materials.
+    std::string projectKey;
 };
 
 // What the model gives the calculation that it reads as 0 or passes over, as the add-on

@@ -23,32 +23,49 @@ bool IsAvailable(const Host::PropertyDefinition& definition, const std::vector<H
     });
 }
 
-// What an owner has of `definition`: its own value, else the definition's default; null when
-// the definition is not available to it. `own` tells which of the two it was.
-const Host::PropertyValue* ValueOf(const Host::PropertyDefinition& definition,
-                                   const std::vector<Host::Guid>& classifications,
-                                   const std::vector<Host::StoredValue>& values, bool* own = nullptr)
+// The last read of `reads` that gives a value of `type`, which the add-on keeps: a later one
+// replaces an earlier one, one of another type is passed over. Null when none gives one.
+const ModelReading::Read* LastOf(const std::vector<ModelReading::Read>& reads, int type)
 {
-    if (!IsAvailable(definition, classifications))
-        return nullptr;
-    for (const Host::StoredValue& value : values)
-        if (value.definition == definition.guid) {
-            if (own != nullptr)
-                *own = true;
-            return &value.value;
-        }
-    if (own != nullptr)
-        *own = false;
-    return &definition.defaultValue;
+    const ModelReading::Read* last = nullptr;
+    for (const ModelReading::Read& read : reads)
+        if (ModelReading::Single(read, type) != nullptr)
+            last = &read;
+    return last;
 }
 
-// The single value of `type` the add-on reads from a property, or null when it is another.
-const Host::Variant* Single(const Host::PropertyDefinition& definition, const Host::PropertyValue* value, int type)
+// Why a counted window or door reads no GWP through `reads`, its GWP definitions available to
+// it; empty when it has one. One of its own counts whatever it is, a default only when it is not
+// 0; the last value read is the one counted, so a later default of 0 takes the place of an
+// earlier value.
+std::string WhyNoGwp(const Host::Project& project, const std::vector<ModelReading::Read>& reads)
 {
-    if (value == nullptr || definition.collectionType != Host::SingleCollection || value->items.empty() ||
-        value->items.front().type != type)
-        return nullptr;
-    return &value->items.front();
+    if (reads.empty())
+        return "no GWP definition is available to its classifications";
+    const ModelReading::Read* last = LastOf(reads, Host::RealValue);
+    if (last == nullptr)
+        return reads.size() == 1 ? "its GWP definition is not a single real"
+                                 : "none of its GWP definitions is a single real";
+    const double value = ModelReading::Single(*last, Host::RealValue)->real;
+    if (last->own || value != 0.0)
+        return std::string();
+    const ModelReading::Read* replaced = nullptr;
+    for (const ModelReading::Read* read = &reads.front(); read != last; ++read)
+        if (const Host::Variant* v = ModelReading::Single(*read, Host::RealValue); v && (read->own || v->real != 0.0))
+            replaced = read;
+    if (replaced != nullptr)
+        return std::string(replaced->own ? "its own value " : "the default ") +
+               ProjectValues::NumberText(ModelReading::Single(*replaced, Host::RealValue)->real) + " of " +
+               ProjectValues::DefinitionWords(project, *replaced->definition) + " is replaced by the default 0 of " +
+               ProjectValues::DefinitionWords(project, *last->definition) +
+               ", a later definition of the key, which counts";
+    const std::size_t read =
+        static_cast<std::size_t>(std::count_if(reads.begin(), reads.end(), [](const ModelReading::Read& r) {
+            return ModelReading::Single(r, Host::RealValue);
+        }));
+    return read == 1 ? "no value of its own, and the definition's default is 0"
+                     : "no value of its own, and the default of the last of its definitions, " +
+                           ProjectValues::DefinitionWords(project, *last->definition) + ", is 0";
 }
 
 }  // namespace
@@ -58,15 +75,62 @@ bool ModelReading::IsOpening(int type)
     return type == Host::WindowElement || type == Host::DoorElement;
 }
 
+std::vector<ModelReading::Read> ModelReading::ReadsOf(const std::vector<const Host::PropertyDefinition*>& definitions,
+                                                      const std::vector<Host::Guid>& classifications,
+                                                      const std::vector<Host::StoredValue>& values)
+{
+    std::vector<Read> reads;
+    for (const Host::PropertyDefinition* definition : definitions) {
+        if (!IsAvailable(*definition, classifications))
+            continue;
+        Read read{definition, &definition->defaultValue, false};
+        for (const Host::StoredValue& value : values)
+            if (value.definition == definition->guid) {
+                read.value = &value.value;
+                read.own = true;
+                break;
+            }
+        reads.push_back(read);
+    }
+    return reads;
+}
+
+const Host::Variant* ModelReading::Single(const Read& read, int type)
+{
+    if (read.value == nullptr || read.definition->collectionType != Host::SingleCollection ||
+        read.value->items.empty() || read.value->items.front().type != type)
+        return nullptr;
+    return &read.value->items.front();
+}
+
+std::string ModelReading::UnitOf(const Read& read)
+{
+    if (read.value == nullptr || read.value->items.empty() || read.value->items.front().type != Host::GuidValue ||
+        read.definition->valueType != Host::StringValue)
+        return std::string();
+    for (const Host::EnumValue& possible : read.definition->enumValues)
+        if (possible.key == read.value->items.front().guid)
+            return possible.displayText;
+    return std::string();
+}
+
 ModelReading::ModelReading(const Host::Project& project)
 {
     ReadPhases(project);
     const Host::Database* floorPlan = project.FloorPlan();
     if (floorPlan == nullptr)
         return;
-    const std::vector<const Host::PropertyDefinition*> includes =
-        ProjectValues::MarkedDefinitions(project, {"INCLUDE"});
-    const std::vector<const Host::PropertyDefinition*> gwps = ProjectValues::MarkedDefinitions(project, {"GWP"});
+    const std::vector<const Host::PropertyDefinition*> elementDefinitions =
+        ProjectValues::MarkedDefinitions(project, {"INCLUDE", "GWP", "GWPPERCENTAGE"});
+    auto marked = [&](const char* key) {
+        std::vector<const Host::PropertyDefinition*> found;
+        for (const Host::PropertyDefinition* definition : elementDefinitions)
+            if (ProjectValues::MarkerKey(definition->description) == key)
+                found.push_back(definition);
+        return found;
+    };
+    const std::vector<const Host::PropertyDefinition*> includes = marked("INCLUDE"), gwps = marked("GWP"),
+                                                       shares = marked("GWPPERCENTAGE");
     std::unordered_map<int, const Host::Attribute*> attributes;
     for (const Host::Attribute& attribute : project.buildingMaterials)
         attributes.emplace(attribute.index, &attribute);
@@ -79,42 +143,33 @@ ModelReading::ModelReading(const Host::Project& project)
             ++layersNotGiven[element.type];
         if (element.database != floorPlan->guid || !Host::IsShownIn3D(element))
             continue;
-        bool include = true;
-        for (const Host::PropertyDefinition* definition : includes)
-            if (const Host::Variant* v = Single(
-                    *definition, ValueOf(*definition, element.classifications, element.properties), Host::BooleanValue))
-                include = v->boolean;
-        if (!include)
+        Listed entry{i, &element, true, false};
+        const std::vector<Read> includeReads = ReadsOf(includes, element.classifications, element.properties);
+        if (const Read* last = LastOf(includeReads, Host::BooleanValue)) {
+            entry.included = Single(*last, Host::BooleanValue)->boolean;
+            if (!entry.included && !last->own)
+                leftOutByDefault.push_back({i, &element, last->definition});
+        }
+        entry.counts = entry.included && (IsOpening(element.type) || !Host::LayersOf(element).empty());
+        listed.push_back(entry);
+        if (!entry.included)
             continue;
+        if (entry.counts) {
+            const std::vector<Read> shareReads = ReadsOf(shares, element.classifications, element.properties);
+            if (const Read* last = LastOf(shareReads, Host::RealValue);
+                last != nullptr && !last->own && Single(*last, Host::RealValue)->real == 0.0)
+                noShareByDefault.push_back({i, &element, last->definition});
+        }
+        const std::vector<Read> gwpReads = ReadsOf(gwps, element.classifications, element.properties);
         if (IsOpening(element.type)) {
             if (!element.composites.empty())
                 ++layersPassedOver[element.type];
-            // The last value read counts; one of its own, or a default other than 0, is a value.
-            bool read = false, valued = false, available = false;
-            for (const Host::PropertyDefinition* definition : gwps) {
-                bool own = false;
-                const Host::PropertyValue* value =
-                    ValueOf(*definition, element.classifications, element.properties, &own);
-                available = available || value != nullptr;
-                if (const Host::Variant* v = Single(*definition, value, Host::RealValue)) {
-                    read = true;
-                    valued = own || v->real != 0.0;
-                }
-            }
-            if (!valued)
-                unvalued.push_back({i, &element,
-                                    !available ? "no GWP definition is available to its classifications"
-                                    : read     ? "no value of its own, and the definition's default is 0"
-                                               : "its GWP definition is not a single real"});
+            if (std::string why = WhyNoGwp(project, gwpReads); !why.empty())
+                unvalued.push_back({i, &element, std::move(why)});
             continue;
         }
         // The last value read is the element's GWP, which only windows and doors count.
-        double gwp = 0.0;
-        for (const Host::PropertyDefinition* definition : gwps)
-            if (const Host::Variant* v = Single(
-                    *definition, ValueOf(*definition, element.classifications, element.properties), Host::RealValue))
-                gwp = v->real;
-        if (gwp != 0.0)
+        if (const Read* last = LastOf(gwpReads, Host::RealValue); last && Single(*last, Host::RealValue)->real != 0.0)
             ++gwpPassedOver[element.type];
         for (const Host::CompositeQuantity& composite : Host::LayersOf(element))
             if (seen.insert(composite.buildingMaterial).second) {
@@ -130,7 +185,7 @@ void ModelReading::ReadPhases(const Host::Project& project)
     phases.assign(std::begin(DefaultPhases), std::end(DefaultPhases));
     // Each definition replaces the list; one of another type reads as an empty text.
     for (const Host::PropertyDefinition* definition : ProjectValues::MarkedDefinitions(project, {"PHASES"})) {
-        const Host::Variant* v = Single(*definition, &definition->defaultValue, Host::StringValue);
+        const Host::Variant* v = Single(Read{definition, &definition->defaultValue, false}, Host::StringValue);
         phasesText = v != nullptr ? v->text.Utf8() : std::string();
         phases.clear();
         if (phasesText->empty())
@@ -148,23 +203,13 @@ void ModelReading::AddMaterial(const std::vector<const Host::PropertyDefinition*
     material.attribute = attribute;
     if (attribute != nullptr) {
         material.density = attribute->density;
-        for (const Host::PropertyDefinition* definition : definitions) {
-            const Host::PropertyValue* value = ValueOf(*definition, attribute->classifications, attribute->properties);
-            if (ProjectValues::MarkerKey(definition->description) == "GWP/UNIT") {
-                if (const Host::Variant* v = Single(*definition, value, Host::StringValue); v && !v->text.empty())
+        for (const Read& read : ReadsOf(definitions, attribute->classifications, attribute->properties)) {
+            if (ProjectValues::MarkerKey(read.definition->description) == "GWP/UNIT") {
+                if (const Host::Variant* v = Single(read, Host::StringValue); v && !v->text.empty())
                     material.gwpTexts.push_back(v->text);
-                continue;
+            } else if (std::string unit = UnitOf(read); !unit.empty()) {
+                material.unit = std::move(unit);
             }
-            // The unit is the display text of the possible value whose key the value holds.
-            if (value == nullptr || value->items.empty() || value->items.front().type != Host::GuidValue ||
-                definition->valueType != Host::StringValue)
-                continue;
-            for (const Host::EnumValue& possible : definition->enumValues)
-                if (possible.key == value->items.front().guid) {
-                    if (!possible.displayText.empty())
-                        material.unit = possible.displayText;
-                    break;
-                }
         }
     }
     if (material.unit.empty())

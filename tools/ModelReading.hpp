@@ -8,7 +8,9 @@
 // layers the host gives for its structure: neither the GWP of another kind nor the layers of a
 // window count, and a kind the host gives no layers for (an opening, a hotspot) counts none of
 // what the model holds for it. A value counts only where its definition is available to the
-// owner's classification; the owner's own value, else the definition's default.
+// owner's classification; the owner's own value, else the definition's default. Of several
+// definitions marked with one key, the add-on reads each available one in the host's order: a
+// later value replaces an earlier one, but for the GWP texts of a material, which add up.
 #pragma once
 
 #include "ProjectModel.hpp"
@@ -23,6 +25,13 @@ namespace Zelvana::Cli {
 
 class ModelReading {
 public:
+    // One definition of a key as one owner has it: available to the owner, with the owner's own
+    // value or, without one, the definition's default.
+    struct Read {
+        const Host::PropertyDefinition* definition = nullptr;
+        const Host::PropertyValue* value = nullptr;
+        bool own = false;
+    };
     // A building material of the counted layers, as the calculation reads it.
     struct Material {
         int index = 0;
@@ -31,18 +40,36 @@ public:
         std::string unit;                            // "m3" when none is read
         double density = 0.0;
     };
+    // An element of the floor plan shown in 3D, which the add-on lists.
+    struct Listed {
+        std::size_t position = 0;  // in the model's elements
+        const Host::Element* element = nullptr;
+        bool included = true;  // not left out by INCLUDE
+        // Counted and counting something: a window or door, or an element the host gives layers for.
+        bool counts = false;
+    };
     // A counted window or door whose GWP the add-on reads nothing for.
     struct UnvaluedOpening {
         std::size_t position = 0;  // in the model's elements
         const Host::Element* element = nullptr;
         std::string why;
     };
+    // An element the add-on leaves out, or counts at 0 %, through a definition's default rather
+    // than a value of its own.
+    struct ByDefault {
+        std::size_t position = 0;
+        const Host::Element* element = nullptr;
+        const Host::PropertyDefinition* definition = nullptr;
+    };
 
     explicit ModelReading(const Host::Project& project);
 
     // The materials of the counted elements' layers, in the order the calculation meets them.
     const std::vector<Material>& Materials() const { return materials; }
+    const std::vector<Listed>& Elements() const { return listed; }
     const std::vector<UnvaluedOpening>& UnvaluedOpenings() const { return unvalued; }
+    const std::vector<ByDefault>& LeftOutByDefault() const { return leftOutByDefault; }
+    const std::vector<ByDefault>& NoShareByDefault() const { return noShareByDefault; }
     // How many counted elements of each type give what their kind is not counted by: a GWP
     // other than 0 on a kind counted by its layers, layers on a window or door.
     const std::map<int, std::size_t>& GwpPassedOver() const { return gwpPassedOver; }
@@ -57,6 +84,16 @@ public:
 
     // The element types of windows and doors, which count their own GWP.
     static bool IsOpening(int type);
+    // Of `definitions`, in order, those available to an owner of `classifications`, each with
+    // what the owner has of it.
+    static std::vector<Read> ReadsOf(const std::vector<const Host::PropertyDefinition*>& definitions,
+                                     const std::vector<Host::Guid>& classifications,
+                                     const std::vector<Host::StoredValue>& values);
+    // The single value of `type` the add-on reads through `read`, or null when it is another.
+    static const Host::Variant* Single(const Read& read, int type);
+    // The unit the add-on reads through `read`: the display text of the possible value whose
+    // key the value holds; empty when it gives none (and the unit read before stays).
+    static std::string UnitOf(const Read& read);
 
 private:
     void ReadPhases(const Host::Project& project);
@@ -66,7 +103,9 @@ private:
                      const Host::Attribute* attribute);
 
     std::vector<Material> materials;
+    std::vector<Listed> listed;
     std::vector<UnvaluedOpening> unvalued;
+    std::vector<ByDefault> leftOutByDefault, noShareByDefault;
     std::map<int, std::size_t> gwpPassedOver, layersPassedOver, layersNotGiven;
     std::vector<std::string> phases;
     std::optional<std::string> phasesText;

@@ -3,6 +3,7 @@
 #include "StoredText.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <vector>
 
 namespace Zelvana::Cli::ProjectValues {
@@ -87,6 +88,23 @@ std::optional<double> RealRead(const Host::PropertyDefinition& definition)
         definition.defaultValue.items.front().type != Host::RealValue)
         return std::nullopt;
     return definition.defaultValue.items.front().real;
+}
+
+std::string DefinitionWords(const Host::Project& project, const Host::PropertyDefinition& definition)
+{
+    std::string words = "\"" + definition.name.Utf8() + "\"";
+    for (const Host::PropertyGroup& group : project.propertyGroups)
+        if (!group.definitions.empty() && &definition >= &group.definitions.front() &&
+            &definition <= &group.definitions.back())
+            return words + " in \"" + group.name + "\"";
+    return words;
+}
+
+std::string NumberText(double value)
+{
+    char text[32];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
 }
 
 std::map<std::string, FloorEntry> FloorSettings(const Host::Project& project, std::size_t* count)

@@ -70,6 +70,12 @@ const Host::PropertyDefinition* AddOnDefinition(const Host::Project& project, co
 // a single real, nullopt when it reads 0 for the definition's type instead.
 std::optional<double> RealRead(const Host::PropertyDefinition& definition);
 
+// A definition as the messages name it, with its group: "Service Year" in "LCA Material".
+std::string DefinitionWords(const Host::Project& project, const Host::PropertyDefinition& definition);
+
+// A number as the messages write it: the shortest text that reads back as the same number.
+std::string NumberText(double value);
+
 // An entry of FLOOR_SETTINGS as the add-on restores it, and the definition that gave it.
 struct FloorEntry {
     std::string value;

@@ -624,11 +624,18 @@ private:
             }
     }
 
-    // The values noted above, but those the energy results set anew: the figures delivered count.
+    // The values noted above, but those the energy results set anew: the figures delivered count,
+    // and where they did not, the delivery names why.
     void WarnAboutProjectValues()
     {
         for (const auto& [key, text] : unreadValues)
             if (delivered.count(key) == 0)
+                Warn(text);
+        // What the model's definitions of a key give, but where a delivery wrote into them since
+        // (FLOOR_SETTINGS, which marks every figure delivered, too): the delivery's check tells
+        // what the add-on counts of those.
+        for (const auto& [key, text] : projectNotices)
+            if (delivered.count(key) == 0 && (key != "FLOOR_SETTINGS" || delivered.empty()))
                 Warn(text);
     }
 
@@ -659,7 +666,9 @@ private:
         if (!layered)
             Warn("no element of the model has a layered structure (\"composites\"): building components count 0");
         for (const ModelAccount::Notice& notice : ModelAccount::OfModel(project)) {
-            if (notice.information)
+            if (!notice.projectKey.empty())
+                projectNotices.push_back({notice.projectKey, notice.text});
+            else if (notice.information)
                 Note(notice.text);
             else
                 Warn(notice.text);
@@ -1018,6 +1027,8 @@ private:
     std::optional<Host::EnergyEvaluation> energy;
     bool reserveForDelivery = false;  // the Teamwork set of the project values is free: reserved to deliver
     std::vector<std::pair<std::string, std::string>> unreadValues;  // each project value's key and warning
+    // The model account's warnings of project values, by key, told once energy results are delivered.
+    std::vector<std::pair<std::string, std::string>> projectNotices;
     std::set<std::string> delivered;  // the keys of the project values the energy results set
     std::set<std::string> warned;
     std::string headline;

@@ -76,6 +76,59 @@ std::string LayeredElement(const std::string& serial, int type)
            R"(, "layer": 2, "composites": [{"buildingMaterial": 5, "volume": 1.0, "projectedArea": 5.0}]},)";
 }
 
+// `model` with one more property group, "Imported LCA", holding `definitions` (JSON objects
+// joined by commas), after its last group: what importing a second template brings.
+std::string WithGroup(const std::string& model, const std::string& definitions)
+{
+    const std::string list = "\"propertyGroups\": [";
+    std::size_t at = model.find(list);
+    EXPECT_NE(at, std::string::npos);
+    if (at == std::string::npos)
+        return model;
+    // The list's closing bracket: brackets inside texts do not count.
+    int depth = 0;
+    bool inText = false;
+    for (at += list.size() - 1; at < model.size(); ++at) {
+        const char c = model[at];
+        if (inText) {
+            if (c == '\\')
+                ++at;
+            else if (c == '"')
+                inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if ((c == ']' || c == '}') && --depth == 0) {
+            break;
+        }
+    }
+    return model.substr(0, at) + R"(, {"guid": "0F1C2A30-0000-4000-8000-000000000900", "name": "Imported LCA",
+     "definitions": [)" +
+           definitions + "]}" + model.substr(at);
+}
+
+// A definition of the imported group: `rest` gives its type, default and availability.
+std::string Definition(const std::string& serial, const std::string& name, const std::string& key,
+                       const std::string& rest)
+{
+    return R"({"guid": "0F1C2A30-0000-4000-8000-000000000)" + serial + R"(", "name": ")" + name +
+           R"(", "description": "LCAID=\")" + key + R"(\"", )" + rest + "}";
+}
+
+// The wall example's classification items of its building materials and of its elements.
+const std::string WallMaterials = R"("availability": ["0F1C2A30-0000-4000-8000-000000000102"])";
+const std::string WallElements = R"("availability": ["0F1C2A30-0000-4000-8000-000000000101"])";
+// The wall example's concrete values and its wall, to give them more.
+const std::string WallConcreteYears = R"({"definition": "0F1C2A30-0000-4000-8000-000000000203", "value": 60})";
+const std::string WallElement = R"("type": 1, "layer": 1,)";
+const std::string HouseElements = R"("availability": [
+            "9531985D-5D9D-49F8-9818-E811892F902B"
+          ])";
+
+const std::string Repeated = Warning + "LCAID=";
+const std::string Differs = "; where what it reads through them differs from what the first alone gives: ";
+
 }  // namespace
 
 // Each slip of the issue's kind on the example house: the run names it once, in words that
@@ -116,7 +169,7 @@ TEST(ModelAccount, WhatTheAddOnReadsAsZeroIsNamedOnce)
          {Warning + "phases counted by PHASES (\"A1-A3;C3;C4 \") are in no GWP text of the counted building "
                     "materials and add nothing: \"C4 \" (the texts hold \"C4\")\n",
           "zelvana: note: phases of the GWP texts that are not counted by PHASES (\"A1-A3;C3;C4 \") count nothing: "
-          "\"C4\" (\"Timber Cladding\")\n"},
+          "\"C4\" (\"Timber Cladding\", \"Brick Masonry\", \"Concrete C30/37\")\n"},
          {}},
         {"no phase at all",
          Edited(LcaHouse, {{"\"A1-A3;C3;C4\"", "\"\""}}),
@@ -141,7 +194,213 @@ TEST(ModelAccount, WhatTheAddOnReadsAsZeroIsNamedOnce)
          HouseTotal,
          {Warning + "property definitions carry the add-on's marker with a key it does not know, so it reads nothing "
                     "from them and takes what it has without them: \"Considered Service Life\" "
-                    "(LCAID=\"SERVICE_LIFE\"; most likely LCAID=\"SERVICELIFE\" was meant)\n"},
+                    "(LCAID=\"SERVICE_LIFE\"; most likely LCAID=\"SERVICELIFE\" was meant: without it the add-on "
+                    "takes a period of 50 years, its default)\n"},
+         {}},
+        // With another definition of the key, the add-on reads that one.
+        {"a key the add-on does not know beside the one it reads",
+         WithGroup(Edited(LcaHouse, {{"\"default\": 50", "\"default\": 60"}}),
+                   Definition("901", "Old life", "SERVICE_LIFE", R"("valueType": "integer", "default": 80)")),
+         "Total GWP: 112128.37",
+         {"\"Old life\" (LCAID=\"SERVICE_LIFE\"; most likely LCAID=\"SERVICELIFE\" was meant: the add-on reads "
+          "LCAID=\"SERVICELIFE\" from \"Considered Service Life\" in \"LCA Project\" instead: a period of 60 "
+          "years)\n"},
+         {}},
+        {"a key of a building material the add-on does not know",
+         Edited(Wall, {{"LCAID=\\\"UNITTYPE\\\"", "LCAID=\\\"UNIT_TYPE\\\""}}),
+         "Total GWP: 5028.00",
+         {"\"GWP Unit Type\" (LCAID=\"UNIT_TYPE\"; most likely LCAID=\"UNITTYPE\" was meant: without it the add-on "
+          "takes building materials count by volume (m3), its default)\n"},
+         {}},
+        // A marker written another way is no marker: the period of 60 counts 50, the phases the defaults.
+        {"a marker in lower case",
+         Edited(LcaHouse,
+                {{"LCAID=\\\"SERVICELIFE\\\"", "lcaid=\\\"SERVICELIFE\\\""}, {"\"default\": 50", "\"default\": 60"}}),
+         HouseTotal,
+         {Warning + "property definitions carry the add-on's marker written another way than LCAID=\"<key>\" (the "
+                    "key in double quotes, right after \"LCAID=\"), which the add-on does not read, so it reads "
+                    "nothing from them: \"Considered Service Life\" (lcaid=\"SERVICELIFE\", where "
+                    "LCAID=\"SERVICELIFE\" is meant: without it the add-on takes a period of 50 years, its "
+                    "default)\n"},
+         {}},
+        {"a marker in single quotes",
+         Edited(LcaHouse, {{"LCAID=\\\"PHASES\\\"", "LCAID='PHASES'"}}),
+         HouseTotal,
+         {"\"Used Phases\" (LCAID='PHASES', where LCAID=\"PHASES\" is meant: without it the add-on takes the "
+          "phases \"A1-A3;C3;C4\", its default)\n"},
+         {}},
+        {"a marker with spaces",
+         Edited(LcaHouse, {{"LCAID=\\\"PHASES\\\"", "LCAID = \\\"PHASES\\\""}}),
+         HouseTotal,
+         {"(LCAID = \"PHASES\", where LCAID=\"PHASES\" is meant: "},
+         {}},
+        // One key on two definitions, as a second template brings: what the add-on does with them,
+        // and the figures that differ from the first definition's alone.
+        {"two GWP texts add up",
+         WithGroup(Edited(Wall, {{WallConcreteYears,
+                                  WallConcreteYears + R"(, {"definition": "0F1C2A30-0000-4000-8000-000000000901",
+                              "value": "A1-A3=1000"})"}}),
+                   Definition("901", "GWP per unit", "GWP/UNIT", R"("valueType": "string", )" + WallMaterials)),
+         "Total GWP: 20120.00",
+         {Repeated +
+          "\"GWP/UNIT\" marks 2 definitions the add-on reads, \"GWP (kg/unit)\" in \"LCA Material\" and "
+          "\"GWP per unit\" in \"Imported LCA\": it adds up the texts of every one available to a building "
+          "material" +
+          Differs + "\"Concrete\" 1260 per unit (the first alone: 260 per unit)\n"},
+         {}},
+        {"the last service year counts, its default too",
+         WithGroup(Edited(Wall, {{WallConcreteYears,
+                                  WallConcreteYears + R"(, {"definition": "0F1C2A30-0000-4000-8000-000000000901",
+                              "value": 10})"}}),
+                   Definition("901", "Service life", "SERVICEYEAR", R"("valueType": "integer", )" + WallMaterials)),
+         "Total GWP: 20120.00",
+         {Repeated +
+          "\"SERVICEYEAR\" marks 2 definitions the add-on reads, \"Service Year\" in \"LCA Material\" and "
+          "\"Service life\" in \"Imported LCA\": of those available to a building material, the last "
+          "counts, its default where the material has no value of its own" +
+          Differs +
+          "\"Concrete\" 10 years (the first alone: 60 years), \"Mineral wool\" 0 years, the default of \"Service "
+          "life\" in \"Imported LCA\" (the first alone: 30 years)\n"},
+         {}},
+        {"a unit by its default",
+         WithGroup(zelvana_test::ReadFile(Wall), Definition("901", "Unit", "UNITTYPE",
+                                                            R"("valueType": "string", "collectionType": "singleEnum",
+                     "default": "0F1C2A30-0000-4000-8000-000000000913", "enumValues": [
+                     {"key": "0F1C2A30-0000-4000-8000-000000000911", "displayText": "m3"},
+                     {"key": "0F1C2A30-0000-4000-8000-000000000913", "displayText": "kg"}], )" +
+                                                                WallMaterials)),
+         "Total GWP: 8738480.00",
+         {Differs + "\"Concrete\" unit \"kg\", the default of \"Unit\" in \"Imported LCA\" (the first alone: unit "
+                    "\"m3\")\n"},
+         {}},
+        // The door's own value is on the first definition; the later one's default replaces it.
+        {"a later element GWP by its default",
+         WithGroup(zelvana_test::ReadFile(Wall),
+                   Definition("901", "GWP", "GWP", R"("valueType": "real", )" + WallElements)),
+         "Total GWP: 5760.00",
+         {Differs + "door /elements/1 0, the default of \"GWP\" in \"Imported LCA\" (the first alone: 150)\n",
+          Warning + "windows and doors have no GWP value (LCAID=\"GWP\") and count 0: door /elements/1 (its own value "
+                    "150 of \"GWP (kg)\" in \"LCA Element\" is replaced by the default 0 of \"GWP\" in \"Imported "
+                    "LCA\", a later definition of the key, which counts)\n"},
+         {"the definition's default is 0"}},
+        {"a later include counts an excluded wall again",
+         WithGroup(
+             zelvana_test::ReadFile(LcaHouse),
+             Definition("901", "Include", "INCLUDE", R"("valueType": "boolean", "default": true, )" + HouseElements)),
+         "Total GWP: 95231.61",
+         {Repeated +
+              "\"INCLUDE\" marks 2 definitions the add-on reads, \"Include\" in \"LCA Element\" and "
+              "\"Include\" in \"Imported LCA\": of those available to an element, the last counts, its "
+              "default where the element has no value of its own" +
+              Differs +
+              "wall /elements/2 counted, the default of \"Include\" in \"Imported LCA\" (the first alone: "
+              "left out)\n",
+          WithoutGwp + "\"Gypsum Board\"\n"},
+         {}},
+        {"a later share by its default",
+         WithGroup(
+             zelvana_test::ReadFile(LcaHouse),
+             Definition("901", "Share", "GWPPERCENTAGE", R"("valueType": "real", "default": 50.0, )" + HouseElements)),
+         "Total GWP: 90411.62",
+         {Differs + "wall /elements/0 50 %, the default of \"Share\" in \"Imported LCA\" (the first alone: 100 %), "
+                    "wall /elements/1 50 %, the default of \"Share\" in \"Imported LCA\" (the first alone: 80 %), "
+                    "slab /elements/3 50 %"},
+         {}},
+        {"a floor area in another group",
+         WithGroup(zelvana_test::ReadFile(Wall),
+                   Definition("901", "GFA", "FLOORAREA", R"("valueType": "real", "default": 200.0)")),
+         "Total GWP: 6120.00",
+         {Repeated +
+          "\"FLOORAREA\" marks 2 definitions the add-on reads, \"Gross Floor Area\" in \"LCA Project\" "
+          "and \"GFA\" in \"Imported LCA\": the last one counts" +
+          Differs + "FLOORAREA 200 of \"GFA\" in \"Imported LCA\" (the first alone: FLOORAREA 100)\n"},
+         {}},
+        {"a period in another group",
+         WithGroup(zelvana_test::ReadFile(LcaHouse),
+                   Definition("901", "Period", "SERVICELIFE", R"("valueType": "integer", "default": 60)")),
+         "Total GWP: 112128.37",
+         {Differs + "a period of 60 years of \"Period\" in \"Imported LCA\" (the first alone: a period of 50 "
+                    "years)\n"},
+         {}},
+        // The last CONTRIBUTION's shares count; the check boxes of every one.
+        {"two contributions",
+         WithGroup(
+             zelvana_test::ReadFile(LcaHouse),
+             Definition(
+                 "901", "Contribution", "CONTRIBUTION",
+                 R"("valueType": "string", "default": "Inventory=5;Installations=12;BuildingProcess_contribution=0")")),
+         "Total GWP: 96620.00",
+         {Repeated +
+          "\"CONTRIBUTION\" marks 2 definitions the add-on reads, \"Element Contributions\" in \"LCA Project\" "
+          "and \"Contribution\" in \"Imported LCA\": the last one's shares count, and the check boxes and "
+          "GWP figures of every one in turn, a later entry replacing an earlier one" +
+          Differs +
+          "Installations 12 % (the first alone: 10 %), BuildingProcess 0 % (the first alone: 10 %), "
+          "BuildingProcess's check box off (the first alone: on)\n"},
+         {}},
+        // Defaults the model file leaves out read as false and 0, not as the add-on's own true and 100.
+        {"a share without a default",
+         WithGroup(Edited(Wall, {{WallElement,
+                                  WallElement + R"( "classifications": ["0F1C2A30-0000-4000-8000-000000000101"],)"}}),
+                   Definition("901", "Share", "GWPPERCENTAGE", R"("valueType": "real", )" + WallElements)),
+         "Total GWP: 1000.00",
+         {Warning + "the default 0 of \"Share\" in \"Imported LCA\" (LCAID=\"GWPPERCENTAGE\") counts elements that "
+                    "have no value of their own at 0 % (a definition without a \"default\" in the model file has 0; "
+                    "an element without any GWPPERCENTAGE value counts 100 %): wall /elements/0, door /elements/1\n"},
+         {}},
+        {"an include without a default",
+         WithGroup(zelvana_test::ReadFile(Wall),
+                   Definition("901", "Include", "INCLUDE", R"("valueType": "boolean", )" + WallElements)),
+         "Total GWP: 5760.00",
+         {Warning + "the default false of \"Include\" in \"Imported LCA\" (LCAID=\"INCLUDE\") leaves out elements "
+                    "that have no value of their own (a definition without a \"default\" in the model file has "
+                    "false; an element without any INCLUDE value counts): door /elements/1\n"},
+         {}},
+        // CONTRIBUTION slips, each turning a row to 0 or its check box off.
+        {"a share with its unit",
+         Edited(LcaHouse, {{"Installations=10", "Installations=12 %"}}),
+         "Total GWP: 93036.99",
+         {Warning + "CONTRIBUTION entries whose number does not convert count 0 (a number is digits with \".\" or "
+                    "\",\" as the decimal point and an optional exponent, and nothing else): \"Installations=12 %\" "
+                    "(a share of 0 %)\n"},
+         {"gives no share"}},
+        {"a share with its unit unspaced",
+         Edited(LcaHouse, {{"Installations=10", "Installations=12%"}}),
+         "Total GWP: 93036.99",
+         {"\"Installations=12%\" (a share of 0 %)\n"},
+         {}},
+        {"a category misspelt in the contribution",
+         Edited(LcaHouse, {{"Installations=10", "Instalations=12"}}),
+         "Total GWP: 93036.99",
+         {Warning + "CONTRIBUTION entries that name no category are dropped (the categories are OperatingEmission, "
+                    "BuildingComponents, Doors, Windows, Inventory, Installations, BuildingProcess, written exactly "
+                    "so): \"Instalations=12\" (most likely \"Installations\" was meant)\n",
+          ": Installations\n"},
+         {}},
+        {"a check box of another word",
+         Edited(LcaHouse, {{"BuildingProcess_contribution=1", "BuildingProcess_contribution=yes"}}),
+         "Total GWP: 96396.28",
+         {Warning + "CONTRIBUTION check boxes other than 1 or 0 are read as on when their number is not 0 and as off "
+                    "otherwise: \"BuildingProcess_contribution=yes\" (read as off: its row counts "
+                    "BuildingProcess_gwp, 2800)\n"},
+         {}},
+        // A counted phase written with another dash or a space drops the material's main phase.
+        {"a phase with an en dash",
+         Edited(LcaHouse, {{"A1-A3=245.3", "A1\u2013A3=245.3"}}),
+         "Total GWP: 88626.51",
+         {Warning + "GWP entries whose phase differs from a counted phase only in its dash, case or spaces count "
+                    "nothing, and their materials have no entry of the counted phase: \"A1\u2013A3=245.3\" of "
+                    "\"Concrete C30/37\" (most likely \"A1-A3\" was meant)\n"},
+         {"zelvana: note"}},
+        {"a phase with a space before its value",
+         Edited(LcaHouse, {{"A1-A3=245.3", "A1-A3 =245.3"}}),
+         "Total GWP: 88626.51",
+         {"\"A1-A3 =245.3\" of \"Concrete C30/37\" (most likely \"A1-A3\" was meant)\n"},
+         {}},
+        {"a phase left out by several materials",
+         Edited(Wall, {{"A1-A3=250;C3=10", "A1-A3=250;C3=10;D=-5"}}),
+         "Total GWP: 6120.00",
+         {"count nothing: \"D\" (\"Concrete\", \"Mineral wool\")\n"},
          {}},
         {"a category the service lives leave out",
          Edited(LcaHouse,
