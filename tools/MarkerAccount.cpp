@@ -202,8 +202,7 @@ struct Figure {
     const ModelReading::Read* from = nullptr;
 };
 
-Figure OwnerFigure(std::string_view key, const std::vector<ModelReading::Read>& reads,
-                   const std::vector<std::string>& usedPhases)
+Figure OwnerFigure(std::string_view key, const std::vector<ModelReading::Read>& reads, const ModelReading& reading)
 {
     using Read = ModelReading::Read;
     auto last = [&](int type) {
@@ -214,20 +213,11 @@ Figure OwnerFigure(std::string_view key, const std::vector<ModelReading::Read>& 
         return found;
     };
     if (key == "GWP/UNIT") {
-        const std::set<std::string> used(usedPhases.begin(), usedPhases.end());
-        double factor = 0.0;
-        for (const Read& read : reads) {
-            const Host::Variant* v = ModelReading::Single(read, Host::StringValue);
-            if (v == nullptr || v->text.empty())
-                continue;
-            double sum = 0.0;
-            for (const std::string& part : StoredText::Split(v->text.Utf8(), ';'))
-                if (const std::optional<StoredText::Entry> entry = StoredText::SplitEntry(part);
-                    entry && used.count(entry->name) != 0)
-                    sum += StoredText::Number(entry->value).value_or(0.0);
-            factor += sum;
-        }
-        return {ProjectValues::NumberText(factor) + " per unit", nullptr};
+        std::vector<std::string> texts;
+        for (const Read& read : reads)
+            if (const Host::Variant* v = ModelReading::Single(read, Host::StringValue); v && !v->text.empty())
+                texts.push_back(v->text);
+        return {ProjectValues::NumberText(reading.FactorOf(texts)) + " per unit", nullptr};
     }
     if (key == "UNITTYPE") {
         Figure figure{"unit \"m3\"", nullptr};
@@ -273,8 +263,8 @@ std::vector<std::string> OwnerDifferences(const Host::Project& project, std::str
         const std::vector<ModelReading::Read> reads = ModelReading::ReadsOf(definitions, classifications, values);
         if (reads.size() < 2)
             return;
-        const Figure all = OwnerFigure(key, reads, reading.UsedPhases());
-        const Figure first = OwnerFigure(key, {reads.front()}, reading.UsedPhases());
+        const Figure all = OwnerFigure(key, reads, reading);
+        const Figure first = OwnerFigure(key, {reads.front()}, reading);
         if (all.words == first.words)
             return;
         differences.push_back(

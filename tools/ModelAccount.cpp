@@ -291,23 +291,10 @@ std::vector<Notice> OfModel(const Host::Project& project)
 std::string MaterialsTooLargeToCount(const Host::Project& project)
 {
     const ModelReading reading(project);
-    const std::set<std::string> used(reading.UsedPhases().begin(), reading.UsedPhases().end());
     std::vector<std::string> found;
-    for (const ModelReading::Material& material : reading.Materials()) {
-        // In the add-on's order, each text's entries, then the texts' sums: near the largest
-        // number the order decides whether a sum runs past it.
-        double factor = 0.0;
-        for (const std::string& text : material.gwpTexts) {
-            double sum = 0.0;
-            for (const std::string& part : StoredText::Split(text, ';'))
-                if (const std::optional<StoredText::Entry> entry = StoredText::SplitEntry(part);
-                    entry.has_value() && used.count(entry->name) != 0)
-                    sum += StoredText::Number(entry->value).value_or(0.0);
-            factor += sum;
-        }
-        if (!std::isfinite(factor))
+    for (const ModelReading::Material& material : reading.Materials())
+        if (!std::isfinite(reading.FactorOf(material.gwpTexts)))
             found.push_back(NameOf(material));
-    }
     return ListOf(found);
 }
 

@@ -103,6 +103,20 @@ const Host::Variant* ModelReading::Single(const Read& read, int type)
     return &read.value->items.front();
 }
 
+double ModelReading::FactorOf(const std::vector<std::string>& gwpTexts) const
+{
+    double factor = 0.0;
+    for (const std::string& text : gwpTexts) {
+        double sum = 0.0;
+        for (const std::string& part : StoredText::Split(text, ';'))
+            if (const std::optional<StoredText::Entry> entry = StoredText::SplitEntry(part);
+                entry.has_value() && counted.count(entry->name) != 0)
+                sum += StoredText::Number(entry->value).value_or(0.0);
+        factor += sum;
+    }
+    return factor;
+}
+
 std::string ModelReading::UnitOf(const Read& read)
 {
     if (read.value == nullptr || read.value->items.empty() || read.value->items.front().type != Host::GuidValue ||
@@ -193,6 +207,7 @@ void ModelReading::ReadPhases(const Host::Project& project)
         for (const std::string& part : StoredText::Split(*phasesText, ';'))
             phases.push_back(StoredText::Unescape(part));
     }
+    counted.insert(phases.begin(), phases.end());
 }
 
 void ModelReading::AddMaterial(const std::vector<const Host::PropertyDefinition*>& definitions, int index,

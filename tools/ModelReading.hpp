@@ -19,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Zelvana::Cli {
@@ -91,6 +92,11 @@ public:
                                      const std::vector<Host::StoredValue>& values);
     // The single value of `type` the add-on reads through `read`, or null when it is another.
     static const Host::Variant* Single(const Read& read, int type);
+    // The GWP factor the add-on reads from a material's GWP texts, in the order it reads them: the
+    // values of the entries of the phases that count, each text summed, then the texts' sums, an
+    // entry whose number does not convert as 0. Near the largest number the order decides whether
+    // a sum runs past it.
+    double FactorOf(const std::vector<std::string>& gwpTexts) const;
     // The unit the add-on reads through `read`: the display text of the possible value whose
     // key the value holds; empty when it gives none (and the unit read before stays).
     static std::string UnitOf(const Read& read);
@@ -108,6 +114,7 @@ private:
     std::vector<ByDefault> leftOutByDefault, noShareByDefault;
     std::map<int, std::size_t> gwpPassedOver, layersPassedOver, layersNotGiven;
     std::vector<std::string> phases;
+    std::unordered_set<std::string> counted;  // the phases, to look up
     std::optional<std::string> phasesText;
 };
 
