@@ -67,12 +67,8 @@ std::string NearestName(const std::string& written)
 std::vector<std::string> Texts(const Host::Project& project)
 {
     std::vector<std::string> texts;
-    for (const Host::PropertyDefinition* definition : ProjectValues::MarkedDefinitions(project, {"CONTRIBUTION"})) {
-        const std::vector<Host::Variant>& items = definition->defaultValue.items;
-        texts.push_back(ProjectValues::ReadsAsIs(*definition, Host::StringValue) && !items.empty()
-                            ? items.front().text.Utf8()
-                            : std::string());
-    }
+    for (const Host::PropertyDefinition* definition : ProjectValues::MarkedDefinitions(project, {"CONTRIBUTION"}))
+        texts.push_back(ProjectValues::TextRead(*definition));
     return texts;
 }
 

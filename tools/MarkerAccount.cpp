@@ -52,14 +52,6 @@ std::string NearestKey(const std::string& written)
     return bestDistance <= (best.size() + 1) / 2 ? best : std::string();
 }
 
-// The text the add-on reads from a text project value's definition: of another type an empty one.
-std::string TextOf(const Host::PropertyDefinition& definition)
-{
-    const std::vector<Host::Variant>& items = definition.defaultValue.items;
-    return ProjectValues::ReadsAsIs(definition, Host::StringValue) && !items.empty() ? items.front().text.Utf8()
-                                                                                     : std::string();
-}
-
 double RealOf(const Host::PropertyDefinition& definition)
 {
     return ProjectValues::RealRead(definition).value_or(0.0);
@@ -93,14 +85,14 @@ std::string ProjectFigure(std::string_view key, const std::vector<const Host::Pr
         std::string merged;
         std::map<std::string, std::string> entries;
         for (const Host::PropertyDefinition* definition : definitions)
-            for (const std::string& part : StoredText::Split(TextOf(*definition), ';'))
+            for (const std::string& part : StoredText::Split(ProjectValues::TextRead(*definition), ';'))
                 if (const std::optional<StoredText::Entry> entry = StoredText::SplitEntry(part))
                     entries[entry->name] = part;
         for (const auto& [name, part] : entries)
             merged += (merged.empty() ? "" : ";") + part;
         return "the FLOOR_SETTINGS entries " + Quoted(merged);
     }
-    return std::string(key) + " " + Quoted(TextOf(last));
+    return std::string(key) + " " + Quoted(ProjectValues::TextRead(last));
 }
 
 // What the add-on takes for `key` when the project has no definition of it that it reads.
@@ -308,8 +300,8 @@ std::vector<std::string> ProjectDifferences(const Host::Project& project, std::s
     if (key == "CONTRIBUTION") {
         Contribution::Table all = Contribution::Defaults(), first = Contribution::Defaults();
         for (const Host::PropertyDefinition* definition : definitions)
-            Contribution::ReadInto(all, TextOf(*definition));
-        Contribution::ReadInto(first, TextOf(*definitions.front()));
+            Contribution::ReadInto(all, ProjectValues::TextRead(*definition));
+        Contribution::ReadInto(first, ProjectValues::TextRead(*definitions.front()));
         auto valueOr = [](const auto& table, const std::string& category, auto fallback) {
             const auto found = table.find(category);
             return found != table.end() ? found->second : fallback;
@@ -332,7 +324,7 @@ std::vector<std::string> ProjectDifferences(const Host::Project& project, std::s
     if (key == "FLOOR_SETTINGS") {
         std::map<std::string, std::pair<std::string, const Host::PropertyDefinition*>> all, first;
         for (const Host::PropertyDefinition* definition : definitions)
-            for (const std::string& part : StoredText::Split(TextOf(*definition), ';'))
+            for (const std::string& part : StoredText::Split(ProjectValues::TextRead(*definition), ';'))
                 if (const std::optional<StoredText::Entry> entry = StoredText::SplitEntry(part)) {
                     all[entry->name] = {part, definition};
                     if (definition == definitions.front())

@@ -315,9 +315,7 @@ std::string ServiceLivesBelowOneYear(const Host::Project& project)
     std::optional<std::string> lives;
     std::vector<std::string> dropped;  // the last service-life text's entries of no category
     for (const Host::PropertyDefinition* definition : ProjectValues::MarkedDefinitions(project, {"ELEMLIVES"})) {
-        const bool readable =
-            ProjectValues::ReadsAsIs(*definition, Host::StringValue) && !definition->defaultValue.items.empty();
-        const std::string text = readable ? definition->defaultValue.items.front().text.Utf8() : std::string();
+        const std::string text = ProjectValues::TextRead(*definition);
         // Each text stands for the whole table.
         lives = text;
         dropped.clear();

@@ -82,6 +82,12 @@ const Host::PropertyDefinition* AddOnDefinition(const Host::Project& project, co
     return marked.empty() ? nullptr : marked.back();
 }
 
+std::string TextRead(const Host::PropertyDefinition& definition)
+{
+    const std::vector<Host::Variant>& items = definition.defaultValue.items;
+    return ReadsAsIs(definition, Host::StringValue) && !items.empty() ? items.front().text.Utf8() : std::string();
+}
+
 std::optional<double> RealRead(const Host::PropertyDefinition& definition)
 {
     if (!ReadsAsIs(definition, Host::RealValue) || definition.defaultValue.items.empty() ||
@@ -112,10 +118,10 @@ std::map<std::string, FloorEntry> FloorSettings(const Host::Project& project, st
     std::map<std::string, FloorEntry> entries;
     const std::vector<const Host::PropertyDefinition*> marked = MarkedDefinitions(project, {"FLOOR_SETTINGS"});
     for (const Host::PropertyDefinition* definition : marked) {
-        const std::vector<Host::Variant>& items = definition->defaultValue.items;
-        if (!ReadsAsIs(*definition, Host::StringValue) || items.empty() || items.front().text.empty())
+        const std::string text = TextRead(*definition);
+        if (text.empty())
             continue;
-        for (const std::string& part : StoredText::Split(items.front().text, ';'))
+        for (const std::string& part : StoredText::Split(text, ';'))
             if (const std::optional<StoredText::Entry> entry = StoredText::SplitEntry(part))
                 entries[entry->name] = FloorEntry{entry->value, definition};
     }

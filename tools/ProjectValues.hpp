@@ -66,6 +66,10 @@ std::vector<const Host::PropertyDefinition*> MarkedDefinitions(const Host::Proje
 const Host::PropertyDefinition* AddOnDefinition(const Host::Project& project, const std::string& key,
                                                 std::size_t* count = nullptr);
 
+// The text the add-on reads from a text project value's definition: its default when that is a
+// single text, an empty text when it is of another type.
+std::string TextRead(const Host::PropertyDefinition& definition);
+
 // The number the add-on reads from a real project value's definition: its default when that is
 // a single real, nullopt when it reads 0 for the definition's type instead.
 std::optional<double> RealRead(const Host::PropertyDefinition& definition);
