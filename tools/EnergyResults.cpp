@@ -5,9 +5,11 @@
 #include "ProjectValues.hpp"
 #include "Spelling.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <map>
+#include <string_view>
 
 namespace Zelvana::Cli::EnergyResults {
 
@@ -42,6 +44,24 @@ double ResultNumber(const GS::ObjectState& object, const char* name)
     return object.Get(name, number) ? number : 0.0;
 }
 
+// The add-on's electricity factor where the project has no definition of it, kg CO2e per kWh.
+constexpr double DefaultElectricityFactor = 0.053;
+
+// Only the first few of a long list of places are named; the rest are counted.
+constexpr std::size_t Named = SolarReading::Named;
+
+// "<items>", the first `Named` of `count` joined with ", " and "and", and "and <n> more" for the
+// rest.
+std::string Listed(const std::vector<std::string>& items, std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == items.size() && count == items.size() ? " and " : ", ") + items[i];
+    if (count > items.size())
+        text += " and " + std::to_string(count - items.size()) + " more";
+    return text;
+}
+
 // The entries the add-on reads where it expects a list: it finds them by their element name,
 // "list_value", so an object holding a member of that name reads as a list of that one entry.
 // Each entry with its step in a JSON pointer; nullopt when `value` is neither.
@@ -60,6 +80,63 @@ std::optional<std::vector<Entry>> EntriesOf(const GS::ObjectState::Value* value)
         return std::nullopt;
     entries.push_back({Entry::OnlyEntry, only});
     return entries;
+}
+
+// The entries of "dataArray", as the add-on reads them; nullopt when there is no such list.
+std::optional<std::vector<Entry>> SourceEntries(const GS::ObjectState& results)
+{
+    const GS::ObjectState* sources = results.GetObject("energySourcesFactor");
+    return EntriesOf(sources != nullptr ? sources->GetValue("dataArray") : nullptr);
+}
+
+// Whether the add-on takes `entry` for the electricity factor: its source is "Electricity".
+bool IsElectricity(const Entry& entry)
+{
+    const GS::ObjectState* object = entry.value->GetObject();
+    GS::UniString source;
+    return object != nullptr && object->Get("source", source) && source == ElectricitySource;
+}
+
+// The factor the add-on takes from an electricity entry.
+double FactorOf(const Entry& entry)
+{
+    return ResultNumber(*entry.value->GetObject(), "carbonFootprint");
+}
+
+// The entry of `entries` that a JSON pointer names with `step`, or null.
+const Entry* EntryAt(const std::optional<std::vector<Entry>>& entries, std::string_view step)
+{
+    if (!entries.has_value() || entries->empty())
+        return nullptr;
+    if (entries->front().index == Entry::OnlyEntry)
+        return step == Host::EnergyEvaluation::ListEntryName ? &entries->front() : nullptr;
+    std::size_t index = 0;
+    const std::from_chars_result read = std::from_chars(step.data(), step.data() + step.size(), index);
+    return read.ec == std::errc{} && read.ptr == step.data() + step.size() && index < entries->size()
+               ? &(*entries)[index]
+               : nullptr;
+}
+
+// The quantities of the first thermal block, as the add-on reads them; nullopt when the way
+// there is not open.
+std::optional<std::vector<Entry>> FirstBlockQuantities(const GS::ObjectState& results)
+{
+    const GS::ObjectState* xls = results.GetObject("xlsValues");
+    const std::optional<std::vector<Entry>> blocks =
+        EntriesOf(xls != nullptr ? xls->GetValue("multiThermalBlockXLSData") : nullptr);
+    const GS::ObjectState* block =
+        blocks.has_value() && !blocks->empty() ? blocks->front().value->GetObject() : nullptr;
+    return EntriesOf(block != nullptr ? block->GetValue("xlsQuantities") : nullptr);
+}
+
+// Whether a quantity entry names "SolarPhotovoltaic" as the add-on reads it: in the text of its
+// "first" object's category.
+bool NamesSolar(const Entry& entry)
+{
+    const GS::ObjectState* object = entry.value->GetObject();
+    const GS::ObjectState* first = object != nullptr ? object->GetObject("first") : nullptr;
+    GS::UniString category;
+    return first != nullptr && first->Get(CategoryKey, category) && category == SolarCategory;
 }
 
 // A key of `object` that the add-on does not read but that looks like `read`, or empty: the
@@ -154,6 +231,53 @@ std::string FigureText(double value)
     return std::string(text, written.ptr);
 }
 
+Before::Before(const Host::Project& project)
+{
+    for (const char* key :
+         {"FLOORAREA", "REFERENCE_FLOORAREA", "OPERATIONAL_EMISSION", "ELECTRICITY_S_FACTOR", "SOLAR_PANELS"}) {
+        const Host::PropertyDefinition* definition = ProjectValues::AddOnDefinition(project, key);
+        const std::optional<double> read =
+            definition != nullptr ? ProjectValues::RealRead(*definition) : std::optional<double>();
+        if (definition == nullptr)
+            figures.push_back(
+                {key, std::string_view(key) == "ELECTRICITY_S_FACTOR" ? DefaultElectricityFactor : 0.0, From::Default});
+        else
+            figures.push_back({key, read.value_or(0.0), read.has_value() ? From::Project : From::OtherType});
+    }
+}
+
+std::string Before::Stays(std::initializer_list<const char*> keys) const
+{
+    std::vector<const Figure*> chosen;
+    for (const char* key : keys)
+        for (const Figure& figure : figures)
+            if (std::string_view(figure.key) == key)
+                chosen.push_back(&figure);
+    auto whence = [](From from, bool several) {
+        switch (from) {
+            case From::Project: return std::string(several ? " as the project has them" : " as the project has it");
+            case From::OtherType:
+                return std::string(several ? ", as the add-on reads their definitions of another type"
+                                           : ", as the add-on reads its definition of another type");
+            case From::Default: break;
+        }
+        return std::string(several ? ", the add-on's defaults (the project has no definitions of them)"
+                                   : ", the add-on's default (the project has no definition of it)");
+    };
+    const bool alike = std::all_of(chosen.begin(), chosen.end(),
+                                   [&](const Figure* figure) { return figure->from == chosen.front()->from; });
+    std::string text;
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        text += std::string(i == 0                   ? ""
+                            : i + 1 == chosen.size() ? " and "
+                                                     : ", ") +
+                chosen[i]->key + (i == 0 ? " stays " : " ") + FigureText(chosen[i]->value);
+        if (!alike)
+            text += whence(chosen[i]->from, false);
+    }
+    return alike && !chosen.empty() ? text + whence(chosen.front()->from, chosen.size() > 1) : text;
+}
+
 SolarReading ReadSolar(const GS::ObjectState& results)
 {
     SolarReading reading;
@@ -167,6 +291,28 @@ SolarReading ReadSolar(const GS::ObjectState& results)
     const std::string firstBlock =
         "/xlsValues/multiThermalBlockXLSData/" + (first != nullptr ? first->Step() : std::string("0"));
     reading.entries = firstBlock + "/xlsQuantities";
+    // The add-on reads the first thermal block alone: the solar entries of the others count
+    // nothing.
+    for (std::size_t b = 1; blocks.has_value() && b < blocks->size(); ++b) {
+        const GS::ObjectState* later = (*blocks)[b].value->GetObject();
+        const std::optional<std::vector<Entry>> entries =
+            EntriesOf(later != nullptr ? later->GetValue("xlsQuantities") : nullptr);
+        for (std::size_t i = 0; entries.has_value() && i < entries->size(); ++i) {
+            if (!NamesSolar((*entries)[i]))
+                continue;
+            if (reading.later.size() < SolarReading::Named) {
+                const GS::ObjectState& entry = *(*entries)[i].value->GetObject();
+                const GS::ObjectState* second = entry.GetObject("second");
+                reading.later.push_back(
+                    (*blocks)[b].Step() + "/xlsQuantities/" + (*entries)[i].Step() + " (" +
+                    (entry.GetFieldType("second") == FieldType::Undefined
+                         ? std::string("without \"second\"")
+                         : FigureText(second != nullptr ? ResultNumber(*second, "values") : 0.0) + " kWh/a") +
+                    ")");
+            }
+            ++reading.laterCount;
+        }
+    }
     if (!quantities.has_value()) {
         reading.blocked = xls == nullptr        ? "/xlsValues"
                           : !blocks.has_value() ? "/xlsValues/multiThermalBlockXLSData"
@@ -207,6 +353,10 @@ SolarReading ReadSolar(const GS::ObjectState& results)
         }
         const GS::ObjectState* second = entry->GetObject("second");
         const std::string step = item.Step();
+        // Each one read stores its yield in place of the one before.
+        if (reading.taken.has_value() && reading.replaced.size() < SolarReading::Named)
+            reading.replaced.push_back(*reading.taken + " (" + FigureText(reading.yield) + ")");
+        ++reading.solarCount;
         reading.taken = step;
         reading.yield = second != nullptr ? ResultNumber(*second, "values") : 0.0;
         const std::string at = reading.entries + "/" + step + "/second";
@@ -225,13 +375,15 @@ SolarReading ReadSolar(const GS::ObjectState& results)
     return reading;
 }
 
-std::vector<std::string> Unread(const GS::ObjectState& results)
+std::vector<std::string> Unread(const GS::ObjectState& results, const Before& before)
 {
     std::vector<std::string> out;
+    const std::string areaStays = before.Stays({"FLOORAREA", "REFERENCE_FLOORAREA", "OPERATIONAL_EMISSION"});
+    const std::string factorStays = before.Stays({"ELECTRICITY_S_FACTOR"});
     // The solar walk names what it misses on its way, "xlsValues" included.
     NameKeys(results, "",
-             {{"projectKeyValuesData", "takes no gross floor area or operational CO2 emission", true},
-              {"energySourcesFactor", "takes no electricity factor", true}},
+             {{"projectKeyValuesData", "takes no gross floor area or operational CO2 emission; " + areaStays, true},
+              {"energySourcesFactor", "takes no electricity factor; " + factorStays, true}},
              out);
     if (const GS::ObjectState* keyValues = results.GetObject("projectKeyValuesData"))
         NameKeys(*keyValues, "/projectKeyValuesData",
@@ -241,18 +393,18 @@ std::vector<std::string> Unread(const GS::ObjectState& results)
     const GS::ObjectState* sources = results.GetObject("energySourcesFactor");
     if (sources == nullptr)
         return out;
-    NameKeys(*sources, "/energySourcesFactor", {{"dataArray", "takes no electricity factor"}}, out);
+    NameKeys(*sources, "/energySourcesFactor", {{"dataArray", "takes no electricity factor; " + factorStays}}, out);
     const std::optional<std::vector<Entry>> entries = EntriesOf(sources->GetValue("dataArray"));
     if (!entries.has_value())
         return out;
     // The factor counted is the last "Electricity" entry's.
     const Entry* electricity = nullptr;
-    for (const Entry& item : *entries) {
-        const GS::ObjectState* entry = item.value->GetObject();
-        GS::UniString source;
-        if (entry != nullptr && entry->Get("source", source) && source == ElectricitySource)
+    for (const Entry& item : *entries)
+        if (IsElectricity(item))
             electricity = &item;
-    }
+    // An entry passed over, when no other gives the factor, leaves the project's.
+    const std::string passedOver =
+        "passes the entry over" + (electricity != nullptr ? std::string() : "; " + factorStays);
     for (const Entry& item : *entries) {
         const GS::ObjectState* entry = item.value->GetObject();
         if (entry == nullptr)
@@ -261,17 +413,14 @@ std::vector<std::string> Unread(const GS::ObjectState& results)
         const FieldType type = entry->GetFieldType("source");
         GS::UniString source;
         if (type == FieldType::Undefined) {
-            out.push_back(where + "/source: not there" + LookalikeNote(*entry, "source") +
-                          "; the add-on passes the entry over");
+            out.push_back(where + "/source: not there" + LookalikeNote(*entry, "source") + "; the add-on " +
+                          passedOver);
         } else if (!entry->Get("source", source)) {
             out.push_back(where + "/source: expected a text, found " + Host::EnergyEvaluation::TypeName(type) +
-                          "; the add-on passes the entry over");
+                          "; the add-on " + passedOver);
         } else if (const std::string misspelt = Misspelt(source, ElectricitySource); !misspelt.empty()) {
-            out.push_back(
-                where + "/source: " + misspelt +
-                "; the add-on takes the electricity factor only from a "
-                "source spelt so and passes the entry over" +
-                (electricity != nullptr ? std::string() : " (ELECTRICITY_S_FACTOR stays as the project has it)"));
+            out.push_back(where + "/source: " + misspelt +
+                          "; the add-on takes the electricity factor only from a source spelt so and " + passedOver);
         } else if (source == ElectricitySource) {
             NameKeys(*entry, where,
                      {{"carbonFootprint", &item == electricity
@@ -281,6 +430,144 @@ std::vector<std::string> Unread(const GS::ObjectState& results)
                      out);
         }
     }
+    return out;
+}
+
+std::vector<std::string> Replaced(const GS::ObjectState& results, const SolarReading& solar,
+                                  const std::vector<Host::EnergyEvaluation::RepeatedKey>& repeated,
+                                  const Before& before)
+{
+    std::vector<std::string> out;
+    const GS::ObjectState* keyValues = results.GetObject("projectKeyValuesData");
+    const std::optional<std::vector<Entry>> sources = SourceEntries(results);
+    std::vector<const Entry*> electricity;  // the entries read for the factor, in turn
+    for (std::size_t i = 0; sources.has_value() && i < sources->size(); ++i)
+        if (IsElectricity((*sources)[i]))
+            electricity.push_back(&(*sources)[i]);
+    const std::optional<std::vector<Entry>> quantities = FirstBlockQuantities(results);
+
+    // What the add-on then holds of each figure: `step` names the entry a message is about,
+    // when the figure may be another entry's.
+    auto area = [&](bool floorArea, bool emission) {
+        if (keyValues == nullptr)
+            return floorArea && emission ? before.Stays({"FLOORAREA", "REFERENCE_FLOORAREA", "OPERATIONAL_EMISSION"})
+                   : floorArea           ? before.Stays({"FLOORAREA", "REFERENCE_FLOORAREA"})
+                                         : before.Stays({"OPERATIONAL_EMISSION"});
+        const std::string floor =
+            "FLOORAREA and REFERENCE_FLOORAREA " + FigureText(ResultNumber(*keyValues, "grossFloorArea"));
+        const std::string operational = "OPERATIONAL_EMISSION " + FigureText(ResultNumber(*keyValues, "co2emission"));
+        return floorArea && emission ? floor + ", " + operational : floorArea ? floor : operational;
+    };
+    auto factor = [&](const std::string& step) {
+        if (electricity.empty())
+            return before.Stays({"ELECTRICITY_S_FACTOR"});
+        const Entry& last = *electricity.back();
+        return "ELECTRICITY_S_FACTOR " + FigureText(FactorOf(last)) +
+               (step.empty() || step == last.Step() ? std::string() : ", the factor of entry " + last.Step());
+    };
+    auto yield = [&](const std::string& step) {
+        if (!solar.taken.has_value())
+            return before.Stays({"SOLAR_PANELS"});
+        return "SOLAR_PANELS " + FigureText(solar.yield) +
+               (step.empty() || step == *solar.taken ? std::string() : ", the yield of entry " + *solar.taken);
+    };
+
+    // A key written more than once, of which the results hold the last value: the first few are
+    // named, the next one too when it is the last, and the rest counted.
+    std::size_t named = 0, beyond = 0;
+    std::string held, heldAt;
+    for (const Host::EnergyEvaluation::RepeatedKey& key : repeated) {
+        std::vector<std::string_view> steps;  // of the pointer, after its leading "/"
+        for (std::string_view rest = std::string_view(key.pointer).substr(1);;) {
+            const std::size_t slash = rest.find('/');
+            steps.push_back(rest.substr(0, slash));
+            if (slash == std::string_view::npos)
+                break;
+            rest.remove_prefix(slash + 1);
+        }
+        // The entry of a list the key is in, and whether the add-on reads the key there: the
+        // factor of an electricity entry only, the "second" of a solar entry only.
+        std::string step;
+        bool read = true;
+        if (steps[0] == "energySourcesFactor" && steps.size() >= 4) {  // .../dataArray/<entry>/<key>
+            step = steps[2];
+            const Entry* entry = EntryAt(sources, step);
+            read = steps[3] != "carbonFootprint" || (entry != nullptr && IsElectricity(*entry));
+        } else if (steps[0] == "xlsValues" && steps.size() >= 6) {  // .../<block>/xlsQuantities/<entry>/<key>
+            step = steps[4];
+            const Entry* entry = EntryAt(quantities, step);
+            read = steps[5] != "second" || (entry != nullptr && NamesSolar(*entry));
+        }
+        if (!read)
+            continue;
+        // Past the first few only the count matters.
+        if (named > Named) {
+            ++beyond;
+            continue;
+        }
+        const std::string then =
+            steps[0] == "projectKeyValuesData"
+                ? area(steps.size() < 2 || steps[1] == "grossFloorArea", steps.size() < 2 || steps[1] == "co2emission")
+            : steps[0] == "energySourcesFactor" ? factor(step)
+                                                : yield(step);
+        std::string values;
+        for (std::size_t i = 0; i < key.values.size(); ++i)
+            values += (i == 0                          ? ""
+                       : i + 1 < key.values.size()     ? ", "
+                       : key.count > key.values.size() ? ", ..., then "
+                                                       : ", then ") +
+                      key.values[i];
+        const bool lastNull = key.values.back() == "null";
+        std::string told = key.pointer + ": given " +
+                           (key.count == 2 ? std::string("twice") : std::to_string(key.count) + " times") + " (" +
+                           values + "); the add-on reads only the last" +
+                           (lastNull ? ", null, as if the key were not there" : ": " + then);
+        if (named++ < Named) {
+            out.push_back(std::move(told));
+        } else {
+            held = std::move(told);
+            heldAt = key.pointer;
+        }
+    }
+    if (named > Named)
+        out.push_back(beyond == 0 ? held
+                                  : heldAt + ": this key and " + std::to_string(beyond) +
+                                        " more the add-on reads are given more than once in one object; it reads "
+                                        "only the last value of each");
+
+    // A later entry of a list replaces the figure of an earlier one.
+    if (electricity.size() > 1) {
+        const Entry& last = *electricity.back();
+        std::vector<std::string> earlier;
+        for (std::size_t i = 0; i + 1 < electricity.size() && i < Named; ++i)
+            earlier.push_back(electricity[i]->Step() + " (" + FigureText(FactorOf(*electricity[i])) + ")");
+        out.push_back("/energySourcesFactor/dataArray/" + last.Step() + ": " +
+                      (electricity.size() == 2
+                           ? std::string("a second \"Electricity\" entry")
+                           : "the last of " + std::to_string(electricity.size()) + " \"Electricity\" entries") +
+                      "; the add-on takes its factor of " + FigureText(FactorOf(last)) + " kg CO2e/kWh in place of " +
+                      (electricity.size() == 2 ? "that of entry " : "those of entries ") +
+                      Listed(earlier, electricity.size() - 1) + ": ELECTRICITY_S_FACTOR " + FigureText(FactorOf(last)));
+    }
+    if (solar.solarCount > 1)
+        out.push_back(solar.entries + "/" + *solar.taken + ": " +
+                      (solar.solarCount == 2
+                           ? std::string("a second \"SolarPhotovoltaic\" entry")
+                           : "the last of " + std::to_string(solar.solarCount) + " \"SolarPhotovoltaic\" entries") +
+                      "; the add-on takes its yield of " + FigureText(solar.yield) + " kWh/a in place of " +
+                      (solar.solarCount == 2 ? "that of entry " : "those of entries ") +
+                      Listed(solar.replaced, solar.solarCount - 1) + ": SOLAR_PANELS " + FigureText(solar.yield));
+    if (solar.laterCount != 0)
+        out.push_back("/xlsValues/multiThermalBlockXLSData: " +
+                      (solar.laterCount == 1
+                           ? std::string("a \"SolarPhotovoltaic\" entry in a thermal block")
+                           : std::to_string(solar.laterCount) + " \"SolarPhotovoltaic\" entries in thermal blocks") +
+                      " after the first, at " + Listed(solar.later, solar.laterCount) +
+                      "; the add-on reads only the first block and passes " + (solar.laterCount == 1 ? "it" : "them") +
+                      " over: " +
+                      (solar.taken.has_value() ? "SOLAR_PANELS " + FigureText(solar.yield) +
+                                                     ", the yield of the first block's entry " + *solar.taken
+                                               : before.Stays({"SOLAR_PANELS"})));
     return out;
 }
 
@@ -381,15 +668,20 @@ std::string DeliveryFailure(GSErrCode answer)
     return "the add-on could not store its settings" + code;
 }
 
-std::string ShapeConsequence(const std::string& problem)
+std::string ShapeConsequence(const std::string& problem, const GS::ObjectState& results, const Before& before)
 {
     if (problem.starts_with("/projectKeyValuesData"))
-        return "the add-on takes no gross floor area or operational CO2 emission from it";
-    if (problem.starts_with("/energySourcesFactor/dataArray/"))
-        return "the add-on passes such entries over";
+        return "the add-on takes no gross floor area or operational CO2 emission from it; " +
+               before.Stays({"FLOORAREA", "REFERENCE_FLOORAREA", "OPERATIONAL_EMISSION"});
+    if (problem.starts_with("/energySourcesFactor/dataArray/")) {
+        const std::optional<std::vector<Entry>> entries = SourceEntries(results);
+        const bool electricity = entries.has_value() && std::any_of(entries->begin(), entries->end(), IsElectricity);
+        return "the add-on passes such entries over" +
+               (electricity ? std::string() : "; " + before.Stays({"ELECTRICITY_S_FACTOR"}));
+    }
     if (problem.starts_with("/energySourcesFactor"))
-        return "the add-on takes no electricity factor from it";
-    return "the add-on takes no solar yield from it";
+        return "the add-on takes no electricity factor from it; " + before.Stays({"ELECTRICITY_S_FACTOR"});
+    return "the add-on takes no solar yield from it; " + before.Stays({"SOLAR_PANELS"});
 }
 
 }  // namespace Zelvana::Cli::EnergyResults

@@ -3,9 +3,12 @@
 // that every figure it takes is in the project.
 #pragma once
 
+#include "EnergyEvaluation.hpp"
 #include "GS/ObjectState.hpp"
 #include "ProjectModel.hpp"
 
+#include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +17,25 @@ namespace Zelvana::Cli::EnergyResults {
 
 // A figure as the messages write it: the shortest text that reads back as the same number.
 std::string FigureText(double value);
+
+// The figures the energy results may set, as the add-on holds them before it takes any: the
+// last definition of each, of another type than a single real read as 0, and without one the
+// add-on's own default. What stays where it takes nothing.
+class Before {
+public:
+    explicit Before(const Host::Project& project);
+    // "<KEY> stays <value> as the project has it" for `keys`, in one sentence.
+    std::string Stays(std::initializer_list<const char*> keys) const;
+
+private:
+    enum class From { Project, OtherType, Default };
+    struct Figure {
+        const char* key;
+        double value;
+        From from;
+    };
+    std::vector<Figure> figures;
+};
 
 // How the add-on walks the first thermal block's quantities for the solar yield: it opens each
 // entry's "first" (an entry without one is passed over) and, where its
@@ -37,6 +59,14 @@ struct SolarReading {
     // Each solar entry whose yield reads as 0 for its "second": "<JSON pointer>: <why>; the
     // add-on reads a solar yield of 0 ...", with what becomes of it.
     std::vector<std::string> zeroYields;
+    // The "SolarPhotovoltaic" entries it reads, each storing its yield in place of the one
+    // before: how many, and the first `Named` of those the last replaces, "<step> (<yield>)".
+    std::size_t solarCount = 0;
+    std::vector<std::string> replaced;
+    // The "SolarPhotovoltaic" entries of the thermal blocks after the first, which it does not
+    // read: how many, and the first `Named`, "<step>/xlsQuantities/<step> (<yield> kWh/a)".
+    std::size_t laterCount = 0;
+    std::vector<std::string> later;
 };
 
 // What that walk takes from `results` and what it passes over.
@@ -44,8 +74,18 @@ SolarReading ReadSolar(const GS::ObjectState& results);
 
 // What the add-on reads as 0 or passes over in the area, emission and electricity lists, and
 // the keys it does not read that look like one it does, each "<JSON pointer>: <what it is>;
-// the add-on <what it does>". The solar walk's are ReadSolar's.
-std::vector<std::string> Unread(const GS::ObjectState& results);
+// the add-on <what it does>", and what stays where it takes nothing. The solar walk's are
+// ReadSolar's.
+std::vector<std::string> Unread(const GS::ObjectState& results, const Before& before);
+
+// Each figure of the results that a later one replaces or that the add-on passes over, with the
+// figure it then takes or what stays: a key written more than once in one object (`repeated`,
+// found in the text, for the results hold only its last value), a second "Electricity" entry, a
+// second "SolarPhotovoltaic" entry and those of thermal blocks after the first. Each
+// "<JSON pointer>: <what it is>; the add-on <what it does>".
+std::vector<std::string> Replaced(const GS::ObjectState& results, const SolarReading& solar,
+                                  const std::vector<Host::EnergyEvaluation::RepeatedKey>& repeated,
+                                  const Before& before);
 
 // A figure the energy results give the add-on, and where the project keeps it once taken: the
 // project values set to it, the FLOOR_SETTINGS entry that marks it the energy evaluation's, and
@@ -78,8 +118,8 @@ Holding HeldAs(const Host::Project& project, const EnergyFigure& figure);
 // or a store of the settings that failed.
 std::string DeliveryFailure(GSErrCode answer);
 
-// What the add-on leaves out when a container of the results has another JSON type;
-// `problem` is one of the energy evaluation's shape problems ("<JSON pointer>: ...").
-std::string ShapeConsequence(const std::string& problem);
+// What the add-on leaves out when a container of the results has another JSON type, and what
+// stays; `problem` is one of the energy evaluation's shape problems ("<JSON pointer>: ...").
+std::string ShapeConsequence(const std::string& problem, const GS::ObjectState& results, const Before& before);
 
 }  // namespace Zelvana::Cli::EnergyResults

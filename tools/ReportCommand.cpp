@@ -709,11 +709,18 @@ private:
     {
         if (energy->Targets().empty())
             return Problem(AddOnFailed, module, "the add-on did not offer itself to the energy evaluation");
+        // What stays where the add-on takes nothing is what it holds before it takes anything.
+        const EnergyResults::Before before(Host::ProjectDriver::Model());
+        const EnergyResults::SolarReading solar = EnergyResults::ReadSolar(energy->Results());
         for (const std::string& problem : energy->ShapeProblems())
-            Warn(a.energy.string() + ": " + problem + "; " + EnergyResults::ShapeConsequence(problem));
-        for (const std::string& unread : EnergyResults::Unread(energy->Results()))
+            Warn(a.energy.string() + ": " + problem + "; " +
+                 EnergyResults::ShapeConsequence(problem, energy->Results(), before));
+        for (const std::string& unread : EnergyResults::Unread(energy->Results(), before))
             if (!IsShapeProblem(unread))
                 Warn(a.energy.string() + ": " + unread);
+        for (const std::string& replaced :
+             EnergyResults::Replaced(energy->Results(), solar, energy->RepeatedKeys(), before))
+            Warn(a.energy.string() + ": " + replaced);
         API_Guid reserved = APINULLGuid;
         if (reserveForDelivery) {
             reserved = ACAPI_Teamwork_FindLockableObjectSet(GS::UniString(Host::PropertiesSetName));
@@ -742,8 +749,7 @@ private:
             if (run.dataResult != NoError && run.dataResult != GSXML::ErrNoSuchElement && deliveryError == NoError)
                 deliveryError = run.dataResult;
         }
-        const EnergyResults::SolarReading solar = EnergyResults::ReadSolar(energy->Results());
-        WarnAboutSolar(solar);
+        WarnAboutSolar(solar, before);
         int code = Done;
         const Host::Project& project = Host::ProjectDriver::Model();
         for (const EnergyResults::EnergyFigure& figure : EnergyResults::FiguresOf(energy->Results(), solar)) {
@@ -779,7 +785,7 @@ private:
     }
 
     // What of the solar walk the add-on passed over, and whether it took a yield.
-    void WarnAboutSolar(const EnergyResults::SolarReading& solar)
+    void WarnAboutSolar(const EnergyResults::SolarReading& solar, const EnergyResults::Before& before)
     {
         if (!solar.blocked.empty()) {
             // A container of another type is named with the others above.
@@ -788,7 +794,8 @@ private:
                     return;
             Warn(a.energy.string() + ": the add-on takes no solar yield: there is no " + solar.blocked +
                  (solar.blockedLookalike.empty() ? std::string()
-                                                 : " (\"" + solar.blockedLookalike + "\" beside it is not read)"));
+                                                 : " (\"" + solar.blockedLookalike + "\" beside it is not read)") +
+                 "; " + before.Stays({"SOLAR_PANELS"}));
             return;
         }
         for (const std::string& zero : solar.zeroYields)
@@ -802,10 +809,10 @@ private:
             entries += " and " + std::to_string(solar.passedOverCount - solar.passedOver.size()) + " more";
         Warn(a.energy.string() + ": " + solar.entries + ": the add-on passes over " +
              (solar.passedOverCount == 1 ? "entry " : "entries ") + entries + " and " +
-             (solar.taken.has_value()
-                  ? "takes the solar yield of entry " + *solar.taken + " (" + EnergyResults::FigureText(solar.yield) +
-                        " kWh/a)"
-                  : std::string("takes no solar yield (no entry it reads names \"SolarPhotovoltaic\")")));
+             (solar.taken.has_value() ? "takes the solar yield of entry " + *solar.taken + " (" +
+                                            EnergyResults::FigureText(solar.yield) + " kWh/a)"
+                                      : "takes no solar yield (no entry it reads names \"SolarPhotovoltaic\"); " +
+                                            before.Stays({"SOLAR_PANELS"})));
     }
 
     int WriteReport(Host::AddOnLoader& loader)

@@ -15,6 +15,7 @@
 #include "GS/Memory.hpp"
 #include "GS/ObjectState.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -68,6 +69,7 @@ public:
     {
         this->results = results;
         shapeProblems.clear();
+        repeatedKeys.clear();
     }
     // The loaded results, as the schema offers them and the data delivers them.
     const GS::ObjectState& Results() const { return results; }
@@ -86,6 +88,19 @@ public:
     // member of that name is a list of that one entry, and no problem.) Each as
     // "<JSON pointer>: expected ..., found ...", in the order the add-on reads them.
     const std::vector<std::string>& ShapeProblems() const { return shapeProblems; }
+    // A key written more than once in one object the add-on reads keys of (the results, a result
+    // list, "dataArray" and its entries, "multiThermalBlockXLSData" and its first block,
+    // "xlsQuantities" and its entries, their "first" and "second"): the results hold only its last
+    // value, and a last null removes it. Its JSON pointer as the file spells the way there, how
+    // often it is written, and the values written as JSON texts ("an object", "an array" for
+    // those), the first ones and the last: of more than MaxValues, the last in the last place.
+    struct RepeatedKey {
+        std::string pointer;
+        std::size_t count = 0;
+        std::vector<std::string> values;
+        static constexpr std::size_t MaxValues = 5;
+    };
+    const std::vector<RepeatedKey>& RepeatedKeys() const { return repeatedKeys; }
 
     // The schema offered for the loaded results.
     GS::ObjectState MakeSchema() const;
@@ -111,6 +126,7 @@ private:
     std::vector<std::string> calls;
     GS::ObjectState results;
     std::vector<std::string> shapeProblems;
+    std::vector<RepeatedKey> repeatedKeys;
 };
 
 }  // namespace Host

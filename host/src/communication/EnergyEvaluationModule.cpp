@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <set>
@@ -402,6 +403,275 @@ std::vector<std::string> ShapeProblemsOf(const GS::ObjectState& results, const s
     return problems;
 }
 
+// The keys written more than once in the objects the add-on reads keys of. The results hold
+// only the last value of a key, so the text is read again for them; only the objects on the
+// add-on's way keep their keys, so a file of many other keys costs no more than its reading.
+// What a value that a later one replaces held is dropped with it.
+class RepeatFinder {
+public:
+    std::vector<EnergyEvaluation::RepeatedKey> Found() { return std::move(found); }
+
+    // A value is written out only where a key the add-on reads holds it.
+    bool null()
+    {
+        return Scalar([] { return std::string("null"); });
+    }
+    bool boolean(bool value)
+    {
+        return Scalar([value] { return std::string(value ? "true" : "false"); });
+    }
+    bool number_integer(nlohmann::json::number_integer_t value)
+    {
+        return Scalar([value] { return std::to_string(value); });
+    }
+    bool number_unsigned(nlohmann::json::number_unsigned_t value)
+    {
+        return Scalar([value] { return std::to_string(value); });
+    }
+    bool number_float(nlohmann::json::number_float_t, const nlohmann::json::string_t& text)
+    {
+        return Scalar([&text] { return text; });
+    }
+    bool string(nlohmann::json::string_t& text)
+    {
+        return Scalar([&text] { return Quoted(text); });
+    }
+    bool binary(nlohmann::json::binary_t&)
+    {
+        return Scalar([] { return std::string("?"); });
+    }
+    bool start_object(std::size_t) { return Open(false); }
+    bool start_array(std::size_t) { return Open(true); }
+    bool key(nlohmann::json::string_t& name)
+    {
+        Frame& frame = stack.back();
+        frame.pending = NoKey;
+        frame.childRole = Role::None;
+        if (frame.role == Role::None)
+            return true;
+        bool watched = false;
+        frame.childRole = ChildRole(frame.role, name, watched);
+        if (!watched)
+            return true;
+        std::size_t at = 0;
+        while (at < frame.keys.size() && frame.keys[at].name != name)
+            ++at;
+        if (at == frame.keys.size())
+            frame.keys.emplace_back().name = name;
+        Written& written = frame.keys[at];
+        ++written.count;
+        written.inside.clear();
+        frame.pending = at;
+        frame.childStep = name;
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception&)
+    {
+        return false;
+    }
+
+private:
+    // What an object or a list is on the add-on's way.
+    enum class Role {
+        None,
+        Results,
+        KeyValues,
+        Sources,
+        SourceList,
+        Source,
+        Xls,
+        BlockList,
+        Block,
+        QuantityList,
+        Quantity,
+        First,
+        Second
+    };
+    static constexpr std::size_t NoKey = static_cast<std::size_t>(-1);
+    static constexpr std::size_t ValuesKept = EnergyEvaluation::RepeatedKey::MaxValues;
+
+    struct Written {
+        std::string name;
+        std::size_t count = 0;
+        std::vector<std::string> values;  // the first ones
+        std::string last;
+        std::vector<EnergyEvaluation::RepeatedKey> inside;  // found in its (last) value
+    };
+    struct Frame {
+        Role role = Role::None;
+        bool list = false;
+        std::string pointer;            // only on the add-on's way
+        std::size_t parentKey = NoKey;  // the key of the parent object whose value this is
+        std::size_t index = 0;
+        std::vector<Written> keys;                         // the keys the add-on reads here
+        std::vector<EnergyEvaluation::RepeatedKey> items;  // found in the items of a list
+        std::size_t pending = NoKey;
+        Role childRole = Role::None;
+        std::string childStep;
+    };
+
+    // The role of the value of `name` in an object of `role`, and whether the add-on reads it.
+    static Role ChildRole(Role role, const std::string& name, bool& watched)
+    {
+        struct Step {
+            Role in;
+            const char* name;
+            Role role;
+        };
+        static constexpr Step Steps[] = {
+            {Role::Results, "projectKeyValuesData", Role::KeyValues},
+            {Role::Results, "energySourcesFactor", Role::Sources},
+            {Role::Results, "xlsValues", Role::Xls},
+            {Role::KeyValues, "grossFloorArea", Role::None},
+            {Role::KeyValues, "co2emission", Role::None},
+            {Role::Sources, "dataArray", Role::SourceList},
+            {Role::SourceList, ListEntryName, Role::Source},
+            {Role::Source, "source", Role::None},
+            {Role::Source, "carbonFootprint", Role::None},
+            {Role::Xls, "multiThermalBlockXLSData", Role::BlockList},
+            {Role::BlockList, ListEntryName, Role::Block},
+            {Role::Block, "xlsQuantities", Role::QuantityList},
+            {Role::QuantityList, ListEntryName, Role::Quantity},
+            {Role::Quantity, "first", Role::First},
+            {Role::Quantity, "second", Role::Second},
+            {Role::First, "energyCatagoriesToXLSReportDesc", Role::None},
+            {Role::Second, "values", Role::None},
+        };
+        for (const Step& step : Steps)
+            if (step.in == role && name == step.name) {
+                watched = true;
+                return step.role;
+            }
+        watched = false;
+        return Role::None;
+    }
+
+    // The role of item `index` of a list of `role`: of the thermal blocks only the first is read.
+    static Role ItemRole(Role role, std::size_t index)
+    {
+        switch (role) {
+            case Role::SourceList: return Role::Source;
+            case Role::BlockList: return index == 0 ? Role::Block : Role::None;
+            case Role::QuantityList: return Role::Quantity;
+            default: return Role::None;
+        }
+    }
+
+    static bool IsListRole(Role role)
+    {
+        return role == Role::SourceList || role == Role::BlockList || role == Role::QuantityList;
+    }
+
+    // A text as JSON writes it, long ones shortened.
+    static std::string Quoted(const std::string& text)
+    {
+        constexpr std::size_t Longest = 40;
+        std::string quoted = nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (quoted.size() <= Longest)
+            return quoted;
+        std::size_t cut = Longest - 4;
+        while (cut > 0 && (static_cast<unsigned char>(quoted[cut]) & 0xC0) == 0x80)
+            --cut;
+        // An escape is not cut in two.
+        const std::size_t escape = quoted.rfind('\\', cut);
+        if (escape != std::string::npos && cut - escape < 6)
+            cut = escape;
+        return quoted.substr(0, cut) + "...\"";
+    }
+
+    // The value of the key just read, when the add-on reads it.
+    void Note(const std::string& value)
+    {
+        if (stack.empty() || stack.back().list || stack.back().pending == NoKey)
+            return;
+        Written& written = stack.back().keys[stack.back().pending];
+        if (written.values.size() + 1 < ValuesKept)
+            written.values.push_back(value);
+        else
+            written.last = value;
+        stack.back().pending = NoKey;
+    }
+
+    template <typename Describe>
+    bool Scalar(Describe describe)
+    {
+        if (!stack.empty() && !stack.back().list && stack.back().pending != NoKey)
+            Note(describe());
+        Next();
+        return true;
+    }
+
+    void Next()
+    {
+        if (!stack.empty() && stack.back().list)
+            ++stack.back().index;
+    }
+
+    bool Open(bool list)
+    {
+        Role role = Role::None;
+        std::string pointer;
+        std::size_t parentKey = NoKey;
+        if (stack.empty()) {
+            role = list ? Role::None : Role::Results;
+        } else if (const Frame& parent = stack.back(); parent.role != Role::None) {
+            role = parent.list ? ItemRole(parent.role, parent.index) : parent.childRole;
+            parentKey = parent.list ? NoKey : parent.pending;
+            if (role != Role::None)
+                pointer = parent.pointer + "/" + (parent.list ? std::to_string(parent.index) : parent.childStep);
+        }
+        Note(list ? "an array" : "an object");
+        // A list where the add-on reads an object holds nothing it reads.
+        if (list && !IsListRole(role))
+            role = Role::None;
+        Frame& frame = stack.emplace_back();
+        frame.role = role;
+        frame.list = list;
+        frame.pointer = std::move(pointer);
+        frame.parentKey = parentKey;
+        return true;
+    }
+
+    static void Append(std::vector<EnergyEvaluation::RepeatedKey>& to,
+                       std::vector<EnergyEvaluation::RepeatedKey>&& more)
+    {
+        if (to.empty())
+            to = std::move(more);
+        else
+            to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+
+    bool Close()
+    {
+        Frame& frame = stack.back();
+        std::vector<EnergyEvaluation::RepeatedKey> repeats = std::move(frame.items);
+        for (Written& written : frame.keys) {
+            Append(repeats, std::move(written.inside));
+            if (written.count < 2)
+                continue;
+            if (!written.last.empty())
+                written.values.push_back(std::move(written.last));
+            repeats.push_back({frame.pointer + "/" + written.name, written.count, std::move(written.values)});
+        }
+        const std::size_t parentKey = frame.parentKey;
+        stack.pop_back();
+        if (stack.empty())
+            Append(found, std::move(repeats));
+        else if (stack.back().list)
+            Append(stack.back().items, std::move(repeats));
+        else if (parentKey != NoKey)
+            Append(stack.back().keys[parentKey].inside, std::move(repeats));
+        Next();
+        return true;
+    }
+
+    std::vector<Frame> stack;
+    std::vector<EnergyEvaluation::RepeatedKey> found;
+};
+
 }  // namespace
 
 bool EnergyEvaluation::LoadResults(const std::filesystem::path& resultFile, std::string& error)
@@ -450,6 +720,9 @@ bool EnergyEvaluation::ReadResults(const std::string& text, const std::string& n
         return false;
     }
     shapeProblems = ShapeProblemsOf(read, text);
+    RepeatFinder repeats;
+    nlohmann::json::sax_parse(text, &repeats);
+    repeatedKeys = repeats.Found();
     results = std::move(read);
     return true;
 }

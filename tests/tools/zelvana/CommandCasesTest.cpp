@@ -815,7 +815,14 @@ TEST(CommandCases, EnergyResultsPassedOverAreNamed)
     auto shape = [](const std::string& problem, const std::string& consequence) {
         return "zelvana: warning: results.json: " + problem + "; the add-on " + consequence + "\n";
     };
-    const std::string noArea = "takes no gross floor area or operational CO2 emission from it";
+    // What the wall holds stays where the add-on takes nothing; it has no definition of the
+    // electricity factor or the solar yield.
+    const std::string noArea = "takes no gross floor area or operational CO2 emission from it; FLOORAREA stays 100, "
+                               "REFERENCE_FLOORAREA 100 and OPERATIONAL_EMISSION 20 as the project has them";
+    auto defaultStays = [](const std::string& key, const std::string& value) {
+        return key + " stays " + value + ", the add-on's default (the project has no definition of it)";
+    };
+    const std::string solarStays = defaultStays("SOLAR_PANELS", "0");
     // Operational row: 20 × 50 without a yield; with 3000 kWh/a, 20 × 50 − 50 × 3000 × 0.053.
     const std::string withoutYield = "1000", withYield = "-6950";
     struct Case {
@@ -849,19 +856,21 @@ TEST(CommandCases, EnergyResultsPassedOverAreNamed)
         {"no yield but an entry passed over",
          solar(R"({"second": {"values": 3000}})"),
          0,
-         {quantities + "the add-on passes over entry 0 (no \"first\") and takes no solar yield (no entry it reads "
-                       "names \"SolarPhotovoltaic\")\n"},
+         {quantities +
+          "the add-on passes over entry 0 (no \"first\") and takes no solar yield (no entry it reads "
+          "names \"SolarPhotovoltaic\"); " +
+          solarStays + "\n"},
          withoutYield},
         {"no thermal block",
          R"({"projectKeyValuesData": {"grossFloorArea": 100, "co2emission": 20},
              "xlsValues": {"multiThermalBlockXLSData": []}})",
          0,
-         {noYield + "/xlsValues/multiThermalBlockXLSData/0\n"},
+         {noYield + "/xlsValues/multiThermalBlockXLSData/0; " + solarStays + "\n"},
          withoutYield},
         {"no solar list",
          R"({"projectKeyValuesData": {"grossFloorArea": 100, "co2emission": 20}})",
          0,
-         {noYield + "/xlsValues\n"},
+         {noYield + "/xlsValues; " + solarStays + "\n"},
          withoutYield},
         // The example's other figures are taken: 20 × 50 − 50 × 3150 × 0.366.
         {"key values an array",
@@ -880,7 +889,7 @@ TEST(CommandCases, EnergyResultsPassedOverAreNamed)
              yield3000 + "]}]}}",
          0,
          {shape("/energySourcesFactor/dataArray: expected an array, found an object",
-                "takes no electricity factor from it")},
+                "takes no electricity factor from it; " + defaultStays("ELECTRICITY_S_FACTOR", "0.053"))},
          withYield},
         // The electricity entry after them is taken: 1620 × 50 − 50 × 3150 × 0.366.
         {"energy source entries no objects",
@@ -894,7 +903,7 @@ TEST(CommandCases, EnergyResultsPassedOverAreNamed)
          R"({"xlsValues": {"multiThermalBlockXLSData": "none"}})",
          0,
          {shape("/xlsValues/multiThermalBlockXLSData: expected an array, found a text",
-                "takes no solar yield from it")},
+                "takes no solar yield from it; " + solarStays)},
          withoutYield},
         // The add-on finds the entries of a list by their element name, "list_value": an object
         // holding a member of that name is read as a list of that one entry.

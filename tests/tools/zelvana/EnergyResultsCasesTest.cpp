@@ -168,11 +168,14 @@ TEST(EnergyResultsCases, DeliveryCheckReadsFloorSettingsAsTheAddOnDoes)
 }
 
 // A text XML cannot carry (U+FFFE, U+FFFF) beside the figures: the host writes it as U+FFFD in
-// the XML form the add-on reads, and the add-on takes every figure.
+// the XML form the add-on reads, and the add-on takes every figure. The delivery holds only what
+// the add-on reads, so the text is a category of the quantities, their last entry, which it reads
+// whatever it names.
 TEST(EnergyResultsCases, TextsXmlCannotCarryLoseNoFigure)
 {
-    const std::string results = ReplacedIn(Replaced(Energy, "\"Whole building\"", R"("B \uffff")"), R"("netFloorArea")",
-                                           R"("net\ufffeFloorArea")");
+    const std::string results = Replaced(Energy, R"("second": { "values": 3150.0 } })",
+                                         R"("second": { "values": 3150.0 } },
+          { "first": { "energyCatagoriesToXLSReportDesc": "Cooling \uffff \ufffe" }, "second": { "values": 1.0 } })");
     Delivery d(ReadFile(Wall), results);
     const zelvana_test::CommandResult r = d.Run();
     EXPECT_EQ(r.status, 0) << r.output;
@@ -210,15 +213,37 @@ TEST(EnergyResultsCases, WhatTheAddOnReadsAsZeroOrPassesOverIsNamed)
         return solarAs(R"({ "first": )" + first + R"(, "second": { "values": 3150.0 } })");
     };
     const std::string zeroYieldTaken = "; the add-on reads a solar yield of 0 from it and takes it: SOLAR_PANELS 0\n";
-    const std::string noYield = " and takes no solar yield (no entry it reads names \"SolarPhotovoltaic\")\n";
+    // Where the add-on takes nothing for a figure, what the project holds stays: the wall's floor
+    // areas and emission, and the add-on's defaults for what it has no definition of.
+    auto defaultStays = [](const std::string& key, const std::string& value) {
+        return key + " stays " + value + ", the add-on's default (the project has no definition of it)";
+    };
+    const std::string solarStays = defaultStays("SOLAR_PANELS", "0");
+    const std::string noYield =
+        " and takes no solar yield (no entry it reads names \"SolarPhotovoltaic\"); " + solarStays + "\n";
     // Without a yield: 1620 × 50; with a factor of 0.053 kept: 81000 − 50 × 3150 × 0.053.
     const std::string withoutYield = "81000";
+    // The wall with a solar yield of 2400 kWh/a and an electricity factor of 0.1 of its own.
+    const std::string wallWithOwnFigures = WallWithProjectDefinitions(
+        R"(, {"guid": "0F1C2A30-0000-4000-8000-0000000002F3", "name": "Solar Panels",
+        "description": "LCAID=\"SOLAR_PANELS\"", "valueType": "real", "collectionType": "single", "default": 2400.0},
+        {"guid": "0F1C2A30-0000-4000-8000-0000000002F4", "name": "Electricity Factor",
+        "description": "LCAID=\"ELECTRICITY_S_FACTOR\"", "valueType": "real", "collectionType": "single",
+        "default": 0.1})");
+    auto withSolar = [&](const std::string& yield) {
+        return R"({ "first": { "energyCatagoriesToXLSReportDesc": "SolarPhotovoltaic" }, "second": { "values": )" +
+               yield + " } }";
+    };
+    const std::string heating =
+        R"({ "first": { "energyCatagoriesToXLSReportDesc": "Heating" }, "second": { "values": 7420.0 } })";
+    const std::string blocksEnd = "\n    ]\n  },\n  \"monthlyEnergyBalance\"";
     struct Case {
         const char* name;
         std::string results;
         std::vector<std::string> said;
         std::string operational;
         std::vector<std::string> notSaid = {};
+        std::string wall = ReadFile(Wall);
     };
     const Case cases[] = {
         {"the example as it is", ReadFile(Energy), {WithEnergy}, "23355", {"warning"}},
@@ -297,15 +322,41 @@ TEST(EnergyResultsCases, WhatTheAddOnReadsAsZeroOrPassesOverIsNamed)
         {"the key values list misspelt",
          Replaced(Energy, R"("projectKeyValuesData")", R"("projectKeyValueData")"),
          {warning + "/projectKeyValuesData: not there (\"projectKeyValueData\" beside it is not read); the add-on "
-                    "takes no gross floor area or operational CO2 emission\n"},
+                    "takes no gross floor area or operational CO2 emission; FLOORAREA stays 100, REFERENCE_FLOORAREA "
+                    "100 and OPERATIONAL_EMISSION 20 as the project has them\n"},
          "-56645"},
         // 1620 × 50 − 50 × 3150 × 0.053.
         {"electricity in small letters",
          Replaced(Energy, R"("Electricity")", R"("electricity")"),
-         {warning + "/energySourcesFactor/dataArray/1/source: \"electricity\" is not \"Electricity\"; the add-on "
-                    "takes the electricity factor only from a source spelt so and passes the entry over "
-                    "(ELECTRICITY_S_FACTOR stays as the project has it)\n"},
+         {warning +
+          "/energySourcesFactor/dataArray/1/source: \"electricity\" is not \"Electricity\"; the add-on "
+          "takes the electricity factor only from a source spelt so and passes the entry over; " +
+          defaultStays("ELECTRICITY_S_FACTOR", "0.053") + "\n"},
          "72652.5"},
+        // The project's own figures stay: 1620 × 50 − 50 × 3150 × 0.1, and 81000 − 50 × 2400 × 0.366.
+        {"electricity in small letters, the project's factor",
+         Replaced(Energy, R"("Electricity")", R"("electricity")"),
+         {warning + "/energySourcesFactor/dataArray/1/source: \"electricity\" is not \"Electricity\"; the add-on "
+                    "takes the electricity factor only from a source spelt so and passes the entry over; "
+                    "ELECTRICITY_S_FACTOR stays 0.1 as the project has it\n"},
+         "65250",
+         {},
+         wallWithOwnFigures},
+        {"a category in another case, the project's yield",
+         solarCategory(R"({ "energyCatagoriesToXLSReportDesc": "solarPhotovoltaic" })"),
+         {quantities + ": the add-on passes over entry 2 (\"solarPhotovoltaic\" is not \"SolarPhotovoltaic\") and "
+                       "takes no solar yield (no entry it reads names \"SolarPhotovoltaic\"); SOLAR_PANELS stays 2400 "
+                       "as the project has it\n"},
+         "37080",
+         {},
+         wallWithOwnFigures},
+        {"the solar list misspelt, the project's yield",
+         Replaced(Energy, R"("xlsValues")", R"("xlsValue")"),
+         {warning + "the add-on takes no solar yield: there is no /xlsValues (\"xlsValue\" beside it is not read); "
+                    "SOLAR_PANELS stays 2400 as the project has it\n"},
+         "37080",
+         {},
+         wallWithOwnFigures},
         {"a source that is a number",
          Replaced(Energy, R"("Natural Gas")", "7"),
          {warning + "/energySourcesFactor/dataArray/0/source: expected a text, found an integer; the add-on passes "
@@ -318,12 +369,117 @@ TEST(EnergyResultsCases, WhatTheAddOnReadsAsZeroOrPassesOverIsNamed)
          withoutYield},
         {"the solar list misspelt",
          Replaced(Energy, R"("xlsValues")", R"("xlsValue")"),
-         {warning + "the add-on takes no solar yield: there is no /xlsValues (\"xlsValue\" beside it is not read)\n"},
+         {warning + "the add-on takes no solar yield: there is no /xlsValues (\"xlsValue\" beside it is not read); " +
+          solarStays + "\n"},
          withoutYield},
+        // A later entry of a list replaces the figure of an earlier one: 81000 − 50 × 100 × 0.366.
+        {"a second solar entry",
+         Replaced(Energy, solar, solar + ", " + withSolar("100")),
+         {quantities + "/3: a second \"SolarPhotovoltaic\" entry; the add-on takes its yield of 100 kWh/a in place of "
+                       "that of entry 2 (3150): SOLAR_PANELS 100\n"},
+         "79170"},
+        {"three solar entries",
+         ReplacedIn(Replaced(Energy, heating, withSolar("7")), solar, solar + ", " + withSolar("100")),
+         {quantities + "/3: the last of 3 \"SolarPhotovoltaic\" entries; the add-on takes its yield of 100 kWh/a in "
+                       "place of those of entries 0 (7) and 2 (3150): SOLAR_PANELS 100\n"},
+         "79170"},
+        // 81000 − 50 × 3150 × 0.5.
+        {"a second electricity entry",
+         Replaced(Energy, R"({ "source": "District Heating", "carbonFootprint": 0.12, "primaryEnergyFactor": 0.7 })",
+                  R"({ "source": "District Heating", "carbonFootprint": 0.12, "primaryEnergyFactor": 0.7 },
+                     { "source": "Electricity", "carbonFootprint": 0.5 })"),
+         {warning + "/energySourcesFactor/dataArray/3: a second \"Electricity\" entry; the add-on takes its factor of "
+                    "0.5 kg CO2e/kWh in place of that of entry 1 (0.366): ELECTRICITY_S_FACTOR 0.5\n"},
+         "2250"},
+        // The add-on reads the first thermal block alone.
+        {"a solar entry in a second thermal block",
+         Replaced(Energy, blocksEnd,
+                  R"(,
+      { "thermalBlockName": "Garage", "xlsQuantities": [ )" +
+                      withSolar("100") + " ] }" + blocksEnd),
+         {warning + "/xlsValues/multiThermalBlockXLSData: a \"SolarPhotovoltaic\" entry in a thermal block after the "
+                    "first, at 1/xlsQuantities/0 (100 kWh/a); the add-on reads only the first block and passes it "
+                    "over: SOLAR_PANELS 3150, the yield of the first block's entry 2\n"},
+         "23355"},
+        // A key given twice in one object counts with its last value: 10 × 50 − 57645.
+        {"the emission given twice",
+         Replaced(Energy, R"("co2emission": 1620.0,)", R"("co2emission": 1620.0, "co2emission": 10,)"),
+         {warning + "/projectKeyValuesData/co2emission: given twice (1620.0, then 10); the add-on reads only the last: "
+                    "OPERATIONAL_EMISSION 10\n"},
+         "-57145"},
+        {"the emission given twice, the last null",
+         Replaced(Energy, R"("co2emission": 1620.0,)", R"("co2emission": 1620.0, "co2emission": null,)"),
+         {warning + "/projectKeyValuesData/co2emission: given twice (1620.0, then null); the add-on reads only the "
+                    "last, null, as if the key were not there\n",
+          warning + "/projectKeyValuesData/co2emission: not there; the add-on takes an operational CO2 emission of 0: "
+                    "OPERATIONAL_EMISSION 0\n"},
+         "-57645"},
+        {"the electricity factor given twice",
+         Replaced(Energy, R"("carbonFootprint": 0.366)", R"("carbonFootprint": 0.366, "carbonFootprint": 0.5)"),
+         {warning + "/energySourcesFactor/dataArray/1/carbonFootprint: given twice (0.366, then 0.5); the add-on reads "
+                    "only the last: ELECTRICITY_S_FACTOR 0.5\n"},
+         "2250"},
+        // The add-on reads the factor of an electricity entry only.
+        {"another source's factor given twice",
+         Replaced(Energy, R"("carbonFootprint": 0.201)", R"("carbonFootprint": 0.201, "carbonFootprint": 0.5)"),
+         {WithEnergy},
+         "23355",
+         {"warning"}},
+        {"the yield given 7 times",
+         Replaced(
+             Energy, R"("values": 3150.0)",
+             R"("values": 3150.0, "values": 1, "values": 2, "values": 3, "values": 4, "values": 5, "values": 100)"),
+         {quantities + "/2/second/values: given 7 times (3150.0, 1, 2, 3, ..., then 100); the add-on reads only the "
+                       "last: SOLAR_PANELS 100\n"},
+         "79170"},
+        {"the solar category given twice",
+         solarCategory(
+             R"({ "energyCatagoriesToXLSReportDesc": "SolarPhotovoltaic", "energyCatagoriesToXLSReportDesc": "Heating" })"),
+         {quantities +
+          "/2/first/energyCatagoriesToXLSReportDesc: given twice (\"SolarPhotovoltaic\", then "
+          "\"Heating\"); the add-on reads only the last: " +
+          solarStays + "\n"},
+         withoutYield},
+        // Of many keys given more than once the first five are named and the rest counted.
+        {"seven keys given twice",
+         [] {
+             std::string results = ReadFile(Energy);
+             for (const std::string key :
+                  {R"("grossFloorArea": 151.0,)", R"("co2emission": 1620.0,)", R"("source": "Natural Gas",)",
+                   R"("source": "Electricity",)", R"("source": "District Heating",)",
+                   R"("energyCatagoriesToXLSReportDesc": "Heating")",
+                   R"("energyCatagoriesToXLSReportDesc": "DomesticHotWater")"})
+                 results = ReplacedIn(results, key, key + (key.back() == ',' ? " " : ", ") + key);
+             return results;
+         }(),
+         {warning + "/projectKeyValuesData/grossFloorArea: given twice (151.0, then 151.0); the add-on reads only the "
+                    "last: FLOORAREA and REFERENCE_FLOORAREA 151\n",
+          warning + "/energySourcesFactor/dataArray/0/source: given twice (\"Natural Gas\", then \"Natural Gas\"); the "
+                    "add-on reads only the last: ELECTRICITY_S_FACTOR 0.366, the factor of entry 1\n",
+          quantities + "/0/first/energyCatagoriesToXLSReportDesc: this key and 1 more the add-on reads are given more "
+                       "than once in one object; it reads only the last value of each\n"},
+         "23355",
+         {"/1/first/energyCatagoriesToXLSReportDesc: given"}},
+        // A later list replaces the whole of an earlier one, what was given twice in it too:
+        // 10 × 50 − 57645.
+        {"the key values given twice",
+         Replaced(Energy, R"("energySourcesFactor")",
+                  R"("projectKeyValuesData": { "grossFloorArea": 80, "co2emission": 10 }, "energySourcesFactor")"),
+         {warning + "/projectKeyValuesData: given twice (an object, then an object); the add-on reads only the last: "
+                    "FLOORAREA and REFERENCE_FLOORAREA 80, OPERATIONAL_EMISSION 10\n"},
+         "-57145"},
+        {"the key values given twice, the first with the emission twice",
+         ReplacedIn(Replaced(Energy, R"("co2emission": 1620.0,)", R"("co2emission": 1620.0, "co2emission": 5,)"),
+                    R"("energySourcesFactor")",
+                    R"("projectKeyValuesData": { "grossFloorArea": 80, "co2emission": 10 }, "energySourcesFactor")"),
+         {warning + "/projectKeyValuesData: given twice (an object, then an object); the add-on reads only the last: "
+                    "FLOORAREA and REFERENCE_FLOORAREA 80, OPERATIONAL_EMISSION 10\n"},
+         "-57145",
+         {"co2emission: given"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Delivery d(ReadFile(Wall), c.results);
+        Delivery d(c.wall, c.results);
         const zelvana_test::CommandResult r = d.Run();
         EXPECT_EQ(r.status, 0) << r.output;
         ExpectSaid(r.output, c.said, c.notSaid);
