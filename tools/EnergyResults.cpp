@@ -433,6 +433,30 @@ std::vector<std::string> Unread(const GS::ObjectState& results, const Before& be
     return out;
 }
 
+std::vector<std::string> NotGiven(const GS::ObjectState& results, const SolarReading& solar, const Before& before)
+{
+    std::vector<std::string> out;
+    if (const std::optional<std::vector<Entry>> entries = SourceEntries(results);
+        entries.has_value() && std::none_of(entries->begin(), entries->end(), IsElectricity)) {
+        // Any entry without a text source, or with one that looks like "Electricity", was named
+        // as passed over, with what stays.
+        const bool passedOver = std::any_of(entries->begin(), entries->end(), [](const Entry& item) {
+            const GS::ObjectState* entry = item.value->GetObject();
+            GS::UniString source;
+            return entry == nullptr || !entry->Get("source", source) || !Misspelt(source, ElectricitySource).empty();
+        });
+        if (!passedOver)
+            out.push_back("/energySourcesFactor/dataArray: no entry's \"source\" is \"Electricity\"; the add-on "
+                          "takes no electricity factor: " +
+                          before.Stays({"ELECTRICITY_S_FACTOR"}));
+    }
+    if (solar.blocked.empty() && !solar.taken.has_value() && solar.passedOverCount == 0 && solar.laterCount == 0 &&
+        solar.zeroYields.empty())
+        out.push_back(solar.entries + ": no entry names \"SolarPhotovoltaic\"; the add-on takes no solar yield: " +
+                      before.Stays({"SOLAR_PANELS"}));
+    return out;
+}
+
 std::vector<std::string> Replaced(const GS::ObjectState& results, const SolarReading& solar,
                                   const std::vector<Host::EnergyEvaluation::RepeatedKey>& repeated,
                                   const Before& before)

@@ -87,6 +87,13 @@ std::vector<std::string> Replaced(const GS::ObjectState& results, const SolarRea
                                   const std::vector<Host::EnergyEvaluation::RepeatedKey>& repeated,
                                   const Before& before);
 
+// The figures the results give no entry of, though their list is there, so that the add-on
+// takes nothing for them and the project's own stand: a "dataArray" without an "Electricity"
+// entry, and first-block quantities without a "SolarPhotovoltaic" one, where no entry was passed
+// over for its shape or spelling (those are named with what stays already). Each
+// "<JSON pointer>: <what it is>; the add-on <what it does>".
+std::vector<std::string> NotGiven(const GS::ObjectState& results, const SolarReading& solar, const Before& before);
+
 // A figure the energy results give the add-on, and where the project keeps it once taken: the
 // project values set to it, the FLOOR_SETTINGS entry that marks it the energy evaluation's, and
 // one that must not be on beside it.

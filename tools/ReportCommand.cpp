@@ -721,6 +721,9 @@ private:
         for (const std::string& replaced :
              EnergyResults::Replaced(energy->Results(), solar, energy->RepeatedKeys(), before))
             Warn(a.energy.string() + ": " + replaced);
+        // Results of a building without photovoltaics, say, give no yield: as may well be meant.
+        for (const std::string& notGiven : EnergyResults::NotGiven(energy->Results(), solar, before))
+            Note(a.energy.string() + ": " + notGiven);
         API_Guid reserved = APINULLGuid;
         if (reserveForDelivery) {
             reserved = ACAPI_Teamwork_FindLockableObjectSet(GS::UniString(Host::PropertiesSetName));

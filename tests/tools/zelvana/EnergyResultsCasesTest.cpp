@@ -357,6 +357,22 @@ TEST(EnergyResultsCases, WhatTheAddOnReadsAsZeroOrPassesOverIsNamed)
          "37080",
          {},
          wallWithOwnFigures},
+        // Results that give no entry of a figure, nothing passed over: the project's own figure
+        // stays, told as a note, for a building without photovoltaics gives none.
+        {"no electricity entry, the project's factor",
+         Replaced(Energy, R"("source": "Electricity")", R"("source": "Heat Pump")"),
+         {"zelvana: note: energy.json: /energySourcesFactor/dataArray: no entry's \"source\" is \"Electricity\"; the "
+          "add-on takes no electricity factor: ELECTRICITY_S_FACTOR stays 0.1 as the project has it\n"},
+         "65250",
+         {"warning"},
+         wallWithOwnFigures},
+        {"no solar entry, the project's yield",
+         solarAs(heating),
+         {"zelvana: note: energy.json: /xlsValues/multiThermalBlockXLSData/0/xlsQuantities: no entry names "
+          "\"SolarPhotovoltaic\"; the add-on takes no solar yield: SOLAR_PANELS stays 2400 as the project has it\n"},
+         "37080",
+         {"warning"},
+         wallWithOwnFigures},
         {"a source that is a number",
          Replaced(Energy, R"("Natural Gas")", "7"),
          {warning + "/energySourcesFactor/dataArray/0/source: expected a text, found an integer; the add-on passes "
