@@ -224,13 +224,6 @@ std::string FirstProblem(const GS::ObjectState& entry, GS::UniString& category)
 
 }  // namespace
 
-std::string FigureText(double value)
-{
-    char text[32];
-    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, written.ptr);
-}
-
 Before::Before(const Host::Project& project)
 {
     for (const char* key :
@@ -271,7 +264,7 @@ std::string Before::Stays(std::initializer_list<const char*> keys) const
         text += std::string(i == 0                   ? ""
                             : i + 1 == chosen.size() ? " and "
                                                      : ", ") +
-                chosen[i]->key + (i == 0 ? " stays " : " ") + FigureText(chosen[i]->value);
+                chosen[i]->key + (i == 0 ? " stays " : " ") + ProjectValues::NumberText(chosen[i]->value);
         if (!alike)
             text += whence(chosen[i]->from, false);
     }
@@ -307,7 +300,8 @@ SolarReading ReadSolar(const GS::ObjectState& results)
                     (*blocks)[b].Step() + "/xlsQuantities/" + (*entries)[i].Step() + " (" +
                     (entry.GetFieldType("second") == FieldType::Undefined
                          ? std::string("without \"second\"")
-                         : FigureText(second != nullptr ? ResultNumber(*second, "values") : 0.0) + " kWh/a") +
+                         : ProjectValues::NumberText(second != nullptr ? ResultNumber(*second, "values") : 0.0) +
+                               " kWh/a") +
                     ")");
             }
             ++reading.laterCount;
@@ -355,7 +349,7 @@ SolarReading ReadSolar(const GS::ObjectState& results)
         const std::string step = item.Step();
         // Each one read stores its yield in place of the one before.
         if (reading.taken.has_value() && reading.replaced.size() < SolarReading::Named)
-            reading.replaced.push_back(*reading.taken + " (" + FigureText(reading.yield) + ")");
+            reading.replaced.push_back(*reading.taken + " (" + ProjectValues::NumberText(reading.yield) + ")");
         ++reading.solarCount;
         reading.taken = step;
         reading.yield = second != nullptr ? ResultNumber(*second, "values") : 0.0;
@@ -477,22 +471,23 @@ std::vector<std::string> Replaced(const GS::ObjectState& results, const SolarRea
             return floorArea && emission ? before.Stays({"FLOORAREA", "REFERENCE_FLOORAREA", "OPERATIONAL_EMISSION"})
                    : floorArea           ? before.Stays({"FLOORAREA", "REFERENCE_FLOORAREA"})
                                          : before.Stays({"OPERATIONAL_EMISSION"});
-        const std::string floor =
-            "FLOORAREA and REFERENCE_FLOORAREA " + FigureText(ResultNumber(*keyValues, "grossFloorArea"));
-        const std::string operational = "OPERATIONAL_EMISSION " + FigureText(ResultNumber(*keyValues, "co2emission"));
+        const std::string floor = "FLOORAREA and REFERENCE_FLOORAREA " +
+                                  ProjectValues::NumberText(ResultNumber(*keyValues, "grossFloorArea"));
+        const std::string operational =
+            "OPERATIONAL_EMISSION " + ProjectValues::NumberText(ResultNumber(*keyValues, "co2emission"));
         return floorArea && emission ? floor + ", " + operational : floorArea ? floor : operational;
     };
     auto factor = [&](const std::string& step) {
         if (electricity.empty())
             return before.Stays({"ELECTRICITY_S_FACTOR"});
         const Entry& last = *electricity.back();
-        return "ELECTRICITY_S_FACTOR " + FigureText(FactorOf(last)) +
+        return "ELECTRICITY_S_FACTOR " + ProjectValues::NumberText(FactorOf(last)) +
                (step.empty() || step == last.Step() ? std::string() : ", the factor of entry " + last.Step());
     };
     auto yield = [&](const std::string& step) {
         if (!solar.taken.has_value())
             return before.Stays({"SOLAR_PANELS"});
-        return "SOLAR_PANELS " + FigureText(solar.yield) +
+        return "SOLAR_PANELS " + ProjectValues::NumberText(solar.yield) +
                (step.empty() || step == *solar.taken ? std::string() : ", the yield of entry " + *solar.taken);
     };
 
@@ -564,23 +559,26 @@ std::vector<std::string> Replaced(const GS::ObjectState& results, const SolarRea
         const Entry& last = *electricity.back();
         std::vector<std::string> earlier;
         for (std::size_t i = 0; i + 1 < electricity.size() && i < Named; ++i)
-            earlier.push_back(electricity[i]->Step() + " (" + FigureText(FactorOf(*electricity[i])) + ")");
+            earlier.push_back(electricity[i]->Step() + " (" + ProjectValues::NumberText(FactorOf(*electricity[i])) +
+                              ")");
         out.push_back("/energySourcesFactor/dataArray/" + last.Step() + ": " +
                       (electricity.size() == 2
                            ? std::string("a second \"Electricity\" entry")
                            : "the last of " + std::to_string(electricity.size()) + " \"Electricity\" entries") +
-                      "; the add-on takes its factor of " + FigureText(FactorOf(last)) + " kg CO2e/kWh in place of " +
-                      (electricity.size() == 2 ? "that of entry " : "those of entries ") +
-                      Listed(earlier, electricity.size() - 1) + ": ELECTRICITY_S_FACTOR " + FigureText(FactorOf(last)));
+                      "; the add-on takes its factor of " + ProjectValues::NumberText(FactorOf(last)) +
+                      " kg CO2e/kWh in place of " + (electricity.size() == 2 ? "that of entry " : "those of entries ") +
+                      Listed(earlier, electricity.size() - 1) + ": ELECTRICITY_S_FACTOR " +
+                      ProjectValues::NumberText(FactorOf(last)));
     }
     if (solar.solarCount > 1)
         out.push_back(solar.entries + "/" + *solar.taken + ": " +
                       (solar.solarCount == 2
                            ? std::string("a second \"SolarPhotovoltaic\" entry")
                            : "the last of " + std::to_string(solar.solarCount) + " \"SolarPhotovoltaic\" entries") +
-                      "; the add-on takes its yield of " + FigureText(solar.yield) + " kWh/a in place of " +
-                      (solar.solarCount == 2 ? "that of entry " : "those of entries ") +
-                      Listed(solar.replaced, solar.solarCount - 1) + ": SOLAR_PANELS " + FigureText(solar.yield));
+                      "; the add-on takes its yield of " + ProjectValues::NumberText(solar.yield) +
+                      " kWh/a in place of " + (solar.solarCount == 2 ? "that of entry " : "those of entries ") +
+                      Listed(solar.replaced, solar.solarCount - 1) + ": SOLAR_PANELS " +
+                      ProjectValues::NumberText(solar.yield));
     if (solar.laterCount != 0)
         out.push_back("/xlsValues/multiThermalBlockXLSData: " +
                       (solar.laterCount == 1
@@ -589,7 +587,7 @@ std::vector<std::string> Replaced(const GS::ObjectState& results, const SolarRea
                       " after the first, at " + Listed(solar.later, solar.laterCount) +
                       "; the add-on reads only the first block and passes " + (solar.laterCount == 1 ? "it" : "them") +
                       " over: " +
-                      (solar.taken.has_value() ? "SOLAR_PANELS " + FigureText(solar.yield) +
+                      (solar.taken.has_value() ? "SOLAR_PANELS " + ProjectValues::NumberText(solar.yield) +
                                                      ", the yield of the first block's entry " + *solar.taken
                                                : before.Stays({"SOLAR_PANELS"})));
     return out;
@@ -651,7 +649,7 @@ Holding HeldAs(const Host::Project& project, const EnergyFigure& figure)
         const std::optional<double> read = ProjectValues::RealRead(*definition);
         if (read.value_or(0.0) != figure.value) {
             held.notCounted = !read.has_value() ? std::string(key) + " holds no number"
-                                                : std::string(key) + " is " + FigureText(*read) +
+                                                : std::string(key) + " is " + ProjectValues::NumberText(*read) +
                                                       (count > 1 ? "; of its " + std::to_string(count) +
                                                                        " definitions the add-on stores into the "
                                                                        "first and counts the last"

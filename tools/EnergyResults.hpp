@@ -15,9 +15,6 @@
 
 namespace Zelvana::Cli::EnergyResults {
 
-// A figure as the messages write it: the shortest text that reads back as the same number.
-std::string FigureText(double value);
-
 // The figures the energy results may set, as the add-on holds them before it takes any: the
 // last definition of each, of another type than a single real read as 0, and without one the
 // add-on's own default. What stays where it takes nothing.

@@ -757,7 +757,7 @@ private:
         const Host::Project& project = Host::ProjectDriver::Model();
         for (const EnergyResults::EnergyFigure& figure : EnergyResults::FiguresOf(energy->Results(), solar)) {
             const std::string taken =
-                figure.where + ": the " + figure.what + " " + EnergyResults::FigureText(figure.value);
+                figure.where + ": the " + figure.what + " " + ProjectValues::NumberText(figure.value);
             const EnergyResults::Holding held = EnergyResults::HeldAs(project, figure);
             // A figure counted though FLOOR_SETTINGS, as the add-on reads it, does not mark it as
             // the energy evaluation's: the add-on did its part, and the report holds the figure.
@@ -813,7 +813,7 @@ private:
         Warn(a.energy.string() + ": " + solar.entries + ": the add-on passes over " +
              (solar.passedOverCount == 1 ? "entry " : "entries ") + entries + " and " +
              (solar.taken.has_value() ? "takes the solar yield of entry " + *solar.taken + " (" +
-                                            EnergyResults::FigureText(solar.yield) + " kWh/a)"
+                                            ProjectValues::NumberText(solar.yield) + " kWh/a)"
                                       : "takes no solar yield (no entry it reads names \"SolarPhotovoltaic\"); " +
                                             before.Stays({"SOLAR_PANELS"})));
     }
