@@ -74,4 +74,23 @@ inline unsigned CountTrailingZeros64(uint64_t v)
 #endif
 }
 
+// The number of zero bits above the highest set bit of v. IN: v != 0.
+inline unsigned CountLeadingZeros64(uint64_t v)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    return static_cast<unsigned>(__builtin_clzll(v));
+#elif defined(_MSC_VER) && defined(_M_X64)
+    unsigned long index;
+    _BitScanReverse64(&index, v);
+    return 63 - static_cast<unsigned>(index);
+#else
+    unsigned n = 0;
+    while ((v & (uint64_t{1} << 63)) == 0) {
+        v <<= 1;
+        ++n;
+    }
+    return n;
+#endif
+}
+
 }  // namespace ZipCompiler

@@ -29,6 +29,9 @@
 // - A chain choice that can only lead beyond the window ends the search at once; the
 //   lookups likeliest to show that are made first. Which of several such keys is found
 //   does not matter, as every one of them ends the walk at the same point.
+// - A position that opens a run of one byte value is searched run by run, not position by
+//   position (NearestRun): on runs broken by stray bytes every earlier run's positions share
+//   the key, and walking them one by one costs the square of the run.
 //
 // Where there is little or nothing to find (noise, one byte repeated), the cost lies in
 // keeping the chains, which every position must be on whatever the data:
@@ -36,9 +39,9 @@
 //   candidates whose links it has just stored cannot win (SurelyNoMatch), and such
 //   positions pass their literals in a loop of their own (PassLiterals).
 // - An insertion whose key is the one just inserted (a run, a short period) takes the head
-//   and its links from registers instead of reading back what was just stored; inside a
-//   match on a run of one byte value every key is the same, and the positions go on their
-//   chains without being hashed (InsertRun).
+//   and its links from registers instead of reading back what was just stored; where a
+//   match starts on a run of one byte value every key is the same, and the positions go on
+//   their chains without being hashed (InsertRun).
 // - The tables slide with AVX2 where the processor has it.
 #include "CompilerShim.h"
 #include "DeflateState.h"
@@ -234,6 +237,44 @@ inline unsigned CommonLength(const uint8_t* a, const uint8_t* b, unsigned start,
     return limit;
 }
 
+// Eight copies of byte b: a word of the window equals it inside a run of b.
+inline uint64_t RunPattern(uint8_t b)
+{
+    return b * 0x0101010101010101ull;
+}
+
+// Length of the run of pattern's byte at p, from start (whose bytes are known to be in it)
+// up to limit. Reads up to 7 bytes past p + limit, which the window's pad allows.
+inline unsigned RunLength(const uint8_t* p, uint64_t pattern, unsigned start, unsigned limit)
+{
+    unsigned len = start;
+    while (len < limit) {
+        const uint64_t diff = Load64(p + len) ^ pattern;
+        if (diff != 0) {
+            len += ZipCompiler::CountTrailingZeros64(diff) >> 3;
+            return std::min(len, limit);
+        }
+        len += 8;
+    }
+    return limit;
+}
+
+// Bytes of the run of pattern's byte that ends just before p, up to most; reads no byte
+// before p - most. The word is read little-endian, as in CommonLength: the byte nearest p
+// is its highest.
+inline unsigned RunBefore(const uint8_t* p, uint64_t pattern, unsigned most)
+{
+    unsigned n = 0;
+    for (; n + 8 <= most; n += 8) {
+        const uint64_t diff = Load64(p - n - 8) ^ pattern;
+        if (diff != 0)
+            return n + (ZipCompiler::CountLeadingZeros64(diff) >> 3);
+    }
+    while (n < most && *(p - n - 1) == static_cast<uint8_t>(pattern))
+        ++n;
+    return n;
+}
+
 // Once a match of len bytes at cand is in hand, a longer one must share every key of its
 // first len + 1 bytes, so the walk may follow the chain of any of them: candidate c lies on
 // the chain of the key at offset k exactly when c + k does. Of the keys whose positions in
@@ -366,6 +407,76 @@ ZIP_ALWAYS_INLINE bool SurelyNoMatch(const TLocalState& ls, uint32_t head4, uint
     return false;  // more candidates than the links at hand
 }
 
+// The search where the current position opens a run of one byte value, run bytes long (at
+// least LONG_KEY, so that the second step below has a key; either maxLen or followed by
+// another byte).
+//
+// Why not the chain walk: every position of every earlier run of that byte shares the key,
+// and walked one by one they offer one byte more each (a run entered at its end gives 4
+// bytes, the position before 5, ...). The walk takes a link and finds a new best match per
+// byte of the run, and each new best reads the links of its whole length (SparsestChain):
+// work that grows with the square of the run, which on runs broken by a stray byte every
+// hundred to ten thousand bytes was nearly all the time, two to five times zlib's. Yet the
+// positions of one earlier run differ only in how many of its bytes lie ahead of them, so a
+// run holds at most one candidate worth testing: the one with exactly run bytes ahead, the
+// only one that can match past the run, or when the run is shorter its first position,
+// which gives all of it.
+//
+// So the search goes in two steps, both within the level's chain limit:
+// - The nearest match of run bytes: distance 1 when the byte before is of the run, else
+//   the earlier runs nearest first. The limit that bounds the work here counts one link per
+//   earlier run, not per position: its candidate is tested, then the walk goes on from the
+//   run's first position, whose link leaves the run. A run costs a word-wise scan of its
+//   bytes instead of a link, a match and SparsestChain per byte. The step ends at the first
+//   run long enough, as a farther one gives no more unless it also matches past the run.
+// - A match longer than run must hold the run's last LONG_KEY - 1 bytes and the byte after:
+//   a long key found only where an earlier run of at least that much ends in the same
+//   byte. The walk follows that key's chain, as the general search does from there; it is
+//   as sparse as the stray bytes are varied, a few links for random ones.
+// Each step finds what the chain walk would, given links enough (the longest, nearest of
+// its length): the candidates passed over cannot be longer.
+struct RunFound {
+    unsigned len;
+    uint32_t at;
+};
+
+// The first step above: the longest match, nearest of its length, that lies wholly in
+// earlier runs of the current position's byte (pattern), at most run bytes long.
+// chainHead is the previous head of the current position's four-byte chain.
+RunFound NearestRun(TState& s, unsigned run, uint64_t pattern, uint32_t chainHead, unsigned limit, unsigned& chain)
+{
+    const TLocalState& ls = s.ls;
+    const unsigned cur = ls.strStart;
+    const uint8_t* scan = ls.window + cur;
+    if (cur > limit + 1 && ls.window[cur - 1] == scan[0])
+        return {run, cur - 1};  // the run goes on before cur, and that distance is the nearest
+    const uint32_t first = static_cast<uint32_t>(pattern);
+    RunFound best{0, 0};
+    uint32_t c = chainHead;
+    while (c > limit && chain != 0) {
+        --chain;
+        const uint8_t* m = ls.window + c;
+        if (Load32(m) == first) {  // else another key of the same hash
+            // Entered at or near its end: ahead bytes of the run from c on, and back more
+            // before c, as many as make up run or as the run and the window hold.
+            const unsigned ahead = CommonLength(m, scan, 4, run);
+            const unsigned back = ahead < run ? RunBefore(m, pattern, std::min(run - ahead, c - limit - 1)) : 0;
+            if (ahead + back > best.len)
+                best = {ahead + back, c - back};
+            if (best.len >= run)
+                break;
+            c -= back;  // the run's first position (or the first in reach)
+        }
+        const uint32_t next = Link(ls.prev, c);
+        if (next >= c) {
+            SetError(s, "wild scan");
+            break;
+        }
+        c = next;
+    }
+    return best;
+}
+
 // Searches for a match at the current position longer than prevLength, among the
 // three-byte head and at most the level's chain links of the chains above. Returns its
 // length, with ls.matchStart set, or 0 when there is none longer than prevLength.
@@ -387,29 +498,61 @@ unsigned LongestMatch(TState& s, uint32_t chainHead, uint32_t head3)
     if (ls.prevLength >= ls.goodMatch)
         chain >>= 2;
 
-    if (bestLen < MIN_MATCH && head3 > limit && head3 < cur && cur - head3 <= TOO_FAR) {
-        const uint8_t* m = ls.window + head3;
-        if ((Load32(m) & 0xFFFFFFu) == (Load32(scan) & 0xFFFFFFu)) {
-            bestLen = CommonLength(m, scan, MIN_MATCH, maxLen);
-            ls.matchStart = head3;
-            found = bestLen;
-            if (bestLen >= nice)
-                return found;
-        }
-    }
-
     const uint32_t first = Load32(scan);
     uint32_t cand = chainHead;
     // The chain walked: that of the key at this offset into the match.
     const Pos* links = ls.prev;
     unsigned offset = 0;
-    if (bestLen >= maxLen)
-        return found;  // nothing longer fits in what is left
-    if (bestLen >= 4) {
-        const ChainStart start = FirstChain(ls, scan, bestLen, cur, chainHead, limit);
-        links = start.links;
-        offset = start.offset;
-        cand = start.cand;
+    const uint64_t pattern = RunPattern(scan[0]);
+    if (maxLen >= LONG_KEY && Load64(scan) == pattern) {
+        // A run: searched per earlier run (see NearestRun).
+        const unsigned run = RunLength(scan, pattern, LONG_KEY, maxLen);
+        if (bestLen < run) {
+            RunFound r = NearestRun(s, run, pattern, chainHead, limit, chain);
+            // With no earlier run of four, one of three (the latest three-byte key) may do.
+            if (r.len == 0 && head3 > limit && head3 < cur && cur - head3 <= TOO_FAR &&
+                ((first ^ Load32(ls.window + head3)) & 0xFFFFFFu) == 0)
+                r = {CommonLength(ls.window + head3, scan, MIN_MATCH, run), head3};
+            if (r.len == run && run < maxLen)
+                r.len = CommonLength(ls.window + r.at, scan, run, maxLen);
+            if (r.len > bestLen) {
+                bestLen = r.len;
+                found = r.len;
+                ls.matchStart = r.at;
+                if (found >= nice)
+                    return found;
+            }
+        }
+        // With nothing after the run in reach, a match is all run, and the runs were searched.
+        if (bestLen >= maxLen || run == maxLen)
+            return found;
+        // The key of the run's end and the byte after.
+        const unsigned k = run + 1 - LONG_KEY;
+        const uint32_t q = ls.headLong[HashLong(scan + k)];
+        if (q < k + 1 || q - k <= limit)
+            return found;
+        links = ls.prevLong;
+        offset = k;
+        cand = q - k;
+    } else {
+        if (bestLen < MIN_MATCH && head3 > limit && head3 < cur && cur - head3 <= TOO_FAR) {
+            const uint8_t* m = ls.window + head3;
+            if ((first & 0xFFFFFFu) == (Load32(m) & 0xFFFFFFu)) {
+                bestLen = CommonLength(m, scan, MIN_MATCH, maxLen);
+                ls.matchStart = head3;
+                found = bestLen;
+                if (bestLen >= nice)
+                    return found;
+            }
+        }
+        if (bestLen >= maxLen)
+            return found;  // nothing longer fits in what is left
+        if (bestLen >= 4) {
+            const ChainStart start = FirstChain(ls, scan, bestLen, cur, chainHead, limit);
+            links = start.links;
+            offset = start.offset;
+            cand = start.cand;
+        }
     }
     // Links read ahead on the chain walked: the low 16 bits of ahead are the link of the
     // current candidate, the next 16 that of the one after, and so on for left links; they
@@ -672,14 +815,16 @@ uint64_t deflate(TState& s)
             const unsigned first = ls.strStart + 1;
             const unsigned last = std::min(ls.strStart + ls.prevLength - 2, maxInsert);
             unsigned pos = first;
-            if (dist == 1 && ls.prevLength >= LONG_KEY + 2) {
-                // A run of one byte value from the match's source on: up to the last
-                // position whose whole key lies in the run, every key is the same.
-                const unsigned runLast = std::min(ls.strStart + ls.prevLength - 1 - LONG_KEY, last);
-                if (pos <= runLast) {
-                    InsertRun(ls, pos, runLast, recent);
-                    pos = runLast + 1;
-                }
+            const uint64_t pattern = RunPattern(ls.window[pos]);
+            if (pos <= last && Load64(ls.window + pos) == pattern) {
+                // A run of one byte value: up to the last position whose whole key lies in
+                // it, every key is the same. On runs broken by stray bytes most matches start
+                // so, at any distance. Only the start is looked at: a test at every position
+                // costs more in text than the runs found later in a match save.
+                const unsigned runLast =
+                    pos + RunLength(ls.window + pos, pattern, LONG_KEY, last - pos + LONG_KEY) - LONG_KEY;
+                InsertRun(ls, pos, runLast, recent);
+                pos = runLast + 1;
             }
             for (; pos <= last; ++pos)
                 InsertOnly(ls, pos, recent);

@@ -1,17 +1,23 @@
 // deflate-bench [FILE...]
 //
-// For each file, and for two inputs made at run time where the matcher finds nothing to do
-// ("random-bytes": 8 MB of noise, "repeated-byte": 8 MB of one byte value): compresses it
-// with our compressor, with zlib at level 8 (raw, windowBits -15) and with libdeflate at
-// level 8, inflates every output with zlib and checks it equals the input, and prints one
-// line per input and codec:
+// For each file, and for inputs made at run time: two where the matcher finds nothing to do
+// ("random-bytes": 8 MB of noise, "repeated-byte": 8 MB of one byte value), and three of
+// runs of one byte value broken by a random byte about every 100, 1,000 and 10,000 bytes
+// ("broken-runs-100" and so on, 8 MiB each), compresses it with our compressor, with zlib at
+// level 8 (raw, windowBits -15) and with libdeflate at level 8, inflates every output with
+// zlib and checks it equals the input, and prints one line per input and codec:
 //     <input> <codec> <input bytes> <output bytes> <MB/s>
 // MB/s is the median of the runs (MB = 10^6 bytes) over the processor time each run took:
 // every codec here runs on one thread, so on an idle machine that is the time it takes, and
 // on a busy one (CI, several builds at once) it is far steadier than the clock. Then one
 // line per input for CRC-32:
 //     <input> crc32 <bytes> ours <MB/s> zlib <MB/s>
-// Exits non-zero when an output does not round-trip or the CRC values differ.
+// The broken runs have a target: at least zlib-8's speed, with output no larger than
+// zlib-8's. They once ran at a fifth to a half of zlib-8's speed, the matcher walking every
+// position of every earlier run. For each, one more line:
+//     <input> target ours <MB/s> <bytes> zlib-8 <MB/s> <bytes> (within target|OVER TARGET)
+// Exits non-zero when an output does not round-trip, the CRC values differ or a target is
+// missed.
 #include "Crc32.h"
 #include "Deflate.h"
 #include "DeflateHelpers.h"
@@ -34,10 +40,12 @@ namespace {
 constexpr int kRuns = 5;
 // Large enough that each run takes tens of milliseconds even for the fastest codec.
 constexpr size_t kGeneratedBytes = 8'000'000;
+constexpr size_t kBrokenRunsBytes = size_t{8} << 20;
 
 struct Input {
     std::string name;
     std::vector<uint8_t> bytes;
+    bool raceZlib = false;  // the target: zlib-8's speed at least, its output size at most
 };
 
 bool Ours(ZipDeflate::TState& state, const std::vector<uint8_t>& in, std::vector<uint8_t>& out)
@@ -109,6 +117,9 @@ int main(int argc, char** argv)
     }
     inputs.push_back({"random-bytes", ZipTest::RandomBytes(kGeneratedBytes, 19)});
     inputs.push_back({"repeated-byte", std::vector<uint8_t>(kGeneratedBytes, 'a')});
+    for (unsigned every : {100u, 1000u, 10000u})
+        inputs.push_back(
+            {"broken-runs-" + std::to_string(every), ZipTest::BrokenRuns(kBrokenRunsBytes, every, 23), true});
 
     auto state = ZipDeflate::NewState();
     libdeflate_compressor* ld = libdeflate_alloc_compressor(8);
@@ -130,15 +141,26 @@ int main(int argc, char** argv)
             {"zlib-8", [&](std::vector<uint8_t>& o) { return Zlib8(in, o); }},
             {"libdeflate-8", [&](std::vector<uint8_t>& o) { return Libdeflate8(ld, in, o); }},
         };
-        for (const Codec& c : codecs) {
+        double rates[std::size(codecs)];
+        size_t sizes[std::size(codecs)];
+        for (size_t k = 0; k < std::size(codecs); ++k) {
+            const Codec& c = codecs[k];
             bool ok = true;
-            const double rate = MedianMBps(in.size(), [&] { ok = c.run(out) && ok; });
+            rates[k] = MedianMBps(in.size(), [&] { ok = c.run(out) && ok; });
+            sizes[k] = out.size();
             if (!ok || !RoundTrips(out, in)) {
                 std::fprintf(stderr, "%s %s: output does not round-trip\n", name, c.name);
                 allOk = false;
             }
-            std::printf("%s %s %zu %zu %.1f\n", name, c.name, in.size(), out.size(), rate);
+            std::printf("%s %s %zu %zu %.1f\n", name, c.name, in.size(), out.size(), rates[k]);
             std::fflush(stdout);
+        }
+        if (input.raceZlib) {
+            const size_t o = 0, z = 1;  // ours and zlib-8 in codecs
+            const bool within = rates[o] >= rates[z] && sizes[o] <= sizes[z];
+            std::printf("%s target ours %.1f %zu zlib-8 %.1f %zu %s\n", name, rates[o], sizes[o], rates[z], sizes[z],
+                        within ? "(within target)" : "(OVER TARGET)");
+            allOk = allOk && within;
         }
 
         uint32_t ours = 0, theirs = 0;

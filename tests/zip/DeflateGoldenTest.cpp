@@ -3,8 +3,8 @@
 // streams are pinned by length and CRC-32: any change to a decision shows here, even one that
 // still inflates correctly. Short reads are included because they move the points where the
 // window is refilled and slid. The inputs after the first ones are where the matcher finds
-// little or everything to do (noise, runs, short periods, matches at the window's edge),
-// the cases its fast paths are for.
+// little or everything to do (noise, runs, short periods, matches at the window's edge,
+// runs broken by stray bytes), the cases its fast paths are for.
 #include "Crc32.h"
 #include "DeflateHelpers.h"
 
@@ -127,6 +127,7 @@ std::vector<GoldenCase> GoldenCases()
                        std::vector<uint8_t>(300, 'x'), RandomBytes(90000, 15), TextBytes(50000, 16),
                        std::vector<uint8_t>(140000, ' '), RandomBytes(5, 17)});
     };
+    const auto brokenRuns300 = [] { return BrokenRuns(300000, 300, 22, 0xFF, 4); };
     return {
         {"worksheet", sheet, 0, 828873, 0xdb0544e8},
         {"worksheet", sheet, 1000, 828873, 0xdb0544e8},
@@ -153,11 +154,14 @@ std::vector<GoldenCase> GoldenCases()
         {"period_300", [] { return Periodic(300, 300000, 7); }, 0, 1702, 0x388bd407},
         {"period_32500", [] { return Periodic(32500, 300000, 8); }, 0, 34775, 0xe76525b8},
         {"period_32768", [] { return Periodic(32768, 300000, 9); }, 0, 300050, 0xe98af7c4},
-        {"alphabet_2", [] { return SmallAlphabet(300000, 2, 10); }, 0, 45512, 0x66052bfc},
-        {"alphabet_4", [] { return SmallAlphabet(300000, 4, 11); }, 0, 86907, 0x63de1dd4},
+        {"alphabet_2", [] { return SmallAlphabet(300000, 2, 10); }, 0, 45512, 0x73db5274},
+        {"alphabet_4", [] { return SmallAlphabet(300000, 4, 11); }, 0, 86907, 0xc7b2d671},
         {"alphabet_16", [] { return SmallAlphabet(300000, 16, 12); }, 1000, 171353, 0x9c04bc71},
         {"noise_and_runs", noiseAndRuns, 0, 145458, 0xc5812f62},
         {"noise_and_runs", noiseAndRuns, 2048, 145458, 0xc5812f62},
+        {"broken_runs_100", [] { return BrokenRuns(300000, 100, 21); }, 0, 8359, 0x054c3910},
+        {"broken_runs_300", brokenRuns300, 0, 1876, 0x61d9ef0d},
+        {"broken_runs_300", brokenRuns300, 1000, 1876, 0x61d9ef0d},
     };
 }
 

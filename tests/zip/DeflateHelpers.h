@@ -115,6 +115,37 @@ inline std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed)
     return v;
 }
 
+// n bytes of runByte broken by a stray byte about every `every` bytes (gaps drawn evenly
+// from every / 2 to every / 2 + every; IN: every >= 2), each stray byte one of the `strays`
+// values after runByte (255: any other value). Matches on it are runs, and with few stray
+// values also reach past the end of a run into the next.
+inline std::vector<uint8_t> BrokenRuns(size_t n, unsigned every, uint32_t seed, uint8_t runByte = 0,
+                                       unsigned strays = 255)
+{
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> v(n, runByte);
+    for (size_t i = every / 2 + rng() % (every + 1); i < n; i += every / 2 + rng() % (every + 1))
+        v[i] = static_cast<uint8_t>(runByte + 1 + rng() % strays);
+    return v;
+}
+
+// The input compressed by zlib at the given level into a raw stream; empty when zlib fails.
+inline std::vector<uint8_t> DeflateWithZlib(const std::vector<uint8_t>& input, int level)
+{
+    z_stream z{};
+    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    std::vector<uint8_t> out(deflateBound(&z, static_cast<uLong>(input.size())));
+    z.next_in = const_cast<Bytef*>(input.data());
+    z.avail_in = static_cast<uInt>(input.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = deflate(&z, Z_FINISH);
+    out.resize(rc == Z_STREAM_END ? z.total_out : 0);
+    deflateEnd(&z);
+    return out;
+}
+
 inline std::vector<uint8_t> TextBytes(size_t n, uint32_t seed)
 {
     static const char* const kWords[] = {

@@ -123,6 +123,57 @@ TEST_P(DeflateRoundTrip, InflatesToTheInputAndKeepsTheMatcherLimits)
 INSTANTIATE_TEST_SUITE_P(Inputs, DeflateRoundTrip, ::testing::ValuesIn(RoundTripCases()),
                          [](const auto& info) { return info.param.name; });
 
+// Runs of one byte value broken by stray bytes, which the matcher searches run by run rather
+// than position by position: stray bytes at random as in the benchmark, around the lengths
+// where that search starts (runs of eight) and where matches are cut (258), and from a few
+// values, so that matches go on past the end of a run into the next one. Their output is to
+// be no larger than zlib's at the archive's level.
+struct BrokenRunsCase {
+    const char* name;
+    unsigned every;
+    uint8_t runByte;
+    unsigned strays;
+    unsigned maxRead;
+};
+
+class DeflateBrokenRuns : public ::testing::TestWithParam<BrokenRunsCase> {};
+
+TEST_P(DeflateBrokenRuns, InflatesToTheInputAndIsNoLargerThanZlibLevel8)
+{
+    const BrokenRunsCase& k = GetParam();
+    const auto input = BrokenRuns(size_t{1} << 20, k.every, k.every, k.runByte, k.strays);
+    const Compressed c = Compress(input, k.maxRead);
+    ASSERT_EQ(c.error, nullptr) << c.error;
+    const Inflated out = InflateWithZlib(c.bytes, input.size());
+    ASSERT_TRUE(out.ok) << out.message;
+    ASSERT_TRUE(out.bytes == input);
+    for (const Match& m : TraceDeflate(c.bytes).matches) {
+        ASSERT_LE(m.distance, 32506u);
+        if (m.length == 3) {
+            ASSERT_LE(m.distance, 4096u) << "3-byte match too far back";
+        }
+    }
+    EXPECT_LE(c.bytes.size(), DeflateWithZlib(input, 8).size());
+}
+
+const BrokenRunsCase kBrokenRunsCases[] = {
+    {"every_100", 100, 0, 255, 0},
+    {"every_1000", 1000, 0, 255, 0},
+    {"every_10000", 10000, 0, 255, 0},
+    {"every_1000_short_reads", 1000, 0, 255, 1000},
+    {"spaces_every_100", 100, ' ', 255, 0},
+    {"every_8", 8, 0, 255, 0},
+    {"every_16", 16, 0, 255, 0},
+    {"every_30", 30, 0, 255, 0},
+    {"every_258", 258, 0, 255, 0},
+    {"every_100_two_strays", 100, 0, 2, 0},
+    {"every_300_four_strays", 300, 0xFF, 4, 1000},
+    {"every_500_one_stray", 500, 0, 1, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DeflateBrokenRuns, ::testing::ValuesIn(kBrokenRunsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Deflate, EmptyInputIsOneFixedBlockWithOnlyTheEndCode)
 {
     const Compressed c = Compress({});
