@@ -80,6 +80,15 @@ std::vector<ModelReading::Read> ModelReading::ReadsOf(const std::vector<const Ho
                                                       const std::vector<Host::StoredValue>& values)
 {
     std::vector<Read> reads;
+    ReadsOf(definitions, classifications, values, reads);
+    return reads;
+}
+
+void ModelReading::ReadsOf(const std::vector<const Host::PropertyDefinition*>& definitions,
+                           const std::vector<Host::Guid>& classifications, const std::vector<Host::StoredValue>& values,
+                           std::vector<Read>& reads)
+{
+    reads.clear();
     for (const Host::PropertyDefinition* definition : definitions) {
         if (!IsAvailable(*definition, classifications))
             continue;
@@ -92,7 +101,6 @@ std::vector<ModelReading::Read> ModelReading::ReadsOf(const std::vector<const Ho
             }
         reads.push_back(read);
     }
-    return reads;
 }
 
 const Host::Variant* ModelReading::Single(const Read& read, int type)
@@ -145,6 +153,8 @@ ModelReading::ModelReading(const Host::Project& project)
     };
     const std::vector<const Host::PropertyDefinition*> includes = marked("INCLUDE"), gwps = marked("GWP"),
                                                        shares = marked("GWPPERCENTAGE");
+    const bool keepElements = includes.size() > 1 || gwps.size() > 1 || shares.size() > 1;
+    std::vector<Read> includeReads, shareReads, gwpReads;
     std::unordered_map<int, const Host::Attribute*> attributes;
     for (const Host::Attribute& attribute : project.buildingMaterials)
         attributes.emplace(attribute.index, &attribute);
@@ -158,23 +168,24 @@ ModelReading::ModelReading(const Host::Project& project)
         if (element.database != floorPlan->guid || !Host::IsShownIn3D(element))
             continue;
         Listed entry{i, &element, true, false};
-        const std::vector<Read> includeReads = ReadsOf(includes, element.classifications, element.properties);
+        ReadsOf(includes, element.classifications, element.properties, includeReads);
         if (const Read* last = LastOf(includeReads, Host::BooleanValue)) {
             entry.included = Single(*last, Host::BooleanValue)->boolean;
             if (!entry.included && !last->own)
                 leftOutByDefault.push_back({i, &element, last->definition});
         }
         entry.counts = entry.included && (IsOpening(element.type) || !Host::LayersOf(element).empty());
-        listed.push_back(entry);
+        if (keepElements)
+            listed.push_back(entry);
         if (!entry.included)
             continue;
         if (entry.counts) {
-            const std::vector<Read> shareReads = ReadsOf(shares, element.classifications, element.properties);
+            ReadsOf(shares, element.classifications, element.properties, shareReads);
             if (const Read* last = LastOf(shareReads, Host::RealValue);
                 last != nullptr && !last->own && Single(*last, Host::RealValue)->real == 0.0)
                 noShareByDefault.push_back({i, &element, last->definition});
         }
-        const std::vector<Read> gwpReads = ReadsOf(gwps, element.classifications, element.properties);
+        ReadsOf(gwps, element.classifications, element.properties, gwpReads);
         if (IsOpening(element.type)) {
             if (!element.composites.empty())
                 ++layersPassedOver[element.type];

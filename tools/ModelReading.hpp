@@ -67,6 +67,8 @@ public:
 
     // The materials of the counted elements' layers, in the order the calculation meets them.
     const std::vector<Material>& Materials() const { return materials; }
+    // Kept only where a key of elements marks more than one definition, the one account that
+    // looks at every element again: a model of a million elements would hold them all for nothing.
     const std::vector<Listed>& Elements() const { return listed; }
     const std::vector<UnvaluedOpening>& UnvaluedOpenings() const { return unvalued; }
     const std::vector<ByDefault>& LeftOutByDefault() const { return leftOutByDefault; }
@@ -90,6 +92,10 @@ public:
     static std::vector<Read> ReadsOf(const std::vector<const Host::PropertyDefinition*>& definitions,
                                      const std::vector<Host::Guid>& classifications,
                                      const std::vector<Host::StoredValue>& values);
+    // The same into `reads`, whose room is used again: an element after another costs no allocation.
+    static void ReadsOf(const std::vector<const Host::PropertyDefinition*>& definitions,
+                        const std::vector<Host::Guid>& classifications, const std::vector<Host::StoredValue>& values,
+                        std::vector<Read>& reads);
     // The single value of `type` the add-on reads through `read`, or null when it is another.
     static const Host::Variant* Single(const Read& read, int type);
     // The GWP factor the add-on reads from a material's GWP texts, in the order it reads them: the
