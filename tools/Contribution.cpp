@@ -38,28 +38,22 @@ Name NameOf(const std::string& name)
             named = {kind, name.substr(0, at) + name.substr(at + std::string(suffix).size()), false};
             break;
         }
-    named.known = std::find_if(std::begin(Categories), std::end(Categories), [&](const char* category) {
-                      return named.category == category;
-                  }) != std::end(Categories);
+    named.known = IsCategory(named.category);
     return named;
 }
 
-// The name an entry that names no category most likely meant: the nearest of every name the
-// add-on reads, when at most half its letters differ; empty otherwise.
+// The name an entry that names no category most likely meant, of every name the add-on reads;
+// empty when none is near.
 std::string NearestName(const std::string& written)
 {
-    std::string best;
-    std::size_t bestDistance = SIZE_MAX;
-    for (const char* category : Categories)
-        for (const std::string& name :
-             {std::string(category), category + std::string(CheckBoxSuffix), category + std::string(GwpSuffix)}) {
-            const std::size_t distance = Spelling::Edits(written, name);
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = name;
-            }
-        }
-    return bestDistance <= (best.size() + 1) / 2 ? best : std::string();
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const char* category : Categories)
+            for (const char* suffix : {"", CheckBoxSuffix, GwpSuffix})
+                all.push_back(category + std::string(suffix));
+        return all;
+    }();
+    return Spelling::Nearest(written, names);
 }
 
 // Each CONTRIBUTION definition's text as the add-on reads it, in order: of another type, or an
@@ -73,6 +67,11 @@ std::vector<std::string> Texts(const Host::Project& project)
 }
 
 }  // namespace
+
+bool IsCategory(std::string_view name)
+{
+    return std::find(std::begin(Categories), std::end(Categories), name) != std::end(Categories);
+}
 
 Table Defaults()
 {
@@ -165,9 +164,8 @@ std::vector<std::string> Slips(const Host::Project& project)
     }
     std::vector<std::string> slips;
     if (!unconverted.empty())
-        slips.push_back("CONTRIBUTION entries whose number does not convert count 0 (a number is digits with \".\" or "
-                        "\",\" as the decimal point and an optional exponent, and nothing else): " +
-                        ListOf(unconverted));
+        slips.push_back("CONTRIBUTION entries whose number does not convert count 0 (" +
+                        std::string(StoredText::NumberGrammar) + "): " + ListOf(unconverted));
     if (!nameless.empty())
         slips.push_back("CONTRIBUTION entries that name no category are dropped (the categories are " +
                         [] {

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Zelvana::Cli::Contribution {
@@ -18,6 +19,9 @@ inline constexpr const char* Categories[] = {"OperatingEmission", "BuildingCompo
                                              "Inventory",         "Installations",      "BuildingProcess"};
 // The categories whose row is a share of the structure's GWP, with a check box.
 inline constexpr const char* SharedCategories[] = {"Inventory", "Installations", "BuildingProcess"};
+
+// Whether the add-on files a row under `name`, written exactly so.
+bool IsCategory(std::string_view name);
 
 struct Table {
     std::map<std::string, double> shares;  // by category; a category left out has 0 %

@@ -44,9 +44,6 @@ double ResultNumber(const GS::ObjectState& object, const char* name)
     return object.Get(name, number) ? number : 0.0;
 }
 
-// The add-on's electricity factor where the project has no definition of it, kg CO2e per kWh.
-constexpr double DefaultElectricityFactor = 0.053;
-
 // Only the first few of a long list of places are named; the rest are counted.
 constexpr std::size_t Named = SolarReading::Named;
 
@@ -232,8 +229,7 @@ Before::Before(const Host::Project& project)
         const std::optional<double> read =
             definition != nullptr ? ProjectValues::RealRead(*definition) : std::optional<double>();
         if (definition == nullptr)
-            figures.push_back(
-                {key, std::string_view(key) == "ELECTRICITY_S_FACTOR" ? DefaultElectricityFactor : 0.0, From::Default});
+            figures.push_back({key, ProjectValues::FindKey(key)->fallback, From::Default});
         else
             figures.push_back({key, read.value_or(0.0), read.has_value() ? From::Project : From::OtherType});
     }

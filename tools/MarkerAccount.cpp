@@ -6,12 +6,7 @@
 #include "StoredText.hpp"
 #include "Wording.hpp"
 
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <functional>
 #include <map>
-#include <set>
 
 namespace Zelvana::Cli::MarkerAccount {
 
@@ -21,54 +16,23 @@ using Wording::Joined;
 using Wording::ListOf;
 using Wording::Quoted;
 
-constexpr std::string_view Marker = "LCAID=\"";
-
-enum class Owner { Material, Element, Project };
+using ProjectValues::Owner;
 
 Owner OwnerOf(std::string_view key)
 {
-    const auto at = std::find(std::begin(Keys), std::end(Keys), key) - std::begin(Keys);
-    return at < 3 ? Owner::Material : at < 6 ? Owner::Element : Owner::Project;
+    return ProjectValues::FindKey(key)->owner;
 }
 
-bool IsKey(std::string_view key)
-{
-    return std::find(std::begin(Keys), std::end(Keys), key) != std::end(Keys);
-}
-
-// The add-on's key a slip most likely made `written` of: the nearest, case aside, when it is
-// near enough to be meant (at most half its letters differ); empty otherwise.
+// The add-on's key a slip most likely made `written` of, case aside; empty when none is near.
 std::string NearestKey(const std::string& written)
 {
-    std::string best;
-    std::size_t bestDistance = SIZE_MAX;
-    for (std::string_view key : Keys) {
-        const std::size_t distance = Spelling::Edits(Wording::Upper(written), key);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = key;
-        }
-    }
-    return bestDistance <= (best.size() + 1) / 2 ? best : std::string();
-}
-
-double RealOf(const Host::PropertyDefinition& definition)
-{
-    return ProjectValues::RealRead(definition).value_or(0.0);
-}
-
-std::int64_t IntegerOf(const Host::PropertyDefinition& definition)
-{
-    const std::vector<Host::Variant>& items = definition.defaultValue.items;
-    return ProjectValues::ReadsAsIs(definition, Host::IntegerValue) && !items.empty() ? items.front().integer : 0;
-}
-
-bool IsRealKey(std::string_view key)
-{
-    for (const ProjectValues::Value& value : ProjectValues::Kept)
-        if (key == value.key)
-            return value.valueType == Host::RealValue;
-    return false;
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> all;
+        for (const ProjectValues::Key& key : ProjectValues::Keys)
+            all.emplace_back(key.key);
+        return all;
+    }();
+    return Spelling::Nearest(Wording::Upper(written), keys);
 }
 
 // What the add-on takes for the project key `key` from `definitions`, all marked so, in words.
@@ -78,18 +42,13 @@ std::string ProjectFigure(std::string_view key, const std::vector<const Host::Pr
 {
     const Host::PropertyDefinition& last = *definitions.back();
     if (key == "SERVICELIFE")
-        return "a period of " + std::to_string(IntegerOf(last)) + " years";
-    if (IsRealKey(key))
-        return std::string(key) + " " + ProjectValues::NumberText(RealOf(last));
+        return "a period of " + std::to_string(ProjectValues::IntegerRead(last).value_or(0)) + " years";
+    if (ProjectValues::FindKey(key)->valueType == Host::RealValue)
+        return std::string(key) + " " + ProjectValues::NumberText(ProjectValues::RealRead(last).value_or(0.0));
     if (key == "FLOOR_SETTINGS" && definitions.size() > 1) {
         std::string merged;
-        std::map<std::string, std::string> entries;
-        for (const Host::PropertyDefinition* definition : definitions)
-            for (const std::string& part : StoredText::Split(ProjectValues::TextRead(*definition), ';'))
-                if (const std::optional<StoredText::Entry> entry = StoredText::SplitEntry(part))
-                    entries[entry->name] = part;
-        for (const auto& [name, part] : entries)
-            merged += (merged.empty() ? "" : ";") + part;
+        for (const auto& [name, entry] : ProjectValues::FloorSettings(definitions))
+            merged += (merged.empty() ? "" : ";") + entry.written;
         return "the FLOOR_SETTINGS entries " + Quoted(merged);
     }
     return std::string(key) + " " + Quoted(ProjectValues::TextRead(last));
@@ -107,15 +66,24 @@ std::string DefaultFigure(std::string_view key)
         {"GWPPERCENTAGE", "every element counts 100 %"},
         {"GWP-STANDARDS", "no GWP standards"},
         {"PHASES", "the phases \"A1-A3;C3;C4\""},
-        {"SERVICELIFE", "a period of 50 years"},
-        {"CONTRIBUTION", "the shares Inventory 5 %, Installations 10 % and BuildingProcess 10 %, their check boxes on"},
+        {"CONTRIBUTION",
+         [] {
+             const Contribution::Table table = Contribution::Defaults();
+             std::vector<std::string> shares;
+             for (const char* category : Contribution::SharedCategories)
+                 shares.push_back(category + (" " + ProjectValues::NumberText(table.shares.at(category))) + " %");
+             return "the shares " + Joined(shares) + ", their check boxes on";
+         }()},
         {"ELEMLIVES", "the service lives Doors 25, Windows 25, Inventory 30 and Installations 25 years"},
         {"ELEMCOLORS", "the palette's colours"},
         {"FLOOR_SETTINGS", "no FLOOR_SETTINGS entries"},
-        {"ELECTRICITY_S_FACTOR", "ELECTRICITY_S_FACTOR 0.053"},
     };
     const auto found = defaults.find(key);
-    return (found != defaults.end() ? found->second : std::string(key) + " 0") + ", its default";
+    const double fallback = ProjectValues::FindKey(key)->fallback;
+    return (found != defaults.end() ? found->second
+            : key == "SERVICELIFE"  ? "a period of " + ProjectValues::NumberText(fallback) + " years"
+                                    : std::string(key) + " " + ProjectValues::NumberText(fallback)) +
+           ", its default";
 }
 
 std::vector<std::string> DefinitionList(const Host::Project& project,
@@ -197,13 +165,7 @@ struct Figure {
 Figure OwnerFigure(std::string_view key, const std::vector<ModelReading::Read>& reads, const ModelReading& reading)
 {
     using Read = ModelReading::Read;
-    auto last = [&](int type) {
-        const Read* found = nullptr;
-        for (const Read& read : reads)
-            if (ModelReading::Single(read, type) != nullptr)
-                found = &read;
-        return found;
-    };
+    auto last = [&](int type) { return ModelReading::LastOf(reads, type); };
     if (key == "GWP/UNIT") {
         std::vector<std::string> texts;
         for (const Read& read : reads)
@@ -233,14 +195,6 @@ Figure OwnerFigure(std::string_view key, const std::vector<ModelReading::Read>& 
     const double fallback = key == "GWPPERCENTAGE" ? 100.0 : 0.0;
     const double value = read == nullptr ? fallback : ModelReading::Single(*read, Host::RealValue)->real;
     return {ProjectValues::NumberText(value) + (key == "GWPPERCENTAGE" ? " %" : ""), read};
-}
-
-// "wall /elements/3".
-std::string ElementWords(const ModelReading::Listed& listed)
-{
-    const Host::ElementKind* kind = Host::FindElementKind(listed.element->type);
-    return (kind != nullptr ? std::string(kind->name) : "element of type " + std::to_string(listed.element->type)) +
-           " /elements/" + std::to_string(listed.position);
 }
 
 // The owners whose figure read through `definitions` differs from the one the first of them
@@ -281,7 +235,8 @@ std::vector<std::string> OwnerDifferences(const Host::Project& project, std::str
                                    ? listed.counts
                                    : listed.counts && ModelReading::IsOpening(listed.element->type);
         if (concerned)
-            compare(ElementWords(listed), listed.element->classifications, listed.element->properties);
+            compare(ModelReading::ElementWords(listed.position, *listed.element), listed.element->classifications,
+                    listed.element->properties);
     }
     return differences;
 }
@@ -322,21 +277,15 @@ std::vector<std::string> ProjectDifferences(const Host::Project& project, std::s
         return differences;
     }
     if (key == "FLOOR_SETTINGS") {
-        std::map<std::string, std::pair<std::string, const Host::PropertyDefinition*>> all, first;
-        for (const Host::PropertyDefinition* definition : definitions)
-            for (const std::string& part : StoredText::Split(ProjectValues::TextRead(*definition), ';'))
-                if (const std::optional<StoredText::Entry> entry = StoredText::SplitEntry(part)) {
-                    all[entry->name] = {part, definition};
-                    if (definition == definitions.front())
-                        first[entry->name] = {part, definition};
-                }
-        for (const auto& [name, entry] : all) {
+        const std::map<std::string, ProjectValues::FloorEntry> first =
+            ProjectValues::FloorSettings({definitions.front()});
+        for (const auto& [name, entry] : ProjectValues::FloorSettings(definitions)) {
             const auto found = first.find(name);
-            if (found != first.end() && found->second.first == entry.first)
+            if (found != first.end() && found->second.written == entry.written)
                 continue;
-            differences.push_back(Quoted(entry.first) + " of " +
-                                  ProjectValues::DefinitionWords(project, *entry.second) + " (the first alone: " +
-                                  (found != first.end() ? Quoted(found->second.first) : std::string("none")) + ")");
+            differences.push_back(Quoted(entry.written) + " of " +
+                                  ProjectValues::DefinitionWords(project, *entry.from) + " (the first alone: " +
+                                  (found != first.end() ? Quoted(found->second.written) : std::string("none")) + ")");
         }
         return differences;
     }
@@ -390,21 +339,16 @@ std::optional<std::string> UnknownKeys(const Host::Project& project)
     std::vector<std::string> found;
     for (const Host::PropertyGroup& group : project.propertyGroups)
         for (const Host::PropertyDefinition& definition : group.definitions) {
-            const std::string& description = definition.description;
-            const std::size_t at = description.find(Marker);
-            if (at == std::string::npos)
+            const ProjectValues::Marker marker = ProjectValues::MarkerIn(definition.description);
+            if (marker.at == std::string::npos || (marker.closed && ProjectValues::FindKey(marker.key) != nullptr))
                 continue;
-            const std::size_t start = at + Marker.size();
-            const std::size_t end = description.find('"', start);
-            const std::string key = description.substr(start, end == std::string::npos ? end : end - start);
-            if (end != std::string::npos && IsKey(key))
-                continue;
+            const std::string& key = marker.key;
             const std::string nearest = NearestKey(key);
-            found.push_back(Quoted(definition.name) + " (LCAID=\"" + key +
-                            (end == std::string::npos ? ", without its closing quote" : "\"") +
-                            (nearest.empty() ? ")"
-                                             : "; most likely LCAID=\"" + nearest +
-                                                   "\" was meant: " + TakenWithout(project, nearest) + ")"));
+            found.push_back(
+                Quoted(definition.name) + " (LCAID=\"" + key + (marker.closed ? "\"" : ", without its closing quote") +
+                (nearest.empty()
+                     ? ")"
+                     : "; most likely LCAID=\"" + nearest + "\" was meant: " + TakenWithout(project, nearest) + ")"));
         }
     if (found.empty())
         return std::nullopt;
@@ -418,13 +362,12 @@ std::optional<std::string> OtherwiseWritten(const Host::Project& project)
     std::vector<std::string> found;
     for (const Host::PropertyGroup& group : project.propertyGroups)
         for (const Host::PropertyDefinition& definition : group.definitions) {
-            const std::string& description = definition.description;
-            if (description.find(Marker) != std::string::npos)
+            if (ProjectValues::MarkerIn(definition.description).at != std::string::npos)
                 continue;
-            const std::optional<Loose> loose = LooseMarker(description);
+            const std::optional<Loose> loose = LooseMarker(definition.description);
             if (!loose.has_value())
                 continue;
-            const std::string key = IsKey(loose->key) ? loose->key : NearestKey(loose->key);
+            const std::string key = ProjectValues::FindKey(loose->key) != nullptr ? loose->key : NearestKey(loose->key);
             found.push_back(Quoted(definition.name) + " (" + loose->written +
                             (key.empty()
                                  ? ", with a key the add-on does not know)"
@@ -440,7 +383,8 @@ std::optional<std::string> OtherwiseWritten(const Host::Project& project)
 std::vector<Repeated> RepeatedKeys(const Host::Project& project, const ModelReading& reading)
 {
     std::vector<Repeated> repeated;
-    for (std::string_view key : Keys) {
+    for (const ProjectValues::Key& entry : ProjectValues::Keys) {
+        const std::string_view key = entry.key;
         const std::vector<const Host::PropertyDefinition*> definitions =
             ProjectValues::MarkedDefinitions(project, {key});
         if (definitions.size() < 2)

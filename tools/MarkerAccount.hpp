@@ -15,28 +15,6 @@
 
 namespace Zelvana::Cli::MarkerAccount {
 
-// Every key the add-on marks its definitions with: the building material's, the element's,
-// then the project's.
-inline constexpr std::string_view Keys[] = {"GWP/UNIT",
-                                            "UNITTYPE",
-                                            "SERVICEYEAR",
-                                            "GWP",
-                                            "INCLUDE",
-                                            "GWPPERCENTAGE",
-                                            "GWP-STANDARDS",
-                                            "PHASES",
-                                            "SERVICELIFE",
-                                            "CONTRIBUTION",
-                                            "ELEMLIVES",
-                                            "ELEMCOLORS",
-                                            "FLOORAREA",
-                                            "OPERATIONAL_EMISSION",
-                                            "REFERENCE_FLOORAREA",
-                                            "FLOOR_SETTINGS",
-                                            "SOLAR_PANELS",
-                                            "MAX_SOLAR_CONT",
-                                            "ELECTRICITY_S_FACTOR"};
-
 // What the add-on takes for `key` without the definitions it does not read: from the
 // definitions it does read marked so, or its default ("a period of 50 years, its default").
 std::string TakenWithout(const Host::Project& project, std::string_view key);

@@ -32,13 +32,6 @@ std::string NameOf(const ModelReading::Material& material)
                : "building material " + std::to_string(material.index) + " (not in the model)";
 }
 
-std::string ElementWords(std::size_t position, const Host::Element& element)
-{
-    const Host::ElementKind* kind = Host::FindElementKind(element.type);
-    return (kind != nullptr ? std::string(kind->name) : "element of type " + std::to_string(element.type)) +
-           " /elements/" + std::to_string(position);
-}
-
 // "2 curtain walls and 1 stair": how many of each kind, in type order; without `counts`,
 // the kinds alone ("curtain walls and stairs").
 std::string KindsOf(const std::map<int, std::size_t>& byType, bool counts = true)
@@ -59,7 +52,7 @@ std::string PhasesWords(const ModelReading& reading)
 {
     return reading.PhasesText().has_value()
                ? "PHASES (" + Quoted(*reading.PhasesText()) + ")"
-               : std::string("default (\"A1-A3;C3;C4\"; the project has no PHASES definition)");
+               : "default (" + Quoted(ModelReading::DefaultPhasesText) + "; the project has no PHASES definition)";
 }
 
 // The white space and dashes a phase name may be typed with and not be seen to differ, in UTF-8:
@@ -168,9 +161,8 @@ void Entries(const ModelReading& reading, std::vector<Notice>& notices)
                                   "count 0: " +
                                       ListOf(withoutGwp)});
     if (!unconverted.empty())
-        notices.push_back({false, "GWP entries whose number does not convert count 0 (a number is digits with \".\" or "
-                                  "\",\" as the decimal point and an optional exponent, and nothing else): " +
-                                      ListOf(unconverted)});
+        notices.push_back({false, "GWP entries whose number does not convert count 0 (" +
+                                      std::string(StoredText::NumberGrammar) + "): " + ListOf(unconverted)});
     if (!unsplit.empty())
         notices.push_back({false, "GWP entries that are not one phase=value pair are passed over: " + ListOf(unsplit)});
     if (!nearMisses.empty())
@@ -220,7 +212,7 @@ void ByDefault(const Host::Project& project, const std::vector<ModelReading::ByD
     for (const ModelReading::ByDefault& element : elements) {
         if (byDefinition.find(element.definition) == byDefinition.end())
             order.push_back(element.definition);
-        byDefinition[element.definition].push_back(ElementWords(element.position, *element.element));
+        byDefinition[element.definition].push_back(ModelReading::ElementWords(element.position, *element.element));
     }
     for (const Host::PropertyDefinition* definition : order)
         notices.push_back({false, "the default " + effect + " of " +
@@ -239,9 +231,7 @@ std::vector<Notice> OfModel(const Host::Project& project)
         notices.push_back({false, *otherwise});
     const ModelReading reading(project);
     for (MarkerAccount::Repeated& repeated : MarkerAccount::RepeatedKeys(project, reading)) {
-        const bool projectValue =
-            std::any_of(std::begin(ProjectValues::Kept), std::end(ProjectValues::Kept),
-                        [&](const ProjectValues::Value& value) { return repeated.key == value.key; });
+        const bool projectValue = ProjectValues::FindKey(repeated.key)->owner == ProjectValues::Owner::Project;
         notices.push_back({false, std::move(repeated.text), projectValue ? repeated.key : std::string()});
     }
     Entries(reading, notices);
@@ -256,8 +246,7 @@ std::vector<Notice> OfModel(const Host::Project& project)
 
     std::vector<std::string> openings;
     for (const ModelReading::UnvaluedOpening& opening : reading.UnvaluedOpenings())
-        openings.push_back(std::string(opening.element->type == Host::WindowElement ? "window" : "door") +
-                           " /elements/" + std::to_string(opening.position) + " (" + opening.why + ")");
+        openings.push_back(ModelReading::ElementWords(opening.position, *opening.element) + " (" + opening.why + ")");
     if (!openings.empty())
         notices.push_back(
             {false, "windows and doors have no GWP value (LCAID=\"GWP\") and count 0: " + ListOf(openings)});
@@ -329,8 +318,7 @@ std::string ServiceLivesBelowOneYear(const Host::Project& project)
             const std::optional<StoredText::Entry> entry = StoredText::SplitEntry(part);
             if (!entry.has_value())
                 continue;
-            if (std::find(std::begin(Contribution::Categories), std::end(Contribution::Categories), entry->name) ==
-                std::end(Contribution::Categories))
+            if (!Contribution::IsCategory(entry->name))
                 dropped.push_back(Quoted(part));
             for (Category& category : categories)
                 if (entry->name == category.name) {

@@ -12,26 +12,12 @@ namespace Zelvana::Cli {
 
 namespace {
 
-// The phases that count in a project without a PHASES definition.
-const char* const DefaultPhases[] = {"A1-A3", "C3", "C4"};
-
 bool IsAvailable(const Host::PropertyDefinition& definition, const std::vector<Host::Guid>& classifications)
 {
     return std::any_of(classifications.begin(), classifications.end(), [&](const Host::Guid& item) {
         return std::find(definition.availability.begin(), definition.availability.end(), item) !=
                definition.availability.end();
     });
-}
-
-// The last read of `reads` that gives a value of `type`, which the add-on keeps: a later one
-// replaces an earlier one, one of another type is passed over. Null when none gives one.
-const ModelReading::Read* LastOf(const std::vector<ModelReading::Read>& reads, int type)
-{
-    const ModelReading::Read* last = nullptr;
-    for (const ModelReading::Read& read : reads)
-        if (ModelReading::Single(read, type) != nullptr)
-            last = &read;
-    return last;
 }
 
 // Why a counted window or door reads no GWP through `reads`, its GWP definitions available to
@@ -42,7 +28,7 @@ std::string WhyNoGwp(const Host::Project& project, const std::vector<ModelReadin
 {
     if (reads.empty())
         return "no GWP definition is available to its classifications";
-    const ModelReading::Read* last = LastOf(reads, Host::RealValue);
+    const ModelReading::Read* last = ModelReading::LastOf(reads, Host::RealValue);
     if (last == nullptr)
         return reads.size() == 1 ? "its GWP definition is not a single real"
                                  : "none of its GWP definitions is a single real";
@@ -73,6 +59,22 @@ std::string WhyNoGwp(const Host::Project& project, const std::vector<ModelReadin
 bool ModelReading::IsOpening(int type)
 {
     return type == Host::WindowElement || type == Host::DoorElement;
+}
+
+const ModelReading::Read* ModelReading::LastOf(const std::vector<Read>& reads, int type)
+{
+    const Read* last = nullptr;
+    for (const Read& read : reads)
+        if (Single(read, type) != nullptr)
+            last = &read;
+    return last;
+}
+
+std::string ModelReading::ElementWords(std::size_t position, const Host::Element& element)
+{
+    const Host::ElementKind* kind = Host::FindElementKind(element.type);
+    return (kind != nullptr ? std::string(kind->name) : "element of type " + std::to_string(element.type)) +
+           " /elements/" + std::to_string(position);
 }
 
 std::vector<ModelReading::Read> ModelReading::ReadsOf(const std::vector<const Host::PropertyDefinition*>& definitions,
@@ -142,17 +144,11 @@ ModelReading::ModelReading(const Host::Project& project)
     const Host::Database* floorPlan = project.FloorPlan();
     if (floorPlan == nullptr)
         return;
-    const std::vector<const Host::PropertyDefinition*> elementDefinitions =
-        ProjectValues::MarkedDefinitions(project, {"INCLUDE", "GWP", "GWPPERCENTAGE"});
-    auto marked = [&](const char* key) {
-        std::vector<const Host::PropertyDefinition*> found;
-        for (const Host::PropertyDefinition* definition : elementDefinitions)
-            if (ProjectValues::MarkerKey(definition->description) == key)
-                found.push_back(definition);
-        return found;
-    };
-    const std::vector<const Host::PropertyDefinition*> includes = marked("INCLUDE"), gwps = marked("GWP"),
-                                                       shares = marked("GWPPERCENTAGE");
+    const std::vector<const Host::PropertyDefinition*> includes =
+                                                           ProjectValues::MarkedDefinitions(project, {"INCLUDE"}),
+                                                       gwps = ProjectValues::MarkedDefinitions(project, {"GWP"}),
+                                                       shares =
+                                                           ProjectValues::MarkedDefinitions(project, {"GWPPERCENTAGE"});
     const bool keepElements = includes.size() > 1 || gwps.size() > 1 || shares.size() > 1;
     std::vector<Read> includeReads, shareReads, gwpReads;
     std::unordered_map<int, const Host::Attribute*> attributes;
@@ -207,17 +203,15 @@ ModelReading::ModelReading(const Host::Project& project)
 
 void ModelReading::ReadPhases(const Host::Project& project)
 {
-    phases.assign(std::begin(DefaultPhases), std::end(DefaultPhases));
     // Each definition replaces the list; one of another type reads as an empty text.
-    for (const Host::PropertyDefinition* definition : ProjectValues::MarkedDefinitions(project, {"PHASES"})) {
-        const Host::Variant* v = Single(Read{definition, &definition->defaultValue, false}, Host::StringValue);
-        phasesText = v != nullptr ? v->text.Utf8() : std::string();
-        phases.clear();
-        if (phasesText->empty())
-            continue;
+    for (const Host::PropertyDefinition* definition : ProjectValues::MarkedDefinitions(project, {"PHASES"}))
+        phasesText = ProjectValues::TextRead(*definition);
+    phases.clear();
+    if (!phasesText.has_value())
+        phases = StoredText::Split(DefaultPhasesText, ';');
+    else if (!phasesText->empty())
         for (const std::string& part : StoredText::Split(*phasesText, ';'))
             phases.push_back(StoredText::Unescape(part));
-    }
     counted.insert(phases.begin(), phases.end());
 }
 

@@ -98,6 +98,13 @@ public:
                         std::vector<Read>& reads);
     // The single value of `type` the add-on reads through `read`, or null when it is another.
     static const Host::Variant* Single(const Read& read, int type);
+    // The last of `reads` that gives a value of `type`, which the add-on keeps: a later one
+    // replaces an earlier one, one of another type is passed over. Null when none gives one.
+    static const Read* LastOf(const std::vector<Read>& reads, int type);
+    // An element as the messages name it, by its kind and place in the model: "wall /elements/3".
+    static std::string ElementWords(std::size_t position, const Host::Element& element);
+    // The phases that count in a project without a PHASES definition, as its text would hold them.
+    static constexpr const char* DefaultPhasesText = "A1-A3;C3;C4";
     // The GWP factor the add-on reads from a material's GWP texts, in the order it reads them: the
     // values of the entries of the phases that count, each text summed, then the texts' sums, an
     // entry whose number does not convert as 0. Near the largest number the order decides whether

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 #include <vector>
 
 namespace Zelvana::Cli::ProjectValues {
@@ -11,8 +12,6 @@ namespace Zelvana::Cli::ProjectValues {
 namespace {
 
 constexpr const char* PeriodKey = "SERVICELIFE";
-// The period the add-on counts with when the project has no definition of it.
-constexpr std::int64_t DefaultPeriod = 50;
 
 std::string ValueTypeWord(int valueType)
 {
@@ -25,15 +24,32 @@ std::string ValueTypeWord(int valueType)
 
 }  // namespace
 
+const Key* FindKey(std::string_view key)
+{
+    for (const Key& entry : Keys)
+        if (key == entry.key)
+            return &entry;
+    return nullptr;
+}
+
+Marker MarkerIn(const std::string& description)
+{
+    constexpr std::string_view Start = "LCAID=\"";
+    Marker marker;
+    marker.at = description.find(Start);
+    if (marker.at == std::string::npos)
+        return marker;
+    const std::size_t start = marker.at + Start.size();
+    const std::size_t end = description.find('"', start);
+    marker.closed = end != std::string::npos;
+    marker.key = description.substr(start, marker.closed ? end - start : std::string::npos);
+    return marker;
+}
+
 std::string MarkerKey(const std::string& description)
 {
-    const std::string marker = "LCAID=\"";
-    const std::size_t start = description.find(marker);
-    if (start == std::string::npos)
-        return std::string();
-    const std::size_t end = description.find('"', start + marker.size());
-    return end == std::string::npos ? std::string()
-                                    : description.substr(start + marker.size(), end - start - marker.size());
+    Marker marker = MarkerIn(description);
+    return marker.closed ? std::move(marker.key) : std::string();
 }
 
 bool ReadsAsIs(const Host::PropertyDefinition& definition, int valueType)
@@ -56,10 +72,8 @@ std::int64_t ConsideredPeriod(const Host::Project& project)
 {
     const Host::PropertyDefinition* definition = AddOnDefinition(project, PeriodKey);
     if (definition == nullptr)
-        return DefaultPeriod;
-    return ReadsAsIs(*definition, Host::IntegerValue) && !definition->defaultValue.items.empty()
-               ? definition->defaultValue.items.front().integer
-               : 0;
+        return static_cast<std::int64_t>(FindKey(PeriodKey)->fallback);
+    return IntegerRead(*definition).value_or(0);
 }
 
 std::vector<const Host::PropertyDefinition*> MarkedDefinitions(const Host::Project& project,
@@ -86,6 +100,13 @@ std::string TextRead(const Host::PropertyDefinition& definition)
 {
     const std::vector<Host::Variant>& items = definition.defaultValue.items;
     return ReadsAsIs(definition, Host::StringValue) && !items.empty() ? items.front().text.Utf8() : std::string();
+}
+
+std::optional<std::int64_t> IntegerRead(const Host::PropertyDefinition& definition)
+{
+    if (!ReadsAsIs(definition, Host::IntegerValue) || definition.defaultValue.items.empty())
+        return std::nullopt;
+    return definition.defaultValue.items.front().integer;
 }
 
 std::optional<double> RealRead(const Host::PropertyDefinition& definition)
@@ -115,18 +136,23 @@ std::string NumberText(double value)
 
 std::map<std::string, FloorEntry> FloorSettings(const Host::Project& project, std::size_t* count)
 {
-    std::map<std::string, FloorEntry> entries;
     const std::vector<const Host::PropertyDefinition*> marked = MarkedDefinitions(project, {"FLOOR_SETTINGS"});
-    for (const Host::PropertyDefinition* definition : marked) {
+    if (count != nullptr)
+        *count = marked.size();
+    return FloorSettings(marked);
+}
+
+std::map<std::string, FloorEntry> FloorSettings(const std::vector<const Host::PropertyDefinition*>& definitions)
+{
+    std::map<std::string, FloorEntry> entries;
+    for (const Host::PropertyDefinition* definition : definitions) {
         const std::string text = TextRead(*definition);
         if (text.empty())
             continue;
         for (const std::string& part : StoredText::Split(text, ';'))
-            if (const std::optional<StoredText::Entry> entry = StoredText::SplitEntry(part))
-                entries[entry->name] = FloorEntry{entry->value, definition};
+            if (std::optional<StoredText::Entry> entry = StoredText::SplitEntry(part))
+                entries[entry->name] = FloorEntry{std::move(entry->value), definition, part};
     }
-    if (count != nullptr)
-        *count = marked.size();
     return entries;
 }
 

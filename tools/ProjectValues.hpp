@@ -19,28 +19,55 @@
 
 namespace Zelvana::Cli::ProjectValues {
 
-// The project values the add-on keeps, each the default value of a definition marked with its
-// key, and the type it reads each as. It reads only a single value of that type: of another
-// type, or a list or an enumeration, it takes 0 or an empty text.
-struct Value {
+// Whose values a key of the add-on is read from.
+enum class Owner { Material, Element, Project };
+
+// Every key the add-on marks its definitions with (the building material's, the element's, then
+// the project's), and the type it reads each as. It reads only a single value of that type: of
+// another type, or a list or an enumeration, it takes 0 or an empty text. A project value is the
+// default value of a definition marked with its key; `fallback` is the number the add-on takes
+// for it where the project has no definition of the key.
+struct Key {
     const char* key;
+    Owner owner;
     int valueType;
+    double fallback = 0.0;
 };
-inline constexpr Value Kept[] = {
-    {"GWP-STANDARDS", Host::StringValue},
-    {"PHASES", Host::StringValue},
-    {"SERVICELIFE", Host::IntegerValue},
-    {"CONTRIBUTION", Host::StringValue},
-    {"ELEMLIVES", Host::StringValue},
-    {"ELEMCOLORS", Host::StringValue},
-    {"FLOORAREA", Host::RealValue},
-    {"OPERATIONAL_EMISSION", Host::RealValue},
-    {"REFERENCE_FLOORAREA", Host::RealValue},
-    {"FLOOR_SETTINGS", Host::StringValue},
-    {"SOLAR_PANELS", Host::RealValue},
-    {"MAX_SOLAR_CONT", Host::RealValue},
-    {"ELECTRICITY_S_FACTOR", Host::RealValue},
+inline constexpr Key Keys[] = {
+    {"GWP/UNIT", Owner::Material, Host::StringValue},
+    {"UNITTYPE", Owner::Material, Host::StringValue},
+    {"SERVICEYEAR", Owner::Material, Host::IntegerValue},
+    {"GWP", Owner::Element, Host::RealValue},
+    {"INCLUDE", Owner::Element, Host::BooleanValue},
+    {"GWPPERCENTAGE", Owner::Element, Host::RealValue},
+    {"GWP-STANDARDS", Owner::Project, Host::StringValue},
+    {"PHASES", Owner::Project, Host::StringValue},
+    {"SERVICELIFE", Owner::Project, Host::IntegerValue, 50.0},
+    {"CONTRIBUTION", Owner::Project, Host::StringValue},
+    {"ELEMLIVES", Owner::Project, Host::StringValue},
+    {"ELEMCOLORS", Owner::Project, Host::StringValue},
+    {"FLOORAREA", Owner::Project, Host::RealValue},
+    {"OPERATIONAL_EMISSION", Owner::Project, Host::RealValue},
+    {"REFERENCE_FLOORAREA", Owner::Project, Host::RealValue},
+    {"FLOOR_SETTINGS", Owner::Project, Host::StringValue},
+    {"SOLAR_PANELS", Owner::Project, Host::RealValue},
+    {"MAX_SOLAR_CONT", Owner::Project, Host::RealValue},
+    {"ELECTRICITY_S_FACTOR", Owner::Project, Host::RealValue, 0.053},
 };
+
+// The entry of `key` in Keys, or null for a key the add-on does not know.
+const Key* FindKey(std::string_view key);
+
+
+// The add-on's marker in a definition's description, as the add-on finds it: where its first
+// LCAID=" stands (npos without one), the text after it up to the next double quote (to the end
+// when there is none), and whether that quote closes it.
+struct Marker {
+    std::size_t at = std::string::npos;
+    std::string key;
+    bool closed = false;
+};
+Marker MarkerIn(const std::string& description);
 
 // The key of the add-on's marker in a definition's description (LCAID="<key>"), or "".
 std::string MarkerKey(const std::string& description);
@@ -70,6 +97,10 @@ const Host::PropertyDefinition* AddOnDefinition(const Host::Project& project, co
 // single text, an empty text when it is of another type.
 std::string TextRead(const Host::PropertyDefinition& definition);
 
+// The number the add-on reads from an integer project value's definition: its default when that
+// is a single integer, nullopt when it reads 0 for the definition's type instead.
+std::optional<std::int64_t> IntegerRead(const Host::PropertyDefinition& definition);
+
 // The number the add-on reads from a real project value's definition: its default when that is
 // a single real, nullopt when it reads 0 for the definition's type instead.
 std::optional<double> RealRead(const Host::PropertyDefinition& definition);
@@ -84,6 +115,7 @@ std::string NumberText(double value);
 struct FloorEntry {
     std::string value;
     const Host::PropertyDefinition* from = nullptr;
+    std::string written;  // the entry as its text holds it, "<name>=<value>"
 };
 
 // FLOOR_SETTINGS as the add-on restores it: every definition so marked, in order, each read
@@ -91,5 +123,7 @@ struct FloorEntry {
 // the ";" and "=" no "\" escapes, an entry of a name met before replacing the earlier one.
 // The entries by name; `count` (when given) receives how many definitions are marked so.
 std::map<std::string, FloorEntry> FloorSettings(const Host::Project& project, std::size_t* count = nullptr);
+// The same of `definitions` alone, all marked FLOOR_SETTINGS, in order.
+std::map<std::string, FloorEntry> FloorSettings(const std::vector<const Host::PropertyDefinition*>& definitions);
 
 }  // namespace Zelvana::Cli::ProjectValues

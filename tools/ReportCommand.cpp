@@ -612,15 +612,16 @@ private:
         for (const Host::PropertyGroup& group : project.propertyGroups)
             for (const Host::PropertyDefinition& definition : group.definitions) {
                 const std::string key = ProjectValues::MarkerKey(definition.description);
-                for (const ProjectValues::Value& value : ProjectValues::Kept)
-                    if (key == value.key && !ProjectValues::ReadsAsIs(definition, value.valueType))
-                        unreadValues.push_back(
-                            {key, "the project value \"" + definition.name + "\" (LCAID=\"" + key + "\") is " +
-                                      ProjectValues::TypeWords(definition.valueType, definition.collectionType) +
-                                      "; the add-on reads only " +
-                                      ProjectValues::TypeWords(value.valueType, Host::SingleCollection) +
-                                      " there and takes " +
-                                      (value.valueType == Host::StringValue ? "an empty text" : "0") + " instead"});
+                const ProjectValues::Key* value = ProjectValues::FindKey(key);
+                if (value != nullptr && value->owner == ProjectValues::Owner::Project &&
+                    !ProjectValues::ReadsAsIs(definition, value->valueType))
+                    unreadValues.push_back(
+                        {key, "the project value \"" + definition.name + "\" (LCAID=\"" + key + "\") is " +
+                                  ProjectValues::TypeWords(definition.valueType, definition.collectionType) +
+                                  "; the add-on reads only " +
+                                  ProjectValues::TypeWords(value->valueType, Host::SingleCollection) +
+                                  " there and takes " +
+                                  (value->valueType == Host::StringValue ? "an empty text" : "0") + " instead"});
             }
     }
 

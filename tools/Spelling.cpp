@@ -1,6 +1,7 @@
 #include "Spelling.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -44,6 +45,18 @@ std::size_t Edits(std::string_view a, std::string_view b)
         std::swap(previous, row);
     }
     return previous[b.size()];
+}
+
+std::string Nearest(std::string_view written, const std::vector<std::string>& candidates)
+{
+    const std::string* best = nullptr;
+    std::size_t bestDistance = SIZE_MAX;
+    for (const std::string& candidate : candidates)
+        if (const std::size_t distance = Edits(written, candidate); distance < bestDistance) {
+            bestDistance = distance;
+            best = &candidate;
+        }
+    return best != nullptr && bestDistance <= (best->size() + 1) / 2 ? *best : std::string();
 }
 
 bool LooksLike(std::string_view written, std::string_view meant)

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace Zelvana::Cli::Spelling {
 
@@ -14,5 +16,10 @@ bool LooksLike(std::string_view written, std::string_view meant);
 
 // The edits (a letter left out, added or changed, two neighbours swapped) that make `a` into `b`.
 std::size_t Edits(std::string_view a, std::string_view b);
+
+// Of `candidates`, the one a slip most likely made `written` of: the nearest by Edits, the
+// first of equals, when it is near enough to be meant (at most half its letters differ); empty
+// otherwise.
+std::string Nearest(std::string_view written, const std::vector<std::string>& candidates);
 
 }  // namespace Zelvana::Cli::Spelling

@@ -24,6 +24,10 @@ std::optional<Entry> SplitEntry(const std::string& entry);
 // A name with its escapes taken out ("A\;B" is "A;B").
 std::string Unescape(const std::string& text);
 
+// How a stored number is written, as the messages tell it of one that does not convert.
+inline constexpr const char* NumberGrammar =
+    "a number is digits with \".\" or \",\" as the decimal point and an optional exponent, and nothing else";
+
 // A stored number as the add-on reads it: "," as the decimal point, white space around it
 // ignored; nothing when it is not a finite number (the add-on then counts 0).
 std::optional<double> Number(const std::string& text);

@@ -197,6 +197,12 @@ TEST(ModelAccount, WhatTheAddOnReadsAsZeroIsNamedOnce)
                     "(LCAID=\"SERVICE_LIFE\"; most likely LCAID=\"SERVICELIFE\" was meant: without it the add-on "
                     "takes a period of 50 years, its default)\n"},
          {}},
+        {"a marker without its closing quote",
+         Edited(LcaHouse, {{"LCAID=\\\"SERVICELIFE\\\"", "LCAID=\\\"SERVICELIFE"}}),
+         HouseTotal,
+         {"\"Considered Service Life\" (LCAID=\"SERVICELIFE, without its closing quote; most likely "
+          "LCAID=\"SERVICELIFE\" was meant: without it the add-on takes a period of 50 years, its default)\n"},
+         {}},
         // With another definition of the key, the add-on reads that one.
         {"a key the add-on does not know beside the one it reads",
          WithGroup(Edited(LcaHouse, {{"\"default\": 50", "\"default\": 60"}}),
@@ -337,6 +343,20 @@ TEST(ModelAccount, WhatTheAddOnReadsAsZeroIsNamedOnce)
           Differs +
           "Installations 12 % (the first alone: 10 %), BuildingProcess 0 % (the first alone: 10 %), "
           "BuildingProcess's check box off (the first alone: on)\n"},
+         {}},
+        // Every FLOOR_SETTINGS definition is read in turn, an entry replacing one of its name.
+        {"two floor settings",
+         WithGroup(zelvana_test::ReadFile(LcaHouse),
+                   Definition("901", "Old settings", "FLOOR_SETTINGS",
+                              R"("valueType": "string", "default": "FLOORAREA_M=90;SOLAR_PANELS_C=0")")),
+         HouseTotal,
+         {Repeated +
+          "\"FLOOR_SETTINGS\" marks 2 definitions the add-on reads, \"Floor Settings\" in \"LCA Project\" "
+          "and \"Old settings\" in \"Imported LCA\": it reads every one in turn, an entry replacing an "
+          "earlier one of the same name, and stores its settings into the first" +
+          Differs +
+          "\"FLOORAREA_M=90\" of \"Old settings\" in \"Imported LCA\" (the first alone: \"FLOORAREA_M=142.5\"), "
+          "\"SOLAR_PANELS_C=0\" of \"Old settings\" in \"Imported LCA\" (the first alone: none)\n"},
          {}},
         // Defaults the model file leaves out read as false and 0, not as the add-on's own true and 100.
         {"a share without a default",
