@@ -4,6 +4,7 @@
 #include "GSXML/ObjectStateXML.hpp"
 #include "ProjectValues.hpp"
 #include "Spelling.hpp"
+#include "Wording.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -47,18 +48,6 @@ double ResultNumber(const GS::ObjectState& object, const char* name)
 // Only the first few of a long list of places are named; the rest are counted.
 constexpr std::size_t Named = SolarReading::Named;
 
-// "<items>", the first `Named` of `count` joined with ", " and "and", and "and <n> more" for the
-// rest.
-std::string Listed(const std::vector<std::string>& items, std::size_t count)
-{
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == items.size() && count == items.size() ? " and " : ", ") + items[i];
-    if (count > items.size())
-        text += " and " + std::to_string(count - items.size()) + " more";
-    return text;
-}
-
 // The entries the add-on reads where it expects a list: it finds them by their element name,
 // "list_value", so an object holding a member of that name reads as a list of that one entry.
 // Each entry with its step in a JSON pointer; nullopt when `value` is neither.
@@ -84,14 +73,6 @@ std::optional<std::vector<Entry>> SourceEntries(const GS::ObjectState& results)
 {
     const GS::ObjectState* sources = results.GetObject("energySourcesFactor");
     return EntriesOf(sources != nullptr ? sources->GetValue("dataArray") : nullptr);
-}
-
-// Whether the add-on takes `entry` for the electricity factor: its source is "Electricity".
-bool IsElectricity(const Entry& entry)
-{
-    const GS::ObjectState* object = entry.value->GetObject();
-    GS::UniString source;
-    return object != nullptr && object->Get("source", source) && source == ElectricitySource;
 }
 
 // The factor the add-on takes from an electricity entry.
@@ -190,6 +171,33 @@ std::string Misspelt(const GS::UniString& text, const char* wanted)
 {
     const std::string written = text.ToUtf8();
     return Spelling::LooksLike(written, wanted) ? "\"" + written + "\" is not \"" + wanted + "\"" : std::string();
+}
+
+// How the add-on takes an entry of "dataArray" for the electricity factor: it takes the factor
+// of an "Electricity" entry, and passes over one that is no object (named with the shapes of the
+// results), one without a text "source", and one whose source is "Electricity" but for its
+// spelling; the entries of other sources are what they are.
+enum class Source { NoObject, Missing, NotText, LooksLike, Electricity, Other };
+
+Source SourceOf(const Entry& item)
+{
+    const GS::ObjectState* entry = item.value->GetObject();
+    if (entry == nullptr)
+        return Source::NoObject;
+    if (entry->GetFieldType("source") == FieldType::Undefined)
+        return Source::Missing;
+    GS::UniString source;
+    if (!entry->Get("source", source))
+        return Source::NotText;
+    if (source == ElectricitySource)
+        return Source::Electricity;
+    return Misspelt(source, ElectricitySource).empty() ? Source::Other : Source::LooksLike;
+}
+
+// Whether the add-on takes `entry` for the electricity factor: its source is "Electricity".
+bool IsElectricity(const Entry& entry)
+{
+    return SourceOf(entry) == Source::Electricity;
 }
 
 // "no \"<name>\"<where>", and the key beside it that looks like it when there is one.
@@ -397,43 +405,67 @@ std::vector<std::string> Unread(const GS::ObjectState& results, const Before& be
         "passes the entry over" + (electricity != nullptr ? std::string() : "; " + factorStays);
     for (const Entry& item : *entries) {
         const GS::ObjectState* entry = item.value->GetObject();
-        if (entry == nullptr)
-            continue;  // named with the shapes of the results
         const std::string where = "/energySourcesFactor/dataArray/" + item.Step();
-        const FieldType type = entry->GetFieldType("source");
         GS::UniString source;
-        if (type == FieldType::Undefined) {
-            out.push_back(where + "/source: not there" + LookalikeNote(*entry, "source") + "; the add-on " +
-                          passedOver);
-        } else if (!entry->Get("source", source)) {
-            out.push_back(where + "/source: expected a text, found " + Host::EnergyEvaluation::TypeName(type) +
-                          "; the add-on " + passedOver);
-        } else if (const std::string misspelt = Misspelt(source, ElectricitySource); !misspelt.empty()) {
-            out.push_back(where + "/source: " + misspelt +
-                          "; the add-on takes the electricity factor only from a source spelt so and " + passedOver);
-        } else if (source == ElectricitySource) {
-            NameKeys(*entry, where,
-                     {{"carbonFootprint", &item == electricity
-                                              ? "takes an electricity factor of 0: ELECTRICITY_S_FACTOR 0"
-                                              : "reads an electricity factor of 0, which the factor of entry " +
-                                                    electricity->Step() + " replaces"}},
-                     out);
+        switch (SourceOf(item)) {
+            case Source::NoObject:  // named with the shapes of the results
+            case Source::Other: break;
+            case Source::Missing:
+                out.push_back(where + "/source: not there" + LookalikeNote(*entry, "source") + "; the add-on " +
+                              passedOver);
+                break;
+            case Source::NotText:
+                out.push_back(where + "/source: expected a text, found " +
+                              Host::EnergyEvaluation::TypeName(entry->GetFieldType("source")) + "; the add-on " +
+                              passedOver);
+                break;
+            case Source::LooksLike:
+                entry->Get("source", source);
+                out.push_back(where + "/source: " + Misspelt(source, ElectricitySource) +
+                              "; the add-on takes the electricity factor only from a source spelt so and " +
+                              passedOver);
+                break;
+            case Source::Electricity:
+                NameKeys(*entry, where,
+                         {{"carbonFootprint", &item == electricity
+                                                  ? "takes an electricity factor of 0: ELECTRICITY_S_FACTOR 0"
+                                                  : "reads an electricity factor of 0, which the factor of entry " +
+                                                        electricity->Step() + " replaces"}},
+                         out);
+                break;
         }
     }
     return out;
 }
+
+namespace {
+
+// The last of `count` entries named `name` in one list, at `where`, whose `what` (`value`, in
+// `unit`) replaces that of each earlier one (the first few of them `earlier`, "<step> (<value>)")
+// and is what `key` takes.
+std::string LaterEntry(const std::string& where, std::size_t count, const char* name, const char* what, double value,
+                       const char* unit, const std::vector<std::string>& earlier, const char* key)
+{
+    const std::string quoted = "\"" + std::string(name) + "\"";
+    return where + ": " +
+           (count == 2 ? "a second " + quoted + " entry"
+                       : "the last of " + std::to_string(count) + " " + quoted + " entries") +
+           "; the add-on takes its " + what + " of " + ProjectValues::NumberText(value) + unit + " in place of " +
+           (count == 2 ? "that of entry " : "those of entries ") + Wording::Joined(earlier, count - 1) + ": " + key +
+           " " + ProjectValues::NumberText(value);
+}
+
+}  // namespace
 
 std::vector<std::string> NotGiven(const GS::ObjectState& results, const SolarReading& solar, const Before& before)
 {
     std::vector<std::string> out;
     if (const std::optional<std::vector<Entry>> entries = SourceEntries(results);
         entries.has_value() && std::none_of(entries->begin(), entries->end(), IsElectricity)) {
-        // Any entry without a text source, or with one that looks like "Electricity", was named
-        // as passed over, with what stays.
+        // An entry passed over was named so, with what stays.
         const bool passedOver = std::any_of(entries->begin(), entries->end(), [](const Entry& item) {
-            const GS::ObjectState* entry = item.value->GetObject();
-            GS::UniString source;
-            return entry == nullptr || !entry->Get("source", source) || !Misspelt(source, ElectricitySource).empty();
+            const Source source = SourceOf(item);
+            return source != Source::Electricity && source != Source::Other;
         });
         if (!passedOver)
             out.push_back("/energySourcesFactor/dataArray: no entry's \"source\" is \"Electricity\"; the add-on "
@@ -552,35 +584,23 @@ std::vector<std::string> Replaced(const GS::ObjectState& results, const SolarRea
 
     // A later entry of a list replaces the figure of an earlier one.
     if (electricity.size() > 1) {
-        const Entry& last = *electricity.back();
         std::vector<std::string> earlier;
         for (std::size_t i = 0; i + 1 < electricity.size() && i < Named; ++i)
             earlier.push_back(electricity[i]->Step() + " (" + ProjectValues::NumberText(FactorOf(*electricity[i])) +
                               ")");
-        out.push_back("/energySourcesFactor/dataArray/" + last.Step() + ": " +
-                      (electricity.size() == 2
-                           ? std::string("a second \"Electricity\" entry")
-                           : "the last of " + std::to_string(electricity.size()) + " \"Electricity\" entries") +
-                      "; the add-on takes its factor of " + ProjectValues::NumberText(FactorOf(last)) +
-                      " kg CO2e/kWh in place of " + (electricity.size() == 2 ? "that of entry " : "those of entries ") +
-                      Listed(earlier, electricity.size() - 1) + ": ELECTRICITY_S_FACTOR " +
-                      ProjectValues::NumberText(FactorOf(last)));
+        out.push_back(LaterEntry("/energySourcesFactor/dataArray/" + electricity.back()->Step(), electricity.size(),
+                                 "Electricity", "factor", FactorOf(*electricity.back()), " kg CO2e/kWh", earlier,
+                                 "ELECTRICITY_S_FACTOR"));
     }
     if (solar.solarCount > 1)
-        out.push_back(solar.entries + "/" + *solar.taken + ": " +
-                      (solar.solarCount == 2
-                           ? std::string("a second \"SolarPhotovoltaic\" entry")
-                           : "the last of " + std::to_string(solar.solarCount) + " \"SolarPhotovoltaic\" entries") +
-                      "; the add-on takes its yield of " + ProjectValues::NumberText(solar.yield) +
-                      " kWh/a in place of " + (solar.solarCount == 2 ? "that of entry " : "those of entries ") +
-                      Listed(solar.replaced, solar.solarCount - 1) + ": SOLAR_PANELS " +
-                      ProjectValues::NumberText(solar.yield));
+        out.push_back(LaterEntry(solar.entries + "/" + *solar.taken, solar.solarCount, "SolarPhotovoltaic", "yield",
+                                 solar.yield, " kWh/a", solar.replaced, "SOLAR_PANELS"));
     if (solar.laterCount != 0)
         out.push_back("/xlsValues/multiThermalBlockXLSData: " +
                       (solar.laterCount == 1
                            ? std::string("a \"SolarPhotovoltaic\" entry in a thermal block")
                            : std::to_string(solar.laterCount) + " \"SolarPhotovoltaic\" entries in thermal blocks") +
-                      " after the first, at " + Listed(solar.later, solar.laterCount) +
+                      " after the first, at " + Wording::Joined(solar.later, solar.laterCount) +
                       "; the add-on reads only the first block and passes " + (solar.laterCount == 1 ? "it" : "them") +
                       " over: " +
                       (solar.taken.has_value() ? "SOLAR_PANELS " + ProjectValues::NumberText(solar.yield) +

@@ -6,6 +6,7 @@
 #include "EnergyEvaluation.hpp"
 #include "GS/ObjectState.hpp"
 #include "ProjectModel.hpp"
+#include "Wording.hpp"
 
 #include <cstddef>
 #include <initializer_list>
@@ -50,7 +51,7 @@ struct SolarReading {
     double yield = 0.0;
     // The entries the walk passes over: how many, and the first `Named` of them, each
     // "<step> (<why>)".
-    static constexpr std::size_t Named = 5;
+    static constexpr std::size_t Named = Wording::Named;
     std::size_t passedOverCount = 0;
     std::vector<std::string> passedOver;
     // Each solar entry whose yield reads as 0 for its "second": "<JSON pointer>: <why>; the

@@ -17,6 +17,7 @@
 #include "SiblingFile.hpp"
 #include "SpecialFolders.hpp"
 #include "TemporaryName.h"
+#include "Wording.hpp"
 #include "WriteTarget.h"
 
 #include <algorithm>
@@ -806,13 +807,9 @@ private:
             Warn(a.energy.string() + ": " + zero);
         if (solar.passedOverCount == 0)
             return;
-        std::string entries;
-        for (std::size_t i = 0; i < solar.passedOver.size(); ++i)
-            entries += (i == 0 ? "" : ", ") + solar.passedOver[i];
-        if (solar.passedOverCount > solar.passedOver.size())
-            entries += " and " + std::to_string(solar.passedOverCount - solar.passedOver.size()) + " more";
         Warn(a.energy.string() + ": " + solar.entries + ": the add-on passes over " +
-             (solar.passedOverCount == 1 ? "entry " : "entries ") + entries + " and " +
+             (solar.passedOverCount == 1 ? "entry " : "entries ") +
+             Wording::ListOf(solar.passedOver, solar.passedOverCount) + " and " +
              (solar.taken.has_value() ? "takes the solar yield of entry " + *solar.taken + " (" +
                                             ProjectValues::NumberText(solar.yield) + " kWh/a)"
                                       : "takes no solar yield (no entry it reads names \"SolarPhotovoltaic\"); " +
