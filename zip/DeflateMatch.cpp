@@ -477,6 +477,16 @@ RunFound NearestRun(TState& s, unsigned run, uint64_t pattern, uint32_t chainHea
     return best;
 }
 
+// Whether the latest position of the current three-byte key, head3, is a match of three at cur
+// (whose first four bytes are first): in reach, not too far for so short a match, and its bytes
+// the same.
+ZIP_ALWAYS_INLINE bool ThreeByteCandidate(const TLocalState& ls, uint32_t head3, uint32_t first, unsigned cur,
+                                          unsigned limit)
+{
+    return head3 > limit && head3 < cur && cur - head3 <= TOO_FAR &&
+           ((first ^ Load32(ls.window + head3)) & 0xFFFFFFu) == 0;
+}
+
 // Searches for a match at the current position longer than prevLength, among the
 // three-byte head and at most the level's chain links of the chains above. Returns its
 // length, with ls.matchStart set, or 0 when there is none longer than prevLength.
@@ -510,8 +520,7 @@ unsigned LongestMatch(TState& s, uint32_t chainHead, uint32_t head3)
         if (bestLen < run) {
             RunFound r = NearestRun(s, run, pattern, chainHead, limit, chain);
             // With no earlier run of four, one of three (the latest three-byte key) may do.
-            if (r.len == 0 && head3 > limit && head3 < cur && cur - head3 <= TOO_FAR &&
-                ((first ^ Load32(ls.window + head3)) & 0xFFFFFFu) == 0)
+            if (r.len == 0 && ThreeByteCandidate(ls, head3, first, cur, limit))
                 r = {CommonLength(ls.window + head3, scan, MIN_MATCH, run), head3};
             if (r.len == run && run < maxLen)
                 r.len = CommonLength(ls.window + r.at, scan, run, maxLen);
@@ -535,15 +544,12 @@ unsigned LongestMatch(TState& s, uint32_t chainHead, uint32_t head3)
         offset = k;
         cand = q - k;
     } else {
-        if (bestLen < MIN_MATCH && head3 > limit && head3 < cur && cur - head3 <= TOO_FAR) {
-            const uint8_t* m = ls.window + head3;
-            if ((first & 0xFFFFFFu) == (Load32(m) & 0xFFFFFFu)) {
-                bestLen = CommonLength(m, scan, MIN_MATCH, maxLen);
-                ls.matchStart = head3;
-                found = bestLen;
-                if (bestLen >= nice)
-                    return found;
-            }
+        if (bestLen < MIN_MATCH && ThreeByteCandidate(ls, head3, first, cur, limit)) {
+            bestLen = CommonLength(ls.window + head3, scan, MIN_MATCH, maxLen);
+            ls.matchStart = head3;
+            found = bestLen;
+            if (bestLen >= nice)
+                return found;
         }
         if (bestLen >= maxLen)
             return found;  // nothing longer fits in what is left
