@@ -227,7 +227,6 @@ constexpr Container ReadContainers[] = {
     {"/xlsValues/multiThermalBlockXLSData/0", GS::ObjectState::FieldType::Object},
     {"/xlsValues/multiThermalBlockXLSData/0/xlsQuantities", GS::ObjectState::FieldType::List},
 };
-constexpr std::size_t ReadContainerDepth = 4;
 
 // Whether the add-on reads `value` as `type`: the type itself, or a list of one entry as above.
 bool ReadsAs(const GS::ObjectState::Value& value, GS::ObjectState::FieldType type)
@@ -269,74 +268,6 @@ const GS::ObjectState::Value* ValueAt(const GS::ObjectState& results, std::strin
     return value;
 }
 
-// The JSON pointers of the object members, no deeper than `maxDepth`, whose (last) value is
-// null. The results hold no trace of them, so the text is read again for them.
-class NullFinder {
-public:
-    explicit NullFinder(std::size_t maxDepth) : maxDepth(maxDepth) {}
-    const std::set<std::string>& Found() const { return found; }
-
-    bool null()
-    {
-        if (!path.empty() && !path.back().inList && path.size() <= maxDepth) {
-            std::string pointer;
-            for (const Step& step : path)
-                pointer += "/" + (step.inList ? std::to_string(step.index) : step.key);
-            found.insert(pointer);
-        }
-        return Next();
-    }
-    bool boolean(bool) { return Next(); }
-    bool number_integer(nlohmann::json::number_integer_t) { return Next(); }
-    bool number_unsigned(nlohmann::json::number_unsigned_t) { return Next(); }
-    bool number_float(nlohmann::json::number_float_t, const nlohmann::json::string_t&) { return Next(); }
-    bool string(nlohmann::json::string_t&) { return Next(); }
-    bool binary(nlohmann::json::binary_t&) { return Next(); }
-    bool start_object(std::size_t) { return Open(false); }
-    bool start_array(std::size_t) { return Open(true); }
-    bool key(nlohmann::json::string_t& name)
-    {
-        path.back().key = name;
-        return true;
-    }
-    bool end_object() { return Close(); }
-    bool end_array() { return Close(); }
-    template <class Exception>
-    bool parse_error(std::size_t, const std::string&, const Exception&)
-    {
-        return false;
-    }
-
-private:
-    struct Step {
-        bool inList;
-        std::size_t index;
-        std::string key;
-    };
-
-    // A value ended: the next one in a list has the next index.
-    bool Next()
-    {
-        if (!path.empty() && path.back().inList)
-            ++path.back().index;
-        return true;
-    }
-    bool Open(bool list)
-    {
-        path.push_back(Step{list, 0, std::string()});
-        return true;
-    }
-    bool Close()
-    {
-        path.pop_back();
-        return Next();
-    }
-
-    std::size_t maxDepth;
-    std::vector<Step> path;
-    std::set<std::string> found;
-};
-
 // The entries of "dataArray" that are no objects, as one problem naming the first and how many
 // more there are; empty when every entry is one.
 std::string EntryProblem(const GS::ObjectState::List& entries)
@@ -359,10 +290,11 @@ std::string EntryProblem(const GS::ObjectState::List& entries)
            (others == 1 ? " more entry that is no object)" : " more entries that are no objects)");
 }
 
-std::vector<std::string> ShapeProblemsOf(const GS::ObjectState& results, const std::string& text)
+// `nulls` holds the JSON pointers, as the file spells them, of the keys on the add-on's way whose
+// last value is null: the results hold no trace of them.
+std::vector<std::string> ShapeProblemsOf(const GS::ObjectState& results, const std::set<std::string>& nulls)
 {
     std::vector<std::string> problems;
-    std::optional<NullFinder> nulls;
     std::string spelt;
     auto expected = [&spelt](const Container& c) {
         return spelt + ": expected " + EnergyEvaluation::TypeName(c.type) + ", found ";
@@ -389,27 +321,22 @@ std::vector<std::string> ShapeProblemsOf(const GS::ObjectState& results, const s
                                        EnergyEvaluation::TypeName(entry->GetType()));
             continue;
         }
-        // Missing: left out, or null. A file is read twice only when one of the names is in it.
-        const std::string name = "\"" + spelt.substr(spelt.rfind('/') + 1) + "\"";
-        if (text.find(name) == std::string::npos)
-            continue;
-        if (!nulls.has_value()) {
-            nulls.emplace(ReadContainerDepth);
-            nlohmann::json::sax_parse(text, &*nulls);
-        }
-        if (nulls->Found().count(spelt) != 0)
+        // Missing: left out, or null.
+        if (nulls.count(spelt) != 0)
             problems.push_back(expected(container) + "null");
     }
     return problems;
 }
 
-// The keys written more than once in the objects the add-on reads keys of. The results hold
-// only the last value of a key, so the text is read again for them; only the objects on the
-// add-on's way keep their keys, so a file of many other keys costs no more than its reading.
-// What a value that a later one replaces held is dropped with it.
-class RepeatFinder {
+// The keys of the objects the add-on reads keys of, as the text writes them: those written more
+// than once, and those whose last value is null. The results hold only the last value of a key,
+// and none of a null, so the text is read again for them; only the objects on the add-on's way
+// keep their keys, so a file of many other keys costs no more than its reading. What a value
+// that a later one replaces held is dropped with it.
+class KeysAsWritten {
 public:
-    std::vector<EnergyEvaluation::RepeatedKey> Found() { return std::move(found); }
+    std::vector<EnergyEvaluation::RepeatedKey> Repeated() { return std::move(found); }
+    const std::set<std::string>& Nulls() const { return nulls; }
 
     // A value is written out only where a key the add-on reads holds it.
     bool null()
@@ -650,10 +577,12 @@ private:
         std::vector<EnergyEvaluation::RepeatedKey> repeats = std::move(frame.items);
         for (Written& written : frame.keys) {
             Append(repeats, std::move(written.inside));
-            if (written.count < 2)
-                continue;
             if (!written.last.empty())
                 written.values.push_back(std::move(written.last));
+            if (!written.values.empty() && written.values.back() == "null")
+                nulls.insert(frame.pointer + "/" + written.name);
+            if (written.count < 2)
+                continue;
             repeats.push_back({frame.pointer + "/" + written.name, written.count, std::move(written.values)});
         }
         const std::size_t parentKey = frame.parentKey;
@@ -670,6 +599,7 @@ private:
 
     std::vector<Frame> stack;
     std::vector<EnergyEvaluation::RepeatedKey> found;
+    std::set<std::string> nulls;
 };
 
 }  // namespace
@@ -719,10 +649,10 @@ bool EnergyEvaluation::ReadResults(const std::string& text, const std::string& n
         error = name + ": " + problem;
         return false;
     }
-    shapeProblems = ShapeProblemsOf(read, text);
-    RepeatFinder repeats;
-    nlohmann::json::sax_parse(text, &repeats);
-    repeatedKeys = repeats.Found();
+    KeysAsWritten keys;
+    nlohmann::json::sax_parse(text, &keys);
+    shapeProblems = ShapeProblemsOf(read, keys.Nulls());
+    repeatedKeys = keys.Repeated();
     results = std::move(read);
     return true;
 }
